@@ -1,0 +1,31 @@
+# Build options shared by every target.
+option(DRUVAN_BUILD_TESTS "Build the unit tests" ON)
+option(DRUVAN_WERROR "Treat warnings as errors" OFF)
+option(DRUVAN_ASAN "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(DRUVAN_TSAN "Build with ThreadSanitizer" OFF)
+option(DRUVAN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(DRUVAN_ASAN AND DRUVAN_TSAN)
+  message(FATAL_ERROR "DRUVAN_ASAN and DRUVAN_TSAN cannot be combined")
+endif()
+
+add_compile_options(-Wall -Wextra)
+if(DRUVAN_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(DRUVAN_ASAN)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(DRUVAN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+if(DRUVAN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "DRUVAN_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
+  endif()
+  # Instrument everything for coverage; the fuzz executables add -fsanitize=fuzzer at link time.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
