@@ -1,0 +1,72 @@
+#include "logic/rules/Records.h"
+
+namespace xq::druvan {
+
+int moorvaleSymbolKind(int colour) {
+  static const int kinds[5] = {BonusSymbol21, BonusSymbol23, BonusSymbol25, BonusSymbol22,
+                               BonusSymbol24};
+  if (colour < 0 || colour >= 5) return -1;
+  return kinds[colour];
+}
+
+Bonus::~Bonus() {
+  step = nullptr;
+  taker = nullptr;
+}
+
+bool Bonus::isTakeable() const {
+  switch (kind) {
+    case BonusWishStone:
+    case BonusCoin:
+    case BonusTwoCards:
+    case BonusThreeCards:
+    case BonusFourCards:
+      return true;
+    default:
+      return kind >= BonusSymbol21 && kind <= BonusSymbol25;
+  }
+}
+
+Piece::~Piece() {
+  step = nullptr;
+  owner = nullptr;
+}
+
+bool Piece::isOnPositionFive() const { return step != nullptr && step->position == 5; }
+
+PathStep::~PathStep() { bonus = nullptr; }
+
+int PathStep::addPiece(Piece* piece) {
+  for (int slot = 0; slot < MaxPiecesPerStep; ++slot) {
+    if (pieces[slot] == nullptr) {
+      pieces[slot] = piece;
+      ++pieceCount;
+      return slot;
+    }
+  }
+  return MaxPiecesPerStep;
+}
+
+void PathStep::removePiece(Piece* piece) {
+  if (piece == nullptr) return;
+  for (auto& slot : pieces) {
+    if (slot == piece) {
+      slot = nullptr;
+      --pieceCount;
+      return;
+    }
+  }
+}
+
+Piece* PathStep::nextPiece(int& cursor) const {
+  if (cursor < 0) cursor = 0;
+  while (cursor < MaxPiecesPerStep) {
+    Piece* piece = pieces[cursor++];
+    if (piece != nullptr) return piece;
+  }
+  return nullptr;
+}
+
+int Path::piecesOnLastStep() const { return steps[8] != nullptr ? steps[8]->pieceCount : 0; }
+
+}  // namespace xq::druvan

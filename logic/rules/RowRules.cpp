@@ -1,0 +1,97 @@
+#include "logic/rules/RowRules.h"
+
+#include "logic/rules/Card.h"
+
+namespace xq::druvan {
+
+bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
+  cards.sortAscending();
+  if (cards.count <= 0) {
+    if (direction != nullptr) *direction = -1;
+    return false;
+  }
+  int result = 0;
+  const Card* topCard = row.top();
+  if (row.count == 0 || topCard == nullptr) {
+    const int lowest = cards.at(0)->value;
+    const int highest = cards.at(cards.count - 1)->value;
+    result = lowest > 10 - highest ? 1 : 0;
+  } else {
+    const int t = topCard->value;
+    int below = 0;
+    int above = 0;
+    for (int i = 0; i < cards.count; ++i) {
+      const int v = cards.at(i)->value;
+      if (v <= t) ++below;
+      if (v >= t) ++above;
+    }
+    if (above < below) {
+      result = 1;
+    } else if (above > below) {
+      result = 0;
+    } else {
+      result = t >= 5 ? 1 : 0;
+    }
+  }
+  if (direction != nullptr) *direction = result;
+  return true;
+}
+
+void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out,
+                     int wanted) {
+  if (out == nullptr) return;
+  out->direction = -1;
+  out->playable.clear();
+  out->dead.clear();
+  int last = -1;
+  const int d = row.rowDirection(&last);
+
+  CardStack own(true);
+  for (int i = 0; i < hand.count; ++i) {
+    Card* card = hand.at(i);
+    if (card != nullptr && card->colour == colour) own.push(card);
+  }
+
+  if (d == -1) {
+    if (wanted == -1) suggestRowDirection(row, own, &wanted);
+  } else {
+    if (wanted == -1) wanted = d;
+    if (wanted != d) return;
+  }
+
+  out->direction = wanted;
+  switch (wanted) {
+    case -1:
+      out->playable.assign(own);
+      break;
+    case 0:
+      own.sortAscending();
+      for (int i = 0; i < own.count; ++i) {
+        Card* card = own.at(i);
+        if (last != -1 && card->value < last) {
+          out->dead.push(card);
+        } else {
+          out->playable.push(card);
+        }
+      }
+      break;
+    case 1:
+      own.sortDescending();
+      for (int i = 0; i < own.count; ++i) {
+        Card* card = own.at(i);
+        if (last != -1 && card->value > last) {
+          out->dead.push(card);
+        } else {
+          out->playable.push(card);
+        }
+      }
+      break;
+    case 2:
+      out->dead.assign(own);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace xq::druvan

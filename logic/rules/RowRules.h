@@ -1,0 +1,24 @@
+#pragma once
+// Row helpers the computer players use to look at one colour of a hand.
+
+#include <cstdint>
+
+#include "logic/rules/CardStack.h"
+
+namespace xq::druvan {
+
+// One colour of a hand split against its row.
+struct ColorCardSplit {
+  int32_t direction = -1;
+  CardStack playable{true};
+  CardStack dead{true};
+};
+
+// Suggests a direction for an open row from the colour's cards (sorted ascending in place).
+bool suggestRowDirection(CardStack& row, CardStack& colourCards, int* direction);
+
+// Splits the hand's cards of the colour into those that can still follow the row and the dead ones.
+void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out,
+                     int wantedDirection);
+
+}  // namespace xq::druvan
