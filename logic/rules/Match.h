@@ -1,0 +1,216 @@
+#pragma once
+// The complete rules state of one game and its operations: set-up, the turn machine,
+// moves, tiles, cards, ranking and the campaign's druid messages.
+
+#include <cstdint>
+#include <vector>
+
+#include "logic/rules/CampaignLevel.h"
+#include "logic/rules/Card.h"
+#include "logic/rules/CardStack.h"
+#include "logic/rules/MatchRandom.h"
+#include "logic/rules/Records.h"
+#include "logic/rules/Types.h"
+
+namespace xq::druvan {
+
+class Player;
+class MatchListener;
+
+// One druid task or remark of the campaign; id selects the text, a and b are shown with it.
+struct DruidMessage {
+  int16_t a = 0;
+  int16_t b = 0;
+  int32_t id = 0;
+};
+
+struct RankingEntry {
+  Player* player = nullptr;
+  int32_t score = 0;
+  int32_t rank = 0;
+};
+
+// The compact snapshot a LAN host sends its clients.
+constexpr int MatchStateRecordSize = 1224;
+struct MatchStateRecord {
+  uint8_t bytes[MatchStateRecordSize] = {};
+};
+
+constexpr int MaxSeats = 4;
+constexpr int MaxDecks = 3;
+constexpr int MaxColorSlots = 6;
+constexpr int CardValues = 11;
+constexpr int MaxBonusTiles = 42;
+constexpr int MaxSkulls = 9;
+constexpr int StepRows = 6;
+
+// Orders ranking entries by descending score (sortByComparator form).
+int32_t compareRankingEntries(const void* element, const void* pivot, void* context);
+
+class Match {
+ public:
+  MoorvaleBoard* moorvaleBoard = nullptr;
+  float druidShownAt = -1.0f;
+  int16_t druidValueA = 0;
+  int16_t druidValueB = 0;
+  bool druidMayAdvance = false;
+  std::vector<DruidMessage> druidQueue;
+  int32_t druidMessageId = 0;
+  int32_t campaignWay = -1;
+  int32_t campaignField = -1;
+  float clock = 0.0f;
+  int32_t mode = MatchModeClassic;
+  int32_t solitaireDifficulty = 0;
+  int32_t startLevel = 0;
+  int32_t finishedPieceCount = 0;
+  int32_t handSize = 8;
+  bool enterByChoice = true;
+  bool twoSeatReduction = true;
+  bool discardAlwaysDrawable = false;
+  Color colors[MaxColorSlots];
+  PathStep steps[StepRows][MaxPathSteps];
+  Path paths[StepRows];
+  Card cards[MaxDecks][MaxColorSlots][CardValues];
+  Piece pieces[MaxSeats][18];
+  Bonus bonuses[MaxBonusTiles];
+  Bonus* bonusOrder[MaxBonusTiles] = {};
+  Bonus skulls[MaxSkulls];
+  Bonus bonus250;
+  std::vector<Bonus*> moorvaleBonuses;  // owned
+  int32_t firstWishStoneIndex = 0;
+  Player* players[MaxSeats] = {};       // owned
+  RankingEntry ranking[MaxSeats];
+  int32_t numPlayers = 0;
+  int32_t decks = 2;
+  MatchRandom random;
+  int32_t placedBonusCount = 0;
+  CardStack drawPile;
+  CardStack reserve;
+  CardStack discardPiles[MaxColorSlots];
+  Player* currentPlayer = nullptr;
+  Card* lastCard = nullptr;
+  Card* cardInPlay = nullptr;
+  Piece* pieceAwaitingColor = nullptr;
+  bool lastCardDiscarded = false;
+  bool overflowChoice = false;
+  Bonus* reachedBonus = nullptr;
+  Bonus* lastReachedBonus = nullptr;
+  MatchListener* listener = nullptr;  // not owned
+  bool jokerMove = false;
+  int32_t repeatJokers = 0;
+  int32_t pointsJokers = 0;
+  int32_t chosenPathIndex = -1;
+  uint8_t symbolPiecesPending = 0;
+  uint8_t doublePiecesPending = 0;
+  CampaignStartRecord campaignStart;
+  int32_t cardsLost = 0;
+  bool reserveExhausted = false;
+  CampaignLevelHolder* campaignLevel = nullptr;  // owned; null outside the campaign
+
+  // Builds the match of the mode from the seed; campaignWay and campaignField are -1, -1
+  // outside the campaign.
+  Match(int mode, float seed, int campaignWay, int campaignField);
+  virtual ~Match();
+  Match(const Match&) = delete;
+  Match& operator=(const Match&) = delete;
+
+  // The campaign level, or null outside the campaign.
+  const CampaignLevel* level() const;
+
+  // Set-up.
+  void start(int mode, int solitaireDifficulty, int startLevel);
+  void startCampaign();
+  // Seats the player at its own index and deals its hand. Returns false (and keeps
+  // nothing) for a null player, a bad or mismatched index, an occupied seat or a player
+  // already seated.
+  bool addPlayer(int seatIndex, Player* player);
+  void begin();
+  void applyCampaignStart(const CampaignStartRecord& record);
+  void shuffleBonuses(int swaps);
+  void placeBonuses(int count);
+  void setSeed(float seed);
+  Bonus* bonusAt(int index) const;
+  int countCollectedBonuses(int seatIndex, int kind) const;  // Moorvale
+  uint8_t countUnplacedSymbolPieces() const;
+  uint8_t countUnplacedDoublePieces() const;
+  void updateRanking();
+  void postDruidMessage(int16_t a, int16_t b, int id);
+  void updateDruidMessages(float dt);
+  bool isCampaignTurnPending() const;
+  void applySolBonusPoints(Player* player);
+
+  // Counts by mode.
+  int colorCount() const;
+  int deckCount() const;
+  int pathCount() const;
+  int pathLength() const;
+  int bonusTileCount() const;
+  int totalBonusTileCount() const;
+
+  // Row rules.
+  bool canPlayOnRow(Card* card, int direction, CardStack& row, bool ignoreCampaignRule);
+  bool canPlayCard(Card* card, CardStack& row);
+
+  // Turn machine.
+  void update(bool runUntilBlocked);
+  void nextPlayer();
+  bool isGameOver();
+  bool isCampaignGoalReached() const;
+  bool isOverflowChoice(Player* player) const;
+  bool hasPlayableCard(Player* player);
+
+  // Moves, tiles and cards.
+  void setPhase(Player* player, int phase);
+  // Plays (or discards) the seat's hand card at the index. Returns false and changes
+  // nothing when the call is refused.
+  bool playCard(Player* player, int handIndex, bool discard);
+  void drawCard(int colour);
+  void drawCardFrom(Player* player, Color* colour);
+  bool canDrawFromDiscardPile(int colour) const;
+  void movePiece(Color* colour, Piece* piece);
+  void advancePiece(Player* player, Piece* piece, Color* colour);
+  void moveMoorvalePiece(Piece* piece, MoorvaleCell* cell);     // Moorvale
+  void advanceMoorvalePiece(Piece* piece, MoorvaleCell* cell);  // Moorvale
+  void collectBonusFor(Player* player, Bonus* bonus, bool twice);
+  bool isEndZoneFull() const;
+  bool isCampaignTargetReached() const;
+  bool isLastStep(int position) const;
+  bool isCardPlayableInCampaign(Card* card) const;
+  void endOfTurnCleanup();
+
+  // Fan-out: every seat in index order, then the match's listener.
+  void notifyPhaseChanged(Match* match, Player* player, int oldPhase, int newPhase);
+  void notifyCurrentPlayerChanged(Match* match, Player* player);
+  void notifyCardPlayed(Match* match, Player* player, Card* card, bool discarded);
+  void notifyCardDrawn(Match* match, Player* player, CardStack* source, Card* card);
+  void notifyPieceChosen(Match* match, Player* player, Card* cardInPlay, Piece* piece);
+  void notifyBonusCollected(Match* match, Player* player, Bonus* bonus);
+  void notifyBonusPieceChosen(Match* match, Player* player, Bonus* bonus, Piece* piece);
+  void notifyColorChosen(Match* match, Player* player, Piece* piece, Color* colour);
+  void notifyPathChosen(Match* match, Player* player, Card* cardInPlay, int* pieceIndex);
+
+  // State record (LAN).
+  void writeState(uint8_t record[MatchStateRecordSize]) const;
+  void readState(const uint8_t record[MatchStateRecordSize]);
+  void placePieceOnPath(Piece* piece, int colour, int position);
+  void placeMoorvalePiece(Piece* piece, int row, int column);
+
+  // The step row that the campaign path of a colour uses (way 3 field 1: colour 5 is row 5);
+  // -1 when none.
+  int campaignPathForColor(int colour) const;
+
+ private:
+  void constructCampaign();
+  void constructStandard();
+  void runPhase(Player* seat, bool& runUntilBlocked);
+  bool finishCheck(Player* seat, bool solitaireForm, bool campaignForm);
+  void addExtraCards(Player* seat, int count);
+  void campaignRowStatistics(Player* seat, int colour);
+  bool isSpecialSixthPathField() const;
+  bool isSolitaireRowDead(Card* card, CardStack& row) const;
+
+  Bonus startCoin_{BonusCoin};        // the solitaire start and finish coins
+  Bonus repeatJokerTile_{BonusNone};  // the repeat joker's tile of phase 9
+};
+
+}  // namespace xq::druvan
