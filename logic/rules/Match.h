@@ -169,7 +169,8 @@ class Match {
   bool canDrawFromDiscardPile(int colour) const;
   void movePiece(Color* colour, Piece* piece);
   void advancePiece(Player* player, Piece* piece, Color* colour);
-  void moveMoorvalePiece(Piece* piece, MoorvaleCell* cell);     // Moorvale
+  // Moorvale: moves the piece onto the cell; a null cell (no cell to go to) ends the move.
+  void moveMoorvalePiece(Piece* piece, MoorvaleCell* cell);
   void advanceMoorvalePiece(Piece* piece, MoorvaleCell* cell);  // Moorvale
   void collectBonusFor(Player* player, Bonus* bonus, bool twice);
   bool isEndZoneFull() const;
@@ -191,7 +192,10 @@ class Match {
 
   // State record (LAN).
   void writeState(uint8_t record[MatchStateRecordSize]) const;
-  void readState(const uint8_t record[MatchStateRecordSize]);
+  // Applies a host's record. The whole record is checked first; a record that names
+  // seats, cards, stack places, cells or phases this match does not have is refused
+  // (false) and the match is left unchanged.
+  bool readState(const uint8_t record[MatchStateRecordSize]);
   void placePieceOnPath(Piece* piece, int colour, int position);
   void placeMoorvalePiece(Piece* piece, int row, int column);
 
