@@ -1,0 +1,7 @@
+#pragma once
+
+// Base of the typed serializers.
+class QzSerializer {
+public:
+    virtual ~QzSerializer() = default;
+};
