@@ -11,12 +11,6 @@ const std::map<std::string, std::string>* pairsOf(IGenericUrl* other)
 
 } // namespace
 
-DiscoveryPool<CGenericUrl>& genericUrlPool()
-{
-    static DiscoveryPool<CGenericUrl> pool(1);
-    return pool;
-}
-
 CGenericUrl::~CGenericUrl()
 {
     clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/discovery/DiscoveryPool.h"
+#include "net/discovery/DiscoveryPools.h"
 #include "net/discovery/IGenericUrl.h"
 
 #include <map>
@@ -38,6 +38,3 @@ private:
     std::string parsedKey;
     std::string parsedValue;
 };
-
-// The pool every dictionary is taken from and returned to.
-DiscoveryPool<CGenericUrl>& genericUrlPool();

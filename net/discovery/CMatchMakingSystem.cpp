@@ -33,12 +33,6 @@ struct PooledUrl {
 
 } // namespace
 
-DiscoveryPool<CMatchMakingSystem>& matchMakingPool()
-{
-    static DiscoveryPool<CMatchMakingSystem> pool(1);
-    return pool;
-}
-
 CMatchMakingSystem::CMatchMakingSystem()
 {
     frequency = static_cast<int64_t>(Clock::period::den / Clock::period::num);
@@ -207,6 +201,6 @@ void CMatchMakingSystem::sendReplies(std::vector<IGenericUrl*>& replies, uint16_
         }
     }
     for (auto it = replies.rbegin(); it != replies.rend(); ++it)
-        genericUrlPool().release(*it);
+        releaseGenericUrl(*it);
     replies.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/discovery/DiscoveryPool.h"
+#include "net/discovery/DiscoveryPools.h"
 #include "net/discovery/IMatchMakingSystem.h"
 #include "platform/net/UdpSocket.h"
 
@@ -52,6 +52,3 @@ private:
     uint32_t broadcastAddress = 0xFFFFFFFFu;
     uint32_t bindAddress = 0;
 };
-
-// The pool the discovery endpoint is taken from.
-DiscoveryPool<CMatchMakingSystem>& matchMakingPool();

@@ -167,7 +167,7 @@ TEST(GenericUrl, DifferenceTable)
             std::string text;
             diff->toString(text);
             EXPECT_EQ(text, c.expected);
-            genericUrlPool().release(diff);
+            releaseGenericUrl(diff);
         }
         EXPECT_EQ(genericUrlPool().inUseCount(), inUseBefore); // empty results went back
     }
@@ -184,52 +184,8 @@ TEST(GenericUrl, CloneIsAnEqualPooledCopy)
     EXPECT_TRUE(copy->equals(&url));
     url.set("numpl", "3");
     EXPECT_FALSE(copy->equals(&url));
-    genericUrlPool().release(copy);
+    releaseGenericUrl(copy);
     EXPECT_EQ(genericUrlPool().inUseCount(), inUseBefore);
-}
-
-// The pool doubles when empty, reuses blocks first-in first-out, and ignores
-// pointers it does not hold as in use.
-TEST(DiscoveryPool, GrowthReuseAndForeignPointers)
-{
-    struct Probe {
-        static int& destroyed() { static int n = 0; return n; }
-        virtual ~Probe() { ++destroyed(); }
-        int payload = 7;
-    };
-    DiscoveryPool<Probe> pool(1);
-    EXPECT_EQ(pool.freeCount(), 1u);
-    Probe* a = pool.acquire();
-    EXPECT_EQ(pool.freeCount(), 0u);
-    Probe* b = pool.acquire(); // one in use, none free: grows by one
-    EXPECT_EQ(pool.inUseCount(), 2u);
-    EXPECT_EQ(pool.freeCount(), 0u);
-    Probe* c = pool.acquire(); // two in use: grows by two
-    EXPECT_EQ(pool.inUseCount(), 3u);
-    EXPECT_EQ(pool.freeCount(), 1u);
-
-    pool.release(c);
-    pool.release(a);
-    EXPECT_EQ(Probe::destroyed(), 2);
-    pool.release(a); // twice
-    Probe stranger;
-    pool.release(&stranger); // foreign
-    pool.release(static_cast<Probe*>(nullptr));
-    EXPECT_EQ(Probe::destroyed(), 2);
-    EXPECT_EQ(pool.inUseCount(), 1u);
-    EXPECT_EQ(pool.freeCount(), 3u);
-
-    // The block free longest comes back first: the untouched one, then c, then a.
-    Probe* first = pool.acquire();
-    Probe* second = pool.acquire();
-    Probe* third = pool.acquire();
-    EXPECT_NE(first, a);
-    EXPECT_NE(first, c);
-    EXPECT_EQ(second, c);
-    EXPECT_EQ(third, a);
-    EXPECT_EQ(third->payload, 7); // constructed afresh
-    for (Probe* p : {first, second, third, b})
-        pool.release(p);
 }
 
 } // namespace

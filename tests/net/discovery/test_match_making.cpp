@@ -404,7 +404,7 @@ TEST(MatchMakingLifecycle, PoolHandsOutDiscoveryObjects)
     EXPECT_NE(a, b);
     EXPECT_EQ(a->getSocket(), -1);
     matchMakingPool().release(a);
-    matchMakingPool().release(static_cast<IMatchMakingSystem*>(b));
+    matchMakingPool().release(b);
     EXPECT_EQ(matchMakingPool().inUseCount(), 0u);
 }
 
