@@ -26,8 +26,8 @@ public:
     void Render(float x, float y, int align, const char* text);
     // Formats into a bounded buffer, then draws as Render.
     void Printf(float x, float y, int align, const char* format, ...) __attribute__((format(printf, 5, 6)));
-    // Word-wraps the text into the box of width w, from its top; lines that would
-    // start below the box are not drawn.
+    // Word-wraps the text into the box of width w, from its top; lines that
+    // would end below the box are not drawn (the first line always is).
     void RenderBox(float x, float y, float w, float h, int align, const char* text);
 
     void SetColor(uint32_t col);

@@ -105,6 +105,7 @@ private:
     enum class Phase { Normal, Entering, Leaving, Left };
 
     bool canFocus(const hgeGUIObject* ctrl) const;
+    void focusControl(hgeGUIObject* ctrl, bool none);
     hgeGUIObject* controlAt(float x, float y) const;
     void moveFocus(int step);
     int dispatchInput();
