@@ -6,6 +6,7 @@
 #include <new>
 
 #include "logic/rules/Card.h"
+#include "logic/rules/Match.h"
 #include "logic/rules/MatchRandom.h"
 
 namespace xq::druvan {
@@ -115,6 +116,10 @@ bool CardStack::indexOf(const Card* card, int& index) const {
 int CardStack::drawableCount() const {
   const int n = count - keptOut;
   return n < 1 ? 0 : n;
+}
+
+void CardStack::shuffle(int swaps, Match* match, bool force) {
+  if (match != nullptr) shuffle(swaps, match->random, force);
 }
 
 void CardStack::shuffle(int swaps, MatchRandom& random, bool force) {

@@ -1,5 +1,7 @@
 #include "logic/rules/Records.h"
 
+#include "logic/rules/Match.h"
+
 namespace xq::druvan {
 
 int moorvaleSymbolKind(int colour) {
@@ -30,6 +32,14 @@ bool Bonus::isTakeable() const {
 Piece::~Piece() {
   step = nullptr;
   owner = nullptr;
+}
+
+bool Piece::isAtPathEnd() const {
+  if (step == nullptr) return false;
+  const CampaignLevel* lv =
+      match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
+  if (lv != nullptr) return step->position + 1 >= lv->pathLength;
+  return step->position == 8;
 }
 
 bool Piece::isOnPositionFive() const { return step != nullptr && step->position == 5; }
@@ -65,6 +75,15 @@ Piece* PathStep::nextPiece(int& cursor) const {
     if (piece != nullptr) return piece;
   }
   return nullptr;
+}
+
+void Path::bind(int pathIndex, Match* match) {
+  index = pathIndex;
+  for (int k = 0; k < 9; ++k) {
+    steps[k] = match != nullptr && pathIndex >= 0 && pathIndex < StepRows
+                   ? &match->steps[pathIndex][k]
+                   : nullptr;
+  }
 }
 
 int Path::piecesOnLastStep() const { return steps[8] != nullptr ? steps[8]->pieceCount : 0; }

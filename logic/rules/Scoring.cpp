@@ -1,5 +1,7 @@
 #include "logic/rules/Scoring.h"
 
+#include "logic/rules/Match.h"
+
 namespace xq::druvan {
 
 const int32_t PathPositionPoints[12] = {-4, -3, -2, 1, 2, 3, 6, 7, 10, 11, 12, 13};
@@ -26,6 +28,44 @@ const std::array<bool, 45>& classicBonusSteps() {
     return f;
   }();
   return flags;
+}
+
+int positionScore(const Match* match, int position) {
+  const CampaignLevel* lv =
+      match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
+  if (lv != nullptr && position >= 0 && position < lv->pathLength) {
+    return campaignStepPoints(lv->positionCode(position));
+  }
+  if (position < 0 || position >= 12) return 0;
+  return PathPositionPoints[position];
+}
+
+namespace {
+
+int tableAt(const int32_t (&table)[10], int count) {
+  if (count < 0) return table[0];
+  if (count >= 10) return table[9];
+  return table[count];
+}
+
+}  // namespace
+
+int bonusPoints(const Match* match, int kindIndex, int count, bool campaignTable) {
+  const int kind = kindIndex + 1;
+  if (kind >= 1 && kind <= 3) return count * kind;
+  if (kind >= 4 && kind <= 11) return count * (kind - 3) * 10;
+  if (kind == BonusPoints250) return count * 250;
+  if (kind == BonusWishStone || (kind >= BonusSymbol21 && kind <= BonusSymbol25)) {
+    if (match == nullptr) return tableAt(WishStonePoints, count);
+    if (match->mode == MatchModeSolitaire) return tableAt(SolitaireWishStonePoints, count);
+    if (!campaignTable) return count >= 0 && count < 10 ? WishStonePoints[count] : 0;
+    const CampaignLevel* lv = match->level();
+    return lv != nullptr ? lv->wishStonePoints(count) : 0;
+  }
+  if (kind == BonusCoin) {
+    return match != nullptr && match->mode == MatchModeSolitaire ? count * 2 : 0;
+  }
+  return 0;
 }
 
 }  // namespace xq::druvan
