@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ProfileFixture.h"
+#include "presentation/resources/Resources.h"
 
 namespace {
 
@@ -140,6 +141,40 @@ TEST_F(OptionsTest, OutOfRangeValuesAreClamped) {
   EXPECT_EQ(t.timeLimit, 5);
   EXPECT_EQ(t.campaignStart.way, 4);
   EXPECT_EQ(t.campaignStart.field, 0);
+}
+
+TEST_F(OptionsTest, TextsFromTheStringTable) {
+  std::filesystem::create_directories("data/Text");
+  std::ofstream("data/Text/strings.tbl") << "PlayerNameHuman=Spieler\n"
+                                            "NoText=---\n"
+                                            "LocalgameMenuTimeLimitNone=none\n"
+                                            "LocalgameMenuTimeLimit30Secondes=30 s\n"
+                                            "LocalgameMenuTimeLimit5Minutes=5 min\n"
+                                            "AchievementHighestScore=best\n"
+                                            "AchievementFewestCardsNeeded=fewest\n"
+                                            "AchievementMostWishstones=stones\n";
+  loadResources();
+  GameSettings& s = load();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_STREQ(s.classicPlayers[i].name, "Spieler");
+    EXPECT_STREQ(s.moorvalePlayers[i].name, "Spieler");
+  }
+  EXPECT_STREQ(s.campaignPlayerName, "Spieler");
+
+  const struct {
+    int32_t limit;
+    const char* text;
+  } limits[] = {{-1, "none"}, {0, "30 s"}, {5, "5 min"}, {7, "---"}, {-2, "---"}};
+  for (const auto& c : limits) EXPECT_STREQ(getTimeLimitText(c.limit), c.text) << c.limit;
+  EXPECT_EQ(getTimeLimitText(1), nullptr) << "key missing from the table";
+
+  const struct {
+    int32_t id;
+    const char* text;
+  } names[] = {{0, "best"}, {4, "fewest"}, {5, "best"}, {9, "fewest"}, {10, "stones"}};
+  for (const auto& c : names) EXPECT_STREQ(getAchievementName(c.id), c.text) << c.id;
+  EXPECT_EQ(getAchievementName(11), nullptr);
+  freeResources();
 }
 
 TEST(ProfileTables, TimeLimitSeconds) {

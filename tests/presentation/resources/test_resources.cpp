@@ -1,0 +1,134 @@
+// The shared string table, fonts and cursors, loaded from small fixture files written
+// into a temporary working directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/HGE.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeSprite.h"
+#include "presentation/resources/Resources.h"
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// An uncompressed 32-bit DDS picture of one colour.
+void writeDds(const std::string& path, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes(128 + width * height * 4, 0xFF);
+  auto put = [&bytes](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::fill(bytes.begin(), bytes.begin() + 128, 0);
+  bytes[0] = 'D';
+  bytes[1] = 'D';
+  bytes[2] = 'S';
+  bytes[3] = ' ';
+  put(4, 124);
+  put(8, 0x100F);
+  put(12, height);
+  put(16, width);
+  put(20, width * 4);
+  put(76, 32);
+  put(80, 0x41);
+  put(88, 32);
+  put(92, 0x00FF0000);
+  put(96, 0x0000FF00);
+  put(100, 0x000000FF);
+  put(104, 0xFF000000);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/druvan-resources-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+    engine_ = hgeCreate(HGE_VERSION);
+    ASSERT_NE(engine_, nullptr);
+  }
+  void TearDown() override {
+    freeResources();
+    engine_->Release();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  HGE* engine_ = nullptr;
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(ResourcesTest, TextsOnlyWhileLoaded) {
+  writeText("data/Text/strings.tbl", "PlayerNameHuman=Spieler\nNoText=\"  -  \"\n");
+  EXPECT_EQ(getText("PlayerNameHuman"), nullptr) << "before loadResources";
+  loadResources();
+  ASSERT_NE(getText("PlayerNameHuman"), nullptr);
+  EXPECT_STREQ(getText("PlayerNameHuman"), "Spieler");
+  EXPECT_STREQ(getText("NoText"), "  -  ");
+  EXPECT_EQ(getText("playernamehuman"), nullptr);
+  EXPECT_EQ(getText("Missing"), nullptr);
+  EXPECT_EQ(getText(nullptr), nullptr);
+  freeResources();
+  EXPECT_EQ(getText("PlayerNameHuman"), nullptr) << "after freeResources";
+}
+
+TEST_F(ResourcesTest, FontsInOrderWithTheirColours) {
+  writeText("data/Fonts/Galahad42.fnt", "height 40\nglyph 0x41 0 0 10 40 0 0 12\n");
+  writeText("data/Fonts/Arial12.fnt", "height 12\n");
+  EXPECT_FLOAT_EQ(menuItemPosition(0, 1).y, 315 + 310 / 2.0f) << "no font yet: height 0";
+  loadResources();
+  const uint32_t colours[Fonts::Count] = {0xFFD7E884, 0xFFD7E884, 0xFFD7E884, 0xFFD7E884, 0xFFFFFFFF, 0xFFFFFFFF,
+                                          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFD7E884, 0xFFD7E884};
+  for (int i = 0; i < Fonts::Count; ++i) {
+    ASSERT_NE(theLayout.fonts[i], nullptr) << i;
+    EXPECT_EQ(theLayout.fonts[i]->GetColor(), colours[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(theLayout.fonts[Fonts::Galahad42]->GetHeight(), 40.0f);
+  EXPECT_FLOAT_EQ(theLayout.fonts[Fonts::Arial12]->GetHeight(), 12.0f);
+  EXPECT_FALSE(theLayout.fonts[Fonts::Galahad28]->IsLoaded()) << "a missing file gives an empty font";
+
+  const LayoutPoint centre = menuItemPosition(0, 1);
+  EXPECT_FLOAT_EQ(centre.x, 517.0f);
+  EXPECT_FLOAT_EQ(centre.y, 315 + (310 - 40) / 2.0f);
+  freeResources();
+  for (hgeFont* font : theLayout.fonts) EXPECT_EQ(font, nullptr);
+}
+
+TEST_F(ResourcesTest, CursorsCentredOnTheirPicture) {
+  writeDds("data/UI/menucursor.dds", 32, 20);
+  loadResources();
+  ASSERT_NE(theLayout.menuCursor, nullptr);
+  EXPECT_NE(theLayout.menuCursorTexture, 0u);
+  EXPECT_EQ(theLayout.menuCursor->GetTexture(), theLayout.menuCursorTexture);
+  EXPECT_FLOAT_EQ(theLayout.menuCursor->GetWidth(), 32.0f);
+  EXPECT_FLOAT_EQ(theLayout.menuCursor->GetHeight(), 20.0f);
+  float hx = 0;
+  float hy = 0;
+  theLayout.menuCursor->GetHotSpot(&hx, &hy);
+  EXPECT_FLOAT_EQ(hx, 16.0f);
+  EXPECT_FLOAT_EQ(hy, 10.0f);
+  // A missing picture still gives a sprite, without a picture.
+  ASSERT_NE(theLayout.gameCursor, nullptr);
+  EXPECT_EQ(theLayout.gameCursorTexture, 0u);
+  freeResources();
+  EXPECT_EQ(theLayout.menuCursor, nullptr);
+  EXPECT_EQ(theLayout.gameCursor, nullptr);
+  EXPECT_EQ(theLayout.menuCursorTexture, 0u);
+  EXPECT_EQ(theLayout.stringTable, nullptr);
+}
+
+}  // namespace
