@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using druvan::platform::UdpEndpoint;
@@ -31,13 +33,19 @@ const bool loopbackGuardOn = [] {
 constexpr uint32_t kLoopback = 0x7F000001u;
 constexpr int kWaitMs = 3000;
 
-// A UDP port that was free a moment ago.
+// Two distinct UDP ports that were free a moment ago (both probes are held
+// open together, so the kernel cannot hand out the same port twice).
+std::pair<uint16_t, uint16_t> freePorts()
+{
+    UdpSocket first, second;
+    if (!first.open() || !first.bind(kLoopback, 0) || !second.open() || !second.bind(kLoopback, 0))
+        return {0, 0};
+    return {first.localPort(), second.localPort()};
+}
+
 uint16_t freePort()
 {
-    UdpSocket probe;
-    if (!probe.open() || !probe.bind(kLoopback, 0))
-        return 0;
-    return probe.localPort();
+    return freePorts().first;
 }
 
 // True when a datagram waits on the socket within timeoutMs.
@@ -131,8 +139,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(loopbackGuardOn);
-        hostPort = freePort();
-        clientPort = freePort();
+        std::tie(hostPort, clientPort) = freePorts();
         ASSERT_NE(hostPort, 0);
         ASSERT_NE(clientPort, 0);
         ASSERT_NE(hostPort, clientPort);
