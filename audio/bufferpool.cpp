@@ -134,20 +134,26 @@ wave parsewave(const std::vector<unsigned char>& bytes)
 // The OpenAL format of the file's layout; "media format error" when it has none.
 ALenum formatof(const wave& file)
 {
-    for (const layout& candidate : kLayouts) {
-        if (candidate.tag != file.tag || candidate.channels != file.channels || candidate.bits != file.bits)
-            continue;
-        if (file.tag == kTagExtensible && candidate.mask != file.mask)
-            continue;
-        const ALenum format = alGetEnumValue(candidate.format);
-        if (format == 0)
-            break;
-        return format;
-    }
-    throw except::critical("buffer::loadwave media format error");
+    const char* name = waveformatname(file.tag, file.channels, file.bits, file.mask);
+    const ALenum format = name != nullptr ? alGetEnumValue(name) : 0;
+    if (format == 0)
+        throw except::critical("buffer::loadwave media format error");
+    return format;
 }
 
 } // namespace
+
+const char* waveformatname(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, std::uint32_t mask)
+{
+    for (const layout& candidate : kLayouts) {
+        if (candidate.tag != tag || candidate.channels != channels || candidate.bits != bits)
+            continue;
+        if (tag == kTagExtensible && candidate.mask != mask)
+            continue;
+        return candidate.format;
+    }
+    return nullptr;
+}
 
 buffer::buffer() { alGenBuffers(1, &m_buffer); }
 

@@ -9,6 +9,11 @@
 
 namespace vox {
 
+// The OpenAL format name ("AL_FORMAT_STEREO16" and the like) of a WAVE file's
+// channel layout, or null when the layout is not supported. The mask counts only
+// for the extensible format tag 0xFFFE.
+const char* waveformatname(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, std::uint32_t mask);
+
 // One OpenAL buffer with the name it is shared by: a sound effect's file path or a
 // music stream buffer's name.
 class buffer {
