@@ -139,6 +139,10 @@ int stackPosition(const Match& m, const Card& card) {
   return index;
 }
 
+bool ownColourDiscards(const Match& m) {
+  return m.mode == MatchModeClassic || m.mode == MatchModeMoorvale;
+}
+
 bool wishStonesTravel(const Match& m) {
   return m.mode == MatchModeClassic || m.mode == MatchModeSolitaire;
 }
@@ -244,7 +248,11 @@ bool recordFits(const Match& m, const uint8_t* r) {
         const int at = cardRecord(d, c, v);
         const int location = get8s(r, at);
         if (location == LocationNone) continue;
-        const int stack = recordStack(m, location, get8s(r, at + 1), m.cards[d][c][v].colour);
+        const int colour = m.cards[d][c][v].colour;
+        const int index = get8s(r, at + 1);
+        // Networked matches discard every card onto the pile of its own colour.
+        if (location == LocationDiscardPile && ownColourDiscards(m) && index != colour) return false;
+        const int stack = recordStack(m, location, index, colour);
         if (stack < 0 || !places.fill(stack, r[at + 2])) return false;
       }
     }
@@ -397,7 +405,10 @@ void Match::writeState(uint8_t record[MatchStateRecordSize]) const {
         stack = &cur->hand;
       else if (card->location == LocationRow && colour >= 0 && colour < MaxColors)
         stack = &cur->rows[colour];
-      if (stack) stack->indexOf(card, position);
+      // A chosen card that is not where its location says travels as none.
+      if (card->location >= LocationDiscardPile && card->location <= LocationRow &&
+          (!stack || !stack->indexOf(card, position)))
+        location = colour = position = NoneByte;
     }
     put8(r, OffChosenCardLocation, location);
     put8(r, OffChosenCardColour, colour);
