@@ -15,6 +15,9 @@ TEST_F(AudioVolumesTest, AppliedToBothManagers) {
   // OpenAL Soft's silent output, so the test needs no sound device.
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   vox::start();
+  struct Stop {
+    ~Stop() { vox::stop(); }
+  } stopAtEnd;
   struct Case {
     bool sfxOn;
     int32_t sfxVolume;
@@ -35,7 +38,6 @@ TEST_F(AudioVolumesTest, AppliedToBothManagers) {
     ASSERT_NE(music.m_implementation.get(), nullptr) << "the silent output gives a context";
     EXPECT_FLOAT_EQ(music.m_implementation->m_volume, c.music);
   }
-  vox::stop();
 }
 
 }  // namespace
