@@ -172,6 +172,10 @@ class Match {
   // Moorvale: moves the piece onto the cell; a null cell (no cell to go to) ends the move.
   void moveMoorvalePiece(Piece* piece, MoorvaleCell* cell);
   void advanceMoorvalePiece(Piece* piece, MoorvaleCell* cell);  // Moorvale
+  // Moorvale: the cell is a successor of the piece's cell that this move may enter: any
+  // successor for a clover's extra move (the piece awaits its cell), else one that takes
+  // the played card's colour.
+  bool isMoorvaleTarget(const Piece* piece, const MoorvaleCell* cell) const;
   void collectBonusFor(Player* player, Bonus* bonus, bool twice);
   bool isEndZoneFull() const;
   bool isCampaignTargetReached() const;

@@ -1,5 +1,6 @@
 // The moves and queries of the Moorvale variant: pieces step from cell to cell along the
 // board's links, onto a successor whose colour matches the card (or that takes any colour).
+#include <algorithm>
 #include <vector>
 
 #include "logic/rules/Match.h"
@@ -106,6 +107,14 @@ void Match::advanceMoorvalePiece(Piece* piece, MoorvaleCell* cell) {
     // Collection has stopped; a tile reached earlier in the turn is not reached again.
     reachedBonus = nullptr;
   }
+}
+
+bool Match::isMoorvaleTarget(const Piece* piece, const MoorvaleCell* cell) const {
+  if (!piece || !cell || !piece->cell) return false;
+  const auto& next = piece->cell->successors;
+  if (std::find(next.begin(), next.end(), cell) == next.end()) return false;
+  if (pieceAwaitingColor == piece) return true;
+  return lastCard && cell->accepts(lastCard->colour);
 }
 
 int Match::countCollectedBonuses(int seatIndex, int kind) const {

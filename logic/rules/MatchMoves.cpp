@@ -269,7 +269,8 @@ void Match::collectBonusFor(Player* seat, Bonus* tile, bool twice) {
       if (tile->step != nullptr) tile->step->bonus = nullptr;
       tile->step = nullptr;
     }
-    tile->cell = nullptr;
+    // A Moorvale tile stays on its cell once taken, so the cell's tile list and the
+    // tile agree (and a client's copy, which never collects, shows the same board).
   }
   if (mode == MatchModeCampaign && tile->kind == BonusWishStone) {
     bool allTaken = true;

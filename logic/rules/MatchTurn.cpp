@@ -164,8 +164,9 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
         seat->reachableCells(cells, lastCard != nullptr ? lastCard->colour : -1);
         if (cells.size() > 1) {
           setPhase(seat, PhaseChooseNode);
-        } else if (cells.size() == 1) {
-          moveMoorvalePiece(piece, cells[0]);
+        } else {
+          // A piece that no link of the colour leads on from ends the move in place.
+          moveMoorvalePiece(piece, cells.empty() ? nullptr : cells[0]);
         }
         return;
       }
@@ -223,15 +224,15 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
       notifyBonusPieceChosen(this, seat, reachedBonus, piece);
       if (piece == nullptr) return;
       if (mode == MatchModeMoorvale) {
-        if (piece->cell == nullptr) return;
-        const std::vector<MoorvaleCell*>& next = piece->cell->successors;
-        if (next.size() > 1) {
+        const size_t links = piece->cell != nullptr ? piece->cell->successors.size() : 0;
+        if (links > 1) {
           pieceAwaitingColor = piece;
           seat->chosenPiece = seat->pieceIndex(piece);
           setPhase(seat, PhaseChooseNode);
-        } else if (next.size() == 1) {
+        } else {
+          // A piece on a path end has nowhere to go: the extra move ends in place.
           reachedBonus = nullptr;
-          moveMoorvalePiece(piece, next[0]);
+          moveMoorvalePiece(piece, links == 1 ? piece->cell->successors[0] : nullptr);
         }
         return;
       }
@@ -289,6 +290,12 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
       if (seat->chosenPiece < 0 || seat->chosenPiece >= MaxPieceSlots) return;
       Piece* piece = seat->pieces[seat->chosenPiece];
       if (piece == nullptr) return;
+      // A cell the piece cannot move to (the answer may come from another machine) is
+      // dropped and the seat is asked again.
+      if (!isMoorvaleTarget(piece, seat->chosenCell)) {
+        seat->chosenCell = nullptr;
+        return;
+      }
       moveMoorvalePiece(piece, seat->chosenCell);
       return;
     }
