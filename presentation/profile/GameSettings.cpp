@@ -40,10 +40,12 @@ const char* const kDefaultNames[HighscoreRanks] = {"Taranis", "Orlea", "Teutates
 constexpr int32_t kCampaignDefaults[HighscoreRanks] = {35500, 34200, 32500, 31200, 30800};
 constexpr int32_t kAchievementDefaults[AchievementCount] = {50, 30, 8, 30, 25, 50, 30, 8, 30, 25, 5};
 
-// Copies at most 1023 characters and zero-fills the rest of the name.
+// Copies at most 1023 characters and zero-fills the rest of the name; src may be the
+// name itself.
 void copyName(char (&dst)[ProfileNameSize], const char* src) {
-  std::memset(dst, 0, sizeof dst);
-  if (src != nullptr) std::strncpy(dst, src, ProfileNameSize - 1);
+  const size_t length = src != nullptr ? strnlen(src, ProfileNameSize - 1) : 0;
+  if (length > 0) std::memmove(dst, src, length);
+  std::memset(dst + length, 0, ProfileNameSize - length);
 }
 
 void putInt32(std::vector<uint8_t>& out, size_t at, int32_t value) {

@@ -211,6 +211,9 @@ TEST_F(ScoresTest, UpdateAchievement) {
   EXPECT_EQ(stored.achievements[1].value, 29);
   EXPECT_EQ(stored.achievements[9].value, 24);
   EXPECT_STREQ(stored.achievements[4].name, "Taranis");
+  // The stored name itself may be handed back in.
+  EXPECT_TRUE(stored.updateAchievement(2, 9, stored.achievements[2].name));
+  EXPECT_STREQ(stored.achievements[2].name, "Taranis");
 }
 
 // A failed write keeps the tables in memory and still reports the record.
