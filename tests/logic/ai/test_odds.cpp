@@ -113,6 +113,26 @@ TEST(Binomial, StoredCoefficientAnswersItsMirrorWithoutANewEntry) {
     EXPECT_EQ(table.binomialEntries(), 2u);
 }
 
+TEST(Binomial, KeysThatWouldCollideAreNotMemoised) {
+    // k * 1000 + n names (n, k) only for 0 <= n < 1000; outside that a stored
+    // coefficient must not answer for another one.
+    struct Case {
+        const char* what;
+        int storedN, storedK, askedN, askedK;
+        float expected;
+    };
+    const Case cases[] = {
+        {"C(0, 1) and C(1000, 0) share key 1000", 0, 1, 1000, 0, 1.0f},
+        {"C(-2, -2) is the mirror key of C(-2, 0)", -2, -2, -2, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        OddsTable table(OddsKeyForm::Normal);
+        table.binomial(c.storedN, c.storedK);
+        EXPECT_EQ(table.binomial(c.askedN, c.askedK).toFloat(), c.expected) << c.what;
+        EXPECT_EQ(binomialCoefficient(c.askedN, c.askedK).toFloat(), c.expected) << c.what;
+    }
+}
+
 // (N, K, n) as the players ask them: a small pile, a four-seat pile, K = 0.
 struct Draw {
     int N, K, n;
