@@ -11,7 +11,8 @@ namespace xq::druvan {
 class MpfrNumber {
 public:
     // MPFR's defaults as read by a static initialiser before main: 53 bits
-    // and round to nearest, since the program never changes them.
+    // and round to nearest, since the program never changes them. No number
+    // may therefore be created by another static initialiser.
     static const int defaultPrecision;
     static const mpfr_rnd_t defaultRounding;
 
@@ -32,8 +33,6 @@ public:
     // The value as a float, read under the default rounding.
     float toFloat() const;
     int precision() const;
-
-    mpfr_srcptr get() const { return value_; }
 
     // Frees the MPFR caches of the calling thread; a decision thread calls
     // this before it ends.
