@@ -40,11 +40,10 @@ inline int livePoolUsers() { return pooldetail::liveUsers.load(); }
 
 template <typename T>
 class ObjectPool {
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "pool blocks use the default alignment");
-
 public:
     // Takes the initial blocks from the heap.
     explicit ObjectPool(std::size_t initialBlocks) {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "pool blocks use the default alignment");
         for (std::size_t i = 0; i < initialBlocks; ++i) {
             m_free.push_back(::operator new(sizeof(T)));
         }
