@@ -641,6 +641,45 @@ SDL_Texture* Engine::uploaded(Texture& t) {
     return t.sdl;
 }
 
+// Most quads are unrotated rectangles of one colour over a whole-pixel region
+// of their texture; those go through the renderer's copy and fill paths, which
+// are far cheaper than triangles on the software renderer. False: not such a quad.
+bool Engine::renderAxisAligned(const hgeQuad& q, SDL_Texture* tex) {
+    const hgeVertex* v = q.v;
+    uint32_t col = v[0].col;
+    if (v[1].col != col || v[2].col != col || v[3].col != col)
+        return false;
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
+        return false;
+    if (!(v[1].x > v[0].x) || !(v[3].y > v[0].y))
+        return false;
+    SDL_Renderer* r = backend_->Renderer();
+    SDL_Color c = toSdlColor(col);
+    SDL_FRect dst{v[0].x, v[0].y, v[1].x - v[0].x, v[3].y - v[0].y};
+    if (!tex) {
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(r, &dst);
+        return true;
+    }
+    if (v[1].tx != v[2].tx || v[0].tx != v[3].tx || v[0].ty != v[1].ty || v[2].ty != v[3].ty)
+        return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    float sx0 = v[0].tx * tw, sy0 = v[0].ty * th, sx1 = v[1].tx * tw, sy1 = v[3].ty * th;
+    // Only whole-pixel regions, not mirrored; anything else keeps the exact triangle path.
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    if (!whole(sx0) || !whole(sy0) || !whole(sx1) || !whole(sy1) || !(sx1 > sx0) || !(sy1 > sy0))
+        return false;
+    SDL_Rect src{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
+                 int(std::lround(sy1 - sy0))};
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyF(r, tex, &src, &dst);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
 void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
     if (!backend_ || !quad)
         return;
@@ -658,6 +697,8 @@ void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
             it->second.smooth = textureFilter_;
         }
     }
+    if (renderAxisAligned(*quad, tex))
+        return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = SDL_FPoint{quad->v[i].x, quad->v[i].y};

@@ -97,6 +97,7 @@ private:
     void queueKey(int key, int chr);
     void pace();
     SDL_Texture* uploaded(Texture& t);
+    bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex);
     void destroyTextures();
     double realSeconds() const;
 
