@@ -388,21 +388,23 @@ TEST_F(EffectTest, StopWhileAHandleIsStillHeld)
     // The game-over screen's sample outlives the library when shutdown goes wrong:
     // the leak is reported, and the leftover handle lets go silently.
     writeEffect(SFX_GAME_LOST);
-    vox::samplemanager::reference leftover = effects().get(SFX_GAME_LOST);
-    try {
-        vox::stop();
-        ADD_FAILURE() << "no exception";
-    } catch (const std::string& text) {
-        EXPECT_EQ(text, "manager:\tleaked objects");
-    }
-    EXPECT_FALSE(vox::util::singleton<vox::system>::exists()) << "the rest was still taken down";
-    EXPECT_EQ(vox::bufferpool::current(), nullptr);
-    try {
-        leftover.release();
-        ADD_FAILURE() << "no exception";
-    } catch (const std::string& text) {
-        EXPECT_EQ(text, "manager: m_instance\t== NULL");
-    }
+    {
+        vox::samplemanager::reference leftover = effects().get(SFX_GAME_LOST);
+        try {
+            vox::stop();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::string& text) {
+            EXPECT_EQ(text, "manager:\tleaked objects");
+        }
+        EXPECT_FALSE(vox::util::singleton<vox::system>::exists()) << "the rest was still taken down";
+        EXPECT_EQ(vox::bufferpool::current(), nullptr);
+        try {
+            leftover.release();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::string& text) {
+            EXPECT_EQ(text, "manager: m_instance\t== NULL");
+        }
+    } // the leftover handle's destructor lets go silently
     vox::start(); // for TearDown
 }
 

@@ -114,7 +114,8 @@ void writefile(const std::string& path, const bytes& content)
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path);
-    std::fwrite(content.data(), 1, content.size(), file);
+    if (!content.empty())
+        std::fwrite(content.data(), 1, content.size(), file);
     std::fclose(file);
 }
 
