@@ -1,6 +1,6 @@
 #include "RulesFixtures.h"
 
-namespace xq::druvan::testing {
+namespace xq::druvan::rulestest {
 
 void RecordingListener::add(const std::string& what) { log_->push_back(name_ + ":" + what); }
 
@@ -85,4 +85,4 @@ void giveCard(Match& m, Player& seat, Card* card) {
   card->setLocation(&m, {LocationHand, seat.getIndex()});
 }
 
-}  // namespace xq::druvan::testing
+}  // namespace xq::druvan::rulestest

@@ -10,7 +10,7 @@
 #include "logic/rules/MatchListener.h"
 #include "logic/rules/Player.h"
 
-namespace xq::druvan::testing {
+namespace xq::druvan::rulestest {
 
 // A list of "who:event" entries shared by recording seats and listeners.
 using EventLog = std::vector<std::string>;
@@ -77,4 +77,4 @@ void giveCard(Match& m, Player& seat, Card* card);
 // Takes the card out of every stack of the match.
 void takeOut(Match& m, Card* card);
 
-}  // namespace xq::druvan::testing
+}  // namespace xq::druvan::rulestest
