@@ -4,22 +4,9 @@
 #include <vector>
 
 #include "platform/engine/hgeSprite.h"
-#include "tests/platform/engine/EngineRun.h"
-#include "tests/platform/engine/PngRead.h"
+#include "tests/platform/engine/Capture.h"
 
 namespace {
-
-// Draws once and reads the frame back.
-Picture drawOnce(const std::function<void()>& draw) {
-    HGE* e = startHeadless("", 1, "1");
-    e->System_SetState(HGE_SCREENSHOTDIR, ".");
-    EngineRun run;
-    run.onRender = draw;
-    EXPECT_TRUE(runEngine(e, run));
-    Picture p;
-    EXPECT_TRUE(readPng("frame-1.png", &p));
-    return p;
-}
 
 TEST(DrawingTest, ClippingLimitsLaterDrawsUntilSwitchedOff) {
     Picture p = drawOnce([] {
