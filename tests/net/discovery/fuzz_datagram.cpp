@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (verdict != Verdict::Accept) {
-        if (verdict == Verdict::Accept || (header.textLength() <= kMaxAcceptedText &&
-                                           size == kHeaderSize + header.textLength()))
+        // Refused although the header is there, L is within the limit and
+        // the length matches: the check is wrong.
+        if (header.textLength() <= kMaxAcceptedText && size == kHeaderSize + header.textLength())
             std::abort();
         return 0;
     }
