@@ -48,8 +48,12 @@ public:
         if (window_)
             SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (videoStarted_)
+        if (videoStarted_) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // Nothing else of SDL in use: release the rest (its D-Bus connection too).
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+                SDL_Quit();
+        }
         videoStarted_ = false;
     }
 

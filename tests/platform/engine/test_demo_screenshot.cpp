@@ -91,7 +91,10 @@ TEST(DemoWindow, MatchesTheHeadlessFrameUnderXvfb) {
     Picture headless, window;
     ASSERT_TRUE(runDemo("demo-headless2", "", "--frames 3"));
     ASSERT_TRUE(readPng("demo-headless2/frame-3.png", &headless));
-    ASSERT_TRUE(runDemo("demo-window", "xvfb-run -a -s '-screen 0 1280x1024x24' ", "--frames 3 --window"))
+    // The window system's libraries (D-Bus, drivers) keep allocations until exit
+    // that a sanitizer build would report; the headless runs check our own.
+    ASSERT_TRUE(runDemo("demo-window", "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ",
+                        "--frames 3 --window"))
         << "see demo-window.log";
     ASSERT_TRUE(readPng("demo-window/frame-3.png", &window));
     ASSERT_EQ(window.width, headless.width);
