@@ -16,17 +16,25 @@ CClient::~CClient() {
     if (m_state == ClientState::Connected) {
         queueClose();
     }
-    m_ioThread.stop();
+    stopThread();
+    if (m_state == ClientState::Connected) {
+        finishAfterStop();
+    }
     if (m_state == ClientState::Connecting) {
         TcpSocket::closeSocket(m_connectingSocket);
     }
+}
+
+void CClient::stopThread() {
+    m_ioThread.stop();
+    m_poolUser.reset();
 }
 
 bool CClient::connect(const char* host, std::uint16_t port, IClientEventHandler* handler, int byteBudget) {
     if (handler == nullptr || m_state != ClientState::Idle) {
         return false;
     }
-    m_ioThread.stop();  // a thread left by a lost connection
+    stopThread();  // a thread left by a lost connection
     resetConnection();
     m_state = ClientState::Connecting;
     int fd = -1;
@@ -49,10 +57,12 @@ bool CClient::connect(const char* host, std::uint16_t port, IClientEventHandler*
         if (!TcpSocket::setNonBlocking(fd, true) || !TcpSocket::startConnect(fd, m_peer)) {
             throw "connect";
         }
+        m_poolUser.emplace();
         if (!m_ioThread.start()) {
             throw "thread";
         }
     } catch (const char*) {
+        m_poolUser.reset();
         TcpSocket::closeSocket(fd);
         m_state = ClientState::Idle;
         return false;
@@ -116,16 +126,15 @@ void CClient::disconnect() {
         queueClose();
         // Ending the thread runs the close, so the closed marker now follows
         // whatever had arrived; deliver all of it.
-        m_ioThread.stop();
+        stopThread();
         std::shared_ptr<bool> alive = aliveToken();
-        while (drainReceived()) {
-        }
+        finishAfterStop();
         if (!*alive) {
             return;
         }
     }
     m_state = ClientState::Idle;
-    m_ioThread.stop();
+    stopThread();
 }
 
 void CClient::onReceive(IBitStream* stream, std::uint32_t sequence) {

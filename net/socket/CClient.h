@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "net/serial/ObjectPool.h"
 #include "net/socket/CConnection.h"
 #include "net/socket/Endpoints.h"
 #include "platform/net/IoThread.h"
@@ -34,7 +36,11 @@ public:
 private:
 
     ClientState m_state = ClientState::Idle;
+    // Ends the I/O thread (running what is queued to it).
+    void stopThread();
+
     IoThread m_ioThread;
+    std::optional<PoolUserScope> m_poolUser;  // while the I/O thread runs
     IClientEventHandler* m_handler = nullptr;
     int m_connectingSocket = -1;  // the socket while the attempt runs
     sockaddr_in m_peer{};

@@ -168,6 +168,16 @@ bool CConnection::drainReceived() {
     return !m_closedDelivered;
 }
 
+void CConnection::finishAfterStop() {
+    std::shared_ptr<bool> alive = m_alive;
+    close();
+    closeNow();  // nothing when already closed; else the marker goes last
+    // The marker is queued, so this ends within two rounds (or when a
+    // callback destroys the connection).
+    while (drainReceived() && *alive) {
+    }
+}
+
 bool CConnection::getAddresses(ConnectionAddresses& out) const {
     if (m_socket.load() == -1) {
         return false;

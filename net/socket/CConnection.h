@@ -96,6 +96,9 @@ public:
     // closed marker has been delivered (after onClosed).
     bool drainReceived();
     bool getAddresses(ConnectionAddresses& out) const;
+    // Main thread, once the I/O thread has ended: closes what is still open
+    // and delivers the remaining frames and then the closed marker.
+    void finishAfterStop();
     void queueClose();
     void queueStartReceive();
 

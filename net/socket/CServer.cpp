@@ -17,10 +17,14 @@ CServer::CServer() { m_bindAddress.s_addr = htonl(INADDR_ANY); }
 CServer::~CServer() {
     *m_alive = false;
     // The owner stops the server first; if it did not, end the thread before
-    // the slots go, so that no queued call reaches a released slot.
+    // the slots go, so that no queued call reaches a released slot, and close
+    // them without reporting.
     m_ioThread.stop();
+    m_poolUser.reset();
     TcpSocket::closeSocket(m_listenSocket);
     for (auto& entry : m_slots) {
+        entry.second->m_handler = nullptr;
+        entry.second->finishAfterStop();
         serverSlotPool().release(entry.second);
     }
     for (CServerSlot* slot : m_retired) {
@@ -59,10 +63,12 @@ bool CServer::start(std::uint16_t port, IServerEventHandler* handler, int maxSlo
         if (!TcpSocket::setNonBlocking(m_listenSocket, true)) {
             throw "listen";
         }
+        m_poolUser.emplace();
         if (!m_ioThread.start()) {
             throw "thread";
         }
     } catch (const char*) {
+        m_poolUser.reset();
         TcpSocket::closeSocket(m_listenSocket);
         m_listenSocket = -1;
         m_started = false;
@@ -104,10 +110,15 @@ bool CServer::acceptOne() {
     slot->m_server = this;
     m_slots[slot->m_connectTime] = slot;
 
+    std::int64_t key = slot->m_connectTime;
     std::shared_ptr<bool> alive = m_alive;
     m_handler->onClientConnect(slot);
     if (!*alive) {
         return false;
+    }
+    auto it = m_slots.find(key);
+    if (!m_started || it == m_slots.end() || it->second != slot) {
+        return true;  // the handler stopped the server meanwhile
     }
     slot->queueStartReceive();
     return true;
@@ -189,16 +200,17 @@ void CServer::stop() {
     // Ending the thread runs every queued call first, the closes included, so
     // every slot now holds its frames and then its closed marker.
     m_ioThread.stop();
+    m_poolUser.reset();
     std::shared_ptr<bool> alive = m_alive;
     while (!m_slots.empty()) {
         std::int64_t key = m_slots.begin()->first;
         CServerSlot* slot = m_slots.begin()->second;
-        if (!drainSlot(key)) {
+        slot->finishAfterStop();
+        if (!*alive) {
             return;
         }
         auto it = m_slots.find(key);
         if (it != m_slots.end() && it->second == slot) {
-            // Still open (cannot happen once its close has run): report it.
             m_slots.erase(it);
             m_retired.push_back(slot);
             m_handler->onClientDisconnect(slot);

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "net/serial/ObjectPool.h"
 #include "net/socket/Endpoints.h"
 #include "platform/net/IoThread.h"
 
@@ -45,6 +47,7 @@ private:
     std::int64_t nextConnectTime();
 
     IoThread m_ioThread;
+    std::optional<PoolUserScope> m_poolUser;  // while the I/O thread runs
     int m_listenSocket = -1;
     std::map<std::int64_t, CServerSlot*> m_slots;
     std::vector<CServerSlot*> m_retired;  // reported closed, released once idle

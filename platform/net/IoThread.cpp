@@ -20,10 +20,15 @@ bool IoThread::start() {
     }
     m_stopping.store(false);
     m_running.store(true);
+    {
+        std::lock_guard<std::mutex> guard(m_taskLock);
+        m_accepting = true;
+    }
     try {
         m_thread = std::thread(&IoThread::run, this);
     } catch (...) {
         m_running.store(false);
+        m_accepting = false;
         ::close(m_wakeFd);
         m_wakeFd = -1;
         return false;
@@ -34,7 +39,7 @@ bool IoThread::start() {
 bool IoThread::queue(Routine routine, void* parameter) {
     {
         std::lock_guard<std::mutex> guard(m_taskLock);
-        if (!m_running.load() || m_stopping.load()) {
+        if (!m_accepting || m_stopping.load()) {
             return false;
         }
         m_tasks.push_back(Task{routine, parameter});
@@ -74,9 +79,14 @@ void IoThread::watch(int fd, Channel* channel, bool readable, bool writable) {
 void IoThread::unwatch(int fd) { m_watches.erase(fd); }
 
 void IoThread::linger(int fd, std::vector<std::uint8_t> unsent) {
+    Lingering entry{fd, std::move(unsent), 0, false, std::chrono::steady_clock::now() + kLingerTime};
+    if (!isCurrent()) {
+        serviceLingering(entry, POLLOUT);
+        ::close(fd);
+        return;
+    }
     m_watches.erase(fd);
-    m_lingering.push_back(
-        Lingering{fd, std::move(unsent), 0, false, std::chrono::steady_clock::now() + kLingerTime});
+    m_lingering.push_back(std::move(entry));
 }
 
 // Runs every call queued so far, in order.
@@ -118,14 +128,19 @@ void IoThread::serviceLingering(Lingering& entry, short revents) {
     }
 }
 
-// Closes every lingering socket; first tries once more to send what is left.
-void IoThread::closeLingering(bool flushFirst) {
+// Closes every lingering socket; first tries once more to send what is left,
+// and takes in what the peer sent, so that the close does not reset the
+// connection under data the peer has yet to read.
+void IoThread::closeLingering() {
     for (Lingering& entry : m_lingering) {
-        if (flushFirst && !entry.shutDown) {
+        if (!entry.shutDown) {
             serviceLingering(entry, POLLOUT);
             if (!entry.shutDown) {
                 ::shutdown(entry.fd, SHUT_WR);
             }
+        }
+        std::uint8_t discard[512];
+        while (::recv(entry.fd, discard, sizeof(discard), MSG_DONTWAIT) > 0) {
         }
         ::close(entry.fd);
     }
@@ -139,7 +154,6 @@ void IoThread::run() {
     for (;;) {
         runQueued();
         if (m_stopping.load()) {
-            runQueued();
             break;
         }
         fds.clear();
@@ -205,5 +219,12 @@ void IoThread::run() {
         });
         m_lingering.erase(done, m_lingering.end());
     }
-    closeLingering(true);
+    // From here on no call is taken; run the ones queued before.
+    {
+        std::lock_guard<std::mutex> guard(m_taskLock);
+        m_accepting = false;
+    }
+    runQueued();
+    closeLingering();
+    m_threadId.store(std::thread::id());
 }

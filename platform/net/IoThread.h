@@ -53,10 +53,11 @@ public:
     void watch(int fd, Channel* channel, bool readable, bool writable);
     void unwatch(int fd);
 
-    // Only on the I/O thread: takes over a socket that its owner has closed.
-    // Sends the remaining bytes, shuts down the sending direction, waits for
+    // Takes over a socket that its owner has closed. On the I/O thread it
+    // sends the remaining bytes, shuts down the sending direction, waits for
     // the peer's end of stream (discarding what arrives) and closes it, within
-    // kLingerTime.
+    // kLingerTime; anywhere else (the thread has ended) it makes one attempt
+    // to send them and closes the socket at once.
     void linger(int fd, std::vector<std::uint8_t> unsent);
 
     // True on the I/O thread itself.
@@ -83,12 +84,13 @@ private:
     void run();
     void runQueued();
     void serviceLingering(Lingering& entry, short revents);
-    void closeLingering(bool flushFirst);
+    void closeLingering();
 
     std::thread m_thread;
     std::atomic<std::thread::id> m_threadId{};
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopping{false};
+    bool m_accepting = false;  // guarded by m_taskLock: queue() takes calls
     int m_wakeFd = -1;
     std::mutex m_taskLock;
     std::deque<Task> m_tasks;

@@ -252,4 +252,46 @@ TEST(ServerLifetime, StopDeliversReceivedFramesClosesSlotsAndEndsItsThread) {
     ::close(b);
 }
 
+TEST(ServerLifetime, HandlerMayStopTheServerInsideItsCallbacks) {
+    struct Case {
+        const char* name;
+        bool inConnect;
+    };
+    const Case cases[] = {{"while a peer is admitted", true}, {"while a frame is delivered", false}};
+    for (const Case& c : cases) {
+        ServerRecorder recorder;
+        CServer server;
+        ASSERT_TRUE(server.setBindAddress("127.0.0.1"));
+        ASSERT_TRUE(server.start(0, &recorder, 0));
+        struct Stopper : Linkwerk::IServerSlotEventHandler {
+            CServer* server;
+            ServerRecorder* recorder;
+            void onReceive(IBitStream* stream, std::uint32_t sequence) override {
+                recorder->onReceive(stream, sequence);
+                server->stop();
+            }
+        } stopper;
+        stopper.server = &server;
+        stopper.recorder = &recorder;
+        recorder.onConnect = [&](Linkwerk::IServerSlot* slot) {
+            if (c.inConnect) {
+                server.stop();
+            } else {
+                slot->setEventHandler(&stopper, 0);
+            }
+        };
+        int peer = rawConnect(localPort(server.getSocket()));
+        std::vector<std::uint8_t> bytes = frame(0, 8);
+        std::vector<std::uint8_t> second = frame(1, 8);
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        ASSERT_TRUE(rawSend(peer, bytes));
+        ASSERT_TRUE(pumpUntil([&] { return recorder.count("disconnect") == 1; }, [&] { server.update(0.0f); }))
+            << c.name;
+        EXPECT_FALSE(server.isStarted()) << c.name;
+        EXPECT_EQ(recorder.count("frame") > 0, !c.inConnect) << c.name;
+        EXPECT_TRUE(rawSeesEnd(peer)) << c.name;
+        ::close(peer);
+    }
+}
+
 }  // namespace
