@@ -1,5 +1,6 @@
 #include "platform/engine/InputScript.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -23,7 +24,7 @@ bool parseFloat(const std::string& s, float* out) {
         return false;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0')
+    if (*end != '\0' || !std::isfinite(v))
         return false;
     *out = v;
     return true;

@@ -1,5 +1,6 @@
 #include "platform/engine/hgeFont.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,7 @@ constexpr size_t kPrintfBuffer = 4096;
 bool parseNumber(const std::string& s, float* out) {
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (s.empty() || *end != '\0')
+    if (s.empty() || *end != '\0' || !std::isfinite(v))
         return false;
     *out = v;
     return true;

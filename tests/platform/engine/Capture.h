@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/platform/engine/EngineRun.h"
 #include "tests/platform/engine/PngRead.h"
 
+// The capture goes to a folder of this process, so test programs run in parallel do not meet.
 inline Picture drawOnce(const std::function<void()>& draw) {
+    std::string dir = "shots-" + std::to_string(::getpid());
+    ::mkdir(dir.c_str(), 0755);
     HGE* e = startHeadless("", 1, "1");
-    e->System_SetState(HGE_SCREENSHOTDIR, ".");
+    e->System_SetState(HGE_SCREENSHOTDIR, dir.c_str());
     EngineRun run;
     run.onRender = draw;
     EXPECT_TRUE(runEngine(e, run));
     Picture p;
-    EXPECT_TRUE(readPng("frame-1.png", &p));
+    EXPECT_TRUE(readPng(dir + "/frame-1.png", &p));
     return p;
 }
 

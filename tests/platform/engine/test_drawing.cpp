@@ -50,6 +50,21 @@ TEST(DrawingTest, ClearRegionBeyondTextureAndHotSpot) {
     EXPECT_TRUE(near(p.at(205, 200), 0x000040, 0));
 }
 
+TEST(DrawingTest, CornerColoursBlendAcrossTheQuad) {
+    Picture p = drawOnce([] {
+        hgeSprite s(0, 0, 0, 100, 100);
+        s.SetColor(0xFF000000);
+        s.SetColor(0xFFFF0000, 0);  // top-left red
+        s.SetColor(0xFF0000FF, 2);  // bottom-right blue
+        s.Render(0, 0);
+    });
+    EXPECT_GT((p.at(2, 2) >> 16) & 0xFF, 0xE0u);
+    EXPECT_LT(p.at(2, 2) & 0xFF, 0x20u);
+    EXPECT_GT(p.at(97, 97) & 0xFF, 0xE0u);
+    EXPECT_LT((p.at(97, 97) >> 16) & 0xFF, 0x20u);
+    EXPECT_TRUE(near(p.at(50, 50), 0x800080, 0x20)) << "halfway along the diagonal";
+}
+
 TEST(DrawingTest, FreedTextureDrawsNothing) {
     Picture p = drawOnce([] {
         const uint32_t white = 0xFFFFFFFF;

@@ -64,6 +64,8 @@ TEST(FontTest, MissingOrBrokenFilesGiveAnEmptyFont) {
         {"badbyte.fnt", "height 10\nglyph 256 0 0 4 8 0 0 5\n"},
         {"linefeed.fnt", "height 10\nglyph 10 0 0 4 8 0 0 5\n"},
         {"negative.fnt", "height 10\nglyph 65 0 0 -4 8 0 0 5\n"},
+        {"not a number.fnt", "height 10\nglyph 65 0 0 nan 8 0 0 5\n"},
+        {"infinite.fnt", "height inf\n"},
     };
     for (const Case& c : cases) {
         std::string path = std::string("fontfix/") + c.name;

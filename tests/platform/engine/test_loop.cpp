@@ -123,6 +123,7 @@ TEST(LoopTest, BadScriptFailsTheStartWithItsLine) {
         {"x key 13\n", "line 1"},
         {"2 key 300\n", "line 1"},
         {"2 jump\n", "line 1"},
+        {"2 mouse nan 3\n", "line 1"},
     };
     for (const Case& c : cases) {
         HGE* e = startHeadless(c.script, 1);
@@ -131,6 +132,20 @@ TEST(LoopTest, BadScriptFailsTheStartWithItsLine) {
             << c.script << ": " << e->System_GetErrorMessage();
         e->Release();
     }
+}
+
+TEST(LoopTest, CreationAndStartPreconditions) {
+    EXPECT_EQ(hgeCreate(0x170), nullptr) << "another interface version";
+    HGE* e = hgeCreate(HGE_VERSION);
+    EXPECT_EQ(theEngine, e);
+    EXPECT_EQ(hgeCreate(HGE_VERSION), e) << "one interface";
+    e->Release();
+    EXPECT_EQ(theEngine, e) << "still held once";
+    e->System_SetState(HGE_FRAMEFUNC, &EngineRun::frameFunc);
+    EXPECT_FALSE(e->System_Start()) << "not initiated";
+    EXPECT_STRNE(e->System_GetErrorMessage(), "");
+    e->Release();
+    EXPECT_EQ(theEngine, nullptr);
 }
 
 TEST(LoopTest, EnvironmentChoosesTestSettings) {
