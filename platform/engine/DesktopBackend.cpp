@@ -16,6 +16,8 @@ public:
         }
         videoStarted_ = true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        width_ = settings.width;
+        height_ = settings.height;
         Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.width, settings.height, flags);
@@ -61,8 +63,14 @@ public:
     bool HasVsync() const override { return vsync_; }
 
     void SetWindowed(bool windowed) override {
-        if (window_)
-            SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!window_)
+            return;
+        SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Back in a window, at the design size (not every window system restores it).
+        if (windowed) {
+            SDL_SetWindowSize(window_, width_, height_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
 
     void SetTitle(const char* title) override {
@@ -110,6 +118,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    int width_ = 1024, height_ = 768;
     bool vsync_ = false;
     bool videoStarted_ = false;
 };
