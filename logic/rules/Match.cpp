@@ -563,44 +563,47 @@ bool Match::canPlayCard(Card* card, CardStack& row) {
   return canPlayOnRow(card, row.rowDirection(nullptr), row, false);
 }
 
+namespace {
+
 // Fan-out: the seats below numPlayers in index order, then the match's own listener.
-#define DRUVAN_FAN_OUT(call)                                           \
-  do {                                                                 \
-    for (int s = 0; s < numPlayers && s < MaxSeats; ++s) {             \
-      if (players[s] != nullptr) players[s]->call;                     \
-    }                                                                  \
-    if (listener != nullptr) listener->call;                           \
-  } while (false)
+template <typename Method, typename... Args>
+void fanOut(Match& m, Method event, Args... args) {
+  for (int s = 0; s < m.numPlayers && s < MaxSeats; ++s) {
+    if (m.players[s] != nullptr) (m.players[s]->*event)(args...);
+  }
+  if (m.listener != nullptr) (m.listener->*event)(args...);
+}
+
+}  // namespace
 
 void Match::notifyPhaseChanged(Match* m, Player* p, int oldPhase, int newPhase) {
-  DRUVAN_FAN_OUT(onPhaseChanged(m, p, oldPhase, newPhase));
+  fanOut(*this, &MatchListener::onPhaseChanged, m, p, oldPhase, newPhase);
 }
 void Match::notifyCurrentPlayerChanged(Match* m, Player* p) {
-  DRUVAN_FAN_OUT(onCurrentPlayerChanged(m, p));
+  fanOut(*this, &MatchListener::onCurrentPlayerChanged, m, p);
 }
 void Match::notifyCardPlayed(Match* m, Player* p, Card* card, bool discarded) {
-  DRUVAN_FAN_OUT(onCardPlayed(m, p, card, discarded));
+  fanOut(*this, &MatchListener::onCardPlayed, m, p, card, discarded);
 }
 void Match::notifyCardDrawn(Match* m, Player* p, CardStack* source, Card* card) {
-  DRUVAN_FAN_OUT(onCardDrawn(m, p, source, card));
+  fanOut(*this, &MatchListener::onCardDrawn, m, p, source, card);
 }
 void Match::notifyPieceChosen(Match* m, Player* p, Card* cardInPlay, Piece* piece) {
-  DRUVAN_FAN_OUT(onPieceChosen(m, p, cardInPlay, piece));
+  fanOut(*this, &MatchListener::onPieceChosen, m, p, cardInPlay, piece);
 }
 void Match::notifyBonusCollected(Match* m, Player* p, Bonus* bonus) {
-  DRUVAN_FAN_OUT(onBonusCollected(m, p, bonus));
+  fanOut(*this, &MatchListener::onBonusCollected, m, p, bonus);
 }
 void Match::notifyBonusPieceChosen(Match* m, Player* p, Bonus* bonus, Piece* piece) {
-  DRUVAN_FAN_OUT(onBonusPieceChosen(m, p, bonus, piece));
+  fanOut(*this, &MatchListener::onBonusPieceChosen, m, p, bonus, piece);
 }
+// The listeners hear the index of the chosen colour.
 void Match::notifyColorChosen(Match* m, Player* p, Piece* piece, Color* colour) {
   const int index = colour != nullptr ? colour->index : -1;
-  DRUVAN_FAN_OUT(onColorChosen(m, p, piece, index));
+  fanOut(*this, &MatchListener::onColorChosen, m, p, piece, index);
 }
 void Match::notifyPathChosen(Match* m, Player* p, Card* cardInPlay, int* pieceIndex) {
-  DRUVAN_FAN_OUT(onPathChosen(m, p, cardInPlay, pieceIndex));
+  fanOut(*this, &MatchListener::onPathChosen, m, p, cardInPlay, pieceIndex);
 }
-
-#undef DRUVAN_FAN_OUT
 
 }  // namespace xq::druvan
