@@ -1,6 +1,8 @@
-// rules_soak --mode classic|solitaire|campaign --seats N --seeds A-B
+// rules_soak --mode classic|solitaire|campaign|moorvale --seats N --seeds A-B
 // Plays one match per seed with simple seats, checks the match after every update and
 // prints one summary line. Exits non-zero on any violation or a match that never ends.
+// Classic and Moorvale matches also feed a LAN client's copy the state record after every
+// update; the copy's own record must equal the host's byte for byte.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include "logic/rules/Player.h"
 #include "tools/rules_soak/CampaignSoakSeat.h"
 #include "tools/rules_soak/MatchInvariants.h"
+#include "tools/rules_soak/MoorvaleSoakSeat.h"
+#include "tools/rules_soak/RecordMirror.h"
 #include "tools/rules_soak/TranscriptListener.h"
 
 using namespace xq::druvan;
@@ -75,7 +79,24 @@ std::unique_ptr<Match> buildCampaign(uint32_t i, int) {
   return m;
 }
 
+// The host's order for the grid variant: re-seed, build the board, start, seat, begin.
+std::unique_ptr<Match> buildMoorvale(uint32_t i, int seats) {
+  auto m = std::make_unique<Match>(MatchModeMoorvale, 0.0f, -1, -1);
+  m->setSeed(seedFor(i));
+  m->moorvaleBoard->buildLayout();
+  m->start(MatchModeMoorvale, 0, 0);
+  for (int s = 0; s < seats; ++s) {
+    auto* seat = new soak::MoorvaleSoakSeat(m.get(), s);
+    if (!m->addPlayer(s, seat)) delete seat;
+  }
+  m->begin();
+  return m;
+}
+
 void screenNone(Match&) {}
+
+// The game screen's share of a Moorvale frame: the answer to the discard-card question.
+void screenMoorvale(Match& m) { soak::MoorvaleSoakSeat::answerDiscardBonus(m); }
 
 // The game screen's share of a campaign frame: druid messages, jokers, the seat's input.
 void screenCampaign(Match& m) {
@@ -100,6 +121,7 @@ const ModeSpec Modes[] = {
     {"classic", buildClassic, screenNone, 2, 4},
     {"solitaire", buildSolitaire, screenNone, 1, 1},
     {"campaign", buildCampaign, screenCampaign, 1, 1},
+    {"moorvale", buildMoorvale, screenMoorvale, 2, 4},
 };
 
 bool parseSeeds(const char* text, uint32_t& first, uint32_t& last) {
@@ -165,10 +187,15 @@ int main(int argc, char** argv) {
   for (uint64_t i = first; i <= last; ++i) {
     std::unique_ptr<Match> m = spec->build(static_cast<uint32_t>(i), seats);
     m->listener = &transcript;
+    std::unique_ptr<soak::RecordMirror> mirror;
+    if (m->mode == MatchModeClassic || m->mode == MatchModeMoorvale)
+      mirror = std::make_unique<soak::RecordMirror>(*m);
     bool broken = false;
     auto check = [&](int step) {
       if (broken) return;
-      const std::string why = soak::checkInvariants(*m);
+      std::string why = soak::checkInvariants(*m);
+      if (why.empty()) why = soak::checkMoorvaleBoard(*m);
+      if (why.empty() && mirror) why = mirror->check(*m);
       if (!why.empty()) {
         broken = true;
         ++violations;
