@@ -1,6 +1,5 @@
 #include "tools/rules_soak/MatchInvariants.h"
 
-#include <map>
 #include <sstream>
 
 #include "logic/rules/Player.h"
@@ -19,7 +18,14 @@ struct Place {
 
 std::string checkInvariants(const Match& m) {
   std::ostringstream why;
-  std::map<const Card*, Place> where;
+  // Where each card of the match was found, by its place in the match's card array.
+  constexpr int CardSlots = MaxDecks * MaxColorSlots * CardValues;
+  Place where[CardSlots] = {};
+  const Card* const firstCard = &m.cards[0][0][0];
+  auto slotOf = [&](const Card* card) -> int {
+    const std::ptrdiff_t k = card - firstCard;
+    return k >= 0 && k < CardSlots ? static_cast<int>(k) : -1;
+  };
   auto scan = [&](const CardStack& stack, int location, int index, const char* name) {
     if (stack.count < 0 || stack.count > stack.capacity) {
       why << name << " count " << stack.count << " outside capacity " << stack.capacity << "; ";
@@ -31,11 +37,16 @@ std::string checkInvariants(const Match& m) {
         why << name << " holds null at " << i << "; ";
         continue;
       }
-      if (where.count(card) != 0) {
+      const int slot = slotOf(card);
+      if (slot < 0) {
+        why << name << " holds a card that is not the match's; ";
+        continue;
+      }
+      if (where[slot].stack != nullptr) {
         why << "card " << card->colour << "/" << card->value << " in two stacks; ";
         continue;
       }
-      where[card] = Place{&stack, location, index};
+      where[slot] = Place{&stack, location, index};
     }
   };
   scan(m.drawPile, LocationDrawPile, 0, "draw pile");
@@ -61,8 +72,8 @@ std::string checkInvariants(const Match& m) {
     for (int c = 0; c < m.colorCount(); ++c) {
       for (int v = 0; v < CardValues; ++v) {
         const Card& card = m.cards[d][c][v];
-        auto it = where.find(&card);
-        if (it == where.end()) {
+        const Place& place = where[slotOf(&card)];
+        if (place.stack == nullptr) {
           // Out of every stack: left the game (solitaire), or put away by the campaign's
           // clean-up (location discard pile), or dropped from the reserve.
           const bool gone = card.location == LocationNone ||
@@ -70,7 +81,6 @@ std::string checkInvariants(const Match& m) {
           if (!gone) why << "card " << d << "/" << c << "/" << v << " in no stack; ";
           continue;
         }
-        const Place& place = it->second;
         bool agrees = card.location == place.location &&
                       (place.location == LocationNone || card.locationIndex == place.index);
         if (!agrees && place.stack == &m.discardPiles[0] && pileZeroTakesAll) {
