@@ -418,8 +418,7 @@ void Engine::System_ErrorBox(const char* text) {
 }
 
 void Engine::Ini_SetInt(const char* section, const char* name, int value) {
-    if (section && name)
-        ini_.Set(section, name, std::to_string(value));
+    Ini_SetString(section, name, std::to_string(value).c_str());
 }
 
 int Engine::Ini_GetInt(const char* section, const char* name, int def_val) {
@@ -440,8 +439,10 @@ int Engine::Ini_GetInt(const char* section, const char* name, int def_val) {
 }
 
 void Engine::Ini_SetString(const char* section, const char* name, const char* value) {
-    if (section && name)
-        ini_.Set(section, name, value ? value : "");
+    if (!section || !name || !ini_.IsOpen())
+        return;
+    if (!ini_.Set(section, name, value ? value : ""))
+        System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
 }
 
 const char* Engine::Ini_GetString(const char* section, const char* name, const char* def_val) {

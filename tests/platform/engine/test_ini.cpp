@@ -119,6 +119,18 @@ TEST_F(IniTest, RewriteLeavesNoTemporaryFile) {
     EXPECT_EQ(engine_->Ini_GetInt("Sol_RM_Gamefield", "Key348", -5), 348);
 }
 
+TEST(IniFailureTest, AnUnwritableFileIsLoggedAndTheValueKept) {
+    std::string log = "ini_fail_log_" + std::to_string(::getpid()) + ".txt";
+    HGE* engine = hgeCreate(HGE_VERSION);
+    engine->System_SetState(HGE_LOGFILE, log.c_str());
+    engine->System_SetState(HGE_INIFILE, "no-such-folder/Druvan.ini");
+    engine->Ini_SetInt("Options", "Fullscreen", 0);
+    EXPECT_EQ(engine->Ini_GetInt("Options", "Fullscreen", 1), 0);
+    engine->Release();
+    EXPECT_EQ(readAll(log), "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n");
+    std::remove(log.c_str());
+}
+
 TEST(LogTest, EachCallIsOneLineAndOutsideTextIsAnArgument) {
     std::string path = "log_test_" + std::to_string(::getpid()) + ".txt";
     HGE* engine = hgeCreate(HGE_VERSION);
