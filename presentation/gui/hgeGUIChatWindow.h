@@ -1,0 +1,47 @@
+#pragma once
+// The lobby's chat log: at most 100 coloured lines, newest first, 8 of them shown,
+// scrolled by the wheel and the Up and Down keys.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "presentation/gui/hgeGUIStaticBitmap.h"
+
+class hgeFont;
+
+// One line of the log: the sender's name, ": " and the message, in the line's colour.
+struct ChatLine {
+  uint32_t color;
+  std::string text;
+};
+
+class hgeGUIChatWindow : public hgeGUIStaticBitmap {
+ public:
+  static constexpr int ControlId = 11;
+  static constexpr int MaxLines = 100;
+  static constexpr int VisibleLines = 8;
+
+  hgeGUIChatWindow(float delay, float x, float y);
+  ~hgeGUIChatWindow() override = default;
+
+  // Puts "name: text" at the front in the colour, drops lines beyond 100 and scrolls to
+  // the newest; returns the number of lines minus 1.
+  int addLine(uint32_t color, const char* name, const char* text);
+  // Moves the offset by n lines, kept within 0 and lines - 8.
+  void scroll(int n);
+
+  void Render() override;
+  bool MouseMove(float x, float y) override;
+  bool MouseWheel(int notches) override;
+  bool KeyClick(int key, int chr) override;
+
+  hgeFont* font = nullptr;
+  float x, y;
+  float mouseX = -1, mouseY = -1;
+  int32_t scrollOffset = 0;  // how many of the newest lines are scrolled past
+  std::deque<ChatLine> lines;
+
+ private:
+  void clampScroll();
+};

@@ -1,0 +1,160 @@
+#include "presentation/gui/hgeGUIEditbox.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/engine/hgeFont.h"
+#include "presentation/layout/LayoutData.h"
+
+namespace {
+
+const float kTextOffsetX = 8.0f;  // the text stands 8 px inside the box on each side
+const float kTextOffsetY = 4.0f;
+
+void copyBounded(char* to, size_t size, const char* from) {
+  std::snprintf(to, size, "%s", from != nullptr ? from : "");
+}
+
+}  // namespace
+
+bool isEditboxCharacter(int chr) {
+  if ((chr >= 'a' && chr <= 'z') || (chr >= 'A' && chr <= 'Z') || (chr >= '0' && chr <= '9')) return true;
+  switch (chr) {
+    case ' ':
+    case '.':
+    case '-':
+    case ',':
+    case '!':
+    case '?':
+    case 0xE4:
+    case 0xF6:
+    case 0xFC:
+    case 0xDF:
+    case 0xC4:
+    case 0xD6:
+    case 0xDC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+hgeGUIEditbox::hgeGUIEditbox(int id_, const char* picture, float delay_, float x, float y, const char* initialText,
+                             hgeFont* font_)
+    : hgeGUIStaticBitmap(id_, picture, delay_, x, y) {
+  isStatic = false;
+  copyBounded(text, sizeof text, initialText);
+  buffer[0] = '\0';
+  setChannelTarget(0, theLayout.textColor);
+  setChannelTarget(1, theLayout.whiteTextColor);
+  font = font_ != nullptr ? font_ : theLayout.fonts[Fonts::Galahad28];
+}
+
+void hgeGUIEditbox::Render() {
+  hgeGUIStaticBitmap::Render();
+  if (font == nullptr) return;
+  font->SetColor(channelColor(editing ? 1 : 0));
+  font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, editing ? buffer : text);
+}
+
+void hgeGUIEditbox::Enter() {
+  if (editing) commit();
+  hgeGUIStaticBitmap::Enter();
+}
+
+void hgeGUIEditbox::Leave() {
+  if (editing) commit();
+  hgeGUIStaticBitmap::Leave();
+}
+
+void hgeGUIEditbox::Focus(bool focused) {
+  if (!focused && editing) KeyClick(HGEK_ENTER, '\r');
+}
+
+void hgeGUIEditbox::MouseOver(bool over) {
+  if (over && interactive && owner != nullptr) owner->SetFocus(id);
+}
+
+bool hgeGUIEditbox::MouseLButton(bool down) {
+  if (!down && !editing) {
+    beginModal();
+    editing = true;
+    firstKey = true;
+    std::snprintf(buffer, sizeof buffer, "%s%c", text, Cursor);
+  }
+  return false;
+}
+
+bool hgeGUIEditbox::MouseRButton(bool down) {
+  if (!down && editing) KeyClick(HGEK_ENTER, '\r');
+  return false;
+}
+
+bool hgeGUIEditbox::KeyClick(int key, int chr) {
+  if (!editing) return false;
+  size_t length = std::strlen(buffer);  // the cursor included
+  switch (key) {
+    case HGEK_BACKSPACE:
+      if (length > 1) {
+        buffer[length - 2] = Cursor;
+        buffer[length - 1] = '\0';
+      }
+      firstKey = false;
+      return false;
+    case HGEK_ENTER:
+      commit();
+      firstKey = false;
+      return true;
+    case HGEK_ESCAPE:
+      editing = false;
+      endModal();
+      firstKey = false;
+      return false;
+    default:
+      break;
+  }
+  // A key without a character (an arrow, Shift, a function key) types nothing and so
+  // neither replaces nor changes the text.
+  if (chr == 0) return false;
+  if (firstKey) {
+    firstKey = false;
+    buffer[0] = Cursor;
+    buffer[1] = '\0';
+    length = 1;
+  }
+  if (!isEditboxCharacter(chr) || length >= static_cast<size_t>(MaxLength)) return false;
+  buffer[length - 1] = static_cast<char>(chr);
+  buffer[length] = Cursor;
+  buffer[length + 1] = '\0';
+  // Text wider than the box, less 8 px on each side, is refused.
+  float limit = (rect.x2 - rect.x1) + 1 - 2 * kTextOffsetX;
+  if (font != nullptr && font->GetStringWidth(buffer) > limit) {
+    buffer[length - 1] = Cursor;
+    buffer[length] = '\0';
+  }
+  return false;
+}
+
+void hgeGUIEditbox::commit() {
+  size_t length = std::strlen(buffer);
+  if (length > 0 && buffer[length - 1] == Cursor) buffer[length - 1] = '\0';
+  copyBounded(text, sizeof text, buffer);
+  editing = false;
+  endModal();
+}
+
+void hgeGUIEditbox::beginModal() {
+  if (owner == nullptr) return;
+  for (hgeGUIObject* other : owner->GetCtrls()) {
+    if (other == this || !other->enabled || other->isStatic || !other->interactive) continue;
+    other->interactive = false;
+    savedIds.push_back(other->id);
+  }
+}
+
+void hgeGUIEditbox::endModal() {
+  if (owner != nullptr)
+    for (int saved : savedIds)
+      if (hgeGUIObject* other = owner->GetCtrl(saved)) other->interactive = true;
+  savedIds.clear();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A one-line text entry over a box picture. A click starts editing, which keeps the
+// other controls of the container from taking the focus; Enter (or a right click, or
+// the loss of the focus) takes the edited text over and Escape drops it.
+
+#include <vector>
+
+#include "presentation/gui/hgeGUIStaticBitmap.h"
+
+class hgeFont;
+
+class hgeGUIEditbox : public hgeGUIStaticBitmap {
+ public:
+  static constexpr int MaxLength = 255;  // characters of the text
+  static constexpr char Cursor = '_';
+
+  // picture: one of the box pictures; font null: Galahad28. The screen sets the
+  // rectangle, which bounds the text width, before the first key.
+  hgeGUIEditbox(int id, const char* picture, float delay, float x, float y, const char* initialText,
+                hgeFont* font = nullptr);
+  ~hgeGUIEditbox() override = default;
+
+  void Render() override;
+  void Enter() override;
+  void Leave() override;
+  void Focus(bool focused) override;
+  void MouseOver(bool over) override;
+  bool MouseLButton(bool down) override;
+  bool MouseRButton(bool down) override;
+  // Edits the buffer while editing; true only for Enter (the screen then reads text).
+  bool KeyClick(int key, int chr) override;
+
+  // Takes the edited text over (without the cursor) and ends editing.
+  void commit();
+  // Clears `interactive` on every other enabled, non-static, interactive control of
+  // the container and remembers their ids.
+  virtual void beginModal();
+  // Sets `interactive` again on the controls beginModal cleared.
+  virtual void endModal();
+
+  bool editing = false;
+  bool firstKey = false;
+  char text[MaxLength + 1];
+  // The edited text and the cursor; one byte more than text, so that a text of full
+  // length still has room for its cursor.
+  char buffer[MaxLength + 2];
+  hgeFont* font = nullptr;
+  std::vector<int> savedIds;
+};
+
+// True for the characters an edit box takes: letters, digits, blank, . - , ! ? and
+// the code-page-1252 umlauts and sharp s.
+bool isEditboxCharacter(int chr);
