@@ -147,7 +147,9 @@ bool wishStonesTravel(const Match& m) {
   return m.mode == MatchModeClassic || m.mode == MatchModeSolitaire;
 }
 
-Bonus* wishStone(Match& m, int i) {
+// The i-th of the nine wish stones (bonuses from firstWishStoneIndex on), or null.
+template <typename M>
+auto wishStone(M& m, int i) -> decltype(&m.bonuses[0]) {
   const int index = m.firstWishStoneIndex + i;
   return (index >= 0 && index < MaxBonusTiles) ? &m.bonuses[index] : nullptr;
 }
@@ -353,7 +355,7 @@ void Match::writeState(uint8_t record[MatchStateRecordSize]) const {
 
   if (wishStonesTravel(*this)) {
     for (int i = 0; i < WishStoneCount; ++i) {
-      const Bonus* tile = wishStone(const_cast<Match&>(*this), i);
+      const Bonus* tile = wishStone(*this, i);
       put8(r, OffWishStoneTakers + i, tile ? takerByte(*tile) : NoneByte);
     }
   }
