@@ -11,7 +11,7 @@ namespace xq::druvan {
 namespace {
 
 // How a cell of the grid is built: -1 colour with anyColor for an any-colour cell.
-struct CellSpec {
+struct CellPlan {
   bool active;
   int8_t colour;  // 0..4, or AnyColour, or -1 for an inactive cell
   int8_t successorCount;
@@ -24,19 +24,19 @@ constexpr int8_t NoTile = 0;
 constexpr int8_t SingleTile = 1;
 constexpr int SymbolStackSize = 5;
 
-constexpr CellSpec On(int8_t colour, int8_t r0, int8_t c0, int8_t tiles = NoTile) {
-  return CellSpec{true, colour, 1, {{r0, c0}, {0, 0}}, tiles};
+constexpr CellPlan On(int8_t colour, int8_t r0, int8_t c0, int8_t tiles = NoTile) {
+  return CellPlan{true, colour, 1, {{r0, c0}, {0, 0}}, tiles};
 }
-constexpr CellSpec Fork(int8_t colour, int8_t r0, int8_t c0, int8_t r1, int8_t c1,
+constexpr CellPlan Fork(int8_t colour, int8_t r0, int8_t c0, int8_t r1, int8_t c1,
                         int8_t tiles = NoTile) {
-  return CellSpec{true, colour, 2, {{r0, c0}, {r1, c1}}, tiles};
+  return CellPlan{true, colour, 2, {{r0, c0}, {r1, c1}}, tiles};
 }
-constexpr CellSpec End(int8_t colour) { return CellSpec{true, colour, 0, {{0, 0}, {0, 0}}, NoTile}; }
-constexpr CellSpec Off() { return CellSpec{false, -1, 0, {{0, 0}, {0, 0}}, NoTile}; }
+constexpr CellPlan End(int8_t colour) { return CellPlan{true, colour, 0, {{0, 0}, {0, 0}}, NoTile}; }
+constexpr CellPlan Off() { return CellPlan{false, -1, 0, {{0, 0}, {0, 0}}, NoTile}; }
 
 // The grid, row by row: colour, successors in order, and the tiles lying on the cell.
 // The walk over this table fixes the tiles' positions in the match's tile list.
-constexpr CellSpec GridSpec[MoorvaleRows][MoorvaleColumns] = {
+constexpr CellPlan GridPlan[MoorvaleRows][MoorvaleColumns] = {
     {On(0, 0, 1), On(0, 0, 2, 21), On(0, 0, 3, SingleTile), Fork(AnyColour, 0, 4, 1, 4),
      On(AnyColour, 0, 5, SingleTile), On(3, 0, 6, 22), On(3, 0, 7), Fork(3, 0, 8, 1, 8, SingleTile),
      On(2, 0, 9, SingleTile), End(2)},
@@ -144,23 +144,23 @@ bool MoorvaleBoard::buildLayout() {
 
   for (int r = 0; r < MoorvaleRows; ++r) {
     for (int c = 0; c < MoorvaleColumns; ++c) {
-      const CellSpec& spec = GridSpec[r][c];
+      const CellPlan& plan = GridPlan[r][c];
       MoorvaleCell* cell = gridCell(r, c);
-      if (!spec.active) continue;
+      if (!plan.active) continue;
       cell->active = true;
-      cell->anyColor = spec.colour == AnyColour;
-      cell->color = cell->anyColor ? -1 : spec.colour;
-      for (int s = 0; s < spec.successorCount; ++s)
-        cell->successors.push_back(gridCell(spec.successors[s][0], spec.successors[s][1]));
+      cell->anyColor = plan.colour == AnyColour;
+      cell->color = cell->anyColor ? -1 : plan.colour;
+      for (int s = 0; s < plan.successorCount; ++s)
+        cell->successors.push_back(gridCell(plan.successors[s][0], plan.successors[s][1]));
 
-      if (spec.tiles == SingleTile) {
+      if (plan.tiles == SingleTile) {
         Bonus* tile = new Bonus(BonusNone);
         cell->bonuses.push_back(tile);
         tile->kind = drawBonusKind();
         tile->cell = cell;
         match->moorvaleBonuses.push_back(tile);
-      } else if (spec.tiles != NoTile) {
-        addSymbolStack(cell, spec.tiles);
+      } else if (plan.tiles != NoTile) {
+        addSymbolStack(cell, plan.tiles);
       }
     }
   }
