@@ -50,6 +50,28 @@ TEST(DrawingTest, ClearRegionBeyondTextureAndHotSpot) {
     EXPECT_TRUE(near(p.at(205, 200), 0x000040, 0));
 }
 
+TEST(DrawingTest, EachSpriteKeepsItsOwnTint) {
+    // Unrotated and rotated draws of one sprite with changing tints, over white.
+    Picture p = drawOnce([] {
+        theEngine->Gfx_Clear(0xFFFFFFFF);
+        const uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+        HTEXTURE tex = theEngine->Texture_FromPixels(white, 2, 2);
+        hgeSprite s(tex, 0, 0, 2, 2);
+        const uint32_t tints[] = {0x80FF0000, 0xFF00FF00, 0x00000000, 0x400000FF};
+        for (int i = 0; i < 4; ++i) {
+            s.SetColor(tints[i]);
+            s.RenderEx(float(10 + 20 * i), 10, 0, 5);
+            s.RenderEx(float(10 + 20 * i), 40, 0.3f, 5);
+        }
+        theEngine->Texture_Free(tex);
+    });
+    const uint32_t expected[] = {0xFF7F7F, 0x00FF00, 0xFFFFFF, 0xBFBFFF};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(near(p.at(15 + 20 * i, 15), expected[i], 2)) << "unrotated " << i << std::hex << " " << p.at(15 + 20 * i, 15);
+        EXPECT_TRUE(near(p.at(15 + 20 * i, 45), expected[i], 2)) << "rotated " << i << std::hex << " " << p.at(15 + 20 * i, 45);
+    }
+}
+
 TEST(DrawingTest, CornerColoursBlendAcrossTheQuad) {
     Picture p = drawOnce([] {
         hgeSprite s(0, 0, 0, 100, 100);
