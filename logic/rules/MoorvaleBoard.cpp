@@ -197,6 +197,7 @@ int32_t MoorvaleBoard::drawBonusKind() {
 }
 
 void MoorvaleBoard::addSymbolStack(MoorvaleCell* cell, int32_t kind) {
+  if (!cell) return;
   for (int i = 0; i < SymbolStackSize; ++i) {
     Bonus* tile = new Bonus(kind);
     tile->cell = cell;
