@@ -35,6 +35,9 @@ public:
     virtual void Present() = 0;
     // The frame drawn so far (call before Present), as ARGB rows.
     virtual bool ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) = 0;
+    // Where the mouse is in design coordinates when it is over the output now;
+    // false when it is not (or there is no window).
+    virtual bool MouseInside(float* x, float* y) = 0;
     // The next window-system event; false when there is none.
     virtual bool PollEvent(SDL_Event* event) = 0;
     // The modal error box; returns when it is closed. Headless: does nothing.

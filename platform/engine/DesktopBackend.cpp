@@ -107,6 +107,15 @@ public:
         return true;
     }
 
+    bool MouseInside(float* x, float* y) override {
+        if (!window_ || SDL_GetMouseFocus() != window_)
+            return false;
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        SDL_RenderWindowToLogical(renderer_, wx, wy, x, y);
+        return true;
+    }
+
     bool PollEvent(SDL_Event* event) override { return videoStarted_ && SDL_PollEvent(event) != 0; }
 
     void ShowError(const char* title, const char* text) override {

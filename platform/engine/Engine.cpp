@@ -151,6 +151,8 @@ bool Engine::System_Initiate() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(backend_->Renderer(), SDL_BLENDMODE_BLEND);
+    // A window that opens under the mouse may never hear it enter.
+    mouseOver_ = backend_->MouseInside(&mouseX_, &mouseY_);
 
     if (testMode())
         paceInterval_ = 0;

@@ -56,6 +56,7 @@ public:
         return true;
     }
 
+    bool MouseInside(float*, float*) override { return false; }
     bool PollEvent(SDL_Event*) override { return false; }
     void ShowError(const char*, const char*) override {}
     bool IsHeadless() const override { return true; }
