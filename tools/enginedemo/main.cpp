@@ -1,6 +1,8 @@
-// enginedemo --out DIR [--frames N] [--window]
+// enginedemo --out DIR [--frames N] [--window [--fullscreen-until F]]
 // Draws the demo scene for N frames (default 3) with a fixed time step and
 // writes DIR/frame-N.png after the last one. Headless unless --window.
+// --fullscreen-until F: the window goes fullscreen before the first frame and
+// back to a window in frame F; frame F-1 is written too.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +14,11 @@
 
 namespace {
 
+int windowedAgainAt = 0;
+
 bool frame() {
+    if (windowedAgainAt && theEngine->Timer_GetFrame() == windowedAgainAt)
+        theEngine->System_SetState(HGE_WINDOWED, true);
     return false;
 }
 
@@ -24,7 +30,7 @@ bool render() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: enginedemo --out DIR [--frames N] [--window]\n");
+    std::fprintf(stderr, "usage: enginedemo --out DIR [--frames N] [--window [--fullscreen-until F]]\n");
     return 2;
 }
 
@@ -41,10 +47,12 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--window"))
             window = true;
+        else if (!std::strcmp(argv[i], "--fullscreen-until") && i + 1 < argc)
+            windowedAgainAt = std::atoi(argv[++i]);
         else
             return usage();
     }
-    if (out.empty() || frames < 1)
+    if (out.empty() || frames < 1 || (windowedAgainAt && (!window || windowedAgainAt < 2 || windowedAgainAt > frames)))
         return usage();
     ::mkdir(out.c_str(), 0755);
 
@@ -53,7 +61,10 @@ int main(int argc, char** argv) {
     engine->System_SetState(HGE_HEADLESS, !window);
     engine->System_SetState(HGE_FIXEDDELTA, 1.0f / 60.0f);
     engine->System_SetState(HGE_EXITAFTERFRAMES, frames);
-    engine->System_SetState(HGE_SCREENSHOTS, std::to_string(frames).c_str());
+    std::string shots = std::to_string(frames);
+    if (windowedAgainAt)
+        shots += "," + std::to_string(windowedAgainAt - 1);
+    engine->System_SetState(HGE_SCREENSHOTS, shots.c_str());
     engine->System_SetState(HGE_SCREENSHOTDIR, out.c_str());
     engine->System_SetState(HGE_FRAMEFUNC, frame);
     engine->System_SetState(HGE_RENDERFUNC, render);
@@ -62,6 +73,9 @@ int main(int argc, char** argv) {
         engine->Release();
         return 1;
     }
+    // As the program does: fullscreen is chosen between start-up and the loop.
+    if (windowedAgainAt)
+        engine->System_SetState(HGE_WINDOWED, false);
     int rc = 0;
     if (loadDemoScene(out)) {
         engine->System_Start();

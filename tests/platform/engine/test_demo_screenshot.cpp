@@ -108,4 +108,26 @@ TEST(DemoWindow, MatchesTheHeadlessFrameUnderXvfb) {
     EXPECT_LT(differing, headless.argb.size() / 200) << differing << " pixels differ";
 }
 
+TEST(DemoWindow, FullscreenScalesTheDesignAndTheWindowComesBack) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    // Xvfb has no window manager, so a GL drawable keeps its old size when the
+    // window goes fullscreen; the software renderer follows the window's surface.
+    ASSERT_TRUE(runDemo("demo-fullscreen",
+                        "SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ",
+                        "--frames 6 --window --fullscreen-until 4"))
+        << "see demo-fullscreen.log";
+    Picture full, back;
+    ASSERT_TRUE(readPng("demo-fullscreen/frame-3.png", &full));
+    ASSERT_TRUE(readPng("demo-fullscreen/frame-6.png", &back));
+    // 1024 x 768 scaled by 1.25 onto the 1280 x 1024 screen keeps its aspect.
+    EXPECT_EQ(full.width, 1280);
+    EXPECT_EQ(full.height, 960);
+    EXPECT_TRUE(near(full.at(150 * 5 / 4, 150 * 5 / 4), 0x00C000, 3)) << "untextured quad, scaled";
+    EXPECT_TRUE(near(full.at(330 * 5 / 4, 170 * 5 / 4), 0x000080, 3)) << "tinted picture, scaled";
+    EXPECT_EQ(back.width, 1024);
+    EXPECT_EQ(back.height, 768);
+    EXPECT_TRUE(near(back.at(150, 150), 0x00C000, 3));
+}
+
 }  // namespace
