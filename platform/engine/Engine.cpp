@@ -28,6 +28,13 @@ constexpr std::streamoff kMaxTextureFile = 256LL << 20;
 // Frame rate of the loop when it must pace itself.
 constexpr double kFallbackRate = 60.0;
 
+// Longest fixed time step accepted, in seconds.
+constexpr float kMaxFixedDelta = 10.0f;
+
+float clampDelta(float dt) {
+    return std::isfinite(dt) && dt > 0 ? std::min(dt, kMaxFixedDelta) : 0.0f;
+}
+
 bool envFlag(const char* name) {
     const char* v = std::getenv(name);
     return v && *v && std::strcmp(v, "0") != 0;
@@ -106,7 +113,7 @@ void Engine::readEnvironment() {
     if (envFlag("DRUVAN_HEADLESS"))
         headless_ = true;
     if (const char* v = std::getenv("DRUVAN_FIXED_DT"))
-        fixedDelta_ = std::max(0.0f, std::strtof(v, nullptr));
+        fixedDelta_ = clampDelta(std::strtof(v, nullptr));
     if (const char* v = std::getenv("DRUVAN_INPUT_SCRIPT"))
         scriptPath_ = v;
     if (const char* v = std::getenv("DRUVAN_SCREENSHOTS"))
@@ -311,7 +318,7 @@ void Engine::System_SetState(hgeFloatState state, float value) {
     switch (state) {
     case HGE_FIXEDDELTA:
         if (!initiated_)
-            fixedDelta_ = std::max(0.0f, value);
+            fixedDelta_ = clampDelta(value);
         break;
     }
 }
