@@ -1,0 +1,203 @@
+// The edit box, driven by scripted mouse and keys on the headless engine: what the
+// first key does, Enter, Escape, Backspace, the accepted characters, the length and
+// width limits, and how editing keeps the other controls from the focus.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "presentation/gui/hgeGUIBitmapButton.h"
+#include "presentation/gui/hgeGUIEditbox.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "tests/presentation/gui/GuiFixture.h"
+
+namespace guitest {
+namespace {
+
+const int kBoxId = 5;
+const int kItemId = 7;
+
+// One key line of an input script per frame, from frame `first` on.
+std::string keyLines(const std::vector<std::pair<int, int>>& keys, int first) {
+  std::string script;
+  for (const auto& k : keys)
+    script += std::to_string(first++) + " key " + std::to_string(k.first) + " " + std::to_string(k.second) + "\n";
+  return script;
+}
+
+std::vector<std::pair<int, int>> typed(const std::string& chars) {
+  std::vector<std::pair<int, int>> keys;
+  for (unsigned char c : chars) keys.push_back({c >= 'a' && c <= 'z' ? c - 32 : c, c});
+  return keys;
+}
+
+class EditboxTest : public GuiTest {
+ protected:
+  // A box over (100, 100) - (100 + width, 140), with a menu item below it; the mouse
+  // rests on the box and clicks it in frames 1 and 2, the keys follow from frame 3.
+  std::vector<int> edit(const char* initial, const std::vector<std::pair<int, int>>& keys, float width = 450,
+                        const std::string& extra = "") {
+    std::string script = "1 mouse 120 110\n2 click left\n" + keyLines(keys, 3) + extra;
+    start(script, 4 + static_cast<int>(keys.size()) + 2);
+    box = new hgeGUIEditbox(kBoxId, "data/UI/editboxbig.dds", 0, 100, 100, initial);
+    box->rect.Set(100, 100, 100 + width, 140);
+    item = new hgeGUIMenuItem(2, kItemId, 0, "Weiter", 0, 100, 300);
+    gui->AddCtrl(box);
+    gui->AddCtrl(item);
+    gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
+    return runGui();
+  }
+
+  static int reports(const std::vector<int>& results, int id) {
+    int n = 0;
+    for (int r : results) n += r == id;
+    return n;
+  }
+
+  hgeGUIEditbox* box = nullptr;
+  hgeGUIMenuItem* item = nullptr;
+};
+
+TEST_F(EditboxTest, KeyScripts) {
+  const int kEnter = 0x0D, kEscape = 0x1B, kBackspace = 0x08, kShift = 0x10, kDown = 0x28;
+  struct Case {
+    const char* name;
+    const char* initial;
+    std::vector<std::pair<int, int>> keys;
+    bool editing;
+    const char* buffer;  // checked while editing
+    const char* text;
+    int reports;
+    int hovers = 0;  // the item below takes the focus only from the keyboard
+  };
+  const std::vector<Case> cases = {
+      {"first key replaces the old text", "Player", {{0x41, 'A'}}, true, "A_", "Player", 0},
+      {"Enter stores and reports", "Player", {{0x41, 'A'}, {kEnter, 0x0D}}, false, nullptr, "A", 1},
+      {"Escape keeps the old text", "Player", {{0x41, 'A'}, {kEscape, 0x1B}}, false, nullptr, "Player", 0},
+      {"Backspace first removes one character", "Player", {{kBackspace, 8}}, true, "Playe_", "Player", 0},
+      {"Backspace then typing appends", "Player", {{kBackspace, 8}, {0x58, 'x'}, {kEnter, 13}}, false, nullptr,
+       "Playex", 1},
+      {"Backspace on an empty buffer", "", {{kBackspace, 8}, {kBackspace, 8}}, true, "_", "", 0},
+      {"umlauts and punctuation", "", typed("\xE4\xD6\xDF.-,!? 9"), true, "\xE4\xD6\xDF.-,!? 9_", "", 0},
+      {"other characters are ignored", "Player", typed("#a/%b"), true, "ab_", "Player", 0},
+      {"a key without a character keeps the text", "Player", {{kShift, 0}, {0x41, 'A'}}, true, "A_", "Player", 0},
+      {"Down ends the edit by moving the focus", "Player", {{kDown, 0}}, false, nullptr, "Player", 0, 1},
+      {"Enter when not editing does nothing", "Player", {{kEnter, 13}, {kEnter, 13}}, false, nullptr, "Player", 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> results = edit(c.initial, c.keys);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(box->editing, c.editing);
+    if (c.buffer != nullptr) {
+      EXPECT_STREQ(box->buffer, c.buffer);
+    }
+    EXPECT_STREQ(box->text, c.text);
+    EXPECT_EQ(reports(results, kBoxId), c.reports);
+    EXPECT_EQ(countSounds(SFX_MOUSEOVER), c.hovers);
+    sounds().clear();
+  }
+}
+
+TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
+  std::vector<int> results = edit("Player", typed("B"), 450, "5 click right\n");
+  EXPECT_FALSE(box->editing);
+  EXPECT_STREQ(box->text, "B");
+  EXPECT_EQ(reports(results, kBoxId), 0);
+}
+
+// The buffer, cursor included, stays shorter than 256 characters; a text of full
+// length keeps its cursor and its last character.
+TEST_F(EditboxTest, LengthLimit) {
+  std::string initial(250, 'a');
+  std::vector<std::pair<int, int>> keys = {{0x08, 8}};
+  for (int i = 0; i < 10; ++i) keys.push_back({0x42, 'b'});
+  edit(initial.c_str(), keys, 5000);
+  EXPECT_EQ(std::string(box->buffer), std::string(249, 'a') + std::string(5, 'b') + "_");
+
+  std::string full(300, 'c');
+  edit(full.c_str(), {{0x0D, 13}}, 5000);
+  EXPECT_EQ(std::string(box->text), std::string(255, 'c')) << "the initial text is cut to 255 characters";
+  EXPECT_FALSE(box->editing);
+}
+
+// Galahad28 advances 7 px; a box 70 px wide takes text of at most 70 + 1 - 16 = 55 px,
+// buffer and cursor included: six characters.
+TEST_F(EditboxTest, WidthLimit) {
+  edit("", typed("abcdefghij"), 70);
+  EXPECT_STREQ(box->buffer, "abcdef_");
+  edit("", typed("abcdefghij"), 77);
+  EXPECT_STREQ(box->buffer, "abcdefg_") << "a box 7 px wider takes one character more";
+}
+
+// While the box edits, the mouse over the menu item neither focuses nor highlights it
+// and plays no sound; after Enter the item works again.
+TEST_F(EditboxTest, EditingIsModal) {
+  std::string script =
+      "1 mouse 120 110\n"
+      "2 click left\n"
+      "3 key 0x41 0x61\n"
+      "4 mouse 110 310\n"
+      "5 mouse 112 312\n"
+      "6 key 0x0D 0x0D\n"
+      "7 mouse 120 110\n"
+      "8 mouse 110 310\n";
+  start(script, 9);
+  box = new hgeGUIEditbox(kBoxId, "data/UI/editboxbig.dds", 0, 100, 100, "Player");
+  box->rect.Set(100, 100, 550, 140);
+  item = new hgeGUIMenuItem(2, kItemId, 0, "Weiter", 0, 100, 300);
+  auto* button = new hgeGUIBitmapButton(8, 60, 30, 0, "data/UI/button_norm.dds", nullptr, 600, 100, nullptr);
+  auto* other = new hgeGUIEditbox(6, nullptr, 0, 100, 400, "Other");
+  other->rect.Set(100, 400, 300, 440);
+  other->enabled = false;
+  gui->AddCtrl(box);
+  gui->AddCtrl(item);
+  gui->AddCtrl(button);
+  gui->AddCtrl(other);
+  struct Seen {
+    int focus;
+    bool itemFocused, itemInteractive, buttonInteractive, otherInteractive;
+    size_t hovers;
+  };
+  std::vector<Seen> seen;
+  std::vector<int> results;
+  run([&](int) {
+    results.push_back(gui->Update(theEngine->Timer_GetDelta()));
+    seen.push_back({gui->GetFocus(), item->focused, item->interactive, button->interactive, other->interactive,
+                    static_cast<size_t>(countSounds(SFX_MOUSEOVER))});
+  });
+  ASSERT_EQ(seen.size(), 9u);
+  EXPECT_FALSE(seen[1].itemInteractive) << "editing clears the others' flag";
+  EXPECT_FALSE(seen[1].buttonInteractive);
+  EXPECT_TRUE(seen[1].otherInteractive) << "a disabled control is left alone";
+  for (int f = 3; f <= 4; ++f) {
+    EXPECT_EQ(seen[f].focus, kBoxId) << "frame " << f + 1;
+    EXPECT_FALSE(seen[f].itemFocused) << "frame " << f + 1;
+    EXPECT_EQ(seen[f].hovers, 0u) << "frame " << f + 1;
+  }
+  EXPECT_EQ(results[5], kBoxId);
+  EXPECT_STREQ(box->text, "a");
+  EXPECT_TRUE(seen[5].itemInteractive) << "Enter gives the flags back";
+  EXPECT_TRUE(seen[5].buttonInteractive);
+  EXPECT_TRUE(box->savedIds.empty());
+  EXPECT_EQ(seen[7].focus, kItemId);
+  EXPECT_TRUE(seen[7].itemFocused);
+  EXPECT_EQ(seen[7].hovers, 1u) << "one hover sound once the edit is over";
+}
+
+// Entering or leaving the screen while the box edits takes the edit over.
+TEST_F(EditboxTest, EnterAndLeaveCommit) {
+  for (bool leave : {false, true}) {
+    edit("Player", typed("Neu"));
+    ASSERT_TRUE(box->editing);
+    if (leave)
+      box->Leave();
+    else
+      box->Enter();
+    EXPECT_FALSE(box->editing);
+    EXPECT_STREQ(box->text, "Neu");
+    EXPECT_TRUE(item->interactive);
+  }
+}
+
+}  // namespace
+}  // namespace guitest
