@@ -654,7 +654,7 @@ SDL_Texture* Engine::uploaded(Texture& t) {
 // Most quads are unrotated rectangles of one colour over a whole-pixel region
 // of their texture; those go through the renderer's copy and fill paths, which
 // are far cheaper than triangles on the software renderer. False: not such a quad.
-bool Engine::renderAxisAligned(const hgeQuad& q, SDL_Texture* tex) {
+bool Engine::renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque) {
     const hgeVertex* v = q.v;
     uint32_t col = v[0].col;
     if (v[1].col != col || v[2].col != col || v[3].col != col)
@@ -684,7 +684,13 @@ bool Engine::renderAxisAligned(const hgeQuad& q, SDL_Texture* tex) {
                  int(std::lround(sy1 - sy0))};
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    // An opaque picture drawn opaque covers the frame: blending would give the same pixels, slower.
+    bool cover = opaque && c.a == 255;
+    if (cover)
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(r, tex, &src, &dst);
+    if (cover)
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
@@ -694,6 +700,7 @@ void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
     if (!backend_ || !quad)
         return;
     SDL_Texture* tex = nullptr;
+    bool opaqueTexture = false;
     if (quad->tex) {
         auto it = textures_.find(quad->tex);
         if (it == textures_.end())
@@ -701,13 +708,14 @@ void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
         tex = uploaded(it->second);
         if (!tex)
             return;
+        opaqueTexture = it->second.opaque;
         // The filter state is read at draw time, also for textures loaded earlier.
         if (it->second.smooth != textureFilter_) {
             SDL_SetTextureScaleMode(tex, textureFilter_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             it->second.smooth = textureFilter_;
         }
     }
-    if (renderAxisAligned(*quad, tex))
+    if (renderAxisAligned(*quad, tex, opaqueTexture))
         return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -762,6 +770,7 @@ HTEXTURE Engine::Texture_FromPixels(const uint32_t* argb, int width, int height)
     t.width = width;
     t.height = height;
     t.pixels.assign(argb, argb + size_t(width) * height);
+    t.opaque = std::all_of(t.pixels.begin(), t.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
     HTEXTURE id = nextTexture_++;
     if (nextTexture_ == 0)
         nextTexture_ = 1;

@@ -84,6 +84,7 @@ private:
         std::vector<uint32_t> pixels;  // kept until the first upload
         SDL_Texture* sdl = nullptr;
         bool smooth = false;           // scale mode last set on sdl
+        bool opaque = false;           // every pixel has alpha 255
     };
     struct PendingKey {
         int key, chr;
@@ -97,7 +98,7 @@ private:
     void queueKey(int key, int chr);
     void pace();
     SDL_Texture* uploaded(Texture& t);
-    bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex);
+    bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque);
     void destroyTextures();
     double realSeconds() const;
 
