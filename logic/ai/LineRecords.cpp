@@ -164,6 +164,11 @@ float cardSpread(const DirectionCards& cards, int decks) {
 }
 
 void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour) {
+    buildDirectionCards(record, context, colour, context.player->hand);
+}
+
+void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour,
+                         CardStack& hand) {
     Player* player = context.player;
     record.steps = colour >= 0 && colour < PlanColors ? &context.steps[colour] : nullptr;
     record.position = piecePosition(player, colour);
@@ -174,7 +179,7 @@ void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int 
     const Card* last = row.top();
     for (int d = DirectionAscending; d <= DirectionDescending; ++d) {
         DirectionCards& cards = record.directions[d];
-        splitColorCards(row, colour, player->hand, &cards.split, d);
+        splitColorCards(row, colour, hand, &cards.split, d);
         growArray(cards.gaps, -cards.gaps.count);
         const int start = last != nullptr ? last->value : (isDescending(d) ? HighestValue : 0);
         for (int i = 0; i < cards.split.playable.count; ++i) {
