@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/DdsReader.h"
+#include "tools/assetgen/AssetList.h"
+#include "tools/assetgen/Audio.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/StringSource.h"
+
+TEST(AssetGen, FormatConversions) {
+  struct Case {
+    const char* text;
+    const char* conversions;
+  } cases[] = {
+      {"plain", ""},         {"%d points", "d"},   {"%s and %s", "ss"}, {"100%% sure", ""},
+      {"%02d:%02d", "dd"},   {"%i", "d"},          {"%f", "?"},         {"ends in %", "?"},
+      {"%-5s|%+d", "sd"},    {"%x", "?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatConversions(c.text), c.conversions) << c.text;
+}
+
+TEST(AssetGen, DdsRoundTripsThroughTheEngineReader) {
+  Canvas c(3, 2);
+  c.fill(roundRectMask(3, 2, 0, 0, 3, 2, 0), Color{1, 0, 0, 1});
+  c.set(1, 1, Color{0, 0, 1, 0.5f});
+  std::vector<uint32_t> argb = c.argb();
+  std::vector<uint8_t> bytes = encodeDds(argb, 3, 2);
+  DdsImage img;
+  ASSERT_EQ(decodeDds(bytes.data(), bytes.size(), &img), DdsResult::Ok);
+  EXPECT_EQ(img.width, 3);
+  EXPECT_EQ(img.height, 2);
+  EXPECT_EQ(img.argb, argb);
+  EXPECT_EQ(img.argb[0], 0xFFFF0000u);
+  EXPECT_EQ(img.argb[4] >> 24, 0x80u);
+}
+
+TEST(AssetGen, StringSourceErrors) {
+  struct Case {
+    const char* text;
+    const char* error;  // a part of the expected error, or "" for none
+  } cases[] = {
+      {"A=one\nB=two\n", ""},
+      {"# comment\n\nA=x\n", ""},
+      {"A=one\nA=two\n", "repeated"},
+      {"no equals sign\n", "no '='"},
+      {"A=\xE2\x82\xAC ok\n", ""},            // the euro sign has a cp1252 byte
+      {"A=\xE4\xB8\xAD\n", "code page 1252"},  // a CJK letter has none
+  };
+  for (const Case& c : cases) {
+    StringSource s = parseStringSource(c.text);
+    if (*c.error == 0) {
+      EXPECT_TRUE(s.errors.empty()) << c.text;
+    } else {
+      ASSERT_FALSE(s.errors.empty()) << c.text;
+      EXPECT_NE(s.errors[0].find(c.error), std::string::npos) << s.errors[0];
+    }
+  }
+  EXPECT_EQ(parseStringSource("K=\xC3\xA4\n").entries.at(0).raw, "\xE4");
+}
+
+TEST(AssetGen, Unescape) {
+  EXPECT_EQ(unescapeText("a\\nb"), "a\nb");
+  EXPECT_EQ(unescapeText("\" padded \""), " padded ");
+  EXPECT_EQ(unescapeText("say \\\"hi\\\" \\\\ \\x"), "say \"hi\" \\ \\x");
+}
+
+TEST(AssetGen, TheSourceTextHasEveryKeyWithTheRightConversions) {
+  std::ifstream in(ASSETGEN_STRINGS, std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  StringSource s = parseStringSource(ss.str());
+  checkStringSource(s);
+  for (const std::string& e : s.errors) ADD_FAILURE() << e;
+  EXPECT_EQ(textKeys().size(), 438u);
+}
+
+TEST(AssetGen, MissingKeysAndWrongConversionsAreFound) {
+  StringSource s = parseStringSource("Ranking=%s\nNetworkClientMenuPasswordYes=o\nNetworkClientMenuPasswordNo=no\n");
+  checkStringSource(s);
+  std::string all;
+  for (const std::string& e : s.errors) all += e + "\n";
+  EXPECT_NE(all.find("key Ranking has conversions \"s\""), std::string::npos);
+  EXPECT_NE(all.find("missing key SolitaireLevel"), std::string::npos);
+  EXPECT_NE(all.find("NetworkClientMenuPasswordYes must be"), std::string::npos);
+}
+
+TEST(AssetGen, EveryEffectIsShortAndNotSilent) {
+  for (const std::string& path : soundAssets()) {
+    std::vector<int16_t> pcm = synthesizeEffect(path, 22050);
+    ASSERT_FALSE(pcm.empty()) << path;
+    double seconds = double(pcm.size()) / 22050;
+    EXPECT_LE(seconds, path.find("game_") != std::string::npos ? 3.0 : 1.0) << path;
+    int peak = 0;
+    for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_GT(peak, 10000) << path;
+  }
+  EXPECT_LE(synthesizeEffect("data/sfx/count_points.wav", 22050).size(), 2205u);
+}
+
+TEST(AssetGen, PictureListMatchesTheDirectories) {
+  int gfx = 0, ui = 0;
+  for (const PictureAsset& p : pictureAssets()) {
+    std::string d = diskPath(p.path);
+    if (d.rfind("data/gfx/", 0) == 0) ++gfx;
+    if (d.rfind("data/UI/", 0) == 0) ++ui;
+  }
+  EXPECT_EQ(gfx, 326);
+  EXPECT_EQ(ui, 61);
+  EXPECT_EQ(diskPath("data/Gfx/chat.dds"), "data/gfx/chat.dds");
+  EXPECT_EQ(diskPath("data/UI/box.dds"), "data/UI/box.dds");
+}

@@ -1,0 +1,564 @@
+// The full-screen pictures: logos, title, menu frame, the four boards drawn from the layout
+// tables, the campaign map, the overlays and the illustrated rules pages.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "presentation/layout/LayoutData.h"
+#include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/Style.h"
+
+namespace {
+
+constexpr int kW = 1024;
+constexpr int kH = 768;
+
+Color white(float a = 1) { return Color{1, 1, 1, a}; }
+
+void forestBackdrop(Canvas& c, uint32_t seed) { paintBackdrop(c, seed, rgb(0x1F3B30), rgb(0x0D1A16)); }
+
+// A stone node stamped at (x, y), ringed in the path colour; goal nodes get a gold ring.
+void stampNode(Canvas& c, float x, float y, Color ring, bool goal, float r = 14) {
+  Canvas n(48, 48);
+  Mask disc = circleMask(48, 48, 24, 24, r);
+  n.shadow(disc, 1.5f, 2.5f, 3, 0.6f);
+  n.fill(disc, [&](float px, float py) {
+    float d = std::hypot(px - 20, py - 20) / (r * 1.6f);
+    return mix(rgb(0xB9B4A6), rgb(0x5E5A52), std::clamp(d, 0.0f, 1.0f));
+  });
+  n.fill(circleRing(48, 48, 24, 24, r - 1.5f, 3), ring);
+  if (goal) n.fill(circleRing(48, 48, 24, 24, r + 2.5f, 2), kGold);
+  c.draw(n, int(std::lround(x)) - 24, int(std::lround(y)) - 24);
+}
+
+// A dark round plinth under a row sign.
+void stampPlinth(Canvas& c, float x, float y, Color ring) {
+  Mask m = circleMask(kW, kH, x, y, 22);
+  c.shadow(m, 2, 3, 4, 0.6f);
+  c.fill(m, rgb(0x1C252E));
+  c.fill(circleRing(kW, kH, x, y, 22, 2.5f), withAlpha(ring, 0.8f));
+}
+
+// A mossy glade behind a board.
+void glade(Canvas& c, float cx, float cy, float rx, float ry, uint32_t seed) {
+  Mask g = ellipseMask(kW, kH, cx, cy, rx, ry);
+  blurMask(g, 30);
+  c.fill(g, [&](float x, float y) {
+    float n = fractalNoise(x, y, 60, seed, 3);
+    Color col = mix(rgb(0x2F5A3A), rgb(0x4C7A46), n);
+    col.a = 0.8f;
+    return col;
+  });
+}
+
+// A stone plateau (start fields).
+void plateau(Canvas& c, float cx, float cy, float rx, float ry) {
+  Mask m = ellipseMask(kW, kH, cx, cy, rx, ry);
+  c.shadow(m, 3, 5, 8, 0.6f);
+  c.fill(m, [&](float x, float y) {
+    float n = fractalNoise(x, y, 18, 77, 3);
+    return mix(rgb(0x6F6A60), rgb(0xA49E90), n);
+  });
+  c.fill(shapeMask(kW, kH, cx - rx - 3, cy - ry - 3, cx + rx + 3, cy + ry + 3,
+                   [=](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, rx, ry)) - 1.2f; }),
+         withAlpha(kGold, 0.6f));
+}
+
+// A card-shaped slot (piles).
+void slot(Canvas& c, float cx, float cy, float w, float h, Color ring) {
+  Mask m = roundRectMask(kW, kH, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 5);
+  c.fill(m, withAlpha(Color{0, 0, 0, 1}, 0.35f));
+  c.fill(roundRectRing(kW, kH, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 5, 1.6f), withAlpha(ring, 0.8f));
+}
+
+// A dark band where panels and menus are drawn over the board.
+void shade(Canvas& c, float x0, float y0, float x1, float y1, float a = 0.35f) {
+  Mask m = roundRectMask(kW, kH, x0, y0, x1, y1, 14);
+  blurMask(m, 6);
+  c.fill(m, withAlpha(Color{0, 0, 0, 1}, a));
+}
+
+void pathStroke(Canvas& c, const std::vector<float>& pts, Color col) {
+  Mask outer = strokeMask(kW, kH, pts, 26);
+  c.shadow(outer, 2, 4, 6, 0.5f);
+  c.fill(outer, rgb(0x3B2E22));
+  Mask inner = strokeMask(kW, kH, pts, 17);
+  c.fill(inner, [&](float x, float y) {
+    float n = fractalNoise(x, y, 10, 5, 2);
+    return mix(darken(col, 0.45f), mix(rgb(0x8A7458), col, 0.45f), n);
+  });
+}
+
+void classicBoard(Canvas& c, bool solitaire) {
+  const LayoutData& L = theLayout;
+  forestBackdrop(c, solitaire ? 21u : 20u);
+  glade(c, 380, 290, 360, 260, 3);
+  plateau(c, 365, 478, 100, 30);
+  for (int r = 0; r < 5; ++r) {
+    std::vector<float> pts = {372, 478};
+    for (int s = 0; s < BoardPathSteps; ++s) {
+      pts.push_back(L.boardNodes[r][s].x);
+      pts.push_back(L.boardNodes[r][s].y);
+    }
+    pts.push_back(L.rowColorPositions[r].x);
+    pts.push_back(L.rowColorPositions[r].y);
+    pathStroke(c, pts, cardColor(r));
+  }
+  for (int r = 0; r < 5; ++r) {
+    stampPlinth(c, L.rowColorPositions[r].x, L.rowColorPositions[r].y, cardColor(r));
+    for (int s = 0; s < BoardPathSteps; ++s) stampNode(c, L.boardNodes[r][s].x, L.boardNodes[r][s].y, cardColor(r), s >= 6);
+  }
+  shade(c, 40, 550, 384 + 300, 712);
+  shade(c, 712, 8, 1020, 760);
+  if (solitaire) {
+    slot(c, L.solitaireDrawPile.x, L.solitaireDrawPile.y, 46, 62, kGold);
+    slot(c, L.solitaireDiscardPile.x, L.solitaireDiscardPile.y, 40, 52, kCream);
+    paintPanel(c, 730, 28, 980, 170, 14, rgb(0x1A2430), 0.8f);
+  } else {
+    for (int k = 0; k < 5; ++k)
+      slot(c, L.discardPilePositions[k].x, L.discardPilePositions[k].y, 36, 38, cardColor(k));
+    slot(c, L.drawPile.x, L.drawPile.y, 46, 62, kGold);
+  }
+  Mask help = roundRectMask(kW, kH, 80, 518, 630, 546, 12);
+  c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.3f));
+}
+
+void moorvaleBoard(Canvas& c) {
+  const LayoutData& L = theLayout;
+  forestBackdrop(c, 30);
+  glade(c, 390, 270, 360, 260, 4);
+  plateau(c, 375, 493, 125, 22);
+  for (int r = 0; r < 5; ++r) {
+    std::vector<float> pts;
+    for (int col = 0; col < MoorvaleColumns; ++col) {
+      LayoutPoint p = L.moorvaleNodes[r][col];
+      if (p.x < 0) continue;
+      pts.push_back(p.x);
+      pts.push_back(p.y);
+    }
+    if (pts.size() >= 4) pathStroke(c, pts, rgb(0x9A8A6A));
+  }
+  // Cross links between neighbouring rows of one column.
+  for (int col = 0; col < MoorvaleColumns; ++col)
+    for (int r = 0; r + 1 < 5; ++r) {
+      LayoutPoint a = L.moorvaleNodes[r][col], b = L.moorvaleNodes[r + 1][col];
+      if (a.x < 0 || b.x < 0) continue;
+      c.fill(strokeMask(kW, kH, {a.x, a.y, b.x, b.y}, 5), withAlpha(rgb(0x3B2E22), 0.7f));
+    }
+  for (int k = 0; k < 5; ++k)
+    stampPlinth(c, L.moorvaleRowColorPositions[k].x, L.moorvaleRowColorPositions[k].y, cardColor(k));
+  for (int r = 0; r < 5; ++r)
+    for (int col = 0; col < MoorvaleColumns; ++col) {
+      LayoutPoint p = L.moorvaleNodes[r][col];
+      if (p.x < 0) continue;
+      stampNode(c, p.x, p.y, rgb(0xCBBE9A), col >= 7, 13);
+    }
+  shade(c, 40, 550, 684, 712);
+  shade(c, 712, 8, 1020, 760);
+  for (int k = 0; k < 5; ++k)
+    slot(c, L.discardPilePositions[k].x, L.discardPilePositions[k].y, 36, 38, cardColor(k));
+  slot(c, L.drawPile.x, L.drawPile.y, 46, 62, kGold);
+}
+
+void campaignField(Canvas& c) {
+  const LayoutData& L = theLayout;
+  paintBackdrop(c, 40, rgb(0x2A2440), rgb(0x101424));
+  glade(c, 420, 300, 380, 250, 5);
+  for (int p = 0; p < 6; ++p) {
+    float x = 151 + 100 * float(p);
+    Mask groove = roundRectMask(kW, kH, x - 22, 507 - 40 * 10 - 20 - 22, x + 22, 507 + 22, 20);
+    c.fill(groove, withAlpha(Color{0, 0, 0, 1}, 0.3f));
+    for (int s = 0; s <= 10; ++s) {
+      float y = 507 - 40 * float(s) - (s == 10 ? 20.0f : 0.0f);
+      c.fill(circleRing(kW, kH, x, y, 14, 1.2f), withAlpha(kCream, 0.25f));
+    }
+  }
+  shade(c, 100, 545, 780, 712);
+  slot(c, L.campaignDrawPile.x, L.campaignDrawPile.y, 46, 62, kGold);
+  slot(c, L.campaignDiscardPile.x, L.campaignDiscardPile.y, 40, 52, kCream);
+  shade(c, 790, 20, 1018, 540, 0.3f);
+  for (float x : {240.0f, 320.0f}) c.fill(circleRing(kW, kH, x, 705, 24, 2), withAlpha(kGold, 0.5f));
+  Mask exitPlate = roundRectMask(kW, kH, 790, 690, 925, 740, 12);
+  c.fill(exitPlate, withAlpha(Color{0, 0, 0, 1}, 0.35f));
+}
+
+void campaignMap(Canvas& c) {
+  const LayoutData& L = theLayout;
+  paintBackdrop(c, 50, rgb(0x24402C), rgb(0x0E1C16));
+  glade(c, 360, 440, 330, 200, 6);
+  std::vector<float> trail = {182, 588};  // from the start picture
+  for (int i = 0; i < CampaignMapPositions; ++i) {
+    trail.push_back(L.campaignMapPositions[i].x + 32);
+    trail.push_back(L.campaignMapPositions[i].y + 32);
+  }
+  trail.push_back(640);
+  trail.push_back(382);  // to the goal picture
+  Mask road = strokeMask(kW, kH, trail, 14);
+  c.shadow(road, 2, 3, 5, 0.5f);
+  c.fill(road, withAlpha(rgb(0x8A7458), 0.85f));
+  paintPanel(c, 700, 20, 1008, 748, 18, rgb(0x1A2430), 0.85f);
+}
+
+void menuFrame(Canvas& c, TextPainter& t) {
+  paintBackdrop(c, 60, rgb(0x203446), rgb(0x0C141E));
+  // Five coloured arcs above the title, the game's sign.
+  for (int k = 0; k < 5; ++k) {
+    float a0 = 3.3f + 0.55f * float(k);
+    std::vector<float> arc;
+    for (int i = 0; i <= 12; ++i) {
+      float a = a0 + 0.4f * float(i) / 12;
+      arc.push_back(512 + 330 * std::cos(a));
+      arc.push_back(330 + 250 * std::sin(a));
+    }
+    c.fill(strokeMask(kW, kH, arc, 6), withAlpha(cardColor(k), 0.85f));
+  }
+  Mask title = t.mask(kW, kH, Face::SerifBold, 96, 512, 200, 2, "Druvan");
+  Mask glow = title;
+  blurMask(glow, 10);
+  scaleMask(glow, 1.5f);
+  c.fill(glow, withAlpha(rgb(0xFFE08A), 0.5f));
+  c.shadow(title, 3, 4, 5, 0.8f);
+  c.fill(title, [](float, float y) { return mix(rgb(0xFFF6D0), rgb(0xD8A840), (y - 120) / 90); });
+  // The text window stays calm and dark so items, tables and credits read well.
+  paintPanel(c, 74, 305, 960, 635, 18, rgb(0x0E1822), 0.72f);
+  Mask help = roundRectMask(kW, kH, 60, 704, 964, 738, 14);
+  c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.45f));
+}
+
+void logoScreen(Canvas& c, TextPainter& t, bool second) {
+  c.fillAll([](float, float y) { return mix(rgb(0x0A0E14), rgb(0x141C28), y / kH); });
+  if (!second) {
+    // The team's mark: five coloured branches growing from one stem inside a ring.
+    c.fill(circleRing(kW, kH, 512, 330, 120, 6), kGold);
+    c.fill(strokeMask(kW, kH, {512, 430, 512, 320}, 12), rgb(0x8A6A45));
+    for (int k = 0; k < 5; ++k) {
+      float a = -2.6f + 0.55f * float(k);
+      float ex = 512 + 90 * std::cos(a), ey = 320 + 90 * std::sin(a);
+      c.fill(strokeMask(kW, kH, {512, 330, (512 + ex) / 2, (330 + ey) / 2 - 10, ex, ey}, 7), rgb(0x8A6A45));
+      paintGem(c, ex, ey, 14, 12, cardColor(k));
+    }
+    t.draw(c, Face::SerifBold, 54, 512, 540, 2, "Druvan Team", kCream);
+    t.draw(c, Face::Serif, 22, 512, 585, 2, "presents", withAlpha(kCream, 0.8f));
+  } else {
+    for (int k = 0; k < 5; ++k) paintGem(c, 392 + 60 * float(k), 330, 22, 18, cardColor(k));
+    t.draw(c, Face::SerifBold, 40, 512, 450, 2, "A game of paths, cards and wish stones", kCream);
+    t.draw(c, Face::Serif, 20, 512, 500, 2, "Made with SDL2, OpenAL Soft, Ogg Vorbis and FreeType", withAlpha(kCream, 0.75f));
+  }
+}
+
+void titleScreen(Canvas& c, TextPainter& t) {
+  c.fillAll([](float x, float y) {
+    float n = fractalNoise(x, y, 200, 9, 3);
+    return mix(mix(rgb(0x1A2A4A), rgb(0x3A3050), y / 500), rgb(0x2A3A5A), n * 0.3f);
+  });
+  // Hills.
+  for (int layer = 0; layer < 3; ++layer) {
+    float base = 470 + 70 * float(layer);
+    Mask hills = shapeMask(kW, kH, 0, base - 120, float(kW), float(kH), [&](float x, float y) {
+      float top = base - 90 * valueNoise(x, 0, 260 - 60 * float(layer), 100u + uint32_t(layer));
+      return top - y;
+    });
+    c.fill(hills, mix(rgb(0x1E3A2C), rgb(0x0C1A12), float(layer) / 2));
+  }
+  // Five paths meet at the stone circle.
+  for (int k = 0; k < 5; ++k) {
+    float ex = 120 + 195 * float(k);
+    c.fill(strokeMask(kW, kH, {ex, 768, (ex + 512) / 2, 640, 512, 560}, 14), withAlpha(cardColor(k), 0.8f));
+  }
+  for (int i = 0; i < 7; ++i) {
+    float a = 3.1416f * float(i) / 6;
+    float x = 512 + 110 * std::cos(a + 3.1416f), y = 560 - 28 * std::sin(a);
+    Mask stone = roundRectMask(kW, kH, x - 9, y - 46, x + 9, y, 5);
+    c.shadow(stone, 3, 3, 4, 0.6f);
+    c.fill(stone, [&](float, float py) { return mix(rgb(0xB8B2A6), rgb(0x5C5850), (py - y + 46) / 46); });
+  }
+  Mask title = t.mask(kW, kH, Face::SerifBold, 140, 512, 300, 2, "Druvan");
+  Mask glow = title;
+  blurMask(glow, 14);
+  scaleMask(glow, 1.4f);
+  c.fill(glow, withAlpha(rgb(0xFFD870), 0.55f));
+  c.shadow(title, 4, 6, 6, 0.8f);
+  c.fill(title, [](float, float y) { return mix(rgb(0xFFF8D8), rgb(0xD49A30), (y - 190) / 120); });
+}
+
+void textOverlay(Canvas& c, float y0, float y1, float x0 = 232, float x1 = 792) {
+  c.fillAll([](float, float) { return Color{0, 0, 0, 0.35f}; });
+  paintPanel(c, x0, y0, x1, y1, 20, rgb(0x1A2430), 0.95f);
+}
+
+// Marks for the tutorial's first hints.
+void tutorialMark(Canvas& c, const std::string& n) {
+  const LayoutData& L = theLayout;
+  if (n == "tut_pfad") {
+    for (int r = 0; r < 5; ++r) {
+      std::vector<float> pts;
+      for (int s = 0; s < BoardPathSteps; ++s) {
+        pts.push_back(L.boardNodes[r][s].x);
+        pts.push_back(L.boardNodes[r][s].y);
+      }
+      Mask m = strokeMask(kW, kH, pts, 34);
+      Mask inner = strokeMask(kW, kH, pts, 28);
+      subtractMask(m, inner);
+      Mask halo = m;
+      blurMask(halo, 5);
+      scaleMask(halo, 2);
+      c.fill(halo, withAlpha(rgb(0xFFE27A), 0.7f));
+      c.fill(m, rgb(0xFFF4C0));
+    }
+  } else if (n == "tut_ziel") {
+    for (int r = 0; r < 5; ++r) {
+      LayoutPoint a = L.boardNodes[r][6], b = L.boardNodes[r][8];
+      paintMarkRing(c, (a.x + b.x) / 2, (a.y + b.y) / 2, 34, std::fabs(a.y - b.y) / 2 + 22);
+    }
+  } else if (n == "tut_stapel") {
+    paintMarkRect(c, L.drawPile.x - 30, L.drawPile.y - 40, L.drawPile.x + 30, L.drawPile.y + 40, 8);
+  } else {
+    LayoutPoint panel = L.playerPanelPositions[0];
+    paintMarkRect(c, panel.x + 196, panel.y + 40, panel.x + 258, panel.y + 180, 12);
+  }
+}
+
+// One rules page: a title, wrapped paragraphs and an illustration.
+struct RulesPage {
+  const char* name;
+  const char* title;
+  const char* text;
+  int picture;  // which illustration
+};
+
+const RulesPage kRulesPages[] = {
+    {"rules01", "The aim of Druvan",
+     "Five paths lead from the stone circle into the forest, one for each colour of the cards.\n"
+     "Lay cards to move your figures along these paths. The further a figure gets, the more it is worth, "
+     "and tiles on the way add wish stones, extra moves and points.\n"
+     "Whoever has the most points at the end wins.", 0},
+    {"rules02", "The cards",
+     "There are cards of five colours, each with the values 0 to 10.\n"
+     "You always hold eight cards in your hand. On your turn you lay one card or put one away, then you draw one.", 1},
+    {"rules03", "Rising and falling rows",
+     "Every colour has a row of its own in front of you. The second card of a row decides its direction: "
+     "higher than the first makes it rise, lower makes it fall.\n"
+     "After that every card must follow the direction. A card of the same value always fits.", 2},
+    {"rules04", "Moving the figures",
+     "Each card you lay moves one of your figures one step along the path of its colour. "
+     "The first card of a colour sets a new figure on that path.\n"
+     "One of your figures is a double figure: its points, good or bad, count twice.", 3},
+    {"rules05", "Putting cards away and drawing",
+     "Instead of laying a card you may put it face up onto the discard pile of its colour.\n"
+     "At the end of your turn you draw one card: the top card of the draw pile or the top card of any discard pile.", 4},
+    {"rules06", "Tiles on the paths",
+     "When a figure stops on a tile, its owner takes it.\n"
+     "Clover: move a figure once more. Point tiles give 1, 2 or 3 points. "
+     "Wish stones count at the end: few of them cost points, many of them bring a lot.", 5},
+    {"rules07", "The end of the game",
+     "The game ends as soon as five figures stand on the last steps of their paths, "
+     "or when the draw pile runs out.\n"
+     "The last three steps of every path are marked with a golden ring.", 6},
+    {"rules08", "Scoring",
+     "Each figure scores by its step on the path: -4, -3, -2, 1, 2, 3, 6, 7 and 10 points from the start to the end.\n"
+     "Wish stones: none -4, one -3, two 2, three 3, four 6, five or more 10 points.\n"
+     "Point tiles are added; the double figure counts twice.", 7},
+    {"rules_soli_01", "Solitaire",
+     "In solitaire you play alone against the draw pile. Cards, rows and paths follow the rules of the classic game.\n"
+     "The game lasts until the draw pile is empty.", 1},
+    {"rules_soli_02", "Levels",
+     "There are four levels. Reach the points of a level to go on to the next one.\n"
+     "With every level your hand gets smaller, from eight cards down to six.", 2},
+    {"rules_soli_03", "Wish stones in solitaire",
+     "Wish stones count differently when you play alone: none -4, one or two -3, three or four 2, "
+     "five or six 3, seven or eight 6 and nine 10 points.", 5},
+    {"rules_soli_04", "Coins",
+     "Some tiles carry coins. Each coin is worth two points at the end of a solitaire game.", 8},
+    {"rules_soli_05", "Difficulty",
+     "Choose Normal, Hard or Very hard before you start. The harder the game, the more points each level asks for.", 6},
+    {"rules_kamp_01", "The campaign",
+     "Follow the druid on his journey over four ways: sandstone, granite, moonstone and diamond.\n"
+     "Each way has fields; each field is a solitaire game with a target of points and a task of the druid.", 9},
+    {"rules_kamp_02", "Fields and targets",
+     "Reach the field's target to win it and walk on. Points beyond the target, coins and unused cards "
+     "are carried along as bonus.", 7},
+    {"rules_kamp_03", "Jokers",
+     "Clover jokers let you repeat a move. Points jokers add 30, 40 or 50 points when you need them.\n"
+     "Use them with the buttons under your hand.", 5},
+    {"rules_kamp_04", "Skulls",
+     "A skull on the path throws a figure two steps back. Plan your rows so that your figures pass it.", 10},
+    {"rules_mv_01", "Moorvale",
+     "Moorvale is played on a grid of five rows and ten columns. Paths branch and meet, "
+     "so a figure may change its row on the way.", 11},
+    {"rules_mv_02", "Moving in Moorvale",
+     "A card moves a figure one column on. Where the way forks you choose the next cell; "
+     "the marked cells show where your figure may go.", 3},
+    {"rules_mv_03", "Colour symbols",
+     "Instead of wish stones Moorvale has colour symbols. Every different colour you collect counts like one wish stone.\n"
+     "A discard tile lets you put away one more card.", 5},
+    {"rules_mv_04", "End and scoring",
+     "The game ends when five figures stand in the last three columns or the draw pile is empty.\n"
+     "Columns score -4, -2, 0, 5, 3, 6, 8, 7, 6 and 10 points.", 7},
+};
+
+void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
+  const float cx = 790, cy = 390;
+  auto cardsAt = [&](float x, float y, std::vector<std::pair<int, int>> cards, float step) {
+    for (size_t i = 0; i < cards.size(); ++i) {
+      Canvas card(70, 92);
+      paintCardFace(card, t, 3, 3, 64, 86, cards[i].first, cards[i].second);
+      Canvas shadowed(76, 98);
+      shadowed.shadow(card.alpha(), 2, 3, 3, 0.5f);
+      shadowed.draw(card, 0, 0);
+      c.draw(shadowed, int(x + step * float(i)), int(y));
+    }
+  };
+  switch (kind) {
+    case 0:
+      for (int k = 0; k < 5; ++k) {
+        float a = -2.6f + 0.55f * float(k);
+        c.fill(strokeMask(kW, kH, {cx, cy + 140, cx + 150 * std::cos(a), cy + 60 + 150 * std::sin(a)}, 14), cardColor(k));
+        paintGem(c, cx + 150 * std::cos(a), cy + 60 + 150 * std::sin(a), 16, 13, cardColor(k));
+      }
+      break;
+    case 1: cardsAt(660, 300, {{0, 0}, {1, 3}, {2, 5}, {3, 8}, {4, 10}}, 52); break;
+    case 2:
+      cardsAt(660, 220, {{3, 1}, {3, 4}, {3, 4}, {3, 7}}, 60);
+      cardsAt(660, 400, {{2, 9}, {2, 6}, {2, 2}}, 60);
+      t.draw(c, Face::SerifBold, 22, 900, 280, 0, "rises", kInk, 0);
+      t.draw(c, Face::SerifBold, 22, 860, 460, 0, "falls", kInk, 0);
+      break;
+    case 3: {
+      Canvas figs(300, 200);
+      paintFigure(figs, 90, 110, 110, playerColor(0), 0);
+      paintFigure(figs, 210, 110, 130, playerColor(0), 1);
+      c.draw(figs, int(cx) - 150, int(cy) - 100);
+      t.draw(c, Face::Serif, 20, cx - 60, cy + 110, 2, "single", kInk, 0);
+      t.draw(c, Face::Serif, 20, cx + 60, cy + 110, 2, "double", kInk, 0);
+      break;
+    }
+    case 4:
+      cardsAt(680, 280, {{1, 6}}, 0);
+      paintArrow(c, 770, 310, 820, 350, 3, rgb(0x8A6A35));
+      cardsAt(830, 260, {{1, 2}, {1, 6}}, 8);
+      break;
+    case 5: {
+      Canvas tiles(320, 100);
+      paintTile(tiles, 50, 50, 70, rgb(0x2F6B3A));
+      paintClover(tiles, 50, 48, 28);
+      paintTile(tiles, 160, 50, 70, rgb(0xC98F2A));
+      paintTile(tiles, 270, 50, 70, rgb(0x34305A));
+      paintGem(tiles, 270, 52, 22, 18, rgb(0xC9B6FF));
+      c.draw(tiles, int(cx) - 160, int(cy) - 50);
+      t.draw(c, Face::SansBold, 36, cx, cy + 12, 2, "2", white(), 0.8f);
+      break;
+    }
+    case 6:
+      for (int s = 0; s < 9; ++s) {
+        float y = 560 - 48 * float(s);
+        Canvas n(48, 48);
+        Mask disc = circleMask(48, 48, 24, 24, 16);
+        n.fill(disc, rgb(0x9A958A));
+        n.fill(circleRing(48, 48, 24, 24, 15, 3), cardColor(2));
+        if (s >= 6) n.fill(circleRing(48, 48, 24, 24, 19, 2.5f), kGold);
+        c.draw(n, int(cx) - 24, int(y) - 24);
+      }
+      break;
+    case 7: {
+      const char* rows[] = {"-4", "-3", "-2", "1", "2", "3", "6", "7", "10"};
+      for (int s = 0; s < 9; ++s) {
+        float x = 660 + 30 * float(s), h = 20 + 26 * float(s);
+        Color col = s < 3 ? rgb(0xB04030) : rgb(0x3C8A40);
+        c.fill(roundRectMask(kW, kH, x, 520 - h, x + 24, 520, 4), col);
+        t.draw(c, Face::SansBold, 14, x + 12, 540, 2, rows[s], kInk, 0);
+      }
+      break;
+    }
+    case 8:
+      for (int i = 0; i < 5; ++i) paintCoin(c, cx - 2 * float(i % 2), cy + 60 - 14 * float(i), 34);
+      break;
+    case 9: {
+      Canvas druid(128, 128);
+      Mask robe = polygonMask(128, 128, {64, 20, 100, 120, 28, 120});
+      unionMask(robe, circleMask(128, 128, 64, 26, 16));
+      druid.fill(robe, [](float x, float) { return mix(rgb(0xE8E4D8), rgb(0x8E8A7E), (x - 28) / 72); });
+      druid.fill(strokeMask(128, 128, {108, 14, 112, 124}, 4), rgb(0x6A4A2A));
+      druid.fill(circleMask(128, 128, 108, 14, 6), rgb(0x9CF0B0));
+      c.draw(druid, int(cx) - 64, int(cy) - 64);
+      break;
+    }
+    case 10: {
+      Canvas sk(200, 200);
+      paintSkull(sk, 100, 100, 60);
+      c.draw(sk, int(cx) - 100, int(cy) - 100);
+      break;
+    }
+    default:
+      for (int r = 0; r < 5; ++r)
+        for (int col = 0; col < 6; ++col) {
+          if ((r + col) % 4 == 3) continue;
+          c.fill(circleMask(kW, kH, 680 + 44 * float(col), 250 + 56 * float(r), 12), rgb(0x8A8578));
+          c.fill(circleRing(kW, kH, 680 + 44 * float(col), 250 + 56 * float(r), 12, 2), cardColor(r));
+        }
+      break;
+  }
+}
+
+bool rulesPage(Canvas& c, TextPainter& t, const std::string& n) {
+  const RulesPage* page = nullptr;
+  int index = 0, count = 0;
+  std::string set = n.substr(0, n.find_last_of("0123456789") - 1);
+  for (const RulesPage& p : kRulesPages) {
+    std::string ps = std::string(p.name).substr(0, std::string(p.name).find_last_of("0123456789") - 1);
+    if (ps != set) continue;
+    ++count;
+    if (n == p.name) {
+      page = &p;
+      index = count;
+    }
+  }
+  if (page == nullptr) return false;
+  paintBackdrop(c, hashString(n), rgb(0x203446), rgb(0x0C141E));
+  paintParchment(c, 60, 30, 964, 628, 1234);
+  t.draw(c, Face::SerifBold, 40, 512, 96, 2, page->title, rgb(0x5A3510), 0);
+  float y = 160;
+  std::vector<std::string> lines = t.wrap(Face::Serif, 21, page->text, 500);
+  for (const std::string& line : lines) {
+    t.draw(c, Face::Serif, 21, 110, y, 0, line, kInk, 0);
+    y += 30;
+  }
+  rulesIllustration(c, t, page->picture);
+  t.draw(c, Face::Serif, 16, 920, 606, 1, "Page " + std::to_string(index) + " of " + std::to_string(count),
+         withAlpha(kInk, 0.7f), 0);
+  Mask help = roundRectMask(kW, kH, 60, 704, 964, 738, 14);
+  c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.45f));
+  return true;
+}
+
+}  // namespace
+
+bool paintScreenPicture(const std::string& n, TextPainter& t, Canvas& c) {
+  if (n == "lgq" || n == "lgz") {
+    logoScreen(c, t, n == "lgz");
+  } else if (n == "title") {
+    titleScreen(c, t);
+  } else if (n == "menuback") {
+    menuFrame(c, t);
+  } else if (n == "gameback") {
+    classicBoard(c, false);
+  } else if (n == "gameback2") {
+    classicBoard(c, true);
+  } else if (n == "gameback3") {
+    moorvaleBoard(c);
+  } else if (n == "gameback4") {
+    campaignField(c);
+  } else if (n == "solit_menuback") {
+    campaignMap(c);
+  } else if (n == "textoverlay") {
+    textOverlay(c, 250, 550);
+  } else if (n == "textoverlay2") {
+    textOverlay(c, 285, 480);
+  } else if (n == "textoverlay_winner") {
+    textOverlay(c, 215, 560, 175, 850);
+  } else if (n == "tut_pfad" || n == "tut_ziel" || n == "tut_stapel" || n == "tut_skala") {
+    tutorialMark(c, n);
+  } else {
+    return rulesPage(c, t, n);
+  }
+  return true;
+}

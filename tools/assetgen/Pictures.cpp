@@ -1,0 +1,630 @@
+#include "tools/assetgen/Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cctype>
+#include <cstring>
+
+#include "tools/assetgen/Style.h"
+
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
+bool endsWith(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// True when n is prefix, a decimal number, suffix; the number goes to value.
+bool matchNumber(const std::string& n, const char* prefix, const char* suffix, int& value) {
+  size_t a = std::strlen(prefix), b = std::strlen(suffix);
+  if (n.size() <= a + b || !startsWith(n, prefix) || !endsWith(n, suffix)) return false;
+  std::string digits = n.substr(a, n.size() - a - b);
+  for (char ch : digits)
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+  value = std::atoi(digits.c_str());
+  return true;
+}
+
+int indexOf(const char* const* names, int count, const std::string& name) {
+  for (int i = 0; i < count; ++i)
+    if (name == names[i]) return i;
+  return -1;
+}
+
+// The file name without folder and ".dds".
+std::string baseName(const std::string& path) {
+  std::string n = path.substr(path.rfind('/') + 1);
+  return n.substr(0, n.size() - 4);
+}
+
+Color white(float a = 1) { return Color{1, 1, 1, a}; }
+
+// Paints a figure picture of a player colour on a canvas of its own size.
+Canvas figureCanvas(int w, int h, float height, Color color, int kind) {
+  Canvas c(w, h);
+  paintFigure(c, w / 2.0f, h / 2.0f, height, color, kind);
+  return c;
+}
+
+// A tile carrying a number.
+void numberTile(Canvas& c, TextPainter& t, int value) {
+  Color base = value >= 250 ? rgb(0xD9A520) : value >= 10 ? rgb(0x8C6A46) : rgb(0xC98F2A);
+  paintTile(c, 32, 32, 36, base);
+  std::string label = std::to_string(value);
+  int px = label.size() >= 3 ? 13 : (label.size() == 2 ? 16 : 20);
+  t.draw(c, Face::SansBold, px, 32, 32 + px * 0.36f, 2, label, white(), 0.8f);
+}
+
+// A small fan of cards with "+n" for the extra-card tiles.
+void extraCardsTile(Canvas& c, TextPainter& t, int n) {
+  paintTile(c, 32, 32, 36, rgb(0x3E6A8C));
+  Canvas fan(64, 64);
+  for (int i = 0; i < 3; ++i) paintCardBack(fan, 18 + i * 5, 17 + (i == 1 ? -1 : 0), 14, 19);
+  c.draw(fan, 0, 0);
+  t.draw(c, Face::SansBold, 14, 45, 47, 2, "+" + std::to_string(n), white(), 0.9f);
+}
+
+// A panel of a player's colour (hands, panels, details).
+void playerPanel(Canvas& c, Color tint, float inset) {
+  Color body = mix(rgb(0x1A2430), darken(tint, 0.35f), 0.45f);
+  paintPanel(c, inset, inset, c.width() - inset, c.height() - inset, 12, body, 0.9f);
+}
+
+// Glow around the whole rounded frame of a panel picture.
+Canvas panelGlow(int w, int h) {
+  Canvas c(w, h);
+  Mask ring = roundRectRing(w, h, 4, 4, w - 4, h - 4, 12, 3);
+  Mask halo = ring;
+  blurMask(halo, 4);
+  scaleMask(halo, 2.2f);
+  c.fill(halo, white(0.85f));
+  c.fill(ring, white());
+  return c;
+}
+
+// A small rounded button with an arrow; look 0 normal, 1 hover, 2 pressed.
+void arrowButton(Canvas& c, int dir, int look) {
+  float w = float(c.width()), h = float(c.height());
+  float shift = look == 2 ? 1.0f : 0.0f;
+  Color body = look == 1 ? rgb(0x3F5C78) : look == 2 ? rgb(0x1C2C3C) : rgb(0x2B4158);
+  Mask m = roundRectMask(c.width(), c.height(), 1, 1 + shift, w - 1, h - 1, 4);
+  c.fill(m, [&](float, float y) { return mix(lighten(body, 0.2f), darken(body, 0.2f), y / h); });
+  c.fill(roundRectRing(c.width(), c.height(), 1.5f, 1.5f + shift, w - 1.5f, h - 1.5f, 4, 1.2f),
+         look == 1 ? rgb(0xFFF0B0) : kGold);
+  float ax = std::min(w, h) * 0.28f;
+  Color arrow = look == 1 ? white() : kCream;
+  if (dir == 4) {
+    // Send: a small paper-plane mark.
+    Mask plane = polygonMask(c.width(), c.height(), {w * 0.2f, h * 0.35f + shift, w * 0.85f, h * 0.5f + shift,
+                                                     w * 0.2f, h * 0.65f + shift, w * 0.32f, h * 0.5f + shift});
+    c.fill(plane, arrow);
+    return;
+  }
+  paintArrow(c, w / 2 - ax, h / 2 - ax + shift, w / 2 + ax, h / 2 + ax + shift, dir, arrow);
+}
+
+// A parchment message with a druid's sign at the left.
+void druidNote(Canvas& c, TextPainter& t, const std::string& title, const std::string& text) {
+  paintParchment(c, 6, 6, c.width() - 6, c.height() - 6, hashString(title));
+  t.draw(c, Face::SerifBold, 26, c.width() / 2.0f, 50, 2, title, rgb(0x5A3510), 0.0f);
+  std::vector<std::string> lines = t.wrap(Face::Serif, 18, text, float(c.width()) - 80);
+  for (size_t i = 0; i < lines.size(); ++i)
+    t.draw(c, Face::Serif, 18, c.width() / 2.0f, 82 + 24 * float(i), 2, lines[i], kInk, 0.0f);
+}
+
+void drawCardsRow(Canvas& c, TextPainter& t, float x, float y, const std::vector<std::pair<int, int>>& cards, float step) {
+  for (size_t i = 0; i < cards.size(); ++i) {
+    Canvas card(36, 48);
+    paintCardFace(card, t, 2, 2, 32, 44, cards[i].first, cards[i].second);
+    Canvas shadowed(36, 48);
+    shadowed.shadow(card.alpha(), 1, 2, 2, 0.5f);
+    shadowed.draw(card, 0, 0);
+    c.draw(shadowed, int(x + step * float(i)), int(y));
+  }
+}
+
+// A pile of card backs, one layer per step of 0-9, 10-19, ... cards.
+Canvas deckCanvas(int w, int h, int layers) {
+  Canvas c(w, h);
+  for (int i = 0; i < layers; ++i) paintCardBack(c, 6, 8 + 1.5f * float(layers - 1 - i), 32, 44);
+  return c;
+}
+
+// The colour of a Moorvale symbol tile _1 ... _5.
+int symbolColor(int n) {
+  static const int colors[6] = {0, 2, 0, 3, 4, 1};
+  return colors[std::clamp(n, 1, 5)];
+}
+
+bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
+  const int W = c.width(), H = c.height();
+  int s = 0;
+  char colour[32] = {0};
+  int value = 0;
+
+  // Figures.
+  if (matchNumber(n, "sf", "_x1", s)) {
+    c.draw(figureCanvas(W, H, 32, playerColor(s - 1), 0), 0, 0);
+    return true;
+  }
+  if (matchNumber(n, "sf", "_x2", s)) {
+    c.draw(figureCanvas(W, H, 36, playerColor(s - 1), 1), 0, 0);
+    return true;
+  }
+  if (matchNumber(n, "sf", "_x1_glow", s)) {
+    c.draw(glowOf(figureCanvas(W, H, 32, playerColor(s - 1), 0), lighten(playerColor(s - 1), 0.5f), 4), 0, 0);
+    return true;
+  }
+  if (matchNumber(n, "sf", "_x2_glow", s)) {
+    c.draw(glowOf(figureCanvas(W, H, 36, playerColor(s - 1), 1), lighten(playerColor(s - 1), 0.5f), 5), 0, 0);
+    return true;
+  }
+  if (n == "sf_x1_over") {
+    c.draw(silhouetteOf(figureCanvas(W, H, 32, playerColor(0), 0)), 0, 0);
+    return true;
+  }
+  if (n == "sf_x2_over") {
+    c.draw(silhouetteOf(figureCanvas(W, H, 36, playerColor(0), 1)), 0, 0);
+    return true;
+  }
+  if (n == "sf1_symbol") {
+    c.draw(figureCanvas(W, H, 36, rgb(0xF0E6D0), 2), 0, 0);
+    return true;
+  }
+  if (n == "sf1_symbol_glow") {
+    c.draw(glowOf(figureCanvas(W, H, 36, rgb(0xF0E6D0), 2), rgb(0xFFF2A0), 5), 0, 0);
+    return true;
+  }
+  if (matchNumber(n, "sf_", "", s)) {
+    Mask m = circleMask(W, H, W / 2.0f, H / 2.0f, 8.5f);
+    c.fill(m, rgb(0x1B2330));
+    c.fill(circleRing(W, H, W / 2.0f, H / 2.0f, 8.5f, 1.4f), kGold);
+    t.draw(c, Face::SansBold, 12, W / 2.0f, H / 2.0f + 4.5f, 2, std::to_string(s), white(), 0);
+    return true;
+  }
+
+  // Hands and panels.
+  if (startsWith(n, "hud_hand_")) {
+    if (n == "hud_hand_glow" || n == "hud_hand_glow_small") {
+      c.draw(panelGlow(W, H), 0, 0);
+      return true;
+    }
+    bool small = endsWith(n, "_small");
+    std::string col = n.substr(9, n.size() - 9 - (small ? 6 : 0));
+    int p = indexOf(kPlayerColorNames, 4, col);
+    Color tint = p >= 0 ? playerColor(p) : rgb(0x9C8A5A);
+    playerPanel(c, tint, 3);
+    float cy = small ? 38 : 100;
+    for (int i = 0; i < 8; ++i) {
+      float x = 45 + 33.9f * float(i);
+      c.fill(roundRectRing(W, H, x - 16, cy - 22, x + 16, cy + 22, 4, 1.2f), withAlpha(kGold, 0.25f));
+    }
+    if (!small) c.fill(roundRectMask(W, H, 14, 12, W - 14, 30, 6), withAlpha(tint, 0.35f));
+    return true;
+  }
+  if (startsWith(n, "hud_norm_")) {
+    if (endsWith(n, "_glow")) {
+      c.draw(panelGlow(W, H), 0, 0);
+      return true;
+    }
+    std::string col = n.substr(9);
+    int p = indexOf(kPlayerColorNames, 4, col);
+    Color tint = p >= 0 ? playerColor(p) : rgb(0x9C8A5A);
+    playerPanel(c, tint, 2);
+    // Name strip, card columns, counter sockets and the score socket.
+    c.fill(roundRectMask(W, H, 8, 4, W - 8, 28, 8), withAlpha(darken(tint, 0.2f), 0.75f));
+    for (int k = 0; k < 6; ++k) {
+      float x = 38 + 33 * float(k);
+      c.fill(roundRectMask(W, H, x - 15, 40, x + 15, 182, 5), withAlpha(cardColor(k), 0.16f));
+      c.fill(circleMask(W, H, x, 36, 3), withAlpha(cardColor(k), 0.8f));
+    }
+    c.fill(circleMask(W, H, 226, 145, 26), withAlpha(rgb(0x0C1016), 0.75f));
+    c.fill(circleRing(W, H, 226, 145, 26, 2), kGold);
+    return true;
+  }
+  if (std::sscanf(n.c_str(), "hud_detail_points_%31s", colour) == 1) {
+    int k = indexOf(kCardColorNames, 6, colour);
+    c.fill(circleMask(W, H, 12, 12, 10), cardColor(k));
+    c.fill(circleRing(W, H, 12, 12, 10, 1.5f), darken(cardColor(k), 0.6f));
+    t.draw(c, Face::SansBold, 16, 12, 18, 2, "+", white(), 0.6f);
+    return true;
+  }
+  if (std::sscanf(n.c_str(), "hud_detail_%31s", colour) == 1) {
+    int p = indexOf(kPlayerColorNames, 4, colour);
+    playerPanel(c, playerColor(std::max(p, 0)), 2);
+    for (int k = 0; k < 3; ++k)
+      c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 10, 5), withAlpha(Color{1, 1, 1, 1}, 0.05f));
+    return true;
+  }
+  if (n == "time_over" || n == "connection_lost") {
+    paintPanel(c, 2, 2, W - 2, H - 2, 12, rgb(0x301818), 0.9f);
+    bool time = n == "time_over";
+    if (time) {
+      Mask glass = polygonMask(W, H, {113, 30, 153, 30, 133, 62, 153, 94, 113, 94, 133, 62});
+      c.fill(glass, rgb(0xE2C16B));
+    } else {
+      c.fill(circleRing(W, H, 118, 60, 14, 5), rgb(0xB0B8C0));
+      c.fill(circleRing(W, H, 148, 66, 14, 5), rgb(0xB0B8C0));
+      c.fill(strokeMask(W, H, {128, 40, 138, 86}, 4), rgb(0xFF6060));
+    }
+    t.draw(c, Face::SerifBold, 20, W / 2.0f, 124, 2, time ? "Time is up" : "Connection lost", kCream);
+    return true;
+  }
+
+  // Tiles.
+  if (matchNumber(n, "wk_", "", value)) {
+    numberTile(c, t, value);
+    return true;
+  }
+  if (n == "wk_kleeblatt") {
+    paintTile(c, 32, 32, 36, rgb(0x2F6B3A));
+    paintClover(c, 32, 31, 15);
+    return true;
+  }
+  if (n == "skull_solit_on") {
+    paintTile(c, 32, 32, 36, rgb(0x3A2A36));
+    paintSkull(c, 32, 32, 13);
+    return true;
+  }
+  if (n == "wk_karte") {
+    paintTile(c, 32, 32, 36, rgb(0x3E6A8C));
+    paintCardBack(c, 24, 20, 16, 23);
+    return true;
+  }
+  if (matchNumber(n, "wk_extrakarten", "", value)) {
+    extraCardsTile(c, t, value);
+    return true;
+  }
+  if (n == "wk_wunschstein") {
+    paintTile(c, 32, 32, 36, rgb(0x34305A));
+    paintGem(c, 32, 33, 11, 9, rgb(0xC9B6FF));
+    return true;
+  }
+  if (startsWith(n, "wk_wunschstein_")) {
+    std::string rest = n.substr(15);
+    paintTile(c, 32, 32, 36, rgb(0x2C3340));
+    if (rest == "colored") {
+      for (int k = 0; k < 5; ++k) {
+        float a = -1.5708f + 6.2832f * float(k) / 5;
+        paintGem(c, 32 + 9 * std::cos(a), 33 + 9 * std::sin(a), 5, 4.2f, cardColor(k));
+      }
+    } else if (rest != "none") {
+      int k = symbolColor(std::atoi(rest.c_str()));
+      paintEmblem(c, k, 32, 32, 11, cardColor(k));
+    }
+    return true;
+  }
+  if (n == "wk_glow" || n == "wk2_glow" || n == "card2_over") {
+    Canvas tile(W, H);
+    paintTile(tile, 32, 32, 36, rgb(0x808080));
+    if (n == "card2_over")
+      c.draw(silhouetteOf(tile), 0, 0);
+    else
+      c.draw(glowOf(tile, n == "wk_glow" ? rgb(0xFFF0A0) : rgb(0xFFFFFF), 5, 2.0f), 0, 0);
+    return true;
+  }
+  if (n == "coin" || n == "coin_solit") {
+    if (n == "coin_solit") {
+      for (int i = 0; i < 4; ++i) paintCoin(c, 32 - 2 * float(i % 2), 40 - 7 * float(i), 15);
+    } else {
+      paintCoin(c, 32, 32, 15);
+    }
+    return true;
+  }
+  if (n == "coin_glow") {
+    Canvas coin(W, H);
+    paintCoin(coin, 32, 32, 15);
+    c.draw(glowOf(coin, rgb(0xFFE680), 5, 2.0f), 0, 0);
+    return true;
+  }
+  if (n == "coin_solit_bg") {
+    paintPanel(c, 4, 4, W - 4, H - 4, 14, rgb(0x2A2418), 0.85f);
+    c.fill(ellipseMask(W, H, W / 2.0f + 2, 50, 20, 6), withAlpha(Color{0, 0, 0, 1}, 0.4f));
+    return true;
+  }
+  if (n == "coin_solit_collected") {
+    Mask m = ellipseMask(W, H, 12, 4, 11, 3.4f);
+    c.fill(m, [&](float x, float) { return mix(rgb(0xFFE79A), rgb(0xA87418), x / 24); });
+    c.fill(shapeMask(W, H, 0, 0, 24, 8, [](float x, float y) { return std::fabs(sdEllipse(x, y, 12, 4, 11, 3.4f)) - 0.5f; }),
+           rgb(0x7A5210));
+    return true;
+  }
+
+  // Cards and decks.
+  if (startsWith(n, "card_") && n != "card_glow" && n != "card_over") {
+    std::string rest = n.substr(5);
+    for (int k = 0; k < 6; ++k) {
+      std::string cn = kCardColorNames[k];
+      if (rest.compare(0, cn.size(), cn) == 0 && rest.size() > cn.size() && std::isdigit(static_cast<unsigned char>(rest[cn.size()]))) {
+        paintCardFace(c, t, 0, 0, float(W), float(H), k, std::atoi(rest.c_str() + cn.size()));
+        return true;
+      }
+    }
+    return false;
+  }
+  if (n == "card_glow" || n == "card_over") {
+    Mask m = roundRectMask(W, H, 4, 4, W - 4, H - 4, 4);
+    Canvas card(W, H);
+    card.fill(m, rgb(0x808080));
+    c.draw(n == "card_glow" ? glowOf(card, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(card), 0, 0);
+    return true;
+  }
+  if (matchNumber(n, "carddeck_", "", value)) {
+    c.draw(deckCanvas(W, H, value), 0, 0);
+    return true;
+  }
+  if (startsWith(n, "carddeck_glow_") || startsWith(n, "carddeck_over_")) {
+    Canvas deck = deckCanvas(W, H, std::atoi(n.c_str() + 14));
+    c.draw(startsWith(n, "carddeck_glow_") ? glowOf(deck, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(deck), 0, 0);
+    return true;
+  }
+
+  // Signs and markers.
+  int mv = 0;
+  if ((matchNumber(n, "sign", "_glow", s) || matchNumber(n, "sign", "_over", s) || matchNumber(n, "sign", "_mv_glow", s) || matchNumber(n, "sign", "_mv_over", s))) {
+    mv = n.find("_mv_") != std::string::npos ? 1 : 0;
+    int k = std::clamp(s - 1, 0, 5);
+    Canvas sign(W, H);
+    Mask plinth = mv ? polygonMask(W, H, {24, 6, 40, 15, 40, 33, 24, 42, 8, 33, 8, 15}) : circleMask(W, H, 24, 24, 17);
+    sign.fill(plinth, [&](float, float y) { return mix(rgb(0x3A4654), rgb(0x1A222C), y / 48); });
+    paintEmblem(sign, k, 24, 24, 11, cardColor(k));
+    sign.fill(mv ? shapeMask(W, H, 0, 0, 48, 48, [](float x, float y) {
+      return std::fabs(sdPolygon(x, y, {24, 6, 40, 15, 40, 33, 24, 42, 8, 33, 8, 15})) - 1.0f; })
+                 : circleRing(W, H, 24, 24, 17, 2), kGold);
+    if (endsWith(n, "_over")) {
+      c.draw(silhouetteOf(sign), 0, 0);
+    } else {
+      c.draw(glowOf(sign, lighten(cardColor(k), 0.4f), 4, 2.0f), 0, 0);
+      c.draw(sign, 0, 0);
+    }
+    return true;
+  }
+  if (std::sscanf(n.c_str(), "stone_glow_%31s", colour) == 1) {
+    static const char* const names[6] = {"braun", "gelb", "rosa", "gruen", "lila", "neutral"};
+    int k = indexOf(names, 6, colour);
+    Color col = k == 5 ? rgb(0xF4F4F4) : cardColor(k);
+    Mask ring = circleRing(W, H, 20, 20, 14, 3);
+    Mask halo = ring;
+    blurMask(halo, 3);
+    scaleMask(halo, 2);
+    c.fill(halo, withAlpha(lighten(col, 0.3f), 0.9f));
+    c.fill(ring, lighten(col, 0.2f));
+    c.fill(circleMask(W, H, 20, 20, 5), withAlpha(col, 0.9f));
+    return true;
+  }
+  if (startsWith(n, "stone_")) {
+    std::string rest = n.substr(6);
+    size_t us = rest.rfind('_');
+    int k = indexOf(kStoneColorNames, 7, rest.substr(0, us));
+    int nn = std::atoi(rest.c_str() + us + 1);
+    if (k < 0 || nn < 1 || nn > 11) return false;
+    float rx = 13 + float((nn * 7) % 4), ry = 10 + float((nn * 5) % 3);
+    if (k == 0) {
+      c.fill(shapeMask(W, H, 0, 0, 40, 40, [=](float x, float y) { return std::fabs(sdEllipse(x, y, 20, 21, rx, ry)) - 1.2f; }),
+             withAlpha(rgb(0xB8C0C8), 0.8f));
+      c.fill(ellipseMask(W, H, 20, 21, rx, ry), withAlpha(rgb(0x90989F), 0.25f));
+    } else {
+      paintGem(c, 20, 21, rx, ry, cardColor(k - 1));
+    }
+    if (nn == 11) c.fill(shapeMask(W, H, 0, 0, 40, 40, [=](float x, float y) { return std::fabs(sdEllipse(x, y, 20, 21, rx + 3, ry + 3)) - 1.1f; }), kGold);
+    return true;
+  }
+  if (n == "hud_solit_points") {
+    paintPanel(c, 2, 2, 255, 88, 12, rgb(0x2A2418), 0.9f);
+    c.fill(roundRectMask(W, H, 12, 40, 245, 78, 8), withAlpha(Color{0, 0, 0, 1}, 0.35f));
+    return true;
+  }
+  if (n == "ws_kamp_norm" || n == "ws_kamp_glow") {
+    bool glow = n == "ws_kamp_glow";
+    paintPanel(c, 2, 2, W - 2, H - 2, 8, glow ? rgb(0x5A4A20) : rgb(0x2A2418), 0.9f);
+    for (int k = 0; k < 5; ++k) paintGem(c, 30 + 20 * float(k), 15, 6, 5, cardColor(k));
+    if (glow) c.draw(panelGlow(W, H), 0, 0);
+    return true;
+  }
+  return false;
+}
+
+bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
+  const int W = c.width(), H = c.height();
+  int s = 0;
+  if (n == "menucursor" || n == "menucursor2") {
+    // The tip sits at the picture's centre, which is the hot spot.
+    std::vector<float> arrow = {16, 16, 16, 31, 20, 27, 23, 32, 26, 31, 23, 26, 28, 25};
+    Mask m = polygonMask(W, H, arrow);
+    c.shadow(m, 1, 1.5f, 1.5f, 0.6f);
+    bool game = n == "menucursor2";
+    c.fill(m, [&](float, float y) {
+      return game ? mix(rgb(0xC8F4FF), rgb(0x3AA6C8), (y - 16) / 16) : mix(rgb(0xFFF1B0), rgb(0xC08A20), (y - 16) / 16);
+    });
+    c.fill(shapeMask(W, H, 14, 14, 30, 32, [&](float x, float y) { return std::fabs(sdPolygon(x, y, arrow)) - 0.6f; }),
+           kInk);
+    if (game) c.fill(circleRing(W, H, 16, 16, 5, 1.2f), withAlpha(rgb(0xC8F4FF), 0.8f));
+    return true;
+  }
+  if (startsWith(n, "editbox")) {
+    paintField(c, 1, 1, float(W) - 1, float(H) - 1);
+    return true;
+  }
+  if (n == "serverlist") {
+    paintPanel(c, 1, 1, W - 1, H - 1, 8, rgb(0x17212C), 0.88f);
+    for (int x : {165, 345, 540, 650}) c.fill(roundRectMask(W, H, float(x), 8, float(x) + 1, H - 8, 0), withAlpha(kGold, 0.3f));
+    for (int y : {35, 70}) c.fill(roundRectMask(W, H, 8, float(y), W - 40, float(y) + 1, 0), withAlpha(kGold, 0.2f));
+    return true;
+  }
+  if (n == "chat_multi" || n == "chat") {
+    paintPanel(c, 1, 1, W - 1, H - 1, 10, rgb(0x17212C), 0.85f);
+    if (n == "chat") paintField(c, 10, 80, W - 10, H - 6);
+    return true;
+  }
+  if (n == "box") {
+    paintPanel(c, 1, 1, W - 1, H - 1, 10, rgb(0x1A2430), 0.9f);
+    for (int r = 0; r < 5; ++r)
+      if (r % 2 == 0) c.fill(roundRectMask(W, H, 10, 10 + 25 * float(r) + 2, W - 10, 10 + 25 * float(r + 1), 3), withAlpha(Color{1, 1, 1, 1}, 0.05f));
+    return true;
+  }
+  if ((matchNumber(n, "sf", "_wegstein", s) || matchNumber(n, "sf", "_wegstein_glow", s))) {
+    Canvas stone(W, H);
+    paintGem(stone, 45, 62, 26, 14, playerColor(s - 1));
+    if (endsWith(n, "_glow")) c.draw(glowOf(stone, lighten(playerColor(s - 1), 0.5f), 5, 2.2f), 0, 0);
+    c.draw(stone, 0, 0);
+    return true;
+  }
+  if (startsWith(n, "chat_") || startsWith(n, "tut_left") || startsWith(n, "tut_right")) {
+    int look = endsWith(n, "_over") ? 1 : endsWith(n, "_pressed") ? 2 : 0;
+    int dir = startsWith(n, "chat_up") ? 0 : startsWith(n, "chat_down") ? 1 : startsWith(n, "tut_left") ? 2
+              : startsWith(n, "tut_right") ? 3 : 4;
+    arrowButton(c, dir, look);
+    return true;
+  }
+  if (startsWith(n, "solit_weg_")) {
+    bool big = startsWith(n, "solit_weg_big");
+    float r = big ? 26 : 19;
+    Color col = endsWith(n, "_deaktivated") ? rgb(0x59606A) : endsWith(n, "_selected") ? rgb(0x7FE08A) : rgb(0xE2C16B);
+    if (endsWith(n, "_selected")) {
+      Mask halo = circleMask(W, H, 32, 32, r + 3);
+      blurMask(halo, 4);
+      c.fill(halo, withAlpha(rgb(0xC8FFD0), 0.9f));
+    }
+    paintGem(c, 32, 32, r, r * 0.8f, col);
+    if (big) c.fill(circleRing(W, H, 32, 32, r * 0.55f, 2), withAlpha(darken(col, 0.5f), 0.7f));
+    return true;
+  }
+  if (n == "solit_start_normal" || n == "solit_ziel_normal") {
+    bool goal = n == "solit_ziel_normal";
+    paintPanel(c, 4, 8, W - 4, H - 8, 14, goal ? rgb(0x5A4316) : rgb(0x2F4A2A), 0.92f);
+    t.draw(c, Face::SerifBold, 24, W / 2.0f, H / 2.0f + 8, 2, goal ? "Goal" : "Start", goal ? rgb(0xFFE9A0) : kCream);
+    return true;
+  }
+  if (n == "solit_sandsteinweg_normal" || n == "solit_granitweg_normal" || n == "solit_mondsteinweg_normal" ||
+      n == "solit_diamnatweg_normal") {
+    Color base = n[6] == 's' ? rgb(0xD8B27A) : n[6] == 'g' ? rgb(0x8E9298) : n[6] == 'm' ? rgb(0xB8D0F0) : rgb(0xCFF6FF);
+    uint32_t seed = hashString(n);
+    Mask patch = shapeMask(W, H, 0, 0, float(W), float(H), [&](float x, float y) {
+      float nx = (x - W / 2.0f) / (W / 2.0f - 8), ny = (y - H / 2.0f) / (H / 2.0f - 8);
+      float wobble = 0.18f * (valueNoise(x, y, 24, seed) - 0.5f);
+      return (std::hypot(nx, ny) - 1.0f + wobble) * std::min(W, H) / 2.0f;
+    });
+    c.fill(patch, [&](float x, float y) {
+      float v = fractalNoise(x, y, 16, seed, 3);
+      Color col = mix(darken(base, 0.25f), lighten(base, 0.2f), v);
+      col.a = 0.55f;
+      return col;
+    });
+    if (n[6] == 'd')
+      for (int i = 0; i < 14; ++i) {
+        float x = 20 + float((i * 37) % (W - 40)), y = 16 + float((i * 53) % (H - 32));
+        c.fill(polygonMask(W, H, {x, y - 4, x + 2, y, x, y + 4, x - 2, y}), white(0.9f));
+      }
+    return true;
+  }
+  if (n == "solit_druide") {
+    // The druid stands on the field whose centre is at (35, 45) of the picture.
+    Mask robe = polygonMask(W, H, {35, 14, 52, 62, 18, 62});
+    unionMask(robe, circleMask(W, H, 35, 16, 8));
+    c.shadow(robe, 2, 3, 3, 0.6f);
+    c.fill(robe, [&](float x, float) { return mix(rgb(0xE8E4D8), rgb(0x8E8A7E), (x - 18) / 34); });
+    c.fill(polygonMask(W, H, {35, 4, 45, 20, 25, 20}), rgb(0xC8C2B0));
+    c.fill(ellipseMask(W, H, 35, 26, 5, 8), rgb(0xF4F0E8));
+    c.fill(strokeMask(W, H, {54, 8, 56, 62}, 2.5f), rgb(0x6A4A2A));
+    c.fill(circleMask(W, H, 54, 8, 3.5f), rgb(0x9CF0B0));
+    return true;
+  }
+  if (n == "wk_extrakarten5") {
+    extraCardsTile(c, t, 5);
+    return true;
+  }
+  return false;
+}
+
+bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
+  const int W = c.width(), H = c.height();
+  int value = 0;
+  if (n == "menu_small" || n == "menu_big" || n == "solit_points_bg") {
+    paintPanel(c, 2, 2, W - 2, H - 2, 14, rgb(0x1A2430), 0.9f);
+    return true;
+  }
+  if (n == "gameover" || startsWith(n, "level")) {
+    paintPanel(c, 6, 20, W - 6, H - 20, 24, rgb(0x2A1E30), 0.94f);
+    std::string label = n == "gameover" ? "Game over" : "Level " + n.substr(5);
+    t.draw(c, Face::SerifBold, 64, W / 2.0f, H / 2.0f + 22, 2, label, rgb(0xFFE9A0), 0.8f);
+    return true;
+  }
+  if (n == "solit_3_ws_einer_farbe") {
+    druidNote(c, t, "Three of a kind", "Three wish stones of one colour!");
+    for (int i = 0; i < 3; ++i) paintGem(c, W / 2.0f - 60 + 60 * float(i), 200, 20, 16, cardColor(3));
+    return true;
+  }
+  struct Note {
+    const char* name;
+    const char* title;
+    const char* text;
+  };
+  static const Note notes[] = {
+      {"solit_zielstein", "The druid's task", "Bring a figure onto the goal stone at the end of its path."},
+      {"solit_alle_ws", "The druid's task", "Collect every wish stone on the board."},
+      {"solit_kartenfolge", "The druid's task", "Lay a run of cards without a gap, one colour, one after the other."},
+      {"solit_3_karten_einer_farbe", "The druid's task", "Lay three cards of one colour in a row."},
+      {"solit_totenkopf_entf", "The druid's task", "Move your figure past the skull to clear it from the path."},
+      {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
+      {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
+      {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
+  };
+  for (const Note& note : notes) {
+    if (n != note.name) continue;
+    druidNote(c, t, note.title, note.text);
+    float y = float(H) - 90;
+    if (n == "solit_zielstein") paintGem(c, W / 2.0f, y, 24, 18, kGold);
+    if (n == "solit_alle_ws")
+      for (int k = 0; k < 5; ++k) paintGem(c, W / 2.0f - 100 + 50 * float(k), y, 16, 13, cardColor(k));
+    if (n == "solit_kartenfolge") drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}, 36);
+    if (n == "solit_3_karten_einer_farbe") drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{2, 2}, {2, 5}, {2, 9}}, 38);
+    if (n == "solit_totenkopf_entf") {
+      paintSkull(c, W / 2.0f, y, 24);
+      c.fill(strokeMask(W, H, {W / 2.0f - 30, y - 30, W / 2.0f + 30, y + 30}, 6), rgb(0xC03030));
+    }
+    if (n == "solit_ziel_erreicht" || n == "solit_weg_abgeschl") {
+      Canvas fig(80, 80);
+      paintFigure(fig, 40, 40, 60, playerColor(0), 1);
+      c.draw(fig, W / 2 - 40, int(y) - 60);
+      c.fill(polygonMask(W, H, {W / 2.0f + 50, y - 30, W / 2.0f + 90, y - 10, W / 2.0f + 50, y + 10}), kGold);
+    }
+    if (n == "solit_ziel_nicht_erreicht") {
+      c.fill(circleRing(W, H, W / 2.0f, y - 20, 36, 6), rgb(0xA03030));
+      c.fill(strokeMask(W, H, {W / 2.0f - 25, y - 45, W / 2.0f + 25, y + 5}, 6), rgb(0xA03030));
+    }
+    return true;
+  }
+  if (matchNumber(n, "solit_", "er", value)) {
+    paintTile(c, 32, 32, 52, rgb(0x5A3F8C));
+    t.draw(c, Face::SerifBold, value >= 10 ? 24 : 28, 32, 42, 2, std::to_string(value), white(), 0.8f);
+    return true;
+  }
+  if (n == "tut_hand") {
+    // The picture is drawn at (-210, 430): the hand frame (45, 556) lies at (255, 126).
+    paintMarkRect(c, 252, 123, 593, 279, 14);
+    return true;
+  }
+  if (n == "tut_feld") {
+    paintMarkRing(c, 128, 128, 112, 112);
+    return true;
+  }
+  if (n == "tut_karte") {
+    paintMarkRect(c, 6, 6, W - 6, H - 6, 6);
+    return true;
+  }
+  if (n == "tut_figur") {
+    paintMarkRing(c, 28, 28, 22, 22);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool paintPicture(const PictureAsset& asset, TextPainter& text, Canvas& out) {
+  const std::string n = baseName(asset.path);
+  if (asset.width == 1024 && asset.height == 768) return paintScreenPicture(n, text, out);
+  return paintControl(n, text, out) || paintGamePicture(n, text, out) || paintBoardPiece(n, text, out);
+}
