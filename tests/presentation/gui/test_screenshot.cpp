@@ -41,7 +41,7 @@ class ControlsScreen : public GameStage {
     auto* list = new hgeGUIServerList(810, 170, 0.5f, 115, 375);
     list->addItem(0, "Erste Runde", "127.0.0.1", "1/4", "Nein", "60", 1, 4);
     list->addItem(1, "Moor", "127.0.0.2", "2/3", "Ja", "-", 2, 3);
-    list->addItem(0, "Dritte", "127.0.0.3", "4/4", "Nein", "-", 4, 4);
+    list->addItem(0, "%s%n%s", "127.0.0.3", "4/4", "Nein", "-", 4, 4);
     list->selected = 1;
     gui.AddCtrl(list);
     gui.SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
