@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
+#include "logic/ai/DruvanPlayerImpl_AI_v7.h"
 
 namespace xq::druvan::selfplay {
 
@@ -16,12 +17,40 @@ Player* makeEasy(Match* m, int seat, DecisionTimes* times) {
   return new TimedSeat<AI_v0::DruvanPlayerImpl_AI_ShortTerm4>(times, m, seat);
 }
 
+int thinkDelay = 0;
+uint32_t delaySeeds = 0;
+
+Player* makeNormal(Match* m, int seat, DecisionTimes* times) {
+  auto* player = new TimedDrawSeat<AI_v7::DruvanPlayerImpl_AI_v7>(times, drawTimesFor("normal"),
+                                                                  m, seat);
+  if (thinkDelay > 0) player->setThinkDelay(thinkDelay, ++delaySeeds * 2654435761u);
+  return player;
+}
+
 }  // namespace
+
+void setThinkDelayMs(int maxMs) { thinkDelay = maxMs; }
+int thinkDelayMs() { return thinkDelay; }
+
+std::deque<std::pair<const char*, DecisionTimes>>& drawDecisionTimes() {
+  static std::deque<std::pair<const char*, DecisionTimes>> times;
+  return times;
+}
+
+DecisionTimes* drawTimesFor(const char* kind) {
+  auto& all = drawDecisionTimes();
+  for (auto& [name, times] : all) {
+    if (std::strcmp(name, kind) == 0) return &times;
+  }
+  all.emplace_back(kind, DecisionTimes{});
+  return &all.back().second;
+}
 
 const std::vector<PlayerKind>& playerKinds() {
   static const std::vector<PlayerKind> kinds = {
       {"base", makeBase},
       {"easy", makeEasy},
+      {"normal", makeNormal},
   };
   return kinds;
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,37 @@ class TimedSeat : public Base {
   DecisionTimes* sink_;
   int64_t thinkNanos_ = 0;
 };
+
+// The times of every draw decision, by kind name, for the kinds that time them.
+std::deque<std::pair<const char*, DecisionTimes>>& drawDecisionTimes();
+DecisionTimes* drawTimesFor(const char* kind);
+
+// A timed seat whose draw decisions are timed too.
+template <typename Base>
+class TimedDrawSeat : public TimedSeat<Base> {
+ public:
+  template <typename... Args>
+  explicit TimedDrawSeat(DecisionTimes* sink, DecisionTimes* drawSink, Args&&... args)
+      : TimedSeat<Base>(sink, std::forward<Args>(args)...), drawSink_(drawSink) {}
+
+  void drawCard(Match* m) override {
+    const auto started = std::chrono::steady_clock::now();
+    Base::drawCard(m);
+    if (drawSink_ != nullptr) {
+      drawSink_->push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now() - started)
+                               .count());
+    }
+  }
+
+ private:
+  DecisionTimes* drawSink_;
+};
+
+// The most milliseconds a threaded computer seat sleeps, at random, before it answers
+// (0: no delay). A delay must never change a match.
+void setThinkDelayMs(int maxMs);
+int thinkDelayMs();
 
 // One kind of seat: its name on the command line and how a seat of it is made.
 struct PlayerKind {

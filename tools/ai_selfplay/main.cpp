@@ -3,7 +3,9 @@
 // match i takes kind (s + i) modulo the list's length, so the seat order rotates over the
 // seeds), checks every card decision of a computer seat and the match after every step,
 // and prints matches, wins per kind, who beat whom, refused and illegal plays, a hash of
-// every listener event, card decision times (p50, p99, max) and the peak memory.
+// every listener event, card decision times (p50, p99, max), draw decision times of the
+// kinds that time them and the peak memory. --think-delay-ms makes threaded seats sleep at
+// random before they answer, which must leave every match as it was.
 // Exits non-zero on any refused or illegal play, broken match or match that does not end.
 #include <sys/resource.h>
 
@@ -121,7 +123,7 @@ bool parsePlayers(const char* text, std::vector<const PlayerKind*>& out) {
 int usage() {
   std::fprintf(stderr, "usage: ai_selfplay --mode");
   for (const ModeSpec& spec : Modes) std::fprintf(stderr, " %s", spec.name);
-  std::fprintf(stderr, " [--seats N] --players KIND[,KIND...] [--seeds A-B]\nkinds:");
+  std::fprintf(stderr, " [--seats N] --players KIND[,KIND...] [--seeds A-B] [--think-delay-ms MS]\nkinds:");
   for (const PlayerKind& kind : selfplay::playerKinds()) std::fprintf(stderr, " %s", kind.name);
   std::fprintf(stderr, "\n");
   return 2;
@@ -166,6 +168,8 @@ int main(int argc, char** argv) {
       if (!parsePlayers(value, lineUp)) return usage();
     } else if (arg == "--seeds") {
       if (!parseSeeds(value, first, last)) return usage();
+    } else if (arg == "--think-delay-ms") {
+      selfplay::setThinkDelayMs(std::atoi(value));
     } else {
       return usage();
     }
@@ -208,18 +212,23 @@ int main(int argc, char** argv) {
         break;
       }
       Player* seat = m->currentPlayer;
-      if (seat != nullptr && seat->isDecisionPending()) {
-        // A threaded seat is thinking; the match is not stepped meanwhile.
+      // A threaded seat is thinking (the current one, or one that has just left its turn
+      // and would drop its next request); the match is not stepped meanwhile.
+      bool stillThinking = false;
+      for (int s = 0; s < m->numPlayers && s < MaxSeats && !stillThinking; ++s) {
+        Player* thinker = m->players[s];
+        if (thinker == nullptr) continue;
         const auto waitStart = std::chrono::steady_clock::now();
-        while (seat->isDecisionPending()) {
+        while (thinker->isDecisionPending()) {
           std::this_thread::yield();
           if (std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count() >
               MaxThinkSeconds) {
             break;
           }
         }
-        if (seat->isDecisionPending()) break;
+        stillThinking = thinker->isDecisionPending();
       }
+      if (stillThinking) break;
       const bool cardDecision = seat != nullptr && seat->phase == PhasePlayCard &&
                                 seat->getType() != PlayerTypeHuman;
       if (cardDecision) checker.arm(*m, seat);
@@ -296,6 +305,14 @@ int main(int argc, char** argv) {
                 static_cast<double>(percentile(t.times, 0.50)) / 1000.0,
                 static_cast<double>(percentile(t.times, 0.99)) / 1000.0,
                 t.times.empty() ? 0.0 : static_cast<double>(t.times.back()) / 1000.0);
+  }
+  for (auto& [name, times] : selfplay::drawDecisionTimes()) {
+    if (times.empty()) continue;
+    std::sort(times.begin(), times.end());
+    std::printf("kind=%s draws=%zu draw_us_p50=%.3f p99=%.3f max=%.3f\n", name, times.size(),
+                static_cast<double>(percentile(times, 0.50)) / 1000.0,
+                static_cast<double>(percentile(times, 0.99)) / 1000.0,
+                static_cast<double>(times.back()) / 1000.0);
   }
   for (const auto& [key, p] : pairs) {
     const uint64_t all = p.more + p.equal + p.less;
