@@ -1,0 +1,217 @@
+// assetcheck --data ROOT
+// Proves the data tree under ROOT/data: every picture loads through the engine (headless) at
+// its size, under every spelling the program uses; every font loads, covers the glyph set and
+// keeps its line-height limits and shared metrics; the string table has every key with the
+// conversions the code passes; every sound is a WAVE file the audio library reads; every
+// music track decodes to more than the two stream buffers. Prints one line per fault and
+// "N passed, N failed" at the end.
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/engine/HGE.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeStringTable.h"
+#include "tools/assetgen/AssetList.h"
+#include "tools/assetgen/Text.h"
+
+namespace {
+
+int gPassed = 0;
+int gFailed = 0;
+
+void result(bool ok, const std::string& what, const std::string& why = "") {
+  if (ok) {
+    ++gPassed;
+    return;
+  }
+  ++gFailed;
+  std::printf("FAIL %s: %s\n", what.c_str(), why.c_str());
+}
+
+uint32_t le(const std::vector<uint8_t>& b, size_t at, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v |= uint32_t(b[at + size_t(i)]) << (8 * i);
+  return v;
+}
+
+void checkPictures() {
+  // The six files both spellings name: "data/gfx/..." and "data/Gfx/..." must find them.
+  const char* both[] = {"sf1_x2", "sf1_symbol", "wk_kleeblatt", "wk_30", "wk_40", "wk_50"};
+  std::vector<PictureAsset> list = pictureAssets();
+  for (const char* name : both) {
+    for (const PictureAsset& p : pictureAssets())
+      if (p.path == std::string("data/Gfx/") + name + ".dds") list.push_back({"data/gfx/" + std::string(name) + ".dds", p.width, p.height});
+  }
+  for (const PictureAsset& p : list) {
+    HTEXTURE t = theEngine->Texture_Load(p.path.c_str());
+    if (t == 0) {
+      result(false, p.path, "does not load");
+      continue;
+    }
+    int w = theEngine->Texture_GetWidth(t), h = theEngine->Texture_GetHeight(t);
+    result(w == p.width && h == p.height, p.path,
+           "is " + std::to_string(w) + " x " + std::to_string(h) + ", expected " + std::to_string(p.width) + " x " +
+               std::to_string(p.height));
+    theEngine->Texture_Free(t);
+  }
+}
+
+// Reads a .fnt's glyph lines: advances by byte, -1 where absent.
+std::vector<int> advances(const std::string& path, int& height) {
+  std::vector<int> adv(256, -1);
+  height = 0;
+  std::ifstream in(path);
+  std::string word;
+  while (in >> word) {
+    if (word == "height") {
+      in >> height;
+    } else if (word == "glyph") {
+      std::string byte;
+      int x, y, w, h, xo, yo, a;
+      in >> byte >> x >> y >> w >> h >> xo >> yo >> a;
+      int b = int(std::strtol(byte.c_str(), nullptr, 0));
+      if (b > 0 && b < 256) adv[size_t(b)] = a;
+    } else {
+      std::string rest;
+      std::getline(in, rest);
+    }
+  }
+  return adv;
+}
+
+void checkFonts() {
+  for (const FontAsset& f : fontAssets()) {
+    hgeFont font(f.path.c_str());
+    if (!font.IsLoaded()) {
+      result(false, f.path, "does not load");
+      continue;
+    }
+    result(true, f.path);
+    std::string missing;
+    for (int b : fontGlyphBytes()) {
+      if (b == ' ') continue;
+      char s[2] = {char(b), 0};
+      if (font.GetStringWidth(s) <= 0) missing += s;
+    }
+    result(missing.empty(), f.path + " glyphs", "no glyph for \"" + missing + "\"");
+    if (f.maxHeight > 0)
+      result(font.GetHeight() <= float(f.maxHeight), f.path + " height",
+             std::to_string(font.GetHeight()) + " is above " + std::to_string(f.maxHeight));
+    if (!f.sameMetrics.empty()) {
+      int h1 = 0, h2 = 0;
+      std::vector<int> a = advances(f.path, h1), b = advances(f.sameMetrics, h2);
+      result(h1 == h2 && a == b, f.path + " metrics", "height and advances differ from " + f.sameMetrics);
+    }
+  }
+}
+
+void checkStrings() {
+  const char* path = "data/Text/strings.tbl";
+  hgeStringTable table(path);
+  result(table.Count() > 0, path, "empty or missing");
+  for (const TextKey& k : textKeys()) {
+    const char* text = table.GetString(k.key.c_str());
+    if (text == nullptr) {
+      result(false, k.key, "missing from the string table");
+      continue;
+    }
+    std::string conv = formatConversions(text);
+    result(conv == k.conversions, k.key, "has conversions \"" + conv + "\", the code passes \"" + k.conversions + "\"");
+  }
+  const char* yes = table.GetString("NetworkClientMenuPasswordYes");
+  const char* no = table.GetString("NetworkClientMenuPasswordNo");
+  result(yes != nullptr && no != nullptr && *yes != 0 && std::strstr(no, yes) == nullptr, "password texts",
+         "the Yes text must be non-empty and not inside the No text");
+}
+
+// The WAVE rules of the audio library: PCM 8 or 16 bit, mono or stereo, "fmt " of at most
+// 40 bytes, a non-empty "data" chunk.
+void checkSounds() {
+  for (const std::string& path : soundAssets()) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+      result(false, path, "missing or not a RIFF WAVE file");
+      continue;
+    }
+    bool fmtOk = false;
+    uint32_t dataBytes = 0, byteRate = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+      uint32_t size = le(b, at + 4, 4);
+      if (at + 8 + size > b.size()) break;
+      if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && size >= 16 && size <= 40) {
+        uint32_t tag = le(b, at + 8, 2), channels = le(b, at + 10, 2), bits = le(b, at + 22, 2);
+        byteRate = le(b, at + 16, 4);
+        fmtOk = tag == 1 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16);
+      } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+        dataBytes = size;
+      }
+      at += 8 + size + (size & 1);
+    }
+    result(fmtOk && dataBytes > 0, path, "needs a PCM 8/16-bit mono/stereo format and sound data");
+    double seconds = byteRate > 0 ? double(dataBytes) / byteRate : 0;
+    double limit = path.find("game_") != std::string::npos ? 3.0 : (path.find("count_points") != std::string::npos ? 0.1 : 1.0);
+    result(seconds <= limit, path + " length", std::to_string(seconds) + " s is above " + std::to_string(limit) + " s");
+  }
+}
+
+void checkMusic() {
+  for (const std::string& path : musicAssets()) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) {
+      result(false, path, "missing or not Ogg Vorbis");
+      continue;
+    }
+    vorbis_info* info = ov_info(&vf, -1);
+    bool channelsOk = info != nullptr && (info->channels == 1 || info->channels == 2);
+    long total = 0;
+    char buf[8192];
+    int section = 0;
+    for (;;) {
+      long n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
+      if (n <= 0) break;
+      total += n;
+    }
+    ov_clear(&vf);
+    result(channelsOk, path, "must be mono or stereo");
+    // Play fills two 32768-byte buffers; a second one left empty ends the program.
+    result(total > 2 * 32768, path + " length", "decodes to only " + std::to_string(total) + " bytes");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root;
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--data") && i + 1 < argc) root = argv[++i];
+  if (root.empty() || ::chdir(root.c_str()) != 0) {
+    std::fprintf(stderr, "usage: assetcheck --data ROOT (the folder that holds data/)\n");
+    return 2;
+  }
+  HGE* engine = hgeCreate(HGE_VERSION);
+  engine->System_SetState(HGE_HEADLESS, true);
+  engine->System_SetState(HGE_FIXEDDELTA, 1.0f / 60.0f);
+  engine->System_SetState(HGE_LOGFILE, "");
+  if (!engine->System_Initiate()) {
+    std::fprintf(stderr, "assetcheck: %s\n", engine->System_GetErrorMessage());
+    engine->Release();
+    return 1;
+  }
+  checkPictures();
+  checkFonts();
+  checkStrings();
+  checkSounds();
+  checkMusic();
+  engine->System_Shutdown();
+  engine->Release();
+  std::printf("assetcheck: %d passed, %d failed\n", gPassed, gFailed);
+  return gFailed == 0 ? 0 : 1;
+}
