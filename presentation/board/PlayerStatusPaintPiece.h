@@ -1,0 +1,83 @@
+#pragma once
+// The panel of one seat: name, strength or rank, time, counters, score and the six rows
+// of laid cards; also the spinning flight of a card put away for the discard bonus.
+
+#include <cstdint>
+
+#include "presentation/board/BasePaintPiece.h"
+
+constexpr int PanelCounterCount = 6;  // wish stones, then the symbols of kinds 25, 23, 21, 24, 22
+constexpr int PanelRowColours = 6;
+constexpr int PanelRowPlaces = 22;
+constexpr int PanelSymbolPictures = 7;  // five symbol kinds, the total, none
+
+class PlayerStatusPaintPiece : public BasePaintPiece {
+ public:
+  PaintPieceSprite** cardSprites;  // the 66 card pictures; not owned
+  PaintPieceSprite* wishStoneSprite;
+  PaintPieceSprite* coinSprite;
+  PaintPieceSprite** rowMarkerSprites;  // six, by card colour
+  PaintPieceSprite** detailSprites;     // four, by player colour
+  int32_t playerIndex = -1;
+  int32_t colorIndex;
+  int32_t shownCounts[PanelCounterCount] = {};
+  int32_t newCounts[PanelCounterCount] = {};
+  int32_t shownCoinPoints = 0;
+  int32_t newCoinPoints = 0;
+  int32_t pieceScore = 0;
+  int32_t bonusScore = 0;
+  int32_t panelSlot = 0;
+  int32_t rows[PanelRowColours][PanelRowPlaces];
+  bool tutorialScoreGlow = false;
+  bool detailShown = false;
+  int32_t detailColor = 0;
+  bool rankShown = false;
+  int32_t rank = 0;
+  bool blinkLastCards = false;
+  bool bonusDiscardRunning = false;
+  int32_t bonusDiscardColor = -1;
+  float blinkStart = 0;
+  int32_t hoverRow = -1;
+  float bonusDiscardElapsed = 0;
+  float bonusDiscardRotation = 0;
+  float bonusDiscardX = 0;
+  float bonusDiscardY = 0;
+  float bonusDiscardStartX = -1.0f;
+  float bonusDiscardStartY = -1.0f;
+  PaintPieceSprite* symbolSprites[5] = {};  // in the order of the symbol counts
+  PaintPieceSprite* symbolSumSprite = nullptr;
+  PaintPieceSprite* noSymbolSprite = nullptr;
+
+  // The board view passes the seven symbol pictures as it holds them: the wish-stone
+  // pictures 2, 1, 3, 5, 4 (the kinds 21, 25, 22, 23, 24), the coloured total and the
+  // empty one; all null in a campaign match.
+  PlayerStatusPaintPiece(int32_t colorIndex, PaintPieceSprite* panelSprite, PaintPieceSprite** cardSprites,
+                         PaintPieceSprite* wishStoneSprite, PaintPieceSprite* coinSprite,
+                         PaintPieceSprite** rowMarkerSprites, PaintPieceSprite** detailSprites,
+                         PaintPieceSprite* const symbolPictures[PanelSymbolPictures]);
+
+  void reset() override;
+  void setup(xq::druvan::Match* match, BoardView* view) override;
+  void sync(xq::druvan::Match* match, BoardView* view) override;
+  bool isAnimating() const override;
+  void render(xq::druvan::Match* match, BoardView* view) override;
+  virtual void refreshPieceScore(xq::druvan::Match* match, BoardView* view);
+  virtual void refreshBonusScore(xq::druvan::Match* match, BoardView* view);
+  virtual void readUnplacedPieces(xq::druvan::Match* match, BoardView* view);
+  virtual void followShownPlayer(xq::druvan::Match* match, BoardView* view);
+  // Shows the counters last read (with the count sound when one changed).
+  virtual void commitCounters();
+  virtual void renderTutorial(BoardView* view);
+  virtual void unusedRefresh(xq::druvan::Match* match, BoardView* view);
+  virtual void unusedSetting(int32_t value);
+  virtual void tutorialShow();
+  virtual void tutorialAddRowCard(int32_t colour, int32_t value);
+  virtual void tutorialAddPieceScore(int32_t points);
+  virtual void tutorialAddBonusScore(int32_t points);
+  virtual void tutorialAddWishStone();
+
+  bool isRowOverflowing(int32_t colour) const;
+  int32_t rowCardCount(int32_t colour) const;
+  void startBonusDiscardAnimation(int32_t colour);
+  void stepBonusDiscard(int32_t value, float dt);
+};
