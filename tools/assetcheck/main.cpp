@@ -131,6 +131,64 @@ void checkStrings() {
          "the Yes text must be non-empty and not inside the No text");
 }
 
+// Lines of text word-wrapped into width w, as a text box draws them.
+int wrappedLines(hgeFont& font, const std::string& text, float w) {
+  int lines = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\n', start);
+    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line;
+    size_t i = 0;
+    ++lines;
+    while (i < para.size()) {
+      size_t sp = para.find(' ', i);
+      std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+      std::string trial = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font.GetStringWidth(trial.c_str()) > w) {
+        ++lines;
+        line = word;
+      } else {
+        line = trial;
+      }
+      if (sp == std::string::npos) break;
+      i = sp + 1;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Texts drawn in fixed boxes fit them: tutorial texts in the 230-pixel text box at scale 0.8
+// above the Next label, help lines across the screen, briefings and field-end texts in the
+// panel right of x 700.
+void checkTextFit() {
+  hgeStringTable table("data/Text/strings.tbl");
+  hgeFont small("data/Fonts/Galahad28.fnt"), help("data/Fonts/Arnold18.fnt");
+  if (!small.IsLoaded() || !help.IsLoaded()) return;
+  for (const TextKey& k : textKeys()) {
+    const char* text = table.GetString(k.key.c_str());
+    if (text == nullptr) continue;
+    if (k.key.rfind("TutorialTextStep", 0) == 0) {
+      small.SetScale(0.8f);
+      int lines = wrappedLines(small, text, 230);
+      float height = float(lines) * small.GetHeight() * 0.8f * 0.8f;
+      small.SetScale(1.0f);
+      result(height <= 663 - 294 - 10, k.key + " fit", std::to_string(lines) + " lines do not fit the text box");
+    } else if (k.key.find("Helptext") != std::string::npos || k.key.find("HelpText") != std::string::npos ||
+               (k.key.size() > 4 && k.key.compare(k.key.size() - 4, 4, "Help") == 0)) {
+      result(help.GetStringWidth(text) <= 1000, k.key + " fit", "wider than the screen");
+    } else if (k.key.rfind("SolitaireBriefing", 0) == 0 || k.key.rfind("SolitaireFieldEnd", 0) == 0 ||
+               k.key == "SolitaireWon") {
+      std::string t = text;
+      size_t pct = t.find("%d");
+      if (pct != std::string::npos) t.replace(pct, 2, "99");
+      result(small.GetStringWidth(t.c_str()) <= 1024 - 700, k.key + " fit", "a line runs past the right edge");
+    }
+  }
+}
+
 // The WAVE rules of the audio library: PCM 8 or 16 bit, mono or stereo, "fmt " of at most
 // 40 bytes, a non-empty "data" chunk.
 void checkSounds() {
@@ -208,6 +266,7 @@ int main(int argc, char** argv) {
   checkPictures();
   checkFonts();
   checkStrings();
+  checkTextFit();
   checkSounds();
   checkMusic();
   engine->System_Shutdown();

@@ -283,7 +283,7 @@ void titleScreen(Canvas& c, TextPainter& t) {
 
 void textOverlay(Canvas& c, float y0, float y1, float x0 = 232, float x1 = 792) {
   c.fillAll([](float, float) { return Color{0, 0, 0, 0.35f}; });
-  paintPanel(c, x0, y0, x1, y1, 20, rgb(0x1A2430), 0.95f);
+  paintPanel(c, x0, y0, x1, y1, 20, rgb(0x1A2430), 1.0f);
 }
 
 // Marks for the tutorial's first hints.
@@ -420,8 +420,8 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
     case 2:
       cardsAt(660, 220, {{3, 1}, {3, 4}, {3, 4}, {3, 7}}, 60);
       cardsAt(660, 400, {{2, 9}, {2, 6}, {2, 2}}, 60);
-      t.draw(c, Face::SerifBold, 22, 900, 280, 0, "rises", kInk, 0);
-      t.draw(c, Face::SerifBold, 22, 860, 460, 0, "falls", kInk, 0);
+      t.draw(c, Face::SerifBold, 22, 660, 205, 0, "rises", kInk, 0);
+      t.draw(c, Face::SerifBold, 22, 660, 385, 0, "falls", kInk, 0);
       break;
     case 3: {
       Canvas figs(300, 200);
@@ -516,11 +516,18 @@ bool rulesPage(Canvas& c, TextPainter& t, const std::string& n) {
   paintBackdrop(c, hashString(n), rgb(0x203446), rgb(0x0C141E));
   paintParchment(c, 60, 30, 964, 628, 1234);
   t.draw(c, Face::SerifBold, 40, 512, 96, 2, page->title, rgb(0x5A3510), 0);
+  // Paragraphs a little apart, each wrapped to the text column.
   float y = 160;
-  std::vector<std::string> lines = t.wrap(Face::Serif, 21, page->text, 500);
-  for (const std::string& line : lines) {
-    t.draw(c, Face::Serif, 21, 110, y, 0, line, kInk, 0);
-    y += 30;
+  std::string rest = page->text;
+  for (;;) {
+    size_t br = rest.find('\n');
+    for (const std::string& line : t.wrap(Face::Serif, 21, rest.substr(0, br), 500)) {
+      t.draw(c, Face::Serif, 21, 110, y, 0, line, kInk, 0);
+      y += 30;
+    }
+    if (br == std::string::npos) break;
+    rest = rest.substr(br + 1);
+    y += 12;
   }
   rulesIllustration(c, t, page->picture);
   t.draw(c, Face::Serif, 16, 920, 606, 1, "Page " + std::to_string(index) + " of " + std::to_string(count),

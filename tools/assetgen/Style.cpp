@@ -213,19 +213,21 @@ void paintCardFace(Canvas& c, TextPainter& t, float x, float y, float w, float h
   Color col = cardColor(ci);
   Mask card = roundRectMask(W, H, x, y, x + w, y + h, 4);
   c.fill(card, [&](float, float py) { return mix(rgb(0xFBF6E8), rgb(0xE6DCC4), (py - y) / h); });
-  // The top 17 pixels carry colour and value: rows of laid cards overlap below them.
-  Mask band = roundRectMask(W, H, x, y, x + w, y + 17, 4);
-  unionMask(band, roundRectMask(W, H, x, y + 8, x + w, y + 17, 0));
-  intersectMask(band, card);
-  c.fill(band, [&](float, float py) { return mix(lighten(col, 0.15f), darken(col, 0.15f), (py - y) / 17); });
+  // The top 17 pixels (of a 44-pixel card) carry colour and value: rows of laid cards overlap below them.
+  const float band = 17.0f * h / 44.0f;
+  Mask top = roundRectMask(W, H, x, y, x + w, y + band, 4);
+  unionMask(top, roundRectMask(W, H, x, y + band / 2, x + w, y + band, 0));
+  intersectMask(top, card);
+  c.fill(top, [&](float, float py) { return mix(lighten(col, 0.15f), darken(col, 0.15f), (py - y) / band); });
   std::string label = std::to_string(value);
-  Mask digits = t.mask(W, H, Face::SansBold, value == 10 ? 13 : 14, x + w / 2, y + 14, 2, label);
+  const int px = int(std::lround((value == 10 ? 13.0f : 14.0f) * h / 44.0f));
+  Mask digits = t.mask(W, H, Face::SansBold, px, x + w / 2, y + band - 3.0f * h / 44.0f, 2, label);
   Mask halo = digits;
   blurMask(halo, 1.6f);
   scaleMask(halo, 2.5f);
   c.fill(halo, withAlpha(darken(col, 0.75f), 0.85f));
   c.fill(digits, Color{1, 1, 1, 1});
-  paintEmblem(c, ci, x + w / 2, y + 17 + (h - 17) / 2, std::min(w, h - 17) * 0.36f, col);
+  paintEmblem(c, ci, x + w / 2, y + band + (h - band) / 2, std::min(w, h - band) * 0.36f, col);
   c.fill(roundRectRing(W, H, x + 0.8f, y + 0.8f, x + w - 0.8f, y + h - 0.8f, 3.5f, 1.3f), darken(col, 0.35f));
 }
 

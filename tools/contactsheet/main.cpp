@@ -1,4 +1,4 @@
-// contactsheet --data ROOT --out DIR
+// contactsheet --data ROOT --out DIR [--picture PATH]
 // Draws the generated data tree through the engine, headless, as a few contact sheets
 // (cards, pieces and tiles, panels, boards with pieces on them, the map, fonts, menus,
 // and every full-screen picture at a quarter of its size) and writes DIR/<sheet>.png.
@@ -22,6 +22,7 @@
 namespace {
 
 std::string gOut;
+std::string gSingle;  // one picture drawn alone at its own size (--picture)
 std::map<std::string, HTEXTURE> gTextures;
 std::vector<std::unique_ptr<hgeFont>> gFonts;
 int gMissing = 0;
@@ -353,6 +354,16 @@ bool frame() { return false; }
 
 bool render() {
   int f = theEngine->Timer_GetFrame();
+  if (!gSingle.empty()) {
+    if (f != 1) return false;
+    theEngine->Gfx_BeginScene();
+    clear();
+    draw(gSingle, 0, 0);
+    theEngine->Gfx_EndScene();
+    std::string path = gOut + "/picture.png";
+    if (!theEngine->Gfx_SaveScreenshot(path.c_str())) std::fprintf(stderr, "contactsheet: cannot write %s\n", path.c_str());
+    return false;
+  }
   if (f < 1 || size_t(f) > sizeof kSheets / sizeof kSheets[0]) return false;
   theEngine->Gfx_BeginScene();
   kSheets[f - 1].render();
@@ -371,6 +382,8 @@ int main(int argc, char** argv) {
       data = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
       gOut = argv[++i];
+    else if (!std::strcmp(argv[i], "--picture") && i + 1 < argc)
+      gSingle = argv[++i];
   }
   if (data.empty() || gOut.empty()) {
     std::fprintf(stderr, "usage: contactsheet --data ROOT --out DIR\n");
@@ -388,7 +401,7 @@ int main(int argc, char** argv) {
   HGE* engine = hgeCreate(HGE_VERSION);
   engine->System_SetState(HGE_HEADLESS, true);
   engine->System_SetState(HGE_FIXEDDELTA, 1.0f / 60.0f);
-  engine->System_SetState(HGE_EXITAFTERFRAMES, int(sizeof kSheets / sizeof kSheets[0]));
+  engine->System_SetState(HGE_EXITAFTERFRAMES, gSingle.empty() ? int(sizeof kSheets / sizeof kSheets[0]) : 1);
   engine->System_SetState(HGE_TEXTUREFILTER, true);
   engine->System_SetState(HGE_FRAMEFUNC, frame);
   engine->System_SetState(HGE_RENDERFUNC, render);
