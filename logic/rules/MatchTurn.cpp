@@ -361,9 +361,14 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
       return;
     }
 
-    case PhaseChooseToUseDiscardBonus:
+    case PhaseChooseToUseDiscardBonus: {
       seat->chosenCard = nullptr;
+      // A computer seat decides on its own thread and leaves the answer here, so that
+      // only this thread changes the match.
+      const int answer = seat->takeDiscardBonusAnswer();
+      if (answer == PhaseChooseDiscardBonusCard || answer == PhaseCardToDraw) setPhase(seat, answer);
       return;
+    }
 
     case PhaseChooseDiscardBonusCard: {
       seat->chosenCard = seat->chooseDiscardBonusCard();

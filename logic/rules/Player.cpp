@@ -220,6 +220,7 @@ bool Player::isDecisionPending() const {
 bool Player::isBlocked() const { return false; }
 bool Player::reservedFlag() const { return false; }
 void Player::think(Match*, int, int) {}
+int Player::takeDiscardBonusAnswer() { return PhaseNone; }
 
 int Player::pieceCount() const {
   if (match != nullptr && match->mode == MatchModeCampaign && match->level() != nullptr) {

@@ -87,6 +87,11 @@ class Player : public MatchListener {
   virtual bool isBlocked() const;
   virtual bool reservedFlag() const;
   virtual void think(Match* match, int oldPhase, int newPhase);
+  // The answer to the discard-card bonus question that a seat deciding on its own thread
+  // left for the turn machine, which applies it on the thread that steps the match:
+  // PhaseChooseDiscardBonusCard, PhaseCardToDraw, or PhaseNone for none (the game screen
+  // answers for a human seat). Taking the answer clears it.
+  virtual int takeDiscardBonusAnswer();
 
   // Piece queries.
   int pieceCount() const;

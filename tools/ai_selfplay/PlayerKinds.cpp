@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "logic/ai/DruvanMoorvaleAI.h"
 #include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
 #include "logic/ai/DruvanPlayerImpl_AI_v7.h"
+#include "tools/rules_soak/MoorvaleSoakSeat.h"
 
 namespace xq::druvan::selfplay {
 
@@ -27,7 +29,20 @@ Player* makeNormal(Match* m, int seat, DecisionTimes* times) {
   return player;
 }
 
+// The Moorvale computer player at one level.
+template <int Level>
+Player* makeMoorvale(Match* m, int seat, DecisionTimes* times) {
+  return new TimedSeat<AI_MV::DruvanMoorvaleAI>(times, m, seat, Level);
+}
+
+// The soak runs' Moorvale seat: random legal answers from the match's generator.
+Player* makeMoorvaleRandom(Match* m, int seat, DecisionTimes* times) {
+  return new TimedSeat<soak::MoorvaleSoakSeat>(times, m, seat);
+}
+
 }  // namespace
+
+bool isMoorvaleKind(const PlayerKind& kind) { return std::strncmp(kind.name, "mv", 2) == 0; }
 
 void setThinkDelayMs(int maxMs) { thinkDelay = maxMs; }
 int thinkDelayMs() { return thinkDelay; }
@@ -51,6 +66,12 @@ const std::vector<PlayerKind>& playerKinds() {
       {"base", makeBase},
       {"easy", makeEasy},
       {"normal", makeNormal},
+      {"mv0", makeMoorvale<0>},
+      {"mv1", makeMoorvale<1>},
+      {"mv2", makeMoorvale<2>},
+      {"mv3", makeMoorvale<3>},
+      {"mv4", makeMoorvale<4>},
+      {"mvrandom", makeMoorvaleRandom},
   };
   return kinds;
 }

@@ -87,6 +87,9 @@ struct PlayerKind {
   Player* (*make)(Match* match, int seat, DecisionTimes* times);
 };
 
+// The kinds that play the Moorvale variant (named mv...); the others play the classic game.
+bool isMoorvaleKind(const PlayerKind& kind);
+
 // Every kind, in the order the summary lists them.
 const std::vector<PlayerKind>& playerKinds();
 

@@ -1,4 +1,5 @@
-// ai_selfplay --mode classic --seats N --players KIND,KIND,... --seeds A-B
+// ai_selfplay --mode classic|moorvale --seats N --players KIND,KIND,... --seeds A-B
+// (for Moorvale, --levels 4,2,3 stands for --players mv4,mv2,mv3)
 // Plays one seeded match per seed to its end with seats of the given kinds (seat s of
 // match i takes kind (s + i) modulo the list's length, so the seat order rotates over the
 // seeds), checks every card decision of a computer seat and the match after every step,
@@ -25,6 +26,7 @@
 #include "logic/rules/Player.h"
 #include "tools/ai_selfplay/PlayChecker.h"
 #include "tools/ai_selfplay/PlayerKinds.h"
+#include "tools/rules_soak/MoorvaleSoakSeat.h"
 #include "tools/rules_soak/MatchInvariants.h"
 
 using namespace xq::druvan;
@@ -57,6 +59,21 @@ std::unique_ptr<Match> buildClassic(uint32_t i, const std::vector<const PlayerKi
   return m;
 }
 
+// A Moorvale match in the host's order: seed, board, start, seats, begin.
+std::unique_ptr<Match> buildMoorvale(uint32_t i, const std::vector<const PlayerKind*>& seats,
+                                     std::vector<DecisionTimes*>& times) {
+  auto m = std::make_unique<Match>(MatchModeMoorvale, 0.0f, -1, -1);
+  m->setSeed(seedFor(i));
+  m->moorvaleBoard->buildLayout();
+  m->start(MatchModeMoorvale, 0, 0);
+  for (int s = 0; s < static_cast<int>(seats.size()); ++s) {
+    Player* seat = seats[s]->make(m.get(), s, times[s]);
+    if (!m->addPlayer(s, seat)) delete seat;
+  }
+  m->begin();
+  return m;
+}
+
 // One row per mode: how a match is built and the seat counts allowed.
 struct ModeSpec {
   const char* name;
@@ -68,6 +85,7 @@ struct ModeSpec {
 
 const ModeSpec Modes[] = {
     {"classic", buildClassic, 2, 4},
+    {"moorvale", buildMoorvale, 2, 4},
 };
 
 // What the run found for one kind of seat.
@@ -123,7 +141,8 @@ bool parsePlayers(const char* text, std::vector<const PlayerKind*>& out) {
 int usage() {
   std::fprintf(stderr, "usage: ai_selfplay --mode");
   for (const ModeSpec& spec : Modes) std::fprintf(stderr, " %s", spec.name);
-  std::fprintf(stderr, " [--seats N] --players KIND[,KIND...] [--seeds A-B] [--think-delay-ms MS]\nkinds:");
+  std::fprintf(stderr, " [--seats N] --players KIND[,KIND...] | --levels L[,L...] [--seeds A-B]"
+               " [--think-delay-ms MS]\nkinds:");
   for (const PlayerKind& kind : selfplay::playerKinds()) std::fprintf(stderr, " %s", kind.name);
   std::fprintf(stderr, "\n");
   return 2;
@@ -166,6 +185,13 @@ int main(int argc, char** argv) {
       seats = std::atoi(value);
     } else if (arg == "--players") {
       if (!parsePlayers(value, lineUp)) return usage();
+    } else if (arg == "--levels") {
+      // Moorvale computer players by level: 4,2,3 stands for mv4,mv2,mv3.
+      std::string names = std::string("mv") + value;
+      for (size_t at = names.find(','); at != std::string::npos; at = names.find(',', at + 3)) {
+        names.insert(at + 1, "mv");
+      }
+      if (!parsePlayers(names.c_str(), lineUp)) return usage();
     } else if (arg == "--seeds") {
       if (!parseSeeds(value, first, last)) return usage();
     } else if (arg == "--think-delay-ms") {
@@ -175,6 +201,13 @@ int main(int argc, char** argv) {
     }
   }
   if (spec == nullptr || lineUp.empty()) return usage();
+  const bool moorvale = std::strcmp(spec->name, "moorvale") == 0;
+  for (const PlayerKind* kind : lineUp) {
+    if (selfplay::isMoorvaleKind(*kind) != moorvale) {
+      std::fprintf(stderr, "ai_selfplay: kind %s does not play %s\n", kind->name, spec->name);
+      return 2;
+    }
+  }
   if (seats < 0) seats = std::clamp(static_cast<int>(lineUp.size()), spec->minSeats, spec->maxSeats);
   if (seats < spec->minSeats || seats > spec->maxSeats) {
     std::fprintf(stderr, "ai_selfplay: --seats %d outside %d..%d for %s\n", seats, spec->minSeats,
@@ -232,6 +265,11 @@ int main(int argc, char** argv) {
       const bool cardDecision = seat != nullptr && seat->phase == PhasePlayCard &&
                                 seat->getType() != PlayerTypeHuman;
       if (cardDecision) checker.arm(*m, seat);
+      // The game screen's share: the discard-card bonus question of a seat that does not
+      // answer it itself (the Moorvale computer player does).
+      if (seat != nullptr && m->mode == MatchModeMoorvale && seat->getType() != PlayerTypeMoorvale) {
+        soak::MoorvaleSoakSeat::answerDiscardBonus(*m);
+      }
       // One handler per call, so that a refused card shows after the call instead of the
       // machine asking the seat again inside it.
       m->update(false);
