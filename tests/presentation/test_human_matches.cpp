@@ -1,0 +1,140 @@
+// Whole matches in which scripted users play human seats through the setters: a classic
+// match beside Easy computer players, and a Moorvale match beside the Moorvale test seats.
+#include <regex>
+
+#include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
+#include "tests/presentation/HumanTestSupport.h"
+#include "tools/rules_soak/MatchInvariants.h"
+#include "tools/rules_soak/MoorvaleSoakSeat.h"
+
+namespace humantest {
+namespace {
+
+constexpr int MaxUpdates = 20000;
+constexpr int SeedsPerCase = 10;
+
+struct Case {
+  int seats;
+  unsigned humans;  // bit s: seat s is a human seat
+  float seed;
+};
+
+// Each case with SeedsPerCase seeds spread over [0, 1) from its own.
+std::vector<Case> withSeeds(std::initializer_list<Case> cases) {
+  std::vector<Case> all;
+  for (const Case& c : cases) {
+    for (int k = 0; k < SeedsPerCase; ++k) {
+      const float x = c.seed + 0.0917f * static_cast<float>(k);
+      all.push_back({c.seats, c.humans, x - static_cast<float>(static_cast<int>(x))});
+    }
+  }
+  return all;
+}
+
+// Every line a human decision writes.
+#define COLOUR "[a-z]+( \\(MV: [a-z]+\\))?"
+#define CARD "pos [0-9]+ \\(" COLOUR "/[0-9]+\\)"
+const std::regex DecisionLine(
+    "P[0-3] (setPlayCard: " CARD "|discardCard: " CARD
+    "|setChoosePiece: (single|double|[0-4], Node: -?[0-9]+, -?[0-9]+)|setChooseOverflowPiece: [0-4]"
+    "|setBonusActPiece: [0-4] \\((" COLOUR "|\\?|x: -?[0-9]+, y: -?[0-9]+)\\)"
+    "|setBonusActPieceOnColor: " COLOUR "|setCardToDraw: " COLOUR "|setChooseNode: x: [0-9]+, y: [0-9]+)");
+#undef CARD
+#undef COLOUR
+
+struct MatchRun {
+  bool over = false;
+  int updates = 0;
+  int answers = 0;
+  std::string fault;
+};
+
+// Steps the match as the in-game screen does: the user answers a waiting human seat,
+// the screen answers the Moorvale discard-bonus question for the test seats, and the
+// match steps once per frame. The match is checked after every step.
+MatchRun play(DruvanMatch& m, unsigned userSeed) {
+  ScriptedUser user(userSeed);
+  MatchRun run;
+  m.update(true);
+  for (; run.updates < MaxUpdates && run.fault.empty(); ++run.updates) {
+    if (m.isGameOver()) {
+      run.over = true;
+      break;
+    }
+    Player* seat = m.currentPlayer;
+    if (auto* h = dynamic_cast<HumanPlayer*>(seat); h != nullptr && h->isDecisionPending()) {
+      user.answer(m, *h);
+    } else if (seat != nullptr && m.mode == MatchModeMoorvale) {
+      soak::MoorvaleSoakSeat::answerDiscardBonus(m);
+    }
+    m.listener->reset();
+    m.update(false);
+    run.fault = soak::checkInvariants(m);
+  }
+  run.answers = user.answers;
+  return run;
+}
+
+using HumanMatchTest = LogFixture;
+
+TEST_F(HumanMatchTest, ClassicMatchWithHumansBesideEasyPlayers) {
+  for (const Case& c : withSeeds({{4, 0b0101, 0.1234f}, {2, 0b01, 0.5f}, {3, 0b011, 0.875f},
+                                   {4, 0b1000, 0.3f}})) {
+    const float seed = c.seed;
+    SCOPED_TRACE(testing::Message() << c.seats << " seats, humans " << c.humans << ", seed " << seed);
+    clearLog();
+    auto m = std::make_unique<DruvanMatch>(MatchModeClassic, nullptr, seed, -1, -1);
+    m->setSeed(seed);
+    m->start(MatchModeClassic, 0, 0);
+    for (int s = 0; s < c.seats; ++s) {
+      Player* p = (c.humans >> s) & 1u
+                      ? static_cast<Player*>(new HumanPlayer(m.get(), s))
+                      : new AI_v0::DruvanPlayerImpl_AI_ShortTerm4(m.get(), s);
+      ASSERT_TRUE(m->addPlayer(s, p));
+    }
+    m->begin();
+    const MatchRun run = play(*m, static_cast<unsigned>(seed * 1e6f));
+    EXPECT_EQ(run.fault, "");
+    EXPECT_TRUE(run.over) << "no end within " << MaxUpdates << " updates";
+    EXPECT_GT(run.answers, 10);
+    const std::vector<std::string> lines = logLines();
+    EXPECT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+      EXPECT_TRUE(std::regex_match(line, DecisionLine)) << line;
+      EXPECT_TRUE((c.humans >> (line[1] - '0')) & 1u) << "a line for a computer seat: " << line;
+    }
+    for (int s = 0; s < c.seats; ++s) EXPECT_GT(m->players[s]->turns, 0) << "seat " << s;
+  }
+}
+
+TEST_F(HumanMatchTest, MoorvaleMatchWithHumansBesideTestSeats) {
+  for (const Case& c : withSeeds({{2, 0b01, 0.25f}, {4, 0b0110, 0.6f}, {3, 0b111, 0.4375f}})) {
+    const float seed = c.seed;
+    SCOPED_TRACE(testing::Message() << c.seats << " seats, humans " << c.humans << ", seed " << seed);
+    clearLog();
+    auto m = std::make_unique<DruvanMatch>(MatchModeMoorvale, nullptr, 0.0f, -1, -1);
+    m->setSeed(seed);
+    m->moorvaleBoard->buildLayout();
+    m->start(MatchModeMoorvale, 0, 0);
+    for (int s = 0; s < c.seats; ++s) {
+      Player* p = (c.humans >> s) & 1u ? static_cast<Player*>(new HumanPlayer(m.get(), s))
+                                       : new soak::MoorvaleSoakSeat(m.get(), s);
+      ASSERT_TRUE(m->addPlayer(s, p));
+    }
+    m->begin();
+    const MatchRun run = play(*m, static_cast<unsigned>(seed * 1e6f) + 7u);
+    EXPECT_EQ(run.fault, "");
+    EXPECT_TRUE(run.over) << "no end within " << MaxUpdates << " updates";
+    EXPECT_GT(run.answers, 10);
+    bool sawNode = false;
+    for (const std::string& line : logLines()) {
+      EXPECT_TRUE(std::regex_match(line, DecisionLine)) << line;
+      EXPECT_TRUE((c.humans >> (line[1] - '0')) & 1u) << "a line for a test seat: " << line;
+      sawNode = sawNode || line.find("Node: ") != std::string::npos;
+    }
+    EXPECT_TRUE(sawNode);
+  }
+}
+
+}  // namespace
+}  // namespace humantest
