@@ -363,14 +363,14 @@ const RulesPage kRulesPages[] = {
      "The game lasts until the draw pile is empty.", 1},
     {"rules_soli_02", "Levels",
      "There are four levels. Reach the points of a level to go on to the next one.\n"
-     "With every level your hand gets smaller, from eight cards down to six.", 2},
+     "With every level your hand gets smaller, from eight cards down to six.", 12},
     {"rules_soli_03", "Wish stones in solitaire",
      "Wish stones count differently when you play alone: none -4, one or two -3, three or four 2, "
      "five or six 3, seven or eight 6 and nine 10 points.", 5},
     {"rules_soli_04", "Coins",
      "Some tiles carry coins. Each coin is worth two points at the end of a solitaire game.", 8},
     {"rules_soli_05", "Difficulty",
-     "Choose Normal, Hard or Very hard before you start. The harder the game, the more points each level asks for.", 6},
+     "Choose Normal, Hard or Very hard before you start. The harder the game, the more points each level asks for.", 7},
     {"rules_kamp_01", "The campaign",
      "Follow the druid on his journey over four ways: sandstone, granite, moonstone and diamond.\n"
      "Each way has fields; each field is a solitaire game with a target of points and a task of the druid.", 9},
@@ -488,6 +488,17 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       c.draw(sk, int(cx) - 100, int(cy) - 100);
       break;
     }
+    case 12:
+      // Hands of eight, seven and six cards.
+      for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i < 8 - row; ++i) {
+          Canvas back(40, 56);
+          paintCardBack(back, 2, 2, 34, 48);
+          c.draw(back, 650 + 36 * i, 230 + 110 * row);
+        }
+        t.draw(c, Face::SerifBold, 18, 650, 222 + 110 * float(row), 0, std::to_string(8 - row) + " cards", kInk, 0);
+      }
+      break;
     default:
       for (int r = 0; r < 5; ++r)
         for (int col = 0; col < 6; ++col) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "presentation/layout/LayoutData.h"
 #include "tools/assetgen/Style.h"
 
 namespace {
@@ -196,10 +197,10 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     int p = indexOf(kPlayerColorNames, 4, col);
     Color tint = p >= 0 ? playerColor(p) : rgb(0x9C8A5A);
     playerPanel(c, tint, 3);
-    float cy = small ? 38 : 100;
+    // Faint slots where the layout puts the hand cards.
     for (int i = 0; i < 8; ++i) {
-      float x = 45 + 33.9f * float(i);
-      c.fill(roundRectRing(W, H, x - 16, cy - 22, x + 16, cy + 22, 4, 1.2f), withAlpha(kGold, 0.25f));
+      LayoutPoint at = small ? theLayout.handSlotOffsetsSmall[i] : theLayout.handSlotOffsets[i];
+      c.fill(roundRectRing(W, H, at.x - 16, at.y - 22, at.x + 16, at.y + 22, 4, 1.2f), withAlpha(kGold, 0.25f));
     }
     if (!small) c.fill(roundRectMask(W, H, 14, 12, W - 14, 30, 6), withAlpha(tint, 0.35f));
     return true;
@@ -215,13 +216,17 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     playerPanel(c, tint, 2);
     // Name strip, card columns, counter sockets and the score socket.
     c.fill(roundRectMask(W, H, 8, 4, W - 8, 28, 8), withAlpha(darken(tint, 0.2f), 0.75f));
+    // A lane per colour under the card rows (first card centre and steps from the layout).
+    const LayoutPoint first = p >= 0 ? theLayout.panelSizes[0] : theLayout.panelSizes[1];
+    const LayoutPoint step = theLayout.panelSizes[2];
     for (int k = 0; k < 6; ++k) {
-      float x = 38 + 33 * float(k);
-      c.fill(roundRectMask(W, H, x - 15, 40, x + 15, 182, 5), withAlpha(cardColor(k), 0.16f));
-      c.fill(circleMask(W, H, x, 36, 3), withAlpha(cardColor(k), 0.8f));
+      float x = first.x + step.x * float(k);
+      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 10, 5), withAlpha(cardColor(k), 0.16f));
+      c.fill(circleMask(W, H, x, first.y - 17, 3), withAlpha(cardColor(k), 0.8f));
     }
-    c.fill(circleMask(W, H, 226, 145, 26), withAlpha(rgb(0x0C1016), 0.75f));
-    c.fill(circleRing(W, H, 226, 145, 26, 2), kGold);
+    const LayoutPoint score = theLayout.playerPanelOffsets[7];
+    c.fill(circleMask(W, H, score.x, score.y, 26), withAlpha(rgb(0x0C1016), 0.75f));
+    c.fill(circleRing(W, H, score.x, score.y, 26, 2), kGold);
     return true;
   }
   if (std::sscanf(n.c_str(), "hud_detail_points_%31s", colour) == 1) {
@@ -543,6 +548,12 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
   int value = 0;
   if (n == "menu_small" || n == "menu_big" || n == "solit_points_bg") {
     paintPanel(c, 2, 2, W - 2, H - 2, 14, rgb(0x1A2430), 0.9f);
+    if (n == "menu_big") {
+      // The tutorial's text box, relative to the panel's place.
+      LayoutPoint box = theLayout.tutorialPictures[0], size = theLayout.tutorialPictures[1];
+      float x = box.x - theLayout.inGameMenuPanelPosition.x, y = box.y - theLayout.inGameMenuPanelPosition.y;
+      c.fill(roundRectMask(W, H, x - 8, y - 8, x + size.x + 8, y + size.y + 8, 8), withAlpha(Color{0, 0, 0, 1}, 0.3f));
+    }
     return true;
   }
   if (n == "gameover" || startsWith(n, "level")) {
@@ -602,8 +613,9 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "tut_hand") {
-    // The picture is drawn at (-210, 430): the hand frame (45, 556) lies at (255, 126).
-    paintMarkRect(c, 252, 123, 593, 279, 14);
+    // The picture is drawn at (-210, 430), so the hand frame lies at its position + (210, -430).
+    const float x = theLayout.handPanel.x + 210, y = theLayout.handPanel.y - 430;
+    paintMarkRect(c, x - 3, y - 3, x + 338, y + 153, 14);
     return true;
   }
   if (n == "tut_feld") {
