@@ -249,8 +249,24 @@ void logoScreen(Canvas& c, TextPainter& t, bool second) {
 void titleScreen(Canvas& c, TextPainter& t) {
   c.fillAll([](float x, float y) {
     float n = fractalNoise(x, y, 200, 9, 3);
-    return mix(mix(rgb(0x1A2A4A), rgb(0x3A3050), y / 500), rgb(0x2A3A5A), n * 0.3f);
+    return mix(mix(rgb(0x142244), rgb(0x3A3050), y / 500), rgb(0x2A3A5A), n * 0.3f);
   });
+  // Stars and a moon.
+  uint32_t seed = 4242;
+  for (int i = 0; i < 160; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    float x = float(seed >> 22);
+    seed = seed * 1664525u + 1013904223u;
+    float y = float(seed >> 23) * 0.8f;
+    float r = (seed & 3) == 0 ? 1.4f : 0.8f;
+    c.fill(circleMask(kW, kH, x, y, r), white(0.5f + 0.12f * float(seed & 3)));
+  }
+  Mask moonGlow = circleMask(kW, kH, 850, 110, 60);
+  blurMask(moonGlow, 30);
+  c.fill(moonGlow, withAlpha(rgb(0xFFF4D0), 0.35f));
+  c.fill(circleMask(kW, kH, 850, 110, 34), rgb(0xFFF6DC));
+  c.fill(circleMask(kW, kH, 840, 100, 7), withAlpha(rgb(0xE2D6B8), 0.6f));
+  c.fill(circleMask(kW, kH, 862, 122, 5), withAlpha(rgb(0xE2D6B8), 0.6f));
   // Hills.
   for (int layer = 0; layer < 3; ++layer) {
     float base = 470 + 70 * float(layer);
@@ -260,17 +276,34 @@ void titleScreen(Canvas& c, TextPainter& t) {
     });
     c.fill(hills, mix(rgb(0x1E3A2C), rgb(0x0C1A12), float(layer) / 2));
   }
-  // Five paths meet at the stone circle.
+  // Five paths meet at the stone circle, widening towards the viewer.
   for (int k = 0; k < 5; ++k) {
-    float ex = 120 + 195 * float(k);
-    c.fill(strokeMask(kW, kH, {ex, 768, (ex + 512) / 2, 640, 512, 560}, 14), withAlpha(cardColor(k), 0.8f));
+    float ex = 60 + 226 * float(k);
+    Mask path(kW, kH);
+    for (int seg = 0; seg < 12; ++seg) {
+      float t0 = float(seg) / 12, t1 = float(seg + 1) / 12;
+      auto at = [&](float tt, float& x, float& y) {
+        float u = 1 - tt;
+        x = u * u * 512 + 2 * u * tt * ((ex + 512) / 2) + tt * tt * ex;
+        y = u * u * 575 + 2 * u * tt * 650 + tt * tt * 790;
+      };
+      float x0, y0, x1, y1;
+      at(t0, x0, y0);
+      at(t1, x1, y1);
+      unionMask(path, strokeMask(kW, kH, {x0, y0, x1, y1}, 4 + 26 * t1));
+    }
+    c.fill(path, [&](float, float y) { return withAlpha(mix(darken(cardColor(k), 0.3f), cardColor(k), (y - 575) / 200), 0.9f); });
   }
-  for (int i = 0; i < 7; ++i) {
-    float a = 3.1416f * float(i) / 6;
-    float x = 512 + 110 * std::cos(a + 3.1416f), y = 560 - 28 * std::sin(a);
-    Mask stone = roundRectMask(kW, kH, x - 9, y - 46, x + 9, y, 5);
+  // The stone circle, back stones first.
+  for (int i = 0; i < 9; ++i) {
+    float a = 3.1416f + 3.1416f * float(i) / 8;
+    float x = 512 + 130 * std::cos(a), y = 572 + 26 * std::sin(a);
+    float h = 40 + 10 * float((i * 5) % 3);
+    Mask stone = roundRectMask(kW, kH, x - 10, y - h, x + 10, y, 6);
     c.shadow(stone, 3, 3, 4, 0.6f);
-    c.fill(stone, [&](float, float py) { return mix(rgb(0xB8B2A6), rgb(0x5C5850), (py - y + 46) / 46); });
+    c.fill(stone, [&](float px, float py) {
+      return mix(rgb(0xC8C2B4), rgb(0x5C5850), std::clamp((py - y + h) / h * 0.7f + (px - x + 10) / 60, 0.0f, 1.0f));
+    });
   }
   Mask title = t.mask(kW, kH, Face::SerifBold, 140, 512, 300, 2, "Druvan");
   Mask glow = title;
@@ -351,7 +384,7 @@ const RulesPage kRulesPages[] = {
      "Clover: move a figure once more. Point tiles give 1, 2 or 3 points. "
      "Wish stones count at the end: few of them cost points, many of them bring a lot.", 5},
     {"rules07", "The end of the game",
-     "The game ends as soon as five figures stand on the last steps of their paths, "
+     "The game ends as soon as five figures stand on the last three steps of their paths, "
      "or when the draw pile runs out.\n"
      "The last three steps of every path are marked with a golden ring.", 6},
     {"rules08", "Scoring",
@@ -360,7 +393,7 @@ const RulesPage kRulesPages[] = {
      "Point tiles are added; the double figure counts twice.", 7},
     {"rules_soli_01", "Solitaire",
      "In solitaire you play alone against the draw pile. Cards, rows and paths follow the rules of the classic game.\n"
-     "The game lasts until the draw pile is empty.", 1},
+     "The game lasts until you can lay no more cards.", 1},
     {"rules_soli_02", "Levels",
      "There are four levels. Reach the points of a level to go on to the next one.\n"
      "With every level your hand gets smaller, from eight cards down to six.", 12},
