@@ -265,6 +265,7 @@ void HumanPlayer::setChosenPathColor(int colour) {
   }
   hasPathColor = true;
   pathColor = colour;
+  waitingForUser = false;
 }
 
 // ---- Decisions and queries ----

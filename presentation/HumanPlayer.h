@@ -59,7 +59,8 @@ class HumanPlayer : public Player {
   void setChooseNode(MoorvaleCell* cell);
   // Campaign: the piece slot that advances when several paths could take the card.
   void setChoosePathToMoveSolitaire(int path);
-  // Campaign: the colour chosen for the special sixth path (no log line).
+  // Campaign: the colour chosen for the special sixth path (no log line); ends the wait
+  // in any phase.
   void setChosenPathColor(int colour);
 
   // Decision and query operations the match calls.

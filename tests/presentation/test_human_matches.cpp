@@ -1,6 +1,6 @@
 // Whole matches in which scripted users play human seats through the setters: a classic
 // match beside Easy computer players, and a Moorvale match beside the Moorvale test seats.
-#include <regex>
+#include <cstring>
 
 #include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
 #include "tests/presentation/HumanTestSupport.h"
@@ -31,16 +31,20 @@ std::vector<Case> withSeeds(std::initializer_list<Case> cases) {
   return all;
 }
 
-// Every line a human decision writes.
-#define COLOUR "[a-z]+( \\(MV: [a-z]+\\))?"
-#define CARD "pos [0-9]+ \\(" COLOUR "/[0-9]+\\)"
-const std::regex DecisionLine(
-    "P[0-3] (setPlayCard: " CARD "|discardCard: " CARD
-    "|setChoosePiece: (single|double|[0-4], Node: -?[0-9]+, -?[0-9]+)|setChooseOverflowPiece: [0-4]"
-    "|setBonusActPiece: [0-4] \\((" COLOUR "|\\?|x: -?[0-9]+, y: -?[0-9]+)\\)"
-    "|setBonusActPieceOnColor: " COLOUR "|setCardToDraw: " COLOUR "|setChooseNode: x: [0-9]+, y: [0-9]+)");
-#undef CARD
-#undef COLOUR
+// A line of a human decision that a legal answer writes (the exact texts are the setter
+// tests' business): a seat, then one of the decisions, never a refusal.
+bool isDecisionLine(const std::string& line) {
+  static const char* const decisions[] = {
+      "setPlayCard: pos ",  "discardCard: pos ",        "setChoosePiece: ", "setChooseOverflowPiece: ",
+      "setBonusActPiece: ", "setBonusActPieceOnColor: ", "setCardToDraw: ",  "setChooseNode: x: ",
+  };
+  if (line.size() < 4 || line[0] != 'P' || line[1] < '0' || line[1] > '3' || line[2] != ' ') return false;
+  if (line.find("refused") != std::string::npos || line.find("unexpected") != std::string::npos) return false;
+  for (const char* d : decisions) {
+    if (line.compare(3, std::strlen(d), d) == 0) return true;
+  }
+  return false;
+}
 
 struct MatchRun {
   bool over = false;
@@ -100,7 +104,7 @@ TEST_F(HumanMatchTest, ClassicMatchWithHumansBesideEasyPlayers) {
     const std::vector<std::string> lines = logLines();
     EXPECT_FALSE(lines.empty());
     for (const std::string& line : lines) {
-      EXPECT_TRUE(std::regex_match(line, DecisionLine)) << line;
+      EXPECT_TRUE(isDecisionLine(line)) << line;
       EXPECT_TRUE((c.humans >> (line[1] - '0')) & 1u) << "a line for a computer seat: " << line;
     }
     for (int s = 0; s < c.seats; ++s) EXPECT_GT(m->players[s]->turns, 0) << "seat " << s;
@@ -128,7 +132,7 @@ TEST_F(HumanMatchTest, MoorvaleMatchWithHumansBesideTestSeats) {
     EXPECT_GT(run.answers, 10);
     bool sawNode = false;
     for (const std::string& line : logLines()) {
-      EXPECT_TRUE(std::regex_match(line, DecisionLine)) << line;
+      EXPECT_TRUE(isDecisionLine(line)) << line;
       EXPECT_TRUE((c.humans >> (line[1] - '0')) & 1u) << "a line for a test seat: " << line;
       sawNode = sawNode || line.find("Node: ") != std::string::npos;
     }
