@@ -19,6 +19,12 @@
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeStringTable.h"
 #include "tools/assetgen/AssetList.h"
+#if ASSETCHECK_WITH_RESOURCES
+#include "presentation/resources/Resources.h"
+#endif
+#if ASSETCHECK_WITH_BOARD
+#include "presentation/board/BoardView.h"
+#endif
 #include "tools/assetgen/Text.h"
 
 namespace {
@@ -189,6 +195,28 @@ void checkTextFit() {
   }
 }
 
+// Loads what the program's own code loads, through its own tables: the shared resources
+// (string table, fonts, cursors) and the board view's whole picture bank. A picture that
+// cannot be loaded shows up as an "Error" box text.
+void checkCodeTables() {
+#if ASSETCHECK_WITH_RESOURCES
+  loadResources();
+  result(theLayout.stringTable != nullptr && theLayout.stringTable->Count() > 0, "resources: string table", "empty");
+  for (int i = 0; i < Fonts::Count; ++i)
+    result(theLayout.fonts[i] != nullptr && theLayout.fonts[i]->IsLoaded(), "resources: font " + std::to_string(i),
+           "does not load");
+  result(theLayout.menuCursorTexture != 0 && theLayout.gameCursorTexture != 0, "resources: cursors", "do not load");
+  freeResources();
+#endif
+#if ASSETCHECK_WITH_BOARD
+  const size_t before = theEngine->System_GetErrorBoxes().size();
+  { BoardView view; }
+  const std::vector<std::string>& boxes = theEngine->System_GetErrorBoxes();
+  for (size_t i = before; i < boxes.size(); ++i) result(false, "board picture bank", boxes[i]);
+  result(true, "board picture bank");
+#endif
+}
+
 // The WAVE rules of the audio library: PCM 8 or 16 bit, mono or stereo, "fmt " of at most
 // 40 bytes, a non-empty "data" chunk.
 void checkSounds() {
@@ -267,6 +295,7 @@ int main(int argc, char** argv) {
   checkFonts();
   checkStrings();
   checkTextFit();
+  checkCodeTables();
   checkSounds();
   checkMusic();
   engine->System_Shutdown();
