@@ -20,12 +20,6 @@ constexpr float FreeColourThreshold = 0.75f;
 // The position from which a piece's next step enters the end zone.
 constexpr int LastSlotPosition = 5;
 
-std::int64_t microsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 bool standsOn(const Piece* piece, int position) {
     return piece != nullptr && piece->step != nullptr && piece->step->position == position;
 }
@@ -54,20 +48,19 @@ void DruvanPlayerImpl_AI_v7::setThinkDelay(int maxMs, std::uint32_t seed) {
 }
 
 void DruvanPlayerImpl_AI_v7::think(Match* match, int oldPhase, int newPhase) {
+    if (thinkDelayMaxMs_ > 0) {
+        const auto ms = thinkDelayRandom_() % static_cast<unsigned>(thinkDelayMaxMs_ + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     if (oldPhase == PhaseNone) {
         colorInfo.init(match, this);
         turnEstimate.turnsLeftAtStart = estimateTurnsLeft(match);
     }
     if (newPhase == PhasePlayCard)
         analyse(match);
-    if (thinkDelayMaxMs_ > 0) {
-        const auto ms = thinkDelayRandom_() % static_cast<unsigned>(thinkDelayMaxMs_ + 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
 }
 
 void DruvanPlayerImpl_AI_v7::analyse(Match* match) {
-    const auto started = std::chrono::steady_clock::now();
     refreshTurnEstimate(this, turnEstimate, match);
     computeStanding(standing, match, this);
     colorInfo.refreshPositions();
@@ -105,7 +98,6 @@ void DruvanPlayerImpl_AI_v7::analyse(Match* match) {
                 static_cast<std::int8_t>(plan.endPositions[i] - colorInfo.positions[i]);
         }
     }
-    lastThinkMicros = microsSince(started);
 }
 
 void DruvanPlayerImpl_AI_v7::chooseCard(Match* match) {
@@ -269,7 +261,6 @@ bool DruvanPlayerImpl_AI_v7::tryDiscardPile(Match* m, int colour) {
 }
 
 void DruvanPlayerImpl_AI_v7::drawCard(Match* m) {
-    const auto started = std::chrono::steady_clock::now();
     const int colours = std::min(m->colorCount(), PlanColors);
     bool drawn = false;
     if (plan.found)
@@ -291,7 +282,6 @@ void DruvanPlayerImpl_AI_v7::drawCard(Match* m) {
         else
             Player::drawCard(m);
     }
-    lastDrawMicros = microsSince(started);
 }
 
 }  // namespace xq::druvan::AI_v7

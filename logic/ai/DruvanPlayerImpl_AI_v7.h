@@ -59,14 +59,10 @@ public:
     // at every card decision. Runs on the decision thread.
     void think(Match* match, int oldPhase, int newPhase) override;
 
-    // A test hook: every think sleeps a random 0 to maxMs milliseconds before
-    // it answers (0 turns it off). The delay has its own generator and never
-    // touches the match's.
+    // A test hook: every think first sleeps a random 0 to maxMs milliseconds
+    // (0 turns it off). The delay has its own generator and never touches the
+    // match's.
     void setThinkDelay(int maxMs, std::uint32_t seed);
-    // The wall-clock time of the last card analysis and of the last draw
-    // decision, in microseconds.
-    std::int64_t lastThinkMicros = 0;
-    std::int64_t lastDrawMicros = 0;
 
     // The analysis at a card decision.
     void analyse(Match* match);

@@ -4,6 +4,7 @@
 // leaves unchanged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -173,13 +174,23 @@ TEST(NormalPlayer, PieceAndColourAnswersNeverLeaveTheMachineWaiting) {
 
 TEST(NormalPlayer, TheDestructorWaitsForARunningDecision) {
     PlanningTable table(2);
+    delete table.match.players[Planner];
     auto* normal = new DruvanPlayerImpl_AI_v7(&table.match, Planner);
-    table.match.players[Planner] = nullptr;  // the old seat goes with the table
+    table.match.players[Planner] = normal;
     normal->joined = true;
-    normal->setThinkDelay(30, 7);
+    table.toHand(Planner, 0, 2, 4);
+    // A first decision fills the plan search's records.
+    normal->setPhase(&table.match, PhasePlayCard);
+    normal->waitForDecision();
+    normal->setPhase(&table.match, PhaseIdle);
+    normal->waitForDecision();
+    // The second one sleeps before it plans again.
+    normal->setThinkDelay(30, 7);  // this generator's first delay is 28 ms
     normal->setPhase(&table.match, PhasePlayCard);
     EXPECT_TRUE(normal->isDecisionPending());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the worker is asleep in it
     delete normal;  // joins the worker before the plan search goes
+    table.match.players[Planner] = nullptr;
 }
 
 // Folds every event of a match into one number.
