@@ -139,6 +139,17 @@ class MoorvalePlanTree {
   // The node's pieces standing in columns 7 and above.
   int piecesInEndZone(int32_t index) const;
 
+  // The steps of a node's expansion, on a position and the match as the tree read it.
+  // The one card of the colour a node lays, if any.
+  bool cardForColor(const MoorvalePlanPosition& position, int colour, PlanCard& card) const;
+  // The largest gap a laid card may leave to its row's last card.
+  int maxGap() const;
+  // A move into column 7 that would end the game without the seat in the lead.
+  bool rejectsMove(const MoorvalePlanPosition& position, int evaluated, int piece,
+                   const MoorvaleCell* target) const;
+  // The seat would lead with this score, the other seats keeping theirs.
+  bool seatLeadsWith(int score) const;
+
  private:
   struct Move {
     int8_t piece;
@@ -150,11 +161,6 @@ class MoorvalePlanTree {
   void expand(int32_t index, const MoorvalePlanPosition& position);
   void applyMove(MoorvalePlanPosition& position, const Move& move) const;
   int evaluate(MoorvalePlanPosition& position, const MoorvaleCell* target, int depth) const;
-  bool cardForColor(const MoorvalePlanPosition& position, int colour, PlanCard& card) const;
-  bool rejectsMove(const MoorvalePlanPosition& position, int evaluated, int piece,
-                   const MoorvaleCell* target) const;
-  bool seatLeadsWith(int score) const;
-  int maxGap() const;
 
   Match* match_;
   DruvanMoorvaleAI* player_;
