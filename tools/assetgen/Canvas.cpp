@@ -155,20 +155,46 @@ Mask polygonMask(int w, int h, const std::vector<float>& pts) {
 }
 
 Mask strokeMask(int w, int h, const std::vector<float>& pts, float width) {
-  Mask m(w, h);
-  for (size_t i = 0; i + 3 < pts.size(); i += 2) {
-    float ax = pts[i], ay = pts[i + 1], bx = pts[i + 2], by = pts[i + 3];
-    Mask seg = shapeMask(w, h, std::min(ax, bx) - width, std::min(ay, by) - width,
-                         std::max(ax, bx) + width, std::max(ay, by) + width,
-                         [=](float x, float y) { return sdSegment(x, y, ax, ay, bx, by) - width / 2; });
-    unionMask(m, seg);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+    x0 = std::min(x0, pts[i]);
+    x1 = std::max(x1, pts[i]);
+    y0 = std::min(y0, pts[i + 1]);
+    y1 = std::max(y1, pts[i + 1]);
   }
-  return m;
+  const float half = width / 2;
+  return shapeMask(w, h, x0 - half, y0 - half, x1 + half, y1 + half, [&pts, half](float x, float y) {
+    float d = 1e9f;
+    for (size_t i = 0; i + 3 < pts.size(); i += 2) d = std::min(d, sdSegment(x, y, pts[i], pts[i + 1], pts[i + 2], pts[i + 3]));
+    return d - half;
+  });
 }
 
 void blurMask(Mask& m, float radius) {
   int r = std::max(1, int(std::lround(radius / 1.7f)));
-  for (int i = 0; i < 3; ++i) boxPass(m.v, m.w, m.h, r);
+  // Blur only the box around the covered pixels (with room for the spread).
+  int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      if (m.v[size_t(y) * m.w + x] > 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return;
+  const int pad = 3 * r + 1;
+  x0 = std::max(0, x0 - pad);
+  y0 = std::max(0, y0 - pad);
+  x1 = std::min(m.w - 1, x1 + pad);
+  y1 = std::min(m.h - 1, y1 + pad);
+  const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+  std::vector<float> box(size_t(bw) * bh);
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) box[size_t(y) * bw + x] = m.v[size_t(y + y0) * m.w + x + x0];
+  for (int i = 0; i < 3; ++i) boxPass(box, bw, bh, r);
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) m.v[size_t(y + y0) * m.w + x + x0] = box[size_t(y) * bw + x];
 }
 
 Mask offsetMask(const Mask& m, int dx, int dy) {

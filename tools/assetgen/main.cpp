@@ -1,9 +1,10 @@
-// assetgen --out ROOT --strings FILE [--fonts DIR] [--jobs N]
+// assetgen --out ROOT --strings FILE [--fonts DIR] [--jobs N] [--timing]
 // Writes the whole data tree ROOT/data: pictures, fonts, the string table, sound effects and
 // music. Every file depends only on its own name, so the bytes are the same on every run and
 // with any number of jobs.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -61,6 +62,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string root, strings;
   int jobs = 4;
+  bool timing = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
       root = argv[++i];
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
       setFontDirectory(argv[++i]);
     else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc)
       jobs = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--timing"))
+      timing = true;
     else
       return usage();
   }
@@ -119,13 +123,17 @@ int main(int argc, char** argv) {
                        return !pcm.empty() && writeWave(root + "/" + path, pcm, kEffectRate);
                      }});
 
+  std::vector<double> taskSeconds(tasks.size(), 0.0);
   std::atomic<size_t> next{0};
   std::atomic<int> failures{0};
   std::mutex logMutex;
   auto worker = [&]() {
     TextPainter painter;
     for (size_t i = next++; i < tasks.size(); i = next++) {
-      if (tasks[i].second(painter)) continue;
+      const auto t0 = std::chrono::steady_clock::now();
+      const bool ok = tasks[i].second(painter);
+      taskSeconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (ok) continue;
       ++failures;
       std::lock_guard<std::mutex> lock(logMutex);
       std::fprintf(stderr, "assetgen: could not make %s\n", tasks[i].first.c_str());
@@ -135,6 +143,14 @@ int main(int argc, char** argv) {
   for (int j = 0; j < jobs; ++j) threads.emplace_back(worker);
   for (std::thread& th : threads) th.join();
 
+  if (timing) {
+    // The slowest files, for finding what to make faster.
+    std::vector<size_t> order(tasks.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return taskSeconds[a] > taskSeconds[b]; });
+    for (size_t i = 0; i < order.size() && i < 15; ++i)
+      std::printf("  %6.3f s  %s\n", taskSeconds[order[i]], tasks[order[i]].first.c_str());
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("assetgen: %zu files and the string table (%zu keys) in %.2f s\n", tasks.size(), source.entries.size(),
               seconds);
