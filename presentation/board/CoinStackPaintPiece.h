@@ -21,4 +21,8 @@ class CoinStackPaintPiece : public BasePaintPiece {
   void setup(xq::druvan::Match* match, BoardView* view) override;
   void sync(xq::druvan::Match* match, BoardView* view) override;
   void render(xq::druvan::Match* match, BoardView* view) override;
+
+ private:
+  // "coins / max" into the bounded text.
+  void writeText();
 };

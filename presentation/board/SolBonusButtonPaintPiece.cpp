@@ -1,5 +1,17 @@
 #include "presentation/board/SolBonusButtonPaintPiece.h"
 
+#include <cstdio>
+
+#include "platform/engine/hgeFont.h"
+#include "presentation/board/BoardSound.h"
+#include "presentation/layout/LayoutData.h"
+
+namespace {
+
+constexpr float SlideInTime = 0.75f;
+
+}  // namespace
+
 SolBonusButtonPaintPiece::SolBonusButtonPaintPiece(int32_t pieceType, PaintPieceSprite* picture)
     : BasePaintPiece(pieceType, picture) {}
 
@@ -7,4 +19,35 @@ void SolBonusButtonPaintPiece::reset() {
   BasePaintPiece::reset();
   count = 0;
   text[0] = '\0';
+}
+
+void SolBonusButtonPaintPiece::writeText(int32_t jokers) { std::snprintf(text, sizeof text, "%dx", jokers); }
+
+void SolBonusButtonPaintPiece::setupButton(int32_t jokers, LayoutPoint place) {
+  count = jokers;
+  writeText(count);
+  visible = count > 0;
+  active = true;
+  // It slides up from below the screen, in front while it moves.
+  setPosition(place.x, theLayout.screenSize.y);
+  startMove(place.x, place.y, 0, 1.0f, SlideInTime, AnimationFlagInFront, false);
+}
+
+void SolBonusButtonPaintPiece::syncButton(int32_t jokers, const std::string& sound) {
+  if (jokers == count) return;
+  count = jokers;
+  writeText(count);
+  visible = count > 0;
+  playBoardSound(sound);
+}
+
+void SolBonusButtonPaintPiece::renderButton(xq::druvan::Match* match, BoardView* view) {
+  if (!visible || !active) return;
+  BasePaintPiece::render(match, view);
+  hgeFont* font = theLayout.fonts[Fonts::Galahad28];
+  if (font == nullptr) return;
+  font->SetColor(theLayout.textColor);
+  const LayoutPoint offset = theLayout.figureOffsets[1];
+  font->Render(x + offset.x + theLayout.screenOrigin.x, y + offset.y + theLayout.screenOrigin.y, HGETEXT_RIGHT,
+               text);
 }

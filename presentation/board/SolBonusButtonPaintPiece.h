@@ -1,9 +1,12 @@
 #pragma once
-// What the campaign's two joker buttons share: the joker count and its "%dx" text.
+// What the campaign's two joker buttons share: the joker count and its "%dx" text, the
+// slide-in from below the screen, the count's refresh with its sound, and the drawing.
 
 #include <cstdint>
+#include <string>
 
 #include "presentation/board/BasePaintPiece.h"
+#include "presentation/layout/LayoutData.h"
 
 constexpr int BonusButtonTextSize = 28;
 
@@ -15,4 +18,14 @@ class SolBonusButtonPaintPiece : public BasePaintPiece {
   SolBonusButtonPaintPiece(int32_t type, PaintPieceSprite* sprite);
 
   void reset() override;
+
+ protected:
+  // "%dx" of the count into the bounded text.
+  void writeText(int32_t jokers);
+  // Shows the count (visible only with a joker, active always) and slides in to the place.
+  void setupButton(int32_t jokers, LayoutPoint place);
+  // A changed count is shown, with the button's sound whether it rose or fell.
+  void syncButton(int32_t jokers, const std::string& sound);
+  // The picture, then the count right-aligned left of and above the button.
+  void renderButton(xq::druvan::Match* match, BoardView* view);
 };

@@ -26,4 +26,8 @@ class SolBonusPointsButtonPaintPiece : public SolBonusButtonPaintPiece {
   void render(xq::druvan::Match* match, BoardView* view) override;
   void startCustomAnimation(bool started) override;
   void customAnimationStep(float dt) override;
+
+ private:
+  // Deletes the flying card and its picture.
+  void dropCard();
 };

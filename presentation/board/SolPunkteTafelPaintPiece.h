@@ -28,4 +28,10 @@ class SolPunkteTafelPaintPiece : public BasePaintPiece {
   virtual void refreshPieceScore(xq::druvan::Match* match, BoardView* view);
   virtual void refreshBonusScore(xq::druvan::Match* match, BoardView* view);
   virtual void refreshTotal(xq::druvan::Match* match, BoardView* view);
+
+ private:
+  // The points and target texts of the stored values, bounded into their buffers.
+  void writePoints();
+  // The glowing hold that marks a changed number.
+  void startHold();
 };

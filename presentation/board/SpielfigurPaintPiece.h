@@ -6,6 +6,11 @@
 #include <string>
 
 #include "presentation/board/BasePaintPiece.h"
+#include "presentation/layout/LayoutData.h"
+
+namespace xq::druvan {
+class Piece;
+}
 
 constexpr int FigureLabelSize = 28;
 
@@ -50,4 +55,23 @@ class SpielfigurPaintPiece : public BasePaintPiece {
  protected:
   // The first arrival flag that is set chooses the sound; none while silent.
   const std::string* arrivalSound() const override;
+
+ private:
+  // Where the figure's piece stands in the match: path key and step (-1, -1 off the
+  // board), the number of figures sharing the place and this figure's member index.
+  struct Place {
+    int32_t path = -1;
+    int32_t step = -1;
+    int32_t count = 0;
+    int32_t member = 0;
+  };
+
+  // The figure's piece in the match, or null.
+  xq::druvan::Piece* pieceIn(xq::druvan::Match* match) const;
+  Place placeIn(xq::druvan::Match* match) const;
+  // The screen place of a figure at the place, its group offset included.
+  LayoutPoint targetOf(const Place& place, xq::druvan::Match* match, BoardView* view) const;
+  // Sets the arrival flags for a move that ends on the new step.
+  void chooseArrivalSound(xq::druvan::Match* match, int32_t newStep);
+  void clearSoundFlags();
 };

@@ -24,4 +24,9 @@ class WunschsteinTabellePaintPiece : public BasePaintPiece {
   void setup(xq::druvan::Match* match, BoardView* view) override;
   void sync(xq::druvan::Match* match, BoardView* view) override;
   void render(xq::druvan::Match* match, BoardView* view) override;
+
+ private:
+  // One row per entry of the level's table, the reached ones bright, and the picture's
+  // place just above the top row.
+  void rebuild(xq::druvan::Match* match);
 };
