@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "presentation/board/BasePaintPiece.h"
+#include "presentation/layout/LayoutData.h"
 
 class CardDeckPaintPiece : public BasePaintPiece {
  public:
@@ -12,7 +13,7 @@ class CardDeckPaintPiece : public BasePaintPiece {
   xq::druvan::Card* topCard = nullptr;
   int32_t count = 0;  // drawable cards when last read
   xq::druvan::Card* flyingCard = nullptr;
-  int32_t cardsToFly = 0;
+  int32_t cardsToFly = 0;  // removed cards still to fly, the one in flight included
   int16_t flyX = 0;
   int16_t flyY = 0;
   int16_t flyTargetX = 0;
@@ -27,10 +28,15 @@ class CardDeckPaintPiece : public BasePaintPiece {
   ~CardDeckPaintPiece() override;
 
   void reset() override;
+  // Reads the pile and puts it at the draw-pile place of the game mode.
   void setup(xq::druvan::Match* match, BoardView* view) override;
+  // Reads the pile again; a new count or top card chooses the height picture anew.
   void sync(xq::druvan::Match* match, BoardView* view) override;
+  // The count label, the pile picture (only with cards) and the card in flight.
   void render(xq::druvan::Match* match, BoardView* view) override;
+  // Prepares the flight of the next removed card (lowest first).
   void startCustomAnimation(bool started) override;
+  // One frame of the flight; at its end the card lands on the first discard pile.
   void customAnimationStep(float dt) override;
   // Starts the flight of the cards the match removed (solitaire and campaign views).
   virtual void startRemovedCardsFlight(xq::druvan::Match* match, BoardView* view);
@@ -39,4 +45,12 @@ class CardDeckPaintPiece : public BasePaintPiece {
   virtual bool tutorialShow();
   // Changes the shown count by delta, never below 0.
   virtual void adjustCount(int32_t delta);
+
+  // The draw-pile place and the place of its count label in a game mode.
+  static LayoutPoint drawPilePlace(int32_t gameMode);
+  static LayoutPoint labelPlace(int32_t gameMode);
+
+ private:
+  void readPile(xq::druvan::Match* match);
+  void chooseHeightPicture();
 };

@@ -5,11 +5,18 @@
 #include <cstdint>
 
 #include "presentation/board/BasePaintPiece.h"
+#include "presentation/layout/LayoutData.h"
 
 constexpr int PanelCounterCount = 6;  // wish stones, then the symbols of kinds 25, 23, 21, 24, 22
 constexpr int PanelRowColours = 6;
 constexpr int PanelRowPlaces = 22;
 constexpr int PanelSymbolPictures = 7;  // five symbol kinds, the total, none
+
+struct PlayerSlot;
+
+namespace xq::druvan {
+class Player;
+}
 
 class PlayerStatusPaintPiece : public BasePaintPiece {
  public:
@@ -76,8 +83,39 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   virtual void tutorialAddBonusScore(int32_t points);
   virtual void tutorialAddWishStone();
 
+  // More than 8 places of the row hold a card.
   bool isRowOverflowing(int32_t colour) const;
+  // The places of the row that hold a card (0-22).
   int32_t rowCardCount(int32_t colour) const;
+  // Starts the spinning flight of the row's last card onto its discard pile.
   void startBonusDiscardAnimation(int32_t colour);
+  // One frame of that flight, drawn in place of the row's last card.
   void stepBonusDiscard(int32_t value, float dt);
+
+  // The screen place of a panel slot 0-3 (the single panel of a campaign match).
+  static LayoutPoint panelPlace(int32_t slot, bool campaignMatch);
+  // Where the card at visible place j of the row of the colour stands on a panel.
+  static LayoutPoint rowCardPlace(LayoutPoint panel, int32_t colour, int32_t place, bool campaignMatch);
+
+  // What announces a completed set of Moorvale symbols: the in-game screen installs
+  // its wish-stone notice here (null: nothing is shown).
+  using WishStoneNotice = void (*)(xq::druvan::Match* match);
+  static void setWishStoneNotice(WishStoneNotice notice);
+
+ private:
+  // The seat's player in the match, or null.
+  xq::druvan::Player* seat(xq::druvan::Match* match) const;
+  // The seat's record in the view's seat array, or null.
+  const PlayerSlot* slotOf(const BoardView* view) const;
+  void readCounters(xq::druvan::Match* match, int32_t counts[PanelCounterCount]) const;
+  // The panel's 0.6 s glow (also the score's glow pass).
+  void startScoreGlow();
+  // Slides the panel to its slot from below the screen or beyond its right edge.
+  void slideIn(bool campaignMatch);
+  void drawScore();
+  void drawRows(bool campaignMatch, bool plain);
+  void drawDetail();
+  void drawPicture(PaintPieceSprite* picture, float px, float py) const;
+
+  bool campaignPanel_ = false;  // set up for a campaign match: the rows' campaign places
 };
