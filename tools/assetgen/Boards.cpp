@@ -426,7 +426,7 @@ const RulesPage kRulesPages[] = {
      "A discard tile lets you put away one more card.", 5},
     {"rules_mv_04", "End and scoring",
      "The game ends when five figures stand in the last three columns or the draw pile is empty.\n"
-     "Columns score -4, -2, 0, 5, 3, 6, 8, 7, 6 and 10 points.", 7},
+     "Columns score -4, -2, 0, 5, 3, 6, 8, 7, 6 and 10 points.", 13},
 };
 
 void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
@@ -492,14 +492,21 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
         c.draw(n, int(cx) - 24, int(y) - 24);
       }
       break;
-    case 7: {
-      const char* rows[] = {"-4", "-3", "-2", "1", "2", "3", "6", "7", "10"};
-      for (int s = 0; s < 9; ++s) {
-        float x = 660 + 30 * float(s), h = 20 + 26 * float(s);
-        Color col = s < 3 ? rgb(0xB04030) : rgb(0x3C8A40);
-        c.fill(roundRectMask(kW, kH, x, 520 - h, x + 24, 520, 4), col);
-        t.draw(c, Face::SansBold, 14, x + 12, 540, 2, rows[s], kInk, 0);
+    case 7:
+    case 13: {
+      // Points by step (classic) or by column (Moorvale) as bars.
+      static const int classic[] = {-4, -3, -2, 1, 2, 3, 6, 7, 10};
+      static const int moorvale[] = {-4, -2, 0, 5, 3, 6, 8, 7, 6, 10};
+      const int* values = kind == 7 ? classic : moorvale;
+      const int count = kind == 7 ? 9 : 10;
+      for (int s = 0; s < count; ++s) {
+        float x = 650 + 28 * float(s), v = float(values[s]);
+        float top = v >= 0 ? 440 - 24 * v : 440, bottom = v >= 0 ? 440 : 440 - 24 * v;
+        Color col = v < 0 ? rgb(0xB04030) : rgb(0x3C8A40);
+        c.fill(roundRectMask(kW, kH, x, top, x + 22, std::max(bottom, top + 3), 3), col);
+        t.draw(c, Face::SansBold, 13, x + 11, 560, 2, std::to_string(values[s]), kInk, 0);
       }
+      c.fill(roundRectMask(kW, kH, 644, 439, 650 + 28 * float(count), 441, 0), withAlpha(kInk, 0.6f));
       break;
     }
     case 8:
