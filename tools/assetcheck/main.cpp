@@ -166,13 +166,23 @@ int wrappedLines(hgeFont& font, const std::string& text, float w) {
   return lines;
 }
 
-// Texts drawn in fixed boxes fit them: tutorial texts in the 230-pixel text box at scale 0.8
+// Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the 230-pixel text box at scale 0.8
 // above the Next label, help lines across the screen, briefings and field-end texts in the
 // panel right of x 700.
 void checkTextFit() {
   hgeStringTable table("data/Text/strings.tbl");
-  hgeFont small("data/Fonts/Galahad28.fnt"), help("data/Fonts/Arnold18.fnt");
-  if (!small.IsLoaded() || !help.IsLoaded()) return;
+  hgeFont small("data/Fonts/Galahad28.fnt"), help("data/Fonts/Arnold18.fnt"), big("data/Fonts/Galahad42.fnt");
+  if (!small.IsLoaded() || !help.IsLoaded() || !big.IsLoaded()) return;
+  // Message box texts: each line inside the big box's panel (about 560 pixels) in the big font.
+  for (const char* key : {"MessageBoxTitleNewGame", "MessageBoxTitleExitGame", "MessageBoxTitleCardPlayError",
+                          "MessageBoxTitleDiscardCardBonus", "MessageBoxTitlePassword", "ConnectingMessage",
+                          "GameBusyMessage", "ConnectFailedMessage", "WrongPasswortMessage",
+                          "LostConnectionToServerMessage", "LocalgameMenuPlayNotEnoughPlayersMessage",
+                          "LocalgameMenuPlayInactiveMessage", "NetworkLobbyNoStartWarning",
+                          "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
+    const char* text = table.GetString(key);
+    if (text != nullptr) result(big.GetStringWidth(text) <= 540, std::string(key) + " fit", "a line is wider than the message box");
+  }
   for (const TextKey& k : textKeys()) {
     const char* text = table.GetString(k.key.c_str());
     if (text == nullptr) continue;
