@@ -556,7 +556,15 @@ void HumanPlayer::thinkCardToDraw(Match* m) {
     return;
   }
   waitingForUser = false;
-  if (sources == 1) setCardToDraw(fromDeck ? -1 : lastColour);
+  if (sources != 1) return;
+  // A lone discard pile the rules do not let the seat take from (its top is the card the
+  // seat has just discarded) is not drawn from: taking that card straight back would let
+  // a field whose draw pile is used up go on forever.
+  if (!fromDeck && !m->canDrawFromDiscardPile(lastColour)) {
+    cardToDraw.reset();
+    return;
+  }
+  setCardToDraw(fromDeck ? -1 : lastColour);
 }
 
 }  // namespace xq::druvan

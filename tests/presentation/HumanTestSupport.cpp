@@ -111,6 +111,12 @@ void emptyPiles(Match& m) {
   for (CardStack& pile : m.discardPiles) pile.clear();
 }
 
+bool canMoveInCampaign(const Player& s, const Piece* piece) {
+  if (piece == nullptr || piece->kind < 0) return false;
+  if (piece->step != nullptr) return !piece->isAtPathEnd();
+  return s.countFreeColors() > 0 && s.findUnplacedPieceOfKinds(true, true, true) != nullptr;
+}
+
 // ---- ScriptedUser ----
 
 bool ScriptedUser::answer(Match& m, HumanPlayer& s) {
@@ -123,9 +129,14 @@ bool ScriptedUser::answer(Match& m, HumanPlayer& s) {
         chooseMovingPiece(m, s, false);
       } else if (m.isOverflowChoice(&s)) {
         chooseMovingPiece(m, s, true);
+      } else if (m.mode == MatchModeCampaign) {
+        choosePieceKind(m, s);
       } else {
         choosePiece(m, s);
       }
+      break;
+    case PhaseChoosePathToMove:
+      choosePath(m, s);
       break;
     case PhaseColorToMove:
       chooseColor(m, s);
@@ -177,9 +188,48 @@ void ScriptedUser::choosePiece(Match&, HumanPlayer& s) {
   s.setChoosePiece(twice > 0 && (single == 0 || pick(2) == 0));
 }
 
+void ScriptedUser::choosePieceKind(Match&, HumanPlayer& s) {
+  std::vector<int> kinds;
+  for (int kind = 0; kind <= 2; ++kind) {
+    if (s.findUnplacedPieceOfKinds(kind == 0, kind == 1, kind == 2) != nullptr) kinds.push_back(kind);
+  }
+  s.setChoosePieceKind(kinds.empty() ? -1 : kinds[pick(static_cast<int>(kinds.size()))]);
+}
+
+// Campaign: a piece whose next field takes the card's colour, or a waiting piece that
+// enters on a free path starting with that colour (with that path's colour).
+void ScriptedUser::choosePath(Match& m, HumanPlayer& s) {
+  const CampaignLevel* lv = m.level();
+  const Card* card = m.cardInPlay;
+  if (lv == nullptr || card == nullptr) return;
+  std::vector<std::pair<int, int>> options;  // piece slot, path colour or -1
+  for (int i = 0; i < s.pieceCount(); ++i) {
+    const Piece* p = s.pieces[i];
+    if (p == nullptr || p->kind < 0 || p->step == nullptr || p->isAtPathEnd()) continue;
+    if (lv->stepColor(p->step->pathIndex, p->step->position + 1) == card->colour) options.emplace_back(i, -1);
+  }
+  if (Piece* spare = s.findUnplacedPieceOfKinds(true, true, true)) {
+    for (int p = 0; p < m.pathCount(); ++p) {
+      if (lv->stepColor(p, 0) != card->colour) continue;
+      const int colour = m.campaignWay == 3 && m.campaignField == 1 ? p : card->colour;
+      if (s.pieceForColorInMatch(&m, colour) == nullptr) options.emplace_back(s.pieceIndex(spare), colour);
+    }
+  }
+  if (options.empty()) return;
+  const auto [slot, colour] = options[pick(static_cast<int>(options.size()))];
+  if (colour >= 0) s.setChosenPathColor(colour);
+  s.setChoosePathToMoveSolitaire(slot);
+}
+
 void ScriptedUser::chooseColor(Match& m, HumanPlayer& s) {
   std::vector<int> free;
-  for (int c = 0; c < m.colorCount(); ++c) {
+  if (m.mode == MatchModeCampaign) {
+    for (int c = 0; c < MaxColors; ++c) {
+      if (m.campaignPathForColor(c) >= 0 && s.pieceForColorInMatch(&m, c) == nullptr) free.push_back(c);
+    }
+    if (free.empty() && s.firstFreeColor() != nullptr) free.push_back(s.firstFreeColor()->index);
+  }
+  for (int c = 0; c < m.colorCount() && m.mode != MatchModeCampaign; ++c) {
     if (s.pieceOnColor(c) == nullptr) free.push_back(c);
   }
   const int c = free.empty() ? 0 : free[pick(static_cast<int>(free.size()))];
@@ -201,6 +251,10 @@ void ScriptedUser::chooseMovingPiece(Match& m, HumanPlayer& s, bool overflow) {
       }
     }
     for (Piece* p : movable) candidates.push_back(s.pieceIndex(p));
+  } else if (m.mode == MatchModeCampaign) {
+    for (int i = 0; i < s.pieceCount(); ++i) {
+      if (canMoveInCampaign(s, s.pieces[i])) candidates.push_back(i);
+    }
   } else {
     for (int i = 0; i < s.pieceCount(); ++i) {
       const Piece* p = s.pieces[i];
@@ -220,6 +274,11 @@ void ScriptedUser::chooseMovingPiece(Match& m, HumanPlayer& s, bool overflow) {
 // The draw pile or a discard pile the rules let the seat take from, as the screen offers.
 void ScriptedUser::chooseDrawSource(Match& m, HumanPlayer& s) {
   std::vector<int> sources;
+  // The campaign and solitaire screens answer with the draw pile at once.
+  if (m.mode == MatchModeCampaign || m.mode == MatchModeSolitaire) {
+    s.setCardToDraw(-1);
+    return;
+  }
   if (m.drawPile.drawableCount() > 0) sources.push_back(-1);
   for (int c = 0; c < m.colorCount(); ++c) {
     if (m.discardPiles[c].count > 0 && m.canDrawFromDiscardPile(c)) sources.push_back(c);

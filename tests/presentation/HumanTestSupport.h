@@ -58,6 +58,9 @@ void layOnRow(Match& m, Player& seat, Card* card);
 Card* cardOf(Match& m, int colour, int value);
 // Empties the draw pile and every discard pile (the cards leave the game).
 void emptyPiles(Match& m);
+// A campaign piece that can still make a move: on the board short of its path end, or
+// off the board while a path has room for it.
+bool canMoveInCampaign(const Player& seat, const Piece* piece);
 
 // A user who answers every question of a waiting human seat with a random legal choice
 // through the seat's setters, as the in-game screen would hand them over. Its own
@@ -78,6 +81,8 @@ class ScriptedUser {
   void chooseDrawSource(Match& m, HumanPlayer& seat);
   void chooseNode(Match& m, HumanPlayer& seat);
   void chooseDiscardBonusCard(Match& m, HumanPlayer& seat);
+  void choosePieceKind(Match& m, HumanPlayer& seat);
+  void choosePath(Match& m, HumanPlayer& seat);
   std::mt19937 random_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
 #include "tests/presentation/HumanTestSupport.h"
+#include "tools/rules_soak/CampaignSoakSeat.h"
 #include "tools/rules_soak/MatchInvariants.h"
 #include "tools/rules_soak/MoorvaleSoakSeat.h"
 
@@ -46,6 +47,12 @@ bool isDecisionLine(const std::string& line) {
   return false;
 }
 
+// The campaign's decisions add the piece kinds and the path answers.
+bool isCampaignDecisionLine(const std::string& line) {
+  if (isDecisionLine(line)) return true;
+  return line.rfind("P0 setChoosePathToMoveSolitaire: ", 0) == 0;
+}
+
 struct MatchRun {
   bool over = false;
   int updates = 0;
@@ -64,6 +71,12 @@ MatchRun play(DruvanMatch& m, unsigned userSeed) {
     if (m.isGameOver()) {
       run.over = true;
       break;
+    }
+    if (m.mode == MatchModeCampaign) {
+      // The campaign screen's share: druid messages pass, jokers when the hand is empty.
+      m.updateDruidMessages(1.0f);
+      m.druidMayAdvance = true;
+      if (soak::useCampaignJoker(m)) continue;
     }
     Player* seat = m.currentPlayer;
     if (auto* h = dynamic_cast<HumanPlayer*>(seat); h != nullptr && h->isDecisionPending()) {
@@ -137,6 +150,39 @@ TEST_F(HumanMatchTest, MoorvaleMatchWithHumansBesideTestSeats) {
       sawNode = sawNode || line.find("Node: ") != std::string::npos;
     }
     EXPECT_TRUE(sawNode);
+  }
+}
+
+// Every campaign field, with a start record that hands over jokers and double and symbol
+// pieces now and then.
+TEST_F(HumanMatchTest, CampaignFieldsWithAHumanSeat) {
+  for (int i = 0; i < 40; ++i) {
+    int field = i % 20;
+    int way = 0;
+    while (field >= campaignFieldCount(way)) field -= campaignFieldCount(way++);
+    const float seed = static_cast<float>((i * 2654435761u) >> 8) / 16777216.0f;
+    SCOPED_TRACE(testing::Message() << "way " << way << " field " << field << ", seed " << seed);
+    clearLog();
+    auto m = std::make_unique<DruvanMatch>(MatchModeCampaign, nullptr, seed, way, field);
+    m->startCampaign();
+    ASSERT_TRUE(m->addPlayer(0, new HumanPlayer(m.get(), 0)));
+    m->begin();
+    CampaignStartRecord record;
+    record.solBonusRepeat = static_cast<uint8_t>(i / 20);
+    record.solBonusPoints = static_cast<uint8_t>(i % 2);
+    record.doublePieces = static_cast<uint8_t>(i / 20 + i % 3);
+    record.symbolPieces = static_cast<uint8_t>(i % 3);
+    record.way = static_cast<uint8_t>(way);
+    record.field = static_cast<uint8_t>(field);
+    m->applyCampaignStart(record);
+    const MatchRun run = play(*m, static_cast<unsigned>(i) + 99u);
+    EXPECT_EQ(run.fault, "");
+    EXPECT_TRUE(run.over) << "no end within " << MaxUpdates << " updates; phase "
+                          << m->players[0]->phase;
+    EXPECT_GT(run.answers, 5);
+    for (const std::string& line : logLines()) {
+      EXPECT_TRUE(isCampaignDecisionLine(line)) << line;
+    }
   }
 }
 

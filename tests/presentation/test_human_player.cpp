@@ -437,6 +437,28 @@ TEST_F(HumanTest, OneSourceIsDrawnFromWithoutAsking) {
   }
 }
 
+// With the draw pile used up, the seat does not draw back the card it has just discarded
+// (in a campaign field that would go on for ever); an answer left from earlier goes too.
+TEST_F(HumanTest, OwnDiscardIsNotDrawnBack) {
+  auto m = askedForCard();
+  HumanPlayer& h = *human(*m, 0);
+  m->drawPile.clear();
+  h.cardToDraw = 2;  // left from an earlier turn
+  Card* card = h.hand.at(0);
+  h.setPlayCard(0, true, card);
+  clearLog();
+  m->update(false);  // discards, then thinks about the draw
+  ASSERT_EQ(card->location, LocationDiscardPile);
+  EXPECT_EQ(h.phase, PhaseCardToDraw);
+  EXPECT_FALSE(h.isDecisionPending());
+  EXPECT_FALSE(h.cardToDraw.has_value());
+  EXPECT_EQ(logLines(), Lines{});
+  const int handBefore = h.hand.count;
+  m->update(false);
+  EXPECT_EQ(card->location, LocationDiscardPile);
+  EXPECT_EQ(h.hand.count, handBefore);
+}
+
 // A card of a colour without a piece of the seat: a waiting piece enters.
 TEST_F(HumanTest, OnlyOneKindOffTheBoardEntersWithoutAsking) {
   struct Case {
