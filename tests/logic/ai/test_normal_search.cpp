@@ -344,6 +344,30 @@ TEST_F(HeldCardsTable, CloversAndStepsBeyondEightBecomeExtraSteps) {
         EXPECT_EQ(text(search.resolveTargets(info.positions, c.targets)), c.ends) << c.what;
 }
 
+TEST(PlanMemo, KeysKeepEveryPositionWhole) {
+    // Pairs that agree in their low four bits, and keys that differ only in the excess.
+    PlanMemo memo;
+    const PositionTuple base = tuple(0, -1, 2, -1, 3);
+    PlanMemoOutcome stored;
+    stored.feasible = true;
+    memo.store(packMemoKey(tuple(1, -1, 4, 8, 3), base, 2), stored);
+    struct Case {
+        const char* what;
+        PlanMemoKey key;
+    };
+    const Case others[] = {
+        {"17 against 1", packMemoKey(tuple(17, -1, 4, 8, 3), base, 2)},
+        {"15 against -1", packMemoKey(tuple(1, 15, 4, 8, 3), base, 2)},
+        {"another base", packMemoKey(tuple(1, -1, 4, 8, 3), tuple(0, 15, 2, -1, 3), 2)},
+        {"excess 258 against 2", packMemoKey(tuple(1, -1, 4, 8, 3), base, 258)},
+    };
+    for (const Case& c : others)
+        EXPECT_EQ(memo.find(c.key), nullptr) << c.what;
+    const PlanMemoOutcome* same = memo.find(packMemoKey(tuple(1, -1, 4, 8, 3), base, 2));
+    ASSERT_NE(same, nullptr);
+    EXPECT_TRUE(same->feasible);
+}
+
 // Everything a run leaves, compared field by field.
 std::string summary(const PlanSearch& s) {
     std::string out;
