@@ -153,6 +153,25 @@ TEST_F(HumanMatchTest, MoorvaleMatchWithHumansBesideTestSeats) {
   }
 }
 
+// Solitaire at every start level and difficulty.
+TEST_F(HumanMatchTest, SolitaireWithAHumanSeat) {
+  for (int i = 0; i < 24; ++i) {
+    const float seed = static_cast<float>(((i + 1) * 2654435761u) >> 8) / 16777216.0f;
+    SCOPED_TRACE(testing::Message() << "difficulty " << (i / 4) % 3 << " level " << i % 4);
+    clearLog();
+    auto m = std::make_unique<DruvanMatch>(MatchModeClassic, nullptr, seed, -1, -1);
+    m->setSeed(seed);
+    m->start(MatchModeSolitaire, (i / 4) % 3, i % 4);
+    ASSERT_TRUE(m->addPlayer(0, new HumanPlayer(m.get(), 0)));
+    m->begin();
+    const MatchRun run = play(*m, static_cast<unsigned>(i) + 5u);
+    EXPECT_EQ(run.fault, "");
+    EXPECT_TRUE(run.over) << "no end within " << MaxUpdates << " updates";
+    EXPECT_GT(run.answers, 5);
+    for (const std::string& line : logLines()) EXPECT_TRUE(isDecisionLine(line)) << line;
+  }
+}
+
 // Every campaign field, with a start record that hands over jokers and double and symbol
 // pieces now and then.
 TEST_F(HumanMatchTest, CampaignFieldsWithAHumanSeat) {
