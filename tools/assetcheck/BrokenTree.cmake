@@ -1,0 +1,30 @@
+# Builds a copy of the data tree (as links) with known faults and runs the checker on it:
+# a picture of the wrong size, a missing sound and a format key with the wrong conversion.
+# The checker must fail and name each fault.
+# cmake -DASSETCHECK=... -DREFERENCE=... -DOUT=... -P BrokenTree.cmake
+file(REMOVE_RECURSE ${OUT})
+file(GLOB_RECURSE files RELATIVE ${REFERENCE}/data ${REFERENCE}/data/*)
+foreach(f IN LISTS files)
+  get_filename_component(dir ${OUT}/data/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(CREATE_LINK ${REFERENCE}/data/${f} ${OUT}/data/${f} SYMBOLIC)
+endforeach()
+file(REMOVE ${OUT}/data/UI/box.dds ${OUT}/data/sfx/coin.wav ${OUT}/data/Text/strings.tbl)
+file(COPY_FILE ${REFERENCE}/data/UI/editboxbig.dds ${OUT}/data/UI/box.dds)
+file(READ ${REFERENCE}/data/Text/strings.tbl table)
+string(REGEX REPLACE "\nRanking=[^\n]*" "\nRanking=Rank %s" table "${table}")
+file(WRITE ${OUT}/data/Text/strings.tbl "${table}")
+execute_process(COMMAND ${ASSETCHECK} --data ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+file(REMOVE_RECURSE ${OUT})
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the checker passed a broken tree:\n${out}")
+endif()
+foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
+                 "FAIL data/sfx/coin.wav: missing"
+                 "FAIL Ranking: has conversions \"s\"")
+  string(FIND "${out}" "${expected}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")
+  endif()
+endforeach()
+message(STATUS "the checker found every planted fault")
