@@ -172,6 +172,40 @@ TEST(NormalPlayer, PieceAndColourAnswersNeverLeaveTheMachineWaiting) {
     EXPECT_EQ(t.normal->pieceOnColor(colour->index), nullptr);
 }
 
+TEST(NormalPlayer, DrawsADiscardPilesTopCardOnlyWhenItsRowTakesIt) {
+    struct Case {
+        const char* what;
+        int topValue;  // colour 0, deck 1, on the discard pile
+        bool fromPile;
+    };
+    const Case cases[] = {
+        {"continues the rising row", 6, true},
+        {"below the row's top card", 1, false},
+    };
+    for (const Case& c : cases) {
+        NormalTable t(2);
+        t.table.placePiece(Planner, 0, 0, 3);
+        t.table.toRow(Planner, 0, 0, 2);
+        t.table.toRow(Planner, 0, 0, 3);
+        t.table.toHand(Planner, 0, 1, 5);
+        t.table.toHand(Planner, 0, 2, 7);
+        Card& top = t.table.card(1, 0, c.topValue);
+        t.table.toDiscard(1, 0, c.topValue);
+        Match& m = t.table.match;
+        Card* drawTop = m.drawPile.top();
+        t.normal->colorInfo.init(&m, t.normal);
+        t.normal->analyse(&m);
+        t.normal->phase = PhaseCardToDraw;
+        const int before = t.normal->hand.count;
+        t.normal->drawCard(&m);
+        ASSERT_EQ(t.normal->hand.count, before + 1) << c.what;
+        int at = 0;
+        EXPECT_EQ(t.normal->hand.indexOf(&top, at), c.fromPile) << c.what;
+        EXPECT_EQ(t.normal->hand.indexOf(drawTop, at), !c.fromPile) << c.what;
+        EXPECT_EQ(m.discardPiles[0].count, c.fromPile ? 0 : 1) << c.what;
+    }
+}
+
 TEST(NormalPlayer, TheDestructorWaitsForARunningDecision) {
     PlanningTable table(2);
     delete table.match.players[Planner];
