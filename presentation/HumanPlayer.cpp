@@ -197,7 +197,8 @@ void HumanPlayer::setChooseOverflowPiece(int pieceIndex) {
     logRefused("setChooseOverflowPiece", pieceIndex);
     return;
   }
-  if (theEngine != nullptr) theEngine->System_Log("P%d setChooseOverflowPiece: %d", index, pieceIndex);
+  if (theEngine != nullptr)
+    theEngine->System_Log("P%d setChooseOverflowPiece: %d", index, pieceIndex);
   overflowPiece = pieceAt(pieceIndex);
   if (overflowPiece != nullptr && phase == PhaseChoosePiece) waitingForUser = false;
 }
@@ -253,7 +254,8 @@ void HumanPlayer::setChoosePathToMoveSolitaire(int path) {
     logRefused("setChoosePathToMoveSolitaire", path);
     return;
   }
-  if (theEngine != nullptr) theEngine->System_Log("P%d setChoosePathToMoveSolitaire: %d", index, path);
+  if (theEngine != nullptr)
+    theEngine->System_Log("P%d setChoosePathToMoveSolitaire: %d", index, path);
   pathToMove = path;
   if (phase == PhaseChoosePathToMove) waitingForUser = false;
 }
@@ -384,7 +386,9 @@ void HumanPlayer::drawCard(Match* m) {
 
 // ---- Thinking ----
 
-int HumanPlayer::piecesNotAtEnd() const { return pieceCount() - countAtEndByKind(nullptr, nullptr, nullptr); }
+int HumanPlayer::piecesNotAtEnd() const {
+  return pieceCount() - countAtEndByKind(nullptr, nullptr, nullptr);
+}
 
 // At most one kind of piece waits off the board, and the pieces off the board and at the
 // path end together are as many as there are colours: the one waiting piece must go.

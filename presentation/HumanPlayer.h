@@ -18,17 +18,17 @@ namespace xq::druvan {
 
 class HumanPlayer : public Player {
  public:
-  bool waitingForUser = false;            // the seat waits for the user
-  int32_t playerType = PlayerTypeHuman;   // -1
+  bool waitingForUser = false;              // the seat waits for the user
+  int32_t playerType = PlayerTypeHuman;     // -1
   std::optional<int32_t> playCardPosition;  // hand position of the card to play or discard
   std::optional<bool> playCardDiscard;      // the card is to go to its discard pile
   std::optional<bool> doublePieceAnswer;    // true the double piece, false a single piece
   std::optional<int32_t> pieceKindAnswer;   // -1 none, 0 normal, 1 double, 2 symbol (campaign)
-  Bonus* lastBonus = nullptr;        // the last bonus this seat collected; not owned
-  Piece* bonusActPiece = nullptr;    // the piece to make a bonus move; not owned
-  Piece* overflowPiece = nullptr;    // the piece moving instead of one at its path end; not owned
-  Piece* lastHandedPiece = nullptr;  // the last bonus or overflow piece handed to the match
-  Color* colorToMove = nullptr;      // the path a piece from off the board enters; not owned
+  Bonus* lastBonus = nullptr;               // the last bonus this seat collected; not owned
+  Piece* bonusActPiece = nullptr;           // the piece to make a bonus move; not owned
+  Piece* overflowPiece = nullptr;     // the piece moving instead of one at its path end; not owned
+  Piece* lastHandedPiece = nullptr;   // the last bonus or overflow piece handed to the match
+  Color* colorToMove = nullptr;       // the path a piece from off the board enters; not owned
   std::optional<int32_t> cardToDraw;  // -1 the draw pile, else the colour of a discard pile
   std::optional<int32_t> pathToMove;  // campaign: the piece slot that advances
   bool hasPathColor = false;          // campaign: a colour chosen for the special sixth path
