@@ -100,8 +100,6 @@ bool isWeak(int base, int target) { return base == -1 && target >= 0 && target <
 
 int usableCards(const LineOption* line) { return line != nullptr ? line->counts.usable() : 0; }
 
-const PositionTuple NoPieces{-1, -1, -1, -1, -1, 0};
-
 }  // namespace
 
 std::size_t PlanMemoKeyHash::operator()(const PlanMemoKey& key) const {
