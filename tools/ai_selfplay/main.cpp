@@ -26,8 +26,8 @@
 #include "logic/rules/Player.h"
 #include "tools/ai_selfplay/PlayChecker.h"
 #include "tools/ai_selfplay/PlayerKinds.h"
-#include "tools/rules_soak/MoorvaleSoakSeat.h"
 #include "tools/rules_soak/MatchInvariants.h"
+#include "tools/rules_soak/MoorvaleSoakSeat.h"
 
 using namespace xq::druvan;
 using selfplay::DecisionTimes;
