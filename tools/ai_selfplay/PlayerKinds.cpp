@@ -5,6 +5,7 @@
 #include "logic/ai/DruvanMoorvaleAI.h"
 #include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
 #include "logic/ai/DruvanPlayerImpl_AI_v7.h"
+#include "logic/ai/DruvanPlayerImpl_AI_v9.h"
 #include "tools/rules_soak/MoorvaleSoakSeat.h"
 
 namespace xq::druvan::selfplay {
@@ -25,6 +26,13 @@ uint32_t delaySeeds = 0;
 Player* makeNormal(Match* m, int seat, DecisionTimes* times) {
   auto* player = new TimedDrawSeat<AI_v7::DruvanPlayerImpl_AI_v7>(times, drawTimesFor("normal"),
                                                                   m, seat);
+  if (thinkDelay > 0) player->setThinkDelay(thinkDelay, ++delaySeeds * 2654435761u);
+  return player;
+}
+
+Player* makeHard(Match* m, int seat, DecisionTimes* times) {
+  auto* player =
+      new TimedDrawSeat<AI_v9::DruvanPlayerImpl_AI_v9>(times, drawTimesFor("hard"), m, seat);
   if (thinkDelay > 0) player->setThinkDelay(thinkDelay, ++delaySeeds * 2654435761u);
   return player;
 }
@@ -66,6 +74,7 @@ const std::vector<PlayerKind>& playerKinds() {
       {"base", makeBase},
       {"easy", makeEasy},
       {"normal", makeNormal},
+      {"hard", makeHard},
       {"mv0", makeMoorvale<0>},
       {"mv1", makeMoorvale<1>},
       {"mv2", makeMoorvale<2>},
