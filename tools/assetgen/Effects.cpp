@@ -124,7 +124,8 @@ std::vector<int16_t> synthesizeEffect(const std::string& name, int rate) {
     });
   if (n == "bonus_large.wav")
     return make(1.0, [](Voice& v) {
-      for (int i = 0; i < 6; ++i) v.bell(0.07 * i, note(12 + 4 * i / 2 * 2 + (i % 2) * 3), 0.7, 0.35);
+      const int rising[] = {12, 16, 19, 24, 28, 31};  // a major chord climbing two octaves
+      for (int i = 0; i < 6; ++i) v.bell(0.07 * i, note(rising[i]), 0.7, 0.35);
     });
   if (n == "bonus_med.wav")
     return make(0.7, [](Voice& v) {
