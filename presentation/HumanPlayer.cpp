@@ -1,7 +1,5 @@
 #include "presentation/HumanPlayer.h"
 
-#include <vector>
-
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/MoorvaleBoard.h"
@@ -298,26 +296,7 @@ void HumanPlayer::chooseCard(Match* m) {
   bool discard = playCardDiscard.value_or(false);
   Card* card = hand.at(position);
   if (card != nullptr) {
-    if (m->mode == MatchModeCampaign && !m->isCardPlayableInCampaign(card)) discard = true;
-    if (m->mode == MatchModeMoorvale) {
-      std::vector<Piece*> movable;
-      movablePiecesVariant(movable, card->colour);
-      if (movable.empty()) discard = true;
-    }
-    if (card->colour >= 0 && card->colour < MaxColors) {
-      const CardStack& row = rows[card->colour];
-      const int direction = row.rowDirection(nullptr);
-      const Card* last = row.top();
-      if (direction != -1 && row.count > 0 && last != nullptr) {
-        if (direction == 0) {
-          if (card->value < last->value) discard = true;
-        } else if (direction == 1) {
-          if (card->value > last->value) discard = true;
-        } else {
-          discard = true;
-        }
-      }
-    }
+    if (mustDiscardCard(m, card)) discard = true;
     m->playCard(this, position, discard);
   }
   playCardPosition.reset();

@@ -70,6 +70,23 @@ void Player::decisionThreadMain(DecisionRequest* request) {
   self->decisionBusy.store(false, std::memory_order_release);
 }
 
+bool Player::mustDiscardCard(Match* m, Card* card) const {
+  if (m->mode == MatchModeCampaign && !m->isCardPlayableInCampaign(card)) return true;
+  if (m->mode == MatchModeMoorvale) {
+    std::vector<Piece*> movable;
+    movablePiecesVariant(movable, card->colour);
+    if (movable.empty()) return true;
+  }
+  if (card->colour < 0 || card->colour >= MaxColors) return false;
+  const CardStack& row = rows[card->colour];
+  const int direction = row.rowDirection(nullptr);
+  const Card* topCard = row.top();
+  if (direction == 2) return true;
+  if (topCard != nullptr && direction == 0 && card->value < topCard->value) return true;
+  if (topCard != nullptr && direction == 1 && card->value > topCard->value) return true;
+  return false;
+}
+
 // A random hand card, discarded once in 31 and whenever it cannot be laid.
 void Player::chooseCard(Match* m) {
   if (m == nullptr || hand.count <= 0) return;
@@ -79,20 +96,7 @@ void Player::chooseCard(Match* m) {
   bool discard = d % 31 == 0;
   Card* card = hand.at(i);
   if (card == nullptr) return;
-  if (m->mode == MatchModeCampaign && !m->isCardPlayableInCampaign(card)) discard = true;
-  if (m->mode == MatchModeMoorvale) {
-    std::vector<Piece*> movable;
-    movablePiecesVariant(movable, card->colour);
-    if (movable.empty()) discard = true;
-  }
-  if (card->colour >= 0 && card->colour < MaxColors) {
-    const CardStack& row = rows[card->colour];
-    const int direction = row.rowDirection(nullptr);
-    const Card* topCard = row.top();
-    if (direction == 2) discard = true;
-    if (topCard != nullptr && direction == 0 && card->value < topCard->value) discard = true;
-    if (topCard != nullptr && direction == 1 && card->value > topCard->value) discard = true;
-  }
+  if (mustDiscardCard(m, card)) discard = true;
   const Piece* onColour = pieceOnColor(card->colour);
   if (onColour != nullptr && onColour->isAtPathEnd()) discard = true;
   m->playCard(this, i, discard);

@@ -119,6 +119,12 @@ class Player : public MatchListener {
   int campaignScore() const;
   int colorSymbolBonus(int colour) const;
 
+ protected:
+  // Whether the hand card has to go to the discard pile instead of its row: the campaign
+  // level refuses it, no piece of the grid variant can move on its colour, or its row
+  // cannot take it (broken, or the card runs against the row's direction).
+  bool mustDiscardCard(Match* match, Card* card) const;
+
  private:
   static void decisionThreadMain(DecisionRequest* request);
   int chosenPathIndex_ = -1;  // the answer choosePathToMove hands out by pointer
