@@ -25,21 +25,6 @@ int closecallback(void* file) { return std::fclose(static_cast<std::FILE*>(file)
 
 long tellcallback(void* file) { return std::ftell(static_cast<std::FILE*>(file)); }
 
-std::int32_t mapstate(ALint state)
-{
-    switch (state) {
-    case AL_INITIAL:
-    case AL_STOPPED:
-        return 0;
-    case AL_PLAYING:
-        return 1;
-    case AL_PAUSED:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 oggstream::oggstream(const std::string& path, std::uint32_t flags) : m_flags(flags), m_decoded(kFillBytes)
@@ -165,9 +150,7 @@ std::int32_t oggstream::state() const
 {
     if (m_source.empty())
         return -1;
-    ALint state = 0;
-    alGetSourcei(m_source->m_source, AL_SOURCE_STATE, &state);
-    return mapstate(state);
+    return m_source->state();
 }
 
 void oggstream::setgain(float gain) { alSourcef(m_source->m_source, AL_GAIN, gain); }

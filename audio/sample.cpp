@@ -60,19 +60,7 @@ std::int32_t sample::implementation::state() const
 {
     if (m_source.empty())
         return 0;
-    ALint state = 0;
-    alGetSourcei(m_source->m_source, AL_SOURCE_STATE, &state);
-    switch (state) {
-    case AL_INITIAL:
-    case AL_STOPPED:
-        return 0;
-    case AL_PLAYING:
-        return 1;
-    case AL_PAUSED:
-        return 2;
-    default:
-        return -1;
-    }
+    return m_source->state();
 }
 
 sample::sample() : m_implementation(new implementation) {}

@@ -14,6 +14,23 @@ source::source() { alGenSources(1, &m_source); }
 
 source::~source() { alDeleteSources(1, &m_source); }
 
+std::int32_t source::state() const
+{
+    ALint state = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    switch (state) {
+    case AL_INITIAL:
+    case AL_STOPPED:
+        return 0;
+    case AL_PLAYING:
+        return 1;
+    case AL_PAUSED:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
 sourcepool::sourcepool(std::uint32_t maxsources) : m_maxsources(maxsources) {}
 
 unsigned sourcepool::capacity() const

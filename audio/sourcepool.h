@@ -16,6 +16,9 @@ public:
     source(const source&) = delete;
     source& operator=(const source&) = delete;
 
+    // The source's play state: 0 initial or stopped, 1 playing, 2 paused, -1 anything else.
+    std::int32_t state() const;
+
     std::int32_t m_references = 0;
     ALuint m_source = 0;
 };
