@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -262,8 +263,9 @@ TEST(HardThread, DestroyingASeatWaitsForItsDecision) {
         hard->setThinkDelay(15, 99u + static_cast<unsigned>(round));
         hard->requestDecision(&m, PhaseNone, PhasePlayCard);
         EXPECT_TRUE(hard->isDecisionPending());
-        m.players[0] = nullptr;
+        // The match is not touched while the seat thinks; it forgets the seat after.
         delete hard;
+        m.players[0] = nullptr;
     }
 }
 
@@ -283,6 +285,40 @@ TEST(HardThread, AnAnalysisOnARealTablePlansACardInTheHand) {
     int at = 0;
     EXPECT_TRUE(hard->hand.indexOf(hard->plan.card, at));
     EXPECT_EQ(hard->getType(), PlayerTypeHard);
+}
+
+// Whole matches of Hard seats (each thinking on its own thread) against base
+// seats: every match ends, and every card decision of a Hard seat lays or
+// discards exactly one card.
+TEST(HardMatches, EveryMatchEndsWithOneCardLaidAtEachDecision) {
+    for (int seed = 0; seed < 6; ++seed) {
+        const int seats = 2 + seed % 3;
+        Match m(MatchModeClassic, 0.07f + 0.13f * static_cast<float>(seed), -1, -1);
+        m.start(MatchModeClassic, 0, 0);
+        for (int s = 0; s < seats; ++s) {
+            Player* p = s % 2 == 0 ? static_cast<Player*>(new DruvanPlayerImpl_AI_v9(&m, s))
+                                   : new Player(&m, s, false);
+            ASSERT_TRUE(m.addPlayer(s, p));
+        }
+        m.begin();
+        int decisions = 0;
+        for (int u = 0; u < 20000 && !m.isGameOver(); ++u) {
+            for (int s = 0; s < seats; ++s)
+                while (m.players[s]->isDecisionPending())
+                    std::this_thread::yield();
+            Player* seat = m.currentPlayer;
+            const bool hardCard = seat != nullptr && seat->phase == PhasePlayCard &&
+                                  seat->getType() == PlayerTypeHard;
+            const int before = hardCard ? seat->hand.count : 0;
+            m.update(false);
+            if (hardCard) {
+                ++decisions;
+                ASSERT_EQ(seat->hand.count, before - 1) << "seed " << seed << " update " << u;
+            }
+        }
+        EXPECT_TRUE(m.isGameOver()) << "seed " << seed;
+        EXPECT_GT(decisions, 10) << "seed " << seed;
+    }
 }
 
 }  // namespace
