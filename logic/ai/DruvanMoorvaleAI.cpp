@@ -179,6 +179,7 @@ void DruvanMoorvaleAI::searchPlan() {
   settings.pieceMask = shape.mask;
   settings.endZoneCrowded = moorvalePiecesInEndZone(match) > 2;
   settings.leadsByTwo = settings.endZoneCrowded && leadsByTwo();
+  settings.keepWholeTree = false;
 
   planTree = std::make_unique<MoorvalePlanTree>(match, this, settings);
   planRoot = MoorvalePlanTree::Root;
@@ -393,18 +394,16 @@ bool DruvanMoorvaleAI::continueWithBestExtraMove() {
   int32_t chosen = -1;
   int chosenBest = 0;
   for (int k = 0; k < root.childCount; ++k) {
-    const int32_t child = root.firstChild + k;
-    if (!planTree->node(child).isExtraMove()) continue;
-    const int best = planTree->bestValue(child);
-    if (chosen < 0 || best > chosenBest) {
-      chosen = child;
-      chosenBest = best;
+    const MoorvalePlanNode& child = planTree->node(root.firstChild + k);
+    if (!child.isExtraMove()) continue;
+    if (chosen < 0 || child.subtreeBest > chosenBest) {
+      chosen = root.firstChild + k;
+      chosenBest = child.subtreeBest;
     }
   }
   if (chosen < 0) return false;
   planStep = chosen;
-  planLeaf = planTree->node(chosen).value == chosenBest ? chosen
-                                                        : planTree->findByValue(chosenBest, chosen);
+  planLeaf = planTree->bestInSubtree(chosen);
   return true;
 }
 

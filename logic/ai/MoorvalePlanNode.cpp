@@ -1,6 +1,7 @@
 #include "logic/ai/MoorvalePlanNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "logic/ai/DruvanMoorvaleAI.h"
@@ -122,6 +123,11 @@ MoorvalePlanTree::MoorvalePlanTree(Match* match, DruvanMoorvaleAI* player,
   drawsLeftPerSeat_ = player->drawsLeftPerSeat();
   fruitlessSearches_ = player->fruitlessSearches;
   for (int k = 0; k < 5; ++k) ownSymbolTile_[k] = player->ownSymbolTile[k];
+  for (int i = 0; i < MoorvaleCellCount; ++i) {
+    const MoorvaleCell* cell = board_ != nullptr ? board_->cells[i] : nullptr;
+    const Bonus* tile = cell != nullptr && cell->active ? cell->firstFreeBonus() : nullptr;
+    tileKinds_[i] = static_cast<int8_t>(tile != nullptr ? tile->kind : -1);
+  }
   for (int r = 0; board_ != nullptr && r < MoorvaleRows; ++r) {
     for (int c = MoorvaleEndZoneColumn; c < MoorvaleColumns; ++c) {
       const MoorvaleCell* cell = board_->cellAt(r, c);
@@ -166,10 +172,18 @@ MoorvalePlanTree::MoorvalePlanTree(Match* match, DruvanMoorvaleAI* player,
   }
 
   MoorvalePlanNode node;
-  node.value = static_cast<int16_t>(evaluate(root, nullptr, 0));
+  const int value = evaluate(root, nullptr, 0);
+  node.value = static_cast<int16_t>(value);
   nodes_.push_back(node);
+  best_ = {-1, INT_MIN};
   MoorvalePlanPosition position = root;
-  expand(Root, position);
+  const int below = expand(Root, position, value);
+  nodes_[Root].subtreeBest = static_cast<int16_t>(std::max(value, below));
+}
+
+int MoorvalePlanTree::tileKindAt(const MoorvaleCell* cell) const {
+  if (cell == nullptr || cell->row < 0 || cell->column < 0) return -1;
+  return tileKinds_[cell->row * MoorvaleColumns + cell->column];
 }
 
 int MoorvalePlanTree::maxGap() const {
@@ -274,17 +288,14 @@ int MoorvalePlanTree::evaluate(MoorvalePlanPosition& position, const MoorvaleCel
   }
   points += WishStonePoints[symbolKinds];
 
-  const Bonus* tile = target != nullptr ? target->firstFreeBonus() : nullptr;
-  if (level_ != 4 && tile != nullptr && tile->kind >= BonusSymbol21 && tile->kind <= BonusSymbol25) {
-    const int n = position.collected[MoorvalePlanPosition::collectedSlot(tile->kind)];
+  const int tile = tileKindAt(target);
+  if (level_ != 4 && tile >= BonusSymbol21 && tile <= BonusSymbol25) {
+    const int n = position.collected[MoorvalePlanPosition::collectedSlot(tile)];
     const bool stack = isMoorvaleSymbolStackCell(target);
-    if (n == 2 && (!stack || ownSymbolTile_[tile->kind - BonusSymbol21])) {
-      position.symbolPairBonus = true;
-    }
+    if (n == 2 && (!stack || ownSymbolTile_[tile - BonusSymbol21])) position.symbolPairBonus = true;
     if (n == 1 && !stack) position.newSymbolBonus = true;
   }
-  if (depth == 1 && tile != nullptr && tile->kind == BonusDiscardCard && drawsLeft_ == 2 &&
-      seatLeadsWith(points)) {
+  if (depth == 1 && tile == BonusDiscardCard && drawsLeft_ == 2 && seatLeadsWith(points)) {
     return PlanValueDiscardBonusWin;
   }
   if (mineInZone > 0 && settings_.leadsByTwo && othersInEndZone_ + mineInZone == 5) {
@@ -296,14 +307,12 @@ int MoorvalePlanTree::evaluate(MoorvalePlanPosition& position, const MoorvaleCel
 void MoorvalePlanTree::applyMove(MoorvalePlanPosition& position, const Move& move) const {
   position.pieceCells[move.piece] = move.target;
   position.cloverPending = false;
-  const Bonus* tile = move.target->firstFreeBonus();
-  if (tile != nullptr) {
-    if (tile->kind == BonusClover) {
-      position.cloverPending = true;
-    } else {
-      const int slot = MoorvalePlanPosition::collectedSlot(tile->kind);
-      if (slot >= 0) ++position.collected[slot];
-    }
+  const int tile = tileKindAt(move.target);
+  if (tile == BonusClover) {
+    position.cloverPending = true;
+  } else if (tile >= 0) {
+    const int slot = MoorvalePlanPosition::collectedSlot(tile);
+    if (slot >= 0) ++position.collected[slot];
   }
   if (!move.extra) {
     position.removeFromHand(move.card);
@@ -312,11 +321,11 @@ void MoorvalePlanTree::applyMove(MoorvalePlanPosition& position, const Move& mov
 }
 
 // Appends the node's children (every card and piece move, or after a clover every extra
-// move) and builds each child's subtree in turn.
-void MoorvalePlanTree::expand(int32_t index, const MoorvalePlanPosition& position) {
+// move) and builds each child's subtree in turn. Each child is visited in pre-order before
+// its subtree: a strictly higher value makes it the best node so far.
+int MoorvalePlanTree::expand(int32_t index, const MoorvalePlanPosition& position, int evaluated) {
   const int depth = nodes_[static_cast<size_t>(index)].depth;
-  if (depth >= settings_.maxDepth && !position.cloverPending) return;
-  const int evaluated = nodes_[static_cast<size_t>(index)].value;
+  if (depth >= settings_.maxDepth && !position.cloverPending) return INT_MIN;
 
   Move moves[MaxChildren];
   int n = 0;
@@ -345,7 +354,7 @@ void MoorvalePlanTree::expand(int32_t index, const MoorvalePlanPosition& positio
       }
     }
   }
-  if (n == 0) return;
+  if (n == 0) return INT_MIN;
 
   const int32_t first = size();
   for (int k = 0; k < n; ++k) {
@@ -363,28 +372,60 @@ void MoorvalePlanTree::expand(int32_t index, const MoorvalePlanPosition& positio
   parent.firstChild = first;
   parent.childCount = static_cast<uint8_t>(n);
 
+  int best = INT_MIN;
   for (int k = 0; k < n; ++k) {
+    const int32_t at = first + k;
     MoorvalePlanPosition next = position;
     applyMove(next, moves[k]);
     const int value = evaluate(next, moves[k].target, depth + 1);
-    MoorvalePlanNode& child = nodes_[static_cast<size_t>(first + k)];
-    if (next.cloverPending) child.flags |= MoorvalePlanNode::CloverPending;
-    if (next.symbolPairBonus) child.flags |= MoorvalePlanNode::SymbolPair;
-    if (next.newSymbolBonus) child.flags |= MoorvalePlanNode::NewSymbol;
-    if (!moves[k].extra) {
-      const PlanRow& row = next.rows[moves[k].card.colour];
-      const int v = moves[k].card.value;
-      child.stepGap = static_cast<int8_t>(row.count == 1 ? (v < 5 ? v : 10 - v)
-                                                         : std::abs(row.previous - v));
-    }
-    child.value = static_cast<int16_t>(value);
-    expand(first + k, next);
-    MoorvalePlanNode& done = nodes_[static_cast<size_t>(first + k)];
     int finalValue = value;
-    if (done.symbolPairBonus()) finalValue += PlanSymbolPairBonus;
-    if (done.newSymbolBonus()) finalValue += PlanNewSymbolBonus;
-    done.value = static_cast<int16_t>(finalValue);
+    if (next.symbolPairBonus) finalValue += PlanSymbolPairBonus;
+    if (next.newSymbolBonus) finalValue += PlanNewSymbolBonus;
+    {
+      MoorvalePlanNode& child = nodes_[static_cast<size_t>(at)];
+      if (next.cloverPending) child.flags |= MoorvalePlanNode::CloverPending;
+      if (next.symbolPairBonus) child.flags |= MoorvalePlanNode::SymbolPair;
+      if (next.newSymbolBonus) child.flags |= MoorvalePlanNode::NewSymbol;
+      if (!moves[k].extra) {
+        const PlanRow& row = next.rows[moves[k].card.colour];
+        const int v = moves[k].card.value;
+        child.stepGap = static_cast<int8_t>(row.count == 1 ? (v < 5 ? v : 10 - v)
+                                                           : std::abs(row.previous - v));
+      }
+      child.value = static_cast<int16_t>(finalValue);
+    }
+    if (finalValue > best_.value) best_ = {at, finalValue};
+
+    const size_t mark = nodes_.size();
+    const int below = expand(at, next, value);
+    MoorvalePlanNode& done = nodes_[static_cast<size_t>(at)];
+    done.subtreeBest = static_cast<int16_t>(std::max(finalValue, below));
+    best = std::max<int>(best, done.subtreeBest);
+    // Everything from the mark on lies below this child.
+    const bool holdsBest = best_.index == at || best_.index >= static_cast<int32_t>(mark);
+    if (!settings_.keepWholeTree && !holdsBest && done.childCount > 0) {
+      nodes_.resize(mark);
+      MoorvalePlanNode& cut = nodes_[static_cast<size_t>(at)];
+      cut.firstChild = -1;
+      cut.childCount = 0;
+      cut.flags |= MoorvalePlanNode::Dropped;
+    }
   }
+  return best;
+}
+
+int32_t MoorvalePlanTree::bestInSubtree(int32_t index) {
+  const MoorvalePlanNode& n = node(index);
+  if (!n.dropped()) return n.value == n.subtreeBest ? index : findByValue(n.subtreeBest, index);
+  // Grow the subtree again, tracking its own first best node.
+  const Best outer = best_;
+  best_ = {index, n.value};
+  nodes_[static_cast<size_t>(index)].flags &= static_cast<uint8_t>(~MoorvalePlanNode::Dropped);
+  const MoorvalePlanPosition position = positionOf(index);
+  expand(index, position, node(index).evaluatedValue());
+  const int32_t found = best_.index;
+  best_ = outer;
+  return found;
 }
 
 int MoorvalePlanTree::bestValue(int32_t from) const {

@@ -5,9 +5,15 @@
 // valued by the points the seat would then hold, with fixed values for decisive end
 // positions.
 //
-// The deepest searches build trees of millions of nodes, so a node keeps only its move,
+// The deepest searches visit trees of millions of nodes, so a node keeps only its move,
 // its value and its links (20 bytes); the simulated position of a node is rebuilt from
 // the moves on its way up when someone asks for it. Nodes live in one arena per tree.
+// A tree built for play keeps only what the plan can use: a subtree that does not hold
+// the best node found so far is dropped once it is explored (its root keeps the best
+// value below it), so the tree holds the way to the plan's leaf and the nodes beside it.
+// The plan is the same as the whole tree's: the leaf is still the first node in pre-order
+// of the highest value, and a dropped subtree can be grown again exactly, since the tree
+// reads the match once, when it is built.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +82,7 @@ struct MoorvalePlanNode {
   int32_t parent = -1;
   int32_t firstChild = -1;  // the children stand one after the other from here
   int16_t value = 0;
+  int16_t subtreeBest = 0;  // the highest value of the node and every node below it
   uint8_t childCount = 0;
   uint8_t depth = 0;
   int8_t pieceIndex = -1;  // -1 for a root
@@ -89,11 +96,13 @@ struct MoorvalePlanNode {
   static constexpr uint8_t CloverPending = 2;
   static constexpr uint8_t SymbolPair = 4;
   static constexpr uint8_t NewSymbol = 8;
+  static constexpr uint8_t Dropped = 16;  // the subtree below was explored and dropped
 
   bool isExtraMove() const { return (flags & ExtraMove) != 0; }
   bool cloverPending() const { return (flags & CloverPending) != 0; }
   bool symbolPairBonus() const { return (flags & SymbolPair) != 0; }
   bool newSymbolBonus() const { return (flags & NewSymbol) != 0; }
+  bool dropped() const { return (flags & Dropped) != 0; }
   // The value without the symbol bonuses added after the node's expansion.
   int evaluatedValue() const;
 };
@@ -104,6 +113,8 @@ struct MoorvalePlanSettings {
   int pieceMask = 15;  // bit 0 piece 1 ... bit 3 piece 4; piece 0 is never moved
   bool leadsByTwo = false;
   bool endZoneCrowded = false;
+  // false: drop the explored subtrees that do not hold the best node (the plan's tree)
+  bool keepWholeTree = true;
 };
 
 class MoorvalePlanTree {
@@ -128,6 +139,13 @@ class MoorvalePlanTree {
   // is at least the threshold and whose pieces in columns 7 and above plus the
   // opponents' make five; -1 for none.
   int32_t findEndgameLeaf(int threshold, int opponentCount) const;
+  // The first node other than the root, in pre-order, of the highest value among them; -1
+  // when that value is below the root's (no move reaches the root's value). Tracked while
+  // the tree is built; equals findByValue (bestValue ()) on the whole tree.
+  int32_t leaf() const { return best_.value >= node(Root).value ? best_.index : -1; }
+  // The first node in pre-order of the node's subtree, the node included, whose value is
+  // the subtree's best; a dropped subtree is grown again on the way.
+  int32_t bestInSubtree(int32_t index);
   // The node on the way from the node up to the given ancestor whose parent is that
   // ancestor; -1 when the node is the ancestor or does not lie below it.
   int32_t stepToward(int32_t leaf, int32_t ancestor) const;
@@ -158,8 +176,17 @@ class MoorvalePlanTree {
     PlanCard card;
   };
 
-  void expand(int32_t index, const MoorvalePlanPosition& position);
+  struct Best {
+    int32_t index;
+    int value;
+  };
+
+  // Appends the node's children and builds their subtrees; returns the highest value
+  // below the node (or the lowest int when it has no children).
+  int expand(int32_t index, const MoorvalePlanPosition& position, int evaluated);
   void applyMove(MoorvalePlanPosition& position, const Move& move) const;
+  // The kind of the first free tile on the cell when the tree was built; -1 for none.
+  int tileKindAt(const MoorvaleCell* cell) const;
   int evaluate(MoorvalePlanPosition& position, const MoorvaleCell* target, int depth) const;
 
   Match* match_;
@@ -167,6 +194,8 @@ class MoorvalePlanTree {
   MoorvaleBoard* board_;
   MoorvalePlanSettings settings_;
   std::deque<MoorvalePlanNode> nodes_;
+  Best best_;
+  int8_t tileKinds_[MoorvaleCellCount];
   MoorvalePlanPosition rootPosition_;
   // Read once from the match for the whole build.
   int level_ = 4;
