@@ -239,14 +239,14 @@ void styleGlyph(BakedGlyph& g, const std::vector<float>& cov, int cw, int ch, Gl
 
 }  // namespace
 
-bool bakeFont(TextPainter& painter, const FontSpec& spec, const std::string& dir) {
-  FT_Face ft = painter.face(spec.face, spec.pixelSize);
+bool bakeFont(TextPainter& painter, const FontRecipe& recipe, const std::string& dir) {
+  FT_Face ft = painter.face(recipe.face, recipe.pixelSize);
   if (ft == nullptr) return false;
   const int ascender = int(ft->size->metrics.ascender >> 6);
   const int lineHeight = int(ft->size->metrics.height >> 6);
 
   int digitAdvance = 0;
-  if (spec.tabularDigits)
+  if (recipe.tabularDigits)
     for (int d = '0'; d <= '9'; ++d)
       if (FT_Load_Char(ft, FT_ULong(d), FT_LOAD_DEFAULT) == 0)
         digitAdvance = std::max(digitAdvance, int(ft->glyph->advance.x >> 6));
@@ -258,13 +258,13 @@ bool bakeFont(TextPainter& painter, const FontSpec& spec, const std::string& dir
     FT_GlyphSlot s = ft->glyph;
     BakedGlyph g;
     g.byte = byte;
-    g.advance = int(s->advance.x >> 6) + spec.tracking;
+    g.advance = int(s->advance.x >> 6) + recipe.tracking;
     g.xoff = s->bitmap_left;
     g.yoff = ascender - s->bitmap_top;
-    if (spec.tabularDigits && byte >= '0' && byte <= '9') {
+    if (recipe.tabularDigits && byte >= '0' && byte <= '9') {
       int own = int(s->advance.x >> 6);
       g.xoff += (digitAdvance - own) / 2;
-      g.advance = digitAdvance + spec.tracking;
+      g.advance = digitAdvance + recipe.tracking;
     }
     int cw = int(s->bitmap.width), ch = int(s->bitmap.rows);
     if (byte == ' ' || cw == 0 || ch == 0) {
@@ -275,13 +275,13 @@ bool bakeFont(TextPainter& painter, const FontSpec& spec, const std::string& dir
       for (int y = 0; y < ch; ++y)
         for (int x = 0; x < cw; ++x)
           cov[size_t(y) * cw + x] = float(s->bitmap.buffer[y * s->bitmap.pitch + x]) / 255.0f;
-      styleGlyph(g, cov, cw, ch, spec.style);
+      styleGlyph(g, cov, cw, ch, recipe.style);
     }
     glyphs.push_back(std::move(g));
   }
 
   // Shelf packing into a picture 512 wide (1024 for the big styled fonts).
-  const int atlasW = spec.pixelSize >= 32 ? 1024 : 512;
+  const int atlasW = recipe.pixelSize >= 32 ? 1024 : 512;
   std::vector<std::pair<int, int>> at(glyphs.size());
   int penX = 1, penY = 1, rowH = 0;
   for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -315,9 +315,9 @@ bool bakeFont(TextPainter& painter, const FontSpec& spec, const std::string& dir
       }
   }
 
-  std::string stem = spec.fileName.substr(0, spec.fileName.rfind('.'));
+  std::string stem = recipe.fileName.substr(0, recipe.fileName.rfind('.'));
   std::ostringstream fnt;
-  fnt << "# Druvan font " << stem << ": " << faceFile(spec.face) << " at " << spec.pixelSize << " px\n";
+  fnt << "# Druvan font " << stem << ": " << faceFile(recipe.face) << " at " << recipe.pixelSize << " px\n";
   fnt << "texture " << stem << ".dds\n";
   fnt << "height " << lineHeight << "\n";
   for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -328,7 +328,7 @@ bool bakeFont(TextPainter& painter, const FontSpec& spec, const std::string& dir
     fnt << line;
   }
   if (!atlas.writeDds(dir + "/" + stem + ".dds")) return false;
-  std::ofstream out(dir + "/" + spec.fileName, std::ios::binary | std::ios::trunc);
+  std::ofstream out(dir + "/" + recipe.fileName, std::ios::binary | std::ios::trunc);
   out << fnt.str();
   return bool(out);
 }

@@ -48,7 +48,7 @@ private:
 // How a baked font's glyphs look.
 enum class GlyphStyle { Plain, Highlight, Outline, Glow };
 
-struct FontSpec {
+struct FontRecipe {
   std::string fileName;  // e.g. "Galahad42.fnt" (the picture takes the same stem)
   Face face;
   int pixelSize;
@@ -61,4 +61,4 @@ struct FontSpec {
 const std::vector<int>& fontGlyphBytes();
 
 // Writes <dir>/<stem>.fnt and <dir>/<stem>.dds; false on failure.
-bool bakeFont(TextPainter& painter, const FontSpec& spec, const std::string& dir);
+bool bakeFont(TextPainter& painter, const FontRecipe& recipe, const std::string& dir);

@@ -29,8 +29,8 @@ namespace {
 constexpr int kEffectRate = 22050;
 
 // The eleven fonts: our DejaVu faces at sizes that keep the layout's line heights.
-const std::vector<FontSpec>& fontSpecs() {
-  static const std::vector<FontSpec> specs = {
+const std::vector<FontRecipe>& fontRecipes() {
+  static const std::vector<FontRecipe> specs = {
       {"Galahad42.fnt", Face::SerifBold, 34, GlyphStyle::Plain},
       {"Galahad42Highlight.fnt", Face::SerifBold, 34, GlyphStyle::Highlight},
       {"Galahad28.fnt", Face::SerifBold, 20, GlyphStyle::Plain},
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     int track = path[path.size() - 5] - '0';
     tasks.push_back({path, [root, path, track](TextPainter&) { return writeMusicTrack(root + "/" + path, track); }});
   }
-  for (const FontSpec& spec : fontSpecs())
-    tasks.push_back({spec.fileName, [root, spec](TextPainter& t) { return bakeFont(t, spec, root + "/data/Fonts"); }});
+  for (const FontRecipe& recipe : fontRecipes())
+    tasks.push_back({recipe.fileName, [root, recipe](TextPainter& t) { return bakeFont(t, recipe, root + "/data/Fonts"); }});
   for (const PictureAsset& asset : pictureAssets())
     tasks.push_back({asset.path, [root, asset](TextPainter& t) {
                        Canvas canvas(asset.width, asset.height);
