@@ -30,7 +30,7 @@ constexpr int kEffectRate = 22050;
 
 // The eleven fonts: our DejaVu faces at sizes that keep the layout's line heights.
 const std::vector<FontRecipe>& fontRecipes() {
-  static const std::vector<FontRecipe> specs = {
+  static const std::vector<FontRecipe> recipes = {
       {"Galahad42.fnt", Face::SerifBold, 34, GlyphStyle::Plain},
       {"Galahad42Highlight.fnt", Face::SerifBold, 34, GlyphStyle::Highlight},
       {"Galahad28.fnt", Face::SerifBold, 20, GlyphStyle::Plain},
@@ -43,7 +43,7 @@ const std::vector<FontRecipe>& fontRecipes() {
       {"Galahad28Space.fnt", Face::SerifBold, 20, GlyphStyle::Outline, 1, true},
       {"Galahad28SpaceGlow.fnt", Face::SerifBold, 20, GlyphStyle::Glow, 1, true},
   };
-  return specs;
+  return recipes;
 }
 
 void makeDirs(const std::string& root) {
