@@ -12,24 +12,24 @@ namespace {
 const std::vector<uint32_t> kPixels = {0xFF102030, 0x80FFFFFF, 0x00000000, 0x7F0A0B0C};
 
 TEST(DdsTest, HeaderCases) {
-    DdsSpec good;
-    DdsSpec swapped;  // A8B8G8R8: red in the low byte
+    DdsLayout good;
+    DdsLayout swapped;  // A8B8G8R8: red in the low byte
     swapped.masks[0] = 0x000000FF;
     swapped.masks[2] = 0x00FF0000;
-    DdsSpec dxt;
+    DdsLayout dxt;
     dxt.pfFlags = 0x4;
     dxt.fourCC = 0x31545844;  // "DXT1"
-    DdsSpec rgb24;
+    DdsLayout rgb24;
     rgb24.bits = 24;
-    DdsSpec noAlpha;
+    DdsLayout noAlpha;
     noAlpha.pfFlags = 0x40;
-    DdsSpec halfBytes;
+    DdsLayout halfBytes;
     halfBytes.masks[0] = 0x00F00000;
-    DdsSpec shared;
+    DdsLayout shared;
     shared.masks[1] = 0x00FF0000;  // green and red in one byte
-    DdsSpec zero;
+    DdsLayout zero;
     zero.width = 0;
-    DdsSpec huge;
+    DdsLayout huge;
     huge.width = 100000;
 
     std::vector<uint8_t> goodBytes = makeDds(good, kPixels);
@@ -74,7 +74,7 @@ TEST(DdsTest, TextureLoadFindsPathsRegardlessOfCaseAndReportsTheSize) {
     ::mkdir("ddscase", 0755);
     ::mkdir("ddscase/data", 0755);
     ::mkdir("ddscase/data/gfx", 0755);
-    DdsSpec s;
+    DdsLayout s;
     s.width = 3;
     s.height = 1;
     writeFile("ddscase/data/gfx/sf1_x2.dds", makeDds(s, {1, 2, 3}));

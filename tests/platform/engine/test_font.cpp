@@ -25,7 +25,7 @@ const char* kFixture =
 
 std::string fixtureFont() {
     ::mkdir("fontfix", 0755);
-    DdsSpec s;
+    DdsLayout s;
     s.width = 8;
     s.height = 8;
     writeFile("fontfix/glyphs.dds", makeDds(s, std::vector<uint32_t>(64, 0xFFFFFFFF)));
