@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,6 +19,8 @@
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/GuiSound.h"
 #include "presentation/resources/Resources.h"
+#include "tests/platform/engine/DdsFixture.h"
+#include "tests/platform/engine/PngRead.h"
 
 namespace guitest {
 
@@ -44,31 +45,11 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 
 // An uncompressed 32-bit DDS picture of one ARGB colour.
 inline void writeDds(const std::string& path, uint32_t width, uint32_t height, uint32_t argb) {
-  std::string b(128, '\0');
-  auto put = [&b](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-  };
-  b[0] = 'D';
-  b[1] = 'D';
-  b[2] = 'S';
-  b[3] = ' ';
-  put(4, 124);
-  put(8, 0x100F);
-  put(12, height);
-  put(16, width);
-  put(20, width * 4);
-  put(76, 32);
-  put(80, 0x41);
-  put(88, 32);
-  put(92, 0x00FF0000);
-  put(96, 0x0000FF00);
-  put(100, 0x000000FF);
-  put(104, 0xFF000000);
-  std::string pixel(4, '\0');
-  for (int i = 0; i < 4; ++i) pixel[i] = static_cast<char>(argb >> (8 * i));
-  b.reserve(128 + size_t(width) * height * 4);
-  for (uint32_t i = 0; i < width * height; ++i) b += pixel;
-  writeBytes(path, b);
+  DdsLayout layout;
+  layout.width = width;
+  layout.height = height;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  writeFile(path, makeDds(layout, std::vector<uint32_t>(size_t(width) * height, argb)));
 }
 
 inline void writeFixtureFonts() {
@@ -113,24 +94,8 @@ inline void writeFixtureData() {
 }
 
 // A screenshot read back as ARGB words.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> argb;
-  uint32_t at(int x, int y) const { return argb[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-inline bool readPng(const std::string& path, Picture* picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_BGRA;
-  picture->width = int(image.width);
-  picture->height = int(image.height);
-  picture->argb.assign(size_t(image.width) * image.height, 0);
-  bool ok = png_image_finish_read(&image, nullptr, picture->argb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
+using ::Picture;
+using ::readPng;
 
 inline std::vector<std::string>& sounds() {
   static std::vector<std::string> played;

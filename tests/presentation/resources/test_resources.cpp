@@ -13,6 +13,7 @@
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/resources/Resources.h"
+#include "tests/platform/engine/DdsFixture.h"
 
 namespace {
 
@@ -23,30 +24,11 @@ void writeText(const std::string& path, const std::string& text) {
 
 // An uncompressed 32-bit DDS picture of one colour.
 void writeDds(const std::string& path, uint32_t width, uint32_t height) {
-  std::vector<uint8_t> bytes(128 + width * height * 4, 0xFF);
-  auto put = [&bytes](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  std::fill(bytes.begin(), bytes.begin() + 128, 0);
-  bytes[0] = 'D';
-  bytes[1] = 'D';
-  bytes[2] = 'S';
-  bytes[3] = ' ';
-  put(4, 124);
-  put(8, 0x100F);
-  put(12, height);
-  put(16, width);
-  put(20, width * 4);
-  put(76, 32);
-  put(80, 0x41);
-  put(88, 32);
-  put(92, 0x00FF0000);
-  put(96, 0x0000FF00);
-  put(100, 0x000000FF);
-  put(104, 0xFF000000);
+  DdsLayout layout;
+  layout.width = width;
+  layout.height = height;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  writeFile(path, makeDds(layout, std::vector<uint32_t>(size_t(width) * height, 0xFFFFFFFF)));
 }
 
 class ResourcesTest : public ::testing::Test {
