@@ -70,27 +70,6 @@ std::unique_ptr<DruvanMatch> moorvaleMatch(int seats, unsigned humans, float see
 
 HumanPlayer* human(Match& m, int s) { return dynamic_cast<HumanPlayer*>(m.players[s]); }
 
-void placePiece(Piece& piece, PathStep& step) {
-  if (piece.step != nullptr) piece.step->removePiece(&piece);
-  step.addPiece(&piece);
-  piece.step = &step;
-}
-
-void takeOut(Match& m, Card* card) {
-  int at = 0;
-  auto drop = [&](CardStack& s) {
-    if (s.indexOf(card, at)) s.removeAt(at);
-  };
-  drop(m.drawPile);
-  drop(m.reserve);
-  for (CardStack& pile : m.discardPiles) drop(pile);
-  for (Player* p : m.players) {
-    if (p == nullptr) continue;
-    drop(p->hand);
-    for (CardStack& row : p->rows) drop(row);
-  }
-}
-
 void giveCard(Match& m, Player& s, Card* card) {
   takeOut(m, card);
   if (s.hand.count >= s.hand.capacity) s.hand.setCapacity(s.hand.capacity + 1);

@@ -16,6 +16,7 @@
 #include "logic/rules/Player.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/HumanPlayer.h"
+#include "tests/logic/rules/support/RulesFixtures.h"
 
 namespace humantest {
 
@@ -47,9 +48,9 @@ std::unique_ptr<DruvanMatch> moorvaleMatch(int seats, unsigned humans, float see
 HumanPlayer* human(Match& m, int seat);
 
 // Moves the piece onto the step (taking it off its old one).
-void placePiece(Piece& piece, PathStep& step);
+using rulestest::placePiece;
 // Takes the card out of every stack of the match.
-void takeOut(Match& m, Card* card);
+using rulestest::takeOut;
 // Puts the card into the seat's hand (taking it from wherever it lies).
 void giveCard(Match& m, Player& seat, Card* card);
 // Appends the card to the seat's row of its colour.
