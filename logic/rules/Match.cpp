@@ -365,26 +365,23 @@ void Match::applyCampaignStart(const CampaignStartRecord& record) {
   const int paths = pathCount();
   const int slotLimit = std::min(3 * paths, 18);
   int slot = paths;
+  // Up to one piece of the kind per path, in the next free slots; pending counts down
+  // and keeps what found no slot.
+  auto addPieces = [&](uint8_t& pending, int kind, int weight) {
+    for (int k = 0; k < paths && pending > 0 && slot < slotLimit; ++k, ++slot) {
+      Piece& piece = pieces[0][slot];
+      piece.kind = kind;
+      piece.weight = weight;
+      piece.step = nullptr;
+      piece.match = this;
+      if (seat != nullptr) piece.owner = seat;
+      --pending;
+    }
+  };
   doublePiecesPending = record.doublePieces;
-  for (int k = 0; k < paths && doublePiecesPending > 0 && slot < slotLimit; ++k, ++slot) {
-    Piece& piece = pieces[0][slot];
-    piece.kind = 1;
-    piece.weight = 2;
-    piece.step = nullptr;
-    piece.match = this;
-    if (seat != nullptr) piece.owner = seat;
-    --doublePiecesPending;
-  }
+  addPieces(doublePiecesPending, 1, 2);
   symbolPiecesPending = record.symbolPieces;
-  for (int k = 0; k < paths && symbolPiecesPending > 0 && slot < slotLimit; ++k, ++slot) {
-    Piece& piece = pieces[0][slot];
-    piece.kind = 2;
-    piece.weight = 1;
-    piece.step = nullptr;
-    piece.match = this;
-    if (seat != nullptr) piece.owner = seat;
-    --symbolPiecesPending;
-  }
+  addPieces(symbolPiecesPending, 2, 1);
   if (seat != nullptr) seat->counters[BonusCoin] = record.coins;
 }
 
