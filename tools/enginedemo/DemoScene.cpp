@@ -1,7 +1,6 @@
 #include "tools/enginedemo/DemoScene.h"
 
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "platform/engine/HGE.h"
@@ -21,34 +20,14 @@ const char* kParagraph =
     "Lay cards of one colour in a rising or a falling row to move your pieces along the paths. "
     "Tiles give wish stones, extra moves, cards and points.\nA new line starts here.";
 
-void putLE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = uint8_t(v >> (8 * i));
-}
-
 // A 64 x 64 picture: blue on the left half, yellow on the right, as a DDS file.
 bool writeTwoColourDds(const std::string& path) {
     const int n = 64;
-    std::vector<uint8_t> b(128 + n * n * 4, 0);
-    b[0] = 'D'; b[1] = 'D'; b[2] = 'S'; b[3] = ' ';
-    putLE32(b, 4, 124);
-    putLE32(b, 8, 0x100F);
-    putLE32(b, 12, n);
-    putLE32(b, 16, n);
-    putLE32(b, 20, n * 4);
-    putLE32(b, 76, 32);
-    putLE32(b, 80, 0x41);
-    putLE32(b, 88, 32);
-    putLE32(b, 92, 0x00FF0000);
-    putLE32(b, 96, 0x0000FF00);
-    putLE32(b, 100, 0x000000FF);
-    putLE32(b, 104, 0xFF000000);
+    std::vector<uint32_t> argb(size_t(n) * n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            putLE32(b, 128 + size_t(y * n + x) * 4, x < n / 2 ? 0xFF0000FF : 0xFFFFFF00);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-    return bool(out);
+            argb[size_t(y * n + x)] = x < n / 2 ? 0xFF0000FF : 0xFFFFFF00;
+    return writeDds(path, argb, n, n);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ void putLE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
         b[at + i] = uint8_t(v >> (8 * i));
 }
 
+}  // namespace
+
 bool writeDds(const std::string& path, const std::vector<uint32_t>& argb, int w, int h) {
     std::vector<uint8_t> b(128 + argb.size() * 4, 0);
     b[0] = 'D'; b[1] = 'D'; b[2] = 'S'; b[3] = ' ';
@@ -39,8 +41,6 @@ bool writeDds(const std::string& path, const std::vector<uint32_t>& argb, int w,
     out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     return bool(out);
 }
-
-}  // namespace
 
 bool bakeFont(const std::string& ttfPath, int pixelSize, const std::string& base) {
     FT_Library lib;

@@ -1,7 +1,13 @@
 // Bakes a TrueType font into a glyph picture and a font description of the engine's formats.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+// Writes an uncompressed 32-bit DDS picture of w x h ARGB pixels, row by row; false
+// when the file cannot be written.
+bool writeDds(const std::string& path, const std::vector<uint32_t>& argb, int w, int h);
 
 // Writes <base>.dds and <base>.fnt for the cp1252 bytes 0x20-0x7E and the
 // German letters, at the given pixel size; false on failure.
