@@ -197,12 +197,4 @@ bufferpool::reference bufferpool::load(const std::string& path)
     return handle;
 }
 
-bufferpool& bufferpool::pool()
-{
-    bufferpool* current = bufferpool::current();
-    if (current == nullptr)
-        throw std::string("manager: m_instance\t== NULL");
-    return *current;
-}
-
 } // namespace vox

@@ -42,9 +42,6 @@ public:
     // The buffer of a sound-effect file: a further handle to the one already loaded
     // from this path, or a new buffer read from the file.
     reference load(const std::string& path);
-
-    // The pool, reached through m_instance; throws when there is none.
-    static bufferpool& pool();
 };
 
 } // namespace vox

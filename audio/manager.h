@@ -131,6 +131,14 @@ public:
     // The one manager of this class, or null.
     static M* current() noexcept { return static_cast<M*>(m_instance); }
 
+    // The one manager of this class; throws when there is none.
+    static M& pool()
+    {
+        if (m_instance == nullptr)
+            throw std::string("manager: m_instance\t== NULL");
+        return *current();
+    }
+
     // The managed objects in creation order.
     const std::list<T*>& objects() const noexcept { return m_objects; }
 

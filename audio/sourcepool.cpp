@@ -1,7 +1,5 @@
 #include "audio/sourcepool.h"
 
-#include <string>
-
 namespace vox {
 
 namespace {
@@ -59,14 +57,6 @@ void sourcepool::release(reference& handle)
     manager::release(handle);
     if (streamgoes)
         m_stream = nullptr;
-}
-
-sourcepool& sourcepool::pool()
-{
-    sourcepool* current = sourcepool::current();
-    if (current == nullptr)
-        throw std::string("manager: m_instance\t== NULL");
-    return *current;
 }
 
 } // namespace vox

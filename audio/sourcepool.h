@@ -42,9 +42,6 @@ public:
 
     void release(reference& handle) override;
 
-    // The pool, reached through m_instance; throws when there is none.
-    static sourcepool& pool();
-
     std::uint32_t m_maxsources;
     source* m_stream = nullptr;
 };
