@@ -19,6 +19,16 @@ bool offBoard(const Piece* piece, const Match* match) {
   return piece->step == nullptr;
 }
 
+// The last present piece of the first n slots that is off the board or short of its
+// path end, or null.
+Piece* lastUnfinished(Piece* const* pieces, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    Piece* q = pieces[i];
+    if (present(q) && (q->step == nullptr || !q->isAtPathEnd())) return q;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Player::Player(Match* m, int seatIndex, bool isThreaded)
@@ -113,11 +123,7 @@ Piece* Player::choosePiece(Match* m, Card* cardInPlay) {
   }
   if (!p->isAtPathEnd()) return p;
   if (m != nullptr) m->random.next();
-  for (int i = n - 1; i >= 0; --i) {
-    Piece* q = pieces[i];
-    if (present(q) && (q->step == nullptr || !q->isAtPathEnd())) return q;
-  }
-  return nullptr;
+  return lastUnfinished(pieces, n);
 }
 
 Piece* Player::chooseBonusPiece(Match* m, Bonus*) {
@@ -128,11 +134,7 @@ Piece* Player::chooseBonusPiece(Match* m, Bonus*) {
     if (present(q) && q->step != nullptr && !q->isAtPathEnd()) return q;
   }
   if (m != nullptr) m->random.next();
-  for (int i = n - 1; i >= 0; --i) {
-    Piece* q = pieces[i];
-    if (present(q) && (q->step == nullptr || !q->isAtPathEnd())) return q;
-  }
-  return nullptr;
+  return lastUnfinished(pieces, n);
 }
 
 Color* Player::chooseColorForPiece(Match* m, Piece*) {
