@@ -509,3 +509,84 @@ TEST_F(CardTest, CampaignSlotsBeyondTheHandSizeNeverChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tutorial's own moves: the full pile, the deal of seat 0, a seat-1 discard entering
+// at the right edge, a card sorted in, a face-down draw of seat 1, and the piles' values.
+TEST_F(CardTest, TutorialShowsThePileDealsAndMovesCards) {
+  view_ = std::make_unique<BoardView>();
+  BoardView& view = *view_;
+  view.setupTutorial();
+  view.tutorialShowPlayerStatus();
+  play(0.8f);
+
+  view.tutorialShowCardDeck();
+  CardDeckPaintPiece* deck = view.findCardDeck();
+  EXPECT_EQ(deck->count, 80);
+  EXPECT_EQ(deck->sprite, view.drawPileSprites[4]);
+  EXPECT_FLOAT_EQ(deck->x, 156);
+  EXPECT_EQ(deck->animKind, AnimationHold);
+  EXPECT_FLOAT_EQ(deck->duration, 1.0f);
+  EXPECT_TRUE(deck->highlight);
+
+  boardtest::sounds().clear();
+  view.tutorialDealHandCard(0, 2, 7);
+  view.tutorialDealHandCard(3, 1, 4);
+  CardHandPaintPiece* first = view.findHandCard(0, 0);
+  EXPECT_EQ(first->sprite, view.cardSprites[2 * 11 + 7]);
+  EXPECT_FLOAT_EQ(first->x, 90);
+  EXPECT_FLOAT_EQ(first->y, 656);
+  EXPECT_EQ(first->animKind, AnimationWaitThenAppear);
+  EXPECT_NEAR(view.findHandCard(0, 3)->duration, 0.15f, 1e-6f);
+  EXPECT_EQ(countOf(boardtest::sounds(), SFX_CARD_FAST), 1) << "only slot 0 starts the deal's sound";
+
+  CardHandPaintPiece* theirs = view.findHandCard(1, 0);
+  theirs->tutorialDeal(&view, 1, 3);
+  EXPECT_TRUE(theirs->active);
+  EXPECT_FALSE(theirs->visible);
+  theirs->tutorialDiscard();
+  EXPECT_TRUE(theirs->visible);
+  EXPECT_FLOAT_EQ(theirs->x, 1044);
+  EXPECT_FLOAT_EQ(theirs->y, 368);
+  EXPECT_FLOAT_EQ(theirs->rotation, Pi);
+  EXPECT_FLOAT_EQ(theirs->scale, 1.3f);
+  EXPECT_EQ(theirs->animKind, AnimationMoveAndHold);
+  EXPECT_FLOAT_EQ(theirs->targetX, 73);
+
+  CardHandPaintPiece* sorted = view.findHandCard(0, 1);
+  sorted->tutorialDeal(&view, 0, 0);
+  sorted->tutorialSortIn(&view, 3, 4, 5);
+  EXPECT_EQ(sorted->sprite, view.cardSprites[4 * 11 + 5]);
+  EXPECT_FLOAT_EQ(sorted->x, 45 + 147) << "from slot 3";
+  EXPECT_FLOAT_EQ(sorted->targetX, 45 + 79);
+  EXPECT_FLOAT_EQ(sorted->duration, 0.2f);
+  EXPECT_EQ(sorted->animFlags, 0x10u);
+
+  CardHandPaintPiece* drawer = view.findHandCard(1, 1);
+  drawer->tutorialDeal(&view, 0, 0);
+  drawer->tutorialDrawFromDeck(&view, 3, 6);
+  EXPECT_EQ(drawer->sprite, view.drawPileSprites[0]) << "seat 1 draws face down";
+  EXPECT_FLOAT_EQ(drawer->x, 156);
+  EXPECT_FLOAT_EQ(drawer->targetX, 1044);
+  EXPECT_FLOAT_EQ(drawer->targetY, view.playerStatusPosition(1).y + 100);
+  EXPECT_EQ(drawer->animFlags, 2u);
+
+  drawer->setCard(-1, 3);
+  EXPECT_FALSE(drawer->visible);
+  EXPECT_EQ(drawer->sprite, nullptr);
+
+  DropDeckPaintPiece* pile = view.findDiscardPile(2);
+  pile->setValue(4);
+  EXPECT_FALSE(pile->visible) << "an inactive pile takes no value";
+  pile->tutorialShow();
+  EXPECT_FLOAT_EQ(pile->y, 408);
+  pile->setValue(4);
+  EXPECT_TRUE(pile->visible);
+  EXPECT_EQ(pile->sprite, view.cardSprites[2 * 11 + 4]);
+  pile->setValue(-1);
+  EXPECT_FALSE(pile->visible);
+  EXPECT_EQ(pile->sprite, nullptr);
+}
+
+}  // namespace

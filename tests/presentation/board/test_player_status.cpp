@@ -593,3 +593,54 @@ TEST_F(PanelTest, DiscardBonusFlightThatCannotShowNeverHoldsTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tutorial's panels: only colours 0 and 1 show; names come from the string table;
+// rows, scores and wish stones grow by the tutorial's calls.
+TEST_F(PanelTest, TutorialPanels) {
+  StringTable table("TutorialPlayer1Name=Lyra\nTutorialPlayer2Name=Odo\n");
+  view_ = std::make_unique<BoardView>();
+  view_->setupTutorial();
+  view_->tutorialShowPlayerStatus();
+  int shown = 0;
+  for (BasePaintPiece* e : view_->elements) {
+    auto* panel = dynamic_cast<PlayerStatusPaintPiece*>(e);
+    if (panel == nullptr) continue;
+    EXPECT_EQ(panel->active, panel->colorIndex < 2) << "colour " << panel->colorIndex;
+    shown += panel->active;
+  }
+  EXPECT_EQ(shown, 2);
+  play(0.8f);
+  PlayerStatusPaintPiece* second = view_->findPlayerStatus(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FLOAT_EQ(second->x, 719);
+  EXPECT_FLOAT_EQ(second->y, 15);
+
+  second->tutorialAddRowCard(3, 6);
+  second->tutorialAddRowCard(3, 8);
+  EXPECT_EQ(second->rowCardCount(3), 2);
+  EXPECT_EQ(second->rows[3][1], 8);
+  second->tutorialAddWishStone();
+  EXPECT_EQ(second->shownCounts[0], 1);
+  second->tutorialAddPieceScore(5);
+  EXPECT_EQ(second->animKind, AnimationHoldStepped);
+  second->tutorialScoreGlow = true;
+
+  texts().clear();
+  second->render(nullptr, view_.get());
+  std::vector<std::string> names;
+  for (const BoardTextDraw& t : texts())
+    if (t.font == Fonts::Arnold18) names.push_back(t.text);
+  EXPECT_EQ(names, std::vector<std::string>{"Odo"});
+  const std::string score = std::to_string(second->pieceScore + second->bonusScore);
+  EXPECT_EQ(textsIn(Fonts::Galahad42Glow), (std::vector<std::string>{score, score}));
+  EXPECT_EQ(textsIn(Fonts::Galahad28Outline), std::vector<std::string>{"1"}) << "the wish stones";
+
+  texts().clear();
+  view_->findPlayerStatus(0)->render(nullptr, view_.get());
+  ASSERT_FALSE(texts().empty());
+  EXPECT_EQ(texts()[0].text, "Lyra");
+}
+
+}  // namespace
