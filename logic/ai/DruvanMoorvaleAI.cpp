@@ -91,10 +91,6 @@ void DruvanMoorvaleAI::think(Match* m, int, int newPhase) {
     analyseColors();
     const bool use = wantsDiscardBonus() && chooseDiscardBonusCard() != nullptr;
     discardBonusAnswer = use ? PhaseChooseDiscardBonusCard : PhaseCardToDraw;
-  } else if (newPhase == PhaseCardToDraw) {
-    // The moves of the turn are made: nothing reads the tree until the next analysis
-    // builds a new one, so its memory goes now.
-    clearPlan();
   }
 }
 
