@@ -89,7 +89,7 @@ void DruvanMoorvaleAI::think(Match* m, int, int newPhase) {
     analysed = true;
   } else if (newPhase == PhaseChooseToUseDiscardBonus) {
     analyseColors();
-    const bool use = wantsDiscardBonus() && chooseDiscardBonusCard() != nullptr;
+    const bool use = wantsDiscardBonus() && discardBonusCard() != nullptr;
     discardBonusAnswer = use ? PhaseChooseDiscardBonusCard : PhaseCardToDraw;
   }
 }
@@ -548,7 +548,10 @@ bool DruvanMoorvaleAI::wantsDiscardBonus() {
   return drawsLeft() == 2 && isLeading();
 }
 
-Card* DruvanMoorvaleAI::chooseDiscardBonusCard() {
+Card* DruvanMoorvaleAI::chooseDiscardBonusCard() { return chosenCard = discardBonusCard(); }
+
+// The hand or row card to put on its discard pile with the discard-card bonus.
+Card* DruvanMoorvaleAI::discardBonusCard() const {
   std::vector<Card*> dead;
   for (int i = 0; i < hand.count; ++i) {
     if (isDead(hand.at(i))) dead.push_back(hand.at(i));
@@ -576,9 +579,9 @@ Card* DruvanMoorvaleAI::chooseDiscardBonusCard() {
         bestCard = card;
       }
     }
-    if (bestCard != nullptr) return chosenCard = rows[bestCard->colour].top();
+    if (bestCard != nullptr) return rows[bestCard->colour].top();
     for (Card* card : dead) {
-      if (!isUsefulToOpponent(card)) return chosenCard = card;
+      if (!isUsefulToOpponent(card)) return card;
     }
   }
   int largest = -1;
@@ -604,9 +607,9 @@ Card* DruvanMoorvaleAI::chooseDiscardBonusCard() {
       if (!isUsefulToOpponent(top)) preferred = c;
     }
   }
-  if (preferred >= 0) return chosenCard = rows[preferred].top();
-  if (candidate >= 0) return chosenCard = rows[candidate].top();
-  return chosenCard = hand.count > 0 ? hand.at(hand.count - 1) : nullptr;
+  if (preferred >= 0) return rows[preferred].top();
+  if (candidate >= 0) return rows[candidate].top();
+  return hand.count > 0 ? hand.at(hand.count - 1) : nullptr;
 }
 
 Card* DruvanMoorvaleAI::fallbackDiscardCard() const {

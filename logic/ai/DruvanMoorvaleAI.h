@@ -101,6 +101,7 @@ class DruvanMoorvaleAI : public Player {
   bool isUsefulToOpponent(const Card* card) const;
   bool wantsDiscardBonus();
   Card* fallbackDiscardCard() const;
+  Card* discardBonusCard() const;
   float drawsLeftPerSeat() const;
   int drawsLeft() const;
 
