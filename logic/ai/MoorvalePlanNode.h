@@ -107,6 +107,8 @@ struct MoorvalePlanNode {
   int evaluatedValue() const;
 };
 
+static_assert(sizeof(MoorvalePlanNode) == 20, "search nodes stay compact");
+
 // The settings a tree is built with.
 struct MoorvalePlanSettings {
   int maxDepth = 1;
