@@ -148,7 +148,7 @@ TEST_F(PieceElementsTest, AMoveSoundsAtItsStartAndEndsWithTheSoundOfItsPlace) {
   for (int s = 0; s < xq::druvan::MaxPathSteps; ++s) match->steps[1][s].bonus = laid[s];
 }
 
-TEST_F(PieceElementsTest, OnlyAPieceEnteringTheMoorvaleBoardMovesEased) {
+TEST_F(PieceElementsTest, OnlyAPieceEnteringTheMoorvaleBoardMovesEasedAndTheStartCellCountsThoseLeft) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
   showMatch(match.get(), 4);
   Piece* p = piece(0, 0);
@@ -157,6 +157,8 @@ TEST_F(PieceElementsTest, OnlyAPieceEnteringTheMoorvaleBoardMovesEased) {
 
   match->placeMoorvalePiece(p, 1, 0);
   syncFigures();
+  for (int i : {1, 2, 3}) EXPECT_EQ(figure(0, i)->waitingCount, 3) << "the single pieces left on the start cell";
+  EXPECT_EQ(figure(0, 4)->waitingCount, -1) << "a double figure shows no count";
   EXPECT_EQ(figure(0, 0)->animKind, AnimationMove);
   EXPECT_TRUE(figure(0, 0)->eased) << "start cell to column 0";
   finishAnimations();
