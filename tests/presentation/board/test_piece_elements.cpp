@@ -330,4 +330,55 @@ TEST_F(PieceElementsTest, TutorialFiguresShowUpAfterTheirDelay) {
   EXPECT_FALSE(twice->visible);
 }
 
+TEST_F(PieceElementsTest, TutorialMovesGroupTheTwoSeatsOnOneNode) {
+  view_->setupTutorial();
+  view_->tutorialShowFigures();
+  finishAnimations();
+  SpielfigurPaintPiece* first = view_->findFigure(0, 1);
+  SpielfigurPaintPiece* second = view_->findFigure(1, 1);
+  ASSERT_TRUE(first && second);
+  const LayoutPoint node = theLayout.boardNodes[2][3];
+
+  sounds().clear();
+  first->tutorialMove(view_.get(), 2, 3, true, false);
+  EXPECT_FLOAT_EQ(first->targetX, node.x);
+  EXPECT_TRUE(first->highlight);
+  EXPECT_TRUE(first->onClover);
+  EXPECT_EQ(sounds(), std::vector<std::string>{SFX_FIGURE_MOVE});
+  finishAnimations();
+  EXPECT_EQ(sounds().back(), SFX_BONUS_SMALL) << "the clover sounds when the figure lands";
+
+  second->tutorialMove(view_.get(), 2, 3, false, false);
+  EXPECT_EQ(first->animKind, AnimationMove) << "the figure already there slides aside";
+  EXPECT_NEAR(first->duration, 0.18f, 1e-5f);
+  EXPECT_FLOAT_EQ(first->targetX, node.x - 11);
+  EXPECT_NEAR(first->targetScale, 0.9f, 1e-5f);
+  EXPECT_FLOAT_EQ(second->targetX, node.x + 11);
+  EXPECT_FLOAT_EQ(second->targetY, node.y + 1);
+  EXPECT_EQ(second->stackCount, 2);
+}
+
+TEST_F(PieceElementsTest, ACampaignPlayersWaitingFiguresStandByKindBesideTheHand) {
+  auto match = campaignField(1, 0);
+  xq::druvan::CampaignStartRecord record;
+  record.way = 1;
+  record.doublePieces = 1;
+  record.symbolPieces = 1;
+  match->applyCampaignStart(record);
+  showMatch(match.get(), 2);
+  for (int c = 0; c < 3; ++c) EXPECT_FALSE(view_->findWaitingFigure(0, c)) << "hidden until the first refresh";
+  view_->runRefreshSequence(match.get());  // phase 1 shows the shown player's waiting figures
+  struct Case {
+    int kind;
+    float x;
+  };
+  for (const Case& c : {Case{0, 195}, Case{1, 280}, Case{2, 365}}) {
+    SCOPED_TRACE(c.kind);
+    const SpielfigurPaintPiece* waiting = view_->findWaitingFigure(0, c.kind);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FLOAT_EQ(waiting->x, c.x);
+    EXPECT_FLOAT_EQ(waiting->y, 595);
+  }
+}
+
 }  // namespace
