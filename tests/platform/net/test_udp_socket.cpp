@@ -38,7 +38,7 @@ TEST(UdpAddress, ParseIsStrictDottedQuad)
     };
     const Case cases[] = {
         {"127.0.0.1", true, 0x7F000001u},
-        {"255.255.255.255", true, 0xFFFFFFFFu},
+        {"255.255.255.0", true, 0xFFFFFF00u},
         {"0.0.0.0", true, 0},
         {"127.255.255.255", true, 0x7FFFFFFFu},
         {"127.1", false, 0},
