@@ -28,6 +28,7 @@
 #include "tools/ai_selfplay/PlayerKinds.h"
 #include "tools/rules_soak/MatchInvariants.h"
 #include "tools/rules_soak/MoorvaleSoakSeat.h"
+#include "tools/rules_soak/SoakRun.h"
 
 using namespace xq::druvan;
 using selfplay::DecisionTimes;
@@ -101,22 +102,6 @@ struct PairTally {
   uint64_t equal = 0;
   uint64_t less = 0;
 };
-
-bool parseSeeds(const char* text, uint32_t& first, uint32_t& last) {
-  char* end = nullptr;
-  const unsigned long a = std::strtoul(text, &end, 10);
-  if (end == text) return false;
-  unsigned long b = a;
-  if (*end == '-') {
-    const char* rest = end + 1;
-    b = std::strtoul(rest, &end, 10);
-    if (end == rest) return false;
-  }
-  if (*end != '\0' || b < a || b > 0xffffffffUL) return false;
-  first = static_cast<uint32_t>(a);
-  last = static_cast<uint32_t>(b);
-  return true;
-}
 
 bool parsePlayers(const char* text, std::vector<const PlayerKind*>& out) {
   out.clear();
@@ -193,7 +178,7 @@ int main(int argc, char** argv) {
       }
       if (!parsePlayers(names.c_str(), lineUp)) return usage();
     } else if (arg == "--seeds") {
-      if (!parseSeeds(value, first, last)) return usage();
+      if (!soak::parseSeeds(value, first, last)) return usage();
     } else if (arg == "--think-delay-ms") {
       selfplay::setThinkDelayMs(std::atoi(value));
     } else {
@@ -296,10 +281,7 @@ int main(int argc, char** argv) {
     }
     if (!ended && !broken) {
       ++unfinished;
-      const Player* seat = m->currentPlayer;
-      std::fprintf(stderr, "seed %" PRIu64 ": no end within %d updates (seat %d phase %d)\n", i,
-                   MaxUpdates, seat != nullptr ? seat->getIndex() : -1,
-                   seat != nullptr ? seat->phase : -99);
+      soak::reportUnfinished(i, MaxUpdates, *m);
     }
     if (ended) {
       m->updateRanking();

@@ -17,6 +17,7 @@
 #include "tools/rules_soak/MatchInvariants.h"
 #include "tools/rules_soak/MoorvaleSoakSeat.h"
 #include "tools/rules_soak/RecordMirror.h"
+#include "tools/rules_soak/SoakRun.h"
 #include "tools/rules_soak/TranscriptListener.h"
 
 using namespace xq::druvan;
@@ -124,22 +125,6 @@ const ModeSpec Modes[] = {
     {"moorvale", buildMoorvale, screenMoorvale, 2, 4},
 };
 
-bool parseSeeds(const char* text, uint32_t& first, uint32_t& last) {
-  char* end = nullptr;
-  const unsigned long a = std::strtoul(text, &end, 10);
-  if (end == text) return false;
-  unsigned long b = a;
-  if (*end == '-') {
-    const char* rest = end + 1;
-    b = std::strtoul(rest, &end, 10);
-    if (end == rest) return false;
-  }
-  if (*end != '\0' || b < a || b > 0xffffffffUL) return false;
-  first = static_cast<uint32_t>(a);
-  last = static_cast<uint32_t>(b);
-  return true;
-}
-
 int usage() {
   std::fprintf(stderr, "usage: rules_soak --mode");
   for (const ModeSpec& spec : Modes) std::fprintf(stderr, " %s", spec.name);
@@ -165,7 +150,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--seats") {
       seats = std::atoi(value);
     } else if (arg == "--seeds") {
-      if (!parseSeeds(value, first, last)) return usage();
+      if (!soak::parseSeeds(value, first, last)) return usage();
     } else {
       return usage();
     }
@@ -218,10 +203,7 @@ int main(int argc, char** argv) {
     }
     if (!ended && !broken) {
       ++unfinished;
-      const Player* seat = m->currentPlayer;
-      std::fprintf(stderr, "seed %" PRIu64 ": no end within %d updates (seat %d phase %d)\n", i,
-                   MaxUpdates, seat != nullptr ? seat->getIndex() : -1,
-                   seat != nullptr ? seat->phase : -99);
+      soak::reportUnfinished(i, MaxUpdates, *m);
     }
     m->listener = nullptr;
     ++matches;
