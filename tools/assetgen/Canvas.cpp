@@ -10,10 +10,6 @@ float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 // Coverage of a pixel whose centre lies d pixels from the edge (negative inside).
 float coverage(float d) { return clamp01(0.5f - d); }
 
-void putLE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
 // One horizontal then one vertical running-sum box pass of the given half width.
 void boxPass(std::vector<float>& v, int w, int h, int r) {
   if (r <= 0) return;
@@ -322,35 +318,7 @@ std::vector<uint32_t> Canvas::argb() const {
   return out;
 }
 
-std::vector<uint8_t> encodeDds(const std::vector<uint32_t>& argb, int width, int height) {
-  std::vector<uint8_t> b(128 + argb.size() * 4, 0);
-  b[0] = 'D';
-  b[1] = 'D';
-  b[2] = 'S';
-  b[3] = ' ';
-  putLE32(b, 4, 124);
-  putLE32(b, 8, 0x100F);
-  putLE32(b, 12, uint32_t(height));
-  putLE32(b, 16, uint32_t(width));
-  putLE32(b, 20, uint32_t(width) * 4);
-  putLE32(b, 76, 32);
-  putLE32(b, 80, 0x41);
-  putLE32(b, 88, 32);
-  putLE32(b, 92, 0x00FF0000);
-  putLE32(b, 96, 0x0000FF00);
-  putLE32(b, 100, 0x000000FF);
-  putLE32(b, 104, 0xFF000000);
-  putLE32(b, 108, 0x1000);
-  for (size_t i = 0; i < argb.size(); ++i) putLE32(b, 128 + i * 4, argb[i]);
-  return b;
-}
-
-bool Canvas::writeDds(const std::string& path) const {
-  std::vector<uint8_t> bytes = encodeDds(argb(), w_, h_);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(out);
-}
+bool Canvas::writeDds(const std::string& path) const { return ::writeDds(path, argb(), w_, h_); }
 
 float valueNoise(float x, float y, float cell, uint32_t seed) {
   float fx = x / cell, fy = y / cell;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/DdsFile.h"
+
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
 };
@@ -97,9 +99,6 @@ private:
   std::vector<float> px_;  // premultiplied r, g, b, a
   void over(size_t i, Color c, float cov);
 };
-
-// Bytes of a DDS file of the pixels (exposed for tests).
-std::vector<uint8_t> encodeDds(const std::vector<uint32_t>& argb, int width, int height);
 
 // A hash-seeded value noise in 0..1, smooth over cells of the given size.
 float valueNoise(float x, float y, float cell, uint32_t seed);

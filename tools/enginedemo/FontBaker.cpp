@@ -12,35 +12,7 @@ namespace {
 
 constexpr int kAtlas = 512;
 
-void putLE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = uint8_t(v >> (8 * i));
-}
-
 }  // namespace
-
-bool writeDds(const std::string& path, const std::vector<uint32_t>& argb, int w, int h) {
-    std::vector<uint8_t> b(128 + argb.size() * 4, 0);
-    b[0] = 'D'; b[1] = 'D'; b[2] = 'S'; b[3] = ' ';
-    putLE32(b, 4, 124);
-    putLE32(b, 8, 0x100F);
-    putLE32(b, 12, uint32_t(h));
-    putLE32(b, 16, uint32_t(w));
-    putLE32(b, 20, uint32_t(w) * 4);
-    putLE32(b, 76, 32);
-    putLE32(b, 80, 0x41);
-    putLE32(b, 88, 32);
-    putLE32(b, 92, 0x00FF0000);
-    putLE32(b, 96, 0x0000FF00);
-    putLE32(b, 100, 0x000000FF);
-    putLE32(b, 104, 0xFF000000);
-    putLE32(b, 108, 0x1000);
-    for (size_t i = 0; i < argb.size(); ++i)
-        putLE32(b, 128 + i * 4, argb[i]);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-    return bool(out);
-}
 
 bool bakeFont(const std::string& ttfPath, int pixelSize, const std::string& base) {
     FT_Library lib;

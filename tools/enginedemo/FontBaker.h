@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-// Writes an uncompressed 32-bit DDS picture of w x h ARGB pixels, row by row; false
-// when the file cannot be written.
-bool writeDds(const std::string& path, const std::vector<uint32_t>& argb, int w, int h);
+#include "tools/DdsFile.h"  // writeDds, used with the baked pictures
 
 // Writes <base>.dds and <base>.fnt for the cp1252 bytes 0x20-0x7E and the
 // German letters, at the given pixel size; false on failure.
