@@ -18,6 +18,7 @@
 #include "presentation/board/SpielfigurPaintPiece.h"
 #include "presentation/board/WegkartePaintPiece.h"
 #include "support/BoardTestSupport.h"
+#include "tests/platform/engine/DdsFixture.h"
 
 using namespace boardtest;
 
@@ -287,31 +288,12 @@ TEST_F(PaintPieceTest, RenderChoosesThePictureByStateAndHighlight) {
   noPicture.render(nullptr, nullptr);  // nothing to draw, nothing to crash on
 }
 
-// An uncompressed 32-bit DDS picture of one colour.
+// An uncompressed 32-bit DDS picture, opaque white.
 void writeDds(const std::string& path, uint32_t width, uint32_t height) {
-  std::vector<uint8_t> bytes(128 + width * height * 4, 0xFF);
-  auto put = [&bytes](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  std::fill(bytes.begin(), bytes.begin() + 128, 0);
-  bytes[0] = 'D';
-  bytes[1] = 'D';
-  bytes[2] = 'S';
-  bytes[3] = ' ';
-  put(4, 124);
-  put(8, 0x100F);
-  put(12, height);
-  put(16, width);
-  put(20, width * 4);
-  put(76, 32);
-  put(80, 0x41);
-  put(88, 32);
-  put(92, 0x00FF0000);
-  put(96, 0x0000FF00);
-  put(100, 0x000000FF);
-  put(104, 0xFF000000);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  DdsLayout layout;
+  layout.width = width;
+  layout.height = height;
+  writeFile(path, makeDds(layout, std::vector<uint32_t>(size_t(width) * height, 0xFFFFFFFFu)));
 }
 
 TEST_F(PaintPieceTest, PicturesLoadUntilTheFirstFailure) {
