@@ -20,8 +20,6 @@ constexpr int OpenDiscardRisk = 3;
 // An opponent that can count on fewer cards than this for a new row is not
 // taken to start one for the card.
 constexpr int OpponentReachNeeded = 4;
-// What a colour with the double mark adds to its step value.
-constexpr int DoubleColourStepValue = 10;
 // The position from which a piece's next step enters the end zone.
 constexpr int LastSlotPosition = 5;
 // The ranks of step 12 of a run: the colours to start next, and the others.
@@ -294,17 +292,7 @@ int HardPlanSearch::hardPlanValue(const PositionTuple& ends, const PositionTuple
 }
 
 void HardPlanSearch::stepValues(const PositionTuple& targets, int values[5]) const {
-    for (int c = 0; c < PlanColors; ++c) {
-        int v = (c == doubleColour ? DoubleColourStepValue : 0) + targets[at(c)];
-        const int current = context->positions[at(c)];
-        if (current < PathEnd) {
-            if (const StepMove* move = context->steps[c].move(cappedPosition(current), PathEnd))
-                v += move->tileValue + move->cloversPassed;
-            if (const LineOption* held = bestHeldOption(records[c]))
-                v += held->counts.own;
-        }
-        values[c] = v;
-    }
+    colourStepValues(*context, records, doubleColour, targets, values);
 }
 
 bool HardPlanSearch::hardResolveTargets(const PositionTuple& from, const PositionTuple& targets,

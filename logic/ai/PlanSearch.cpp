@@ -264,6 +264,22 @@ int countEndZonePieces(const ColorInfo& context) {
     return count;
 }
 
+void colourStepValues(const ColorInfo& context, const ColorLineRecord records[PlanColors],
+                      int doubleColour, const PositionTuple& targets, int values[5]) {
+    for (int c = 0; c < PlanColors; ++c) {
+        int v = (c == doubleColour ? DoubleColourStepValue : 0) +
+                targets[static_cast<std::size_t>(c)];
+        const int current = context.positions[static_cast<std::size_t>(c)];
+        if (current < PathEnd) {
+            if (const StepMove* move = context.steps[c].move(cappedPosition(current), PathEnd))
+                v += move->tileValue + move->cloversPassed;
+            if (const LineOption* held = bestHeldOption(records[c]))
+                v += held->counts.own;
+        }
+        values[c] = v;
+    }
+}
+
 void sortWithFloatComparator(void* records, int count, int recordSize, FloatComparator compare,
                              void* extra) {
     FloatComparatorContext adapter{extra, compare};
@@ -313,18 +329,7 @@ int PlanSearch::planValue(const PositionTuple& ends, const PositionTuple& base) 
 }
 
 void PlanSearch::stepValues(const PositionTuple& targets, int values[5]) const {
-    for (int c = 0; c < PlanColors; ++c) {
-        int v = (c == doubleColour ? DoubleColourStepValue : 0) +
-                targets[static_cast<std::size_t>(c)];
-        const int current = context->positions[static_cast<std::size_t>(c)];
-        if (current < PathEnd) {
-            if (const StepMove* move = context->steps[c].move(cappedPosition(current), PathEnd))
-                v += move->tileValue + move->cloversPassed;
-            if (const LineOption* held = bestHeldOption(records[c]))
-                v += held->counts.own;
-        }
-        values[c] = v;
-    }
+    colourStepValues(*context, records, doubleColour, targets, values);
 }
 
 PositionTuple PlanSearch::resolveTargets(const PositionTuple& from, const PositionTuple& targets) {

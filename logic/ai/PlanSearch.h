@@ -139,6 +139,11 @@ void rankColors(ColorRank entries[RankedColours], float rankFactor);
 // Pieces on positions 6 and above: the seat's own from the context's
 // position tuple, every other seat's from the match.
 int countEndZonePieces(const ColorInfo& context);
+// Step values of the colours for handing out extra steps: the target, ten more
+// for the double colour and, for a piece short of 8, the tiles and clovers left
+// before 8 and the own cards of the colour's best held line.
+void colourStepValues(const ColorInfo& context, const ColorLineRecord records[PlanColors],
+                      int doubleColour, const PositionTuple& targets, int values[5]);
 
 // A comparator that answers above 0 when a comes first, below 0 when b does.
 using FloatComparator = float (*)(const void* a, const void* b, void* extra);
