@@ -86,19 +86,8 @@ struct HardPlanCandidate {
     std::int16_t discardRisk = 0;
 };
 
-// What a run leaves for the player.
-struct HardPlanResult {
-    bool found = false;  // a candidate was chosen and it has a card
-    Card* card = nullptr;
-    bool discard = false;
-    std::int32_t pointsGap = 0;  // most points of any candidate minus the chosen one's
-    PositionTuple targets{};
-    PositionTuple endPositions{};
-    std::int32_t points = 0;
-    std::int32_t stepsBeyondHorizon = 0;  // targets - current positions - horizon
-    ColorRank ranks[RankedColours];       // by colour
-    std::int32_t slotsLeft = 0;           // end-zone slots no piece fills yet
-};
+// What a run leaves for the player: the same as the Normal search leaves.
+using HardPlanResult = PlanResult;
 
 // The move between two positions of a step table: a target above 8 counts as
 // 8 (overflow gets the steps cut off) and a start above 8 as 8; a target below
