@@ -324,25 +324,17 @@ bool HardPlanSearch::hardResolveTargets(const PositionTuple& from, const Positio
         stepValues(cut, values);
         GrowArray<PositionTuple> ways;
         enumerateDistributions(cut, extra, values, settings.greedyExtraSteps, ways);
-        bool haveBest = false;
-        int bestValue = 0;
-        PositionTuple bestEnds = cut;
+        BestPlan best;
         for (const PositionTuple& way : ways) {
             PositionTuple wayEnds{};
             hardResolveTargets(cut, way, slotsLeft, wayEnds);
             if (settings.mustFillEndZone && endZoneEntries(from, wayEnds) < slotsLeft)
                 continue;
-            const int v = hardPlanValue(wayEnds, cut, slotsLeft);
-            if (!haveBest || v > bestValue) {
-                haveBest = true;
-                bestValue = v;
-                bestEnds = wayEnds;
-                if (wayEnds == allPiecesAtEndPositions)
-                    break;
-            }
+            if (best.offer(way, wayEnds, hardPlanValue(wayEnds, cut, slotsLeft)))
+                break;
         }
-        if (haveBest)
-            ends = bestEnds;
+        if (best.found)
+            ends = best.ends;
     }
     return !settings.mustFillEndZone || endZoneEntries(from, ends) >= slotsLeft;
 }
@@ -424,10 +416,7 @@ bool HardPlanSearch::hardEvaluateCandidate(const LineOption* line, bool playNow,
         append(reductions, planned);
 
     GrowArray<PositionTuple> variants;
-    bool haveBest = false;
-    int bestValue = 0;
-    PositionTuple best{};
-    PositionTuple bestEnds{};
+    BestPlan best;
     for (const PositionTuple& reduced : reductions) {
         enumerateWeakDrops(reduced, base, variants);
         if (variants.count == 0)
@@ -437,29 +426,15 @@ bool HardPlanSearch::hardEvaluateCandidate(const LineOption* line, bool playNow,
             hardResolveTargets(current, variant, slotsLeft, variantEnds);
             if (settings.mustFillEndZone && endZoneEntries(current, variantEnds) < slotsLeft)
                 continue;
-            const int v = hardPlanValue(variantEnds, base, slotsLeft);
-            if (!haveBest || v > bestValue) {
-                haveBest = true;
-                bestValue = v;
-                best = variant;
-                bestEnds = variantEnds;
-                if (variantEnds == allPiecesAtEndPositions)
-                    break;
-            }
+            if (best.offer(variant, variantEnds, hardPlanValue(variantEnds, base, slotsLeft)))
+                break;
         }
     }
 
-    PlanMemoOutcome outcome;
-    outcome.feasible = haveBest;
-    if (haveBest) {
-        outcome.targets = best;
-        outcome.endPositions = bestEnds;
-        targets = best;
-        ends = bestEnds;
-    }
+    const PlanMemoOutcome outcome = best.settle(targets, ends);
     if (useMemo)
         memo->store(key, outcome);
-    return haveBest;
+    return best.found;
 }
 
 int HardPlanSearch::hardDiscardRisk(const Card* card) const {

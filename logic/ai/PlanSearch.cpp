@@ -130,6 +130,29 @@ void PlanMemo::store(const PlanMemoKey& key, const PlanMemoOutcome& outcome) {
     entries_[key] = outcome;
 }
 
+bool BestPlan::offer(const PositionTuple& planTargets, const PositionTuple& planEnds,
+                     int planValue) {
+    if (found && planValue <= value)
+        return false;
+    found = true;
+    value = planValue;
+    targets = planTargets;
+    ends = planEnds;
+    return planEnds == allPiecesAtEndPositions;
+}
+
+PlanMemoOutcome BestPlan::settle(PositionTuple& outTargets, PositionTuple& outEnds) const {
+    PlanMemoOutcome outcome;
+    outcome.feasible = found;
+    if (found) {
+        outcome.targets = targets;
+        outcome.endPositions = ends;
+        outTargets = targets;
+        outEnds = ends;
+    }
+    return outcome;
+}
+
 int cappedPosition(int position) { return std::clamp(position, -1, PathEnd); }
 
 int applyStepMoves(const StepTable* steps, const PositionTuple& from, const PositionTuple& to) {
@@ -361,21 +384,14 @@ PositionTuple PlanSearch::resolveTargets(const PositionTuple& from, const Positi
     stepValues(cut, values);
     GrowArray<PositionTuple> ways;
     enumerateDistributions(cut, extra, values, settings.greedyExtraSteps, ways);
-    bool haveBest = false;
-    int bestValue = 0;
-    PositionTuple bestEnds = cut;
+    BestPlan best;
+    best.ends = cut;
     for (const PositionTuple& way : ways) {
         const PositionTuple ends = resolveTargets(cut, way);
-        const int v = planValue(ends, cut);
-        if (!haveBest || v > bestValue) {
-            haveBest = true;
-            bestValue = v;
-            bestEnds = ends;
-            if (ends == allPiecesAtEndPositions)
-                break;
-        }
+        if (best.offer(way, ends, planValue(ends, cut)))
+            break;
     }
-    return bestEnds;
+    return best.ends;
 }
 
 bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool discard,
@@ -431,39 +447,22 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
         append(reductions, planned);
 
     GrowArray<PositionTuple> variants;
-    bool haveBest = false;
-    int bestValue = 0;
-    PositionTuple best{};
-    PositionTuple bestEnds{};
+    BestPlan best;
     for (const PositionTuple& reduced : reductions) {
         enumerateWeakDrops(reduced, base, variants);
         if (variants.count == 0)
             append(variants, reduced);
         for (const PositionTuple& variant : variants) {
             const PositionTuple variantEnds = resolveTargets(current, variant);
-            const int v = planValue(variantEnds, base);
-            if (!haveBest || v > bestValue) {
-                haveBest = true;
-                bestValue = v;
-                best = variant;
-                bestEnds = variantEnds;
-                if (variantEnds == allPiecesAtEndPositions)
-                    break;
-            }
+            if (best.offer(variant, variantEnds, planValue(variantEnds, base)))
+                break;
         }
     }
 
-    PlanMemoOutcome outcome;
-    outcome.feasible = haveBest;
-    if (haveBest) {
-        outcome.targets = best;
-        outcome.endPositions = bestEnds;
-        targets = best;
-        ends = bestEnds;
-    }
+    const PlanMemoOutcome outcome = best.settle(targets, ends);
     if (memo)
         memo->store(key, outcome);
-    return haveBest;
+    return best.found;
 }
 
 int PlanSearch::discardRisk(Card* card) const {

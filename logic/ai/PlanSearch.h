@@ -97,6 +97,22 @@ struct PlanMemoOutcome {
 
 PlanMemoKey packMemoKey(const PositionTuple& targets, const PositionTuple& base, int excess);
 
+// The best of the plans a search weighs, one after another: the first with
+// the highest value.
+struct BestPlan {
+    bool found = false;
+    int value = 0;
+    PositionTuple targets{};
+    PositionTuple ends{};
+
+    // Keeps the plan when it is the first or worth more than the best so far;
+    // true when it was kept and takes every piece to the end, which ends the
+    // caller's loop over its list.
+    bool offer(const PositionTuple& planTargets, const PositionTuple& planEnds, int planValue);
+    // The outcome to remember; a plan that was found is also written out.
+    PlanMemoOutcome settle(PositionTuple& outTargets, PositionTuple& outEnds) const;
+};
+
 // The memo of evaluations of one search. Its outcomes hold only for the
 // positions, hand and line records they were computed with, so its owner
 // resets it whenever those change.
