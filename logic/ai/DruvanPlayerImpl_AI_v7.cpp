@@ -8,6 +8,30 @@
 #include "logic/rules/Match.h"
 #include "logic/rules/Records.h"
 
+namespace xq::druvan {
+
+void ThinkDelay::set(int maxMs, std::uint32_t seed) {
+    maxMs_ = std::max(0, maxMs);
+    random_.seed(seed == 0 ? 1u : seed);
+}
+
+void ThinkDelay::wait() {
+    if (maxMs_ > 0) {
+        const auto ms = random_() % static_cast<unsigned>(maxMs_ + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+}
+
+int openRowDirection(const ColorLineRecord& record) {
+    const LineOption* up = findContinuation(record, DirectionAscending);
+    const LineOption* down = findContinuation(record, DirectionDescending);
+    const bool descending =
+        up == nullptr || (down != nullptr && up->counts.usable() < down->counts.usable());
+    return descending ? DirectionDescending : DirectionAscending;
+}
+
+}  // namespace xq::druvan
+
 namespace xq::druvan::AI_v7 {
 
 namespace {
@@ -43,15 +67,11 @@ DruvanPlayerImpl_AI_v7::~DruvanPlayerImpl_AI_v7() {
 int DruvanPlayerImpl_AI_v7::getType() const { return playerType; }
 
 void DruvanPlayerImpl_AI_v7::setThinkDelay(int maxMs, std::uint32_t seed) {
-    thinkDelayMaxMs_ = std::max(0, maxMs);
-    thinkDelayRandom_.seed(seed == 0 ? 1u : seed);
+    thinkDelay_.set(maxMs, seed);
 }
 
 void DruvanPlayerImpl_AI_v7::think(Match* match, int oldPhase, int newPhase) {
-    if (thinkDelayMaxMs_ > 0) {
-        const auto ms = thinkDelayRandom_() % static_cast<unsigned>(thinkDelayMaxMs_ + 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
+    thinkDelay_.wait();
     if (oldPhase == PhaseNone) {
         colorInfo.init(match, this);
         turnEstimate.turnsLeftAtStart = estimateTurnsLeft(match);
@@ -248,12 +268,7 @@ bool DruvanPlayerImpl_AI_v7::tryDiscardPile(Match* m, int colour) {
         m->drawCard(colour);
         return true;
     }
-    // An open row: the direction whose continuation can still use more cards.
-    const LineOption* up = findContinuation(planSearch.records[colour], DirectionAscending);
-    const LineOption* down = findContinuation(planSearch.records[colour], DirectionDescending);
-    const bool descending =
-        up == nullptr || (down != nullptr && up->counts.usable() < down->counts.usable());
-    if (m->canPlayOnRow(top, descending ? DirectionDescending : DirectionAscending, row, false)) {
+    if (m->canPlayOnRow(top, openRowDirection(planSearch.records[colour]), row, false)) {
         m->drawCard(colour);
         return true;
     }

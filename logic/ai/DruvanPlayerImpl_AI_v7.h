@@ -13,6 +13,28 @@
 #include "logic/ai/PlanningContext.h"
 #include "logic/rules/Player.h"
 
+namespace xq::druvan {
+
+// The test hook that delays a computer player's decisions by a random 0 to
+// maxMs milliseconds (0 turns it off). It has its own generator and never
+// touches the match's.
+class ThinkDelay {
+public:
+    void set(int maxMs, std::uint32_t seed);
+    // Sleeps the next delay; nothing while the hook is off.
+    void wait();
+
+private:
+    int maxMs_ = 0;
+    std::minstd_rand random_;
+};
+
+// The direction for the open row of the record: the one whose continuation
+// can still use more cards, descending when no ascending one is left.
+int openRowDirection(const ColorLineRecord& record);
+
+}  // namespace xq::druvan
+
 namespace xq::druvan::AI_v7 {
 
 // The Normal player's tuning: how sure a row's odds must be.
@@ -75,8 +97,7 @@ private:
     Color* colourFor(Match* match, int colour) const;
     bool colourIsFree(int colour) const;
 
-    int thinkDelayMaxMs_ = 0;
-    std::minstd_rand thinkDelayRandom_;
+    ThinkDelay thinkDelay_;
 };
 
 }  // namespace xq::druvan::AI_v7

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "logic/ai/LineRecords.h"
 #include "logic/rules/Card.h"
@@ -164,8 +163,7 @@ DruvanPlayerImpl_AI_v9::~DruvanPlayerImpl_AI_v9() {
 int DruvanPlayerImpl_AI_v9::getType() const { return playerType; }
 
 void DruvanPlayerImpl_AI_v9::setThinkDelay(int maxMs, std::uint32_t seed) {
-    thinkDelayMaxMs_ = std::max(0, maxMs);
-    thinkDelayRandom_.seed(seed == 0 ? 1u : seed);
+    thinkDelay_.set(maxMs, seed);
 }
 
 void DruvanPlayerImpl_AI_v9::think(Match* match, int oldPhase, int newPhase) {
@@ -175,10 +173,7 @@ void DruvanPlayerImpl_AI_v9::think(Match* match, int oldPhase, int newPhase) {
     }
     if (newPhase == PhasePlayCard)
         analyse(match);
-    if (thinkDelayMaxMs_ > 0) {
-        const auto ms = thinkDelayRandom_() % static_cast<unsigned>(thinkDelayMaxMs_ + 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
+    thinkDelay_.wait();
 }
 
 void DruvanPlayerImpl_AI_v9::analyse(Match* match) {
@@ -470,12 +465,7 @@ bool DruvanPlayerImpl_AI_v9::tryDiscardPile(Match* m, int colour) {
     }
     int direction = record.rowDirection;
     if (direction != DirectionAscending && direction != DirectionDescending) {
-        // An open row: the direction whose continuation can still use more cards.
-        const LineOption* up = findContinuation(record, DirectionAscending);
-        const LineOption* down = findContinuation(record, DirectionDescending);
-        const bool descending =
-            up == nullptr || (down != nullptr && up->counts.usable() < down->counts.usable());
-        direction = descending ? DirectionDescending : DirectionAscending;
+        direction = openRowDirection(record);
         if (!m->canPlayOnRow(top, direction, row, false))
             return false;
     }

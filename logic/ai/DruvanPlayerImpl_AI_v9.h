@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 
+#include "logic/ai/DruvanPlayerImpl_AI_v7.h"
 #include "logic/ai/HardPersonality.h"
 #include "logic/ai/HardPlanSearch.h"
 #include "logic/ai/OddsTable.h"
@@ -100,8 +101,7 @@ private:
     // Counts one step of the piece on the colour into the plan and the standing.
     void trackStep(const Piece* piece, int colour);
 
-    int thinkDelayMaxMs_ = 0;
-    std::minstd_rand thinkDelayRandom_;
+    ThinkDelay thinkDelay_;
 };
 
 }  // namespace xq::druvan::AI_v9
