@@ -14,7 +14,7 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
-#include "tests/logic/ai/test_planning_fixture.h"
+#include "tests/logic/ai/ai_test_fixture.h"
 
 namespace xq::druvan {
 namespace {
@@ -22,8 +22,8 @@ namespace {
 using AI_v9::Personality;
 using testing::PlanningTable;
 
-constexpr int Planner = 0;
-constexpr int Opponent = 1;
+using testing::Opponent;
+using testing::Planner;
 
 // A table whose cards not placed by a case lie on discard piles, with the
 // planner's context bound to a search that a case fills by hand or by a run.
@@ -31,12 +31,7 @@ class JudgedTable {
 public:
     explicit JudgedTable(int seats = 2) : table(seats) {}
 
-    void discardTheRest() {
-        while (table.match.drawPile.count > 0) {
-            Card* c = table.match.drawPile.top();
-            table.toDiscard(c->deck, c->colour, c->value);
-        }
-    }
+    void discardTheRest() { testing::discardDrawPile(table); }
     void bind() {
         info.init(&table.match, &table.seat(Planner));
         info.turnEstimate = &estimate;
@@ -282,14 +277,7 @@ TEST(HardPersonality, ComparingIsAntisymmetric) {
     for (int seed = 0; seed < 8; ++seed) {
         const int seats = 2 + seed % 3;
         Match m(MatchModeClassic, 0.05f + 0.11f * static_cast<float>(seed), -1, -1);
-        m.start(MatchModeClassic, 0, 0);
-        for (int s = 0; s < seats; ++s) {
-            auto* p = new Player(&m, s, false);
-            if (!m.addPlayer(s, p))
-                delete p;
-        }
-        m.begin();
-        m.update(true);
+        testing::startWithBaseSeats(m, seats);
         OddsTable odds(OddsKeyForm::Hard);
         Personality personality;
         for (int u = 0; u < 4000 && !m.isGameOver(); ++u) {

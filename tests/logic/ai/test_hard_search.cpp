@@ -13,28 +13,17 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
-#include "tests/logic/ai/test_planning_fixture.h"
+#include "tests/logic/ai/ai_test_fixture.h"
 
 namespace xq::druvan {
 namespace {
 
 using testing::PlanningTable;
 
-constexpr int Planner = 0;
-constexpr int Opponent = 1;
-
-PositionTuple tuple(int a, int b, int c, int d, int e) {
-    return PositionTuple{static_cast<std::int8_t>(a), static_cast<std::int8_t>(b),
-                         static_cast<std::int8_t>(c), static_cast<std::int8_t>(d),
-                         static_cast<std::int8_t>(e), 0};
-}
-
-std::string text(const PositionTuple& t) {
-    std::string s = "(";
-    for (int c = 0; c < PlanColors; ++c)
-        s += std::to_string(t[static_cast<std::size_t>(c)]) + (c + 1 < PlanColors ? "," : ")");
-    return s;
-}
+using testing::Opponent;
+using testing::Planner;
+using testing::text;
+using testing::tuple;
 
 // A table whose every card not placed lies on a discard pile, so that each
 // line counts only on the cards in hand, with the planner's context, turn
@@ -46,12 +35,7 @@ public:
         estimate.turnsLeftNow = 10;
     }
 
-    void discardTheRest() {
-        while (table.match.drawPile.count > 0) {
-            Card* c = table.match.drawPile.top();
-            table.toDiscard(c->deck, c->colour, c->value);
-        }
-    }
+    void discardTheRest() { testing::discardDrawPile(table); }
     void bind() {
         info.init(&table.match, &table.seat(Planner));
         info.turnEstimate = &estimate;

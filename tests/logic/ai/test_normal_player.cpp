@@ -16,7 +16,7 @@
 #include "logic/rules/MatchListener.h"
 #include "logic/rules/Player.h"
 #include "logic/rules/Records.h"
-#include "tests/logic/ai/test_planning_fixture.h"
+#include "tests/logic/ai/ai_test_fixture.h"
 
 namespace xq::druvan {
 namespace {
@@ -24,8 +24,8 @@ namespace {
 using AI_v7::DruvanPlayerImpl_AI_v7;
 using testing::PlanningTable;
 
-constexpr int Planner = 0;
-constexpr int Opponent = 1;
+using testing::Opponent;
+using testing::Planner;
 
 // A hand-filled table whose seat 0 is a Normal player.
 class NormalTable {

@@ -14,28 +14,17 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
-#include "tests/logic/ai/test_planning_fixture.h"
+#include "tests/logic/ai/ai_test_fixture.h"
 
 namespace xq::druvan {
 namespace {
 
 using testing::PlanningTable;
 
-constexpr int Planner = 0;
-constexpr int Opponent = 1;
-
-PositionTuple tuple(int a, int b, int c, int d, int e) {
-    return PositionTuple{static_cast<std::int8_t>(a), static_cast<std::int8_t>(b),
-                         static_cast<std::int8_t>(c), static_cast<std::int8_t>(d),
-                         static_cast<std::int8_t>(e), 0};
-}
-
-std::string text(const PositionTuple& t) {
-    std::string s = "(";
-    for (int c = 0; c < PlanColors; ++c)
-        s += std::to_string(t[static_cast<std::size_t>(c)]) + (c + 1 < PlanColors ? "," : ")");
-    return s;
-}
+using testing::Opponent;
+using testing::Planner;
+using testing::text;
+using testing::tuple;
 
 std::vector<std::string> texts(const GrowArray<PositionTuple>& list) {
     std::vector<std::string> out;
@@ -126,12 +115,7 @@ class HeldCardsTable : public ::testing::Test {
 protected:
     HeldCardsTable() : table(2) {}
 
-    void discardTheRest() {
-        while (table.match.drawPile.count > 0) {
-            Card* c = table.match.drawPile.top();
-            table.toDiscard(c->deck, c->colour, c->value);
-        }
-    }
+    void discardTheRest() { testing::discardDrawPile(table); }
     void runSearch(int horizon, Card* extra = nullptr) {
         discardTheRest();
         info.init(&table.match, &table.seat(Planner));
@@ -264,10 +248,7 @@ TEST_F(HeldCardsTable, TheLastEndZoneSlotFromPositionFive) {
         const int zone[4][2] = {{1, 6}, {2, 7}, {3, 8}, {4, 6}};
         for (int i = 0; i < 4; ++i)
             t.placePiece(Opponent, i, zone[i][0], zone[i][1]);
-        while (t.match.drawPile.count > 0) {
-            Card* card = t.match.drawPile.top();
-            t.toDiscard(card->deck, card->colour, card->value);
-        }
+        testing::discardDrawPile(t);
         ColorInfo context;
         context.init(&t.match, &t.seat(Planner));
         PlanSearch s(odds);
@@ -396,14 +377,7 @@ TEST(PlanMemo, TheMemoChangesNoResult) {
     for (int seed = 0; seed < 6; ++seed) {
         const int seats = 2 + seed % 3;
         Match m(MatchModeClassic, 0.1f + 0.13f * static_cast<float>(seed), -1, -1);
-        m.start(MatchModeClassic, 0, 0);
-        for (int s = 0; s < seats; ++s) {
-            auto* p = new Player(&m, s, false);
-            if (!m.addPlayer(s, p))
-                delete p;
-        }
-        m.begin();
-        m.update(true);
+        testing::startWithBaseSeats(m, seats);
         OddsTable odds(OddsKeyForm::Normal);
         for (int u = 0; u < 4000 && !m.isGameOver(); ++u) {
             Player* seat = m.currentPlayer;
