@@ -30,6 +30,15 @@ int openRowDirection(const ColorLineRecord& record) {
     return descending ? DirectionDescending : DirectionAscending;
 }
 
+Color* colourSlot(Match* m, int colour) {
+    return colour >= 0 && colour < MaxColorSlots ? &m->colors[colour] : nullptr;
+}
+
+bool colourIsFree(const Player& seat, int colour) {
+    return colour >= 0 && colour < seat.match->colorCount() &&
+           seat.pieceOnColor(colour) == nullptr;
+}
+
 }  // namespace xq::druvan
 
 namespace xq::druvan::AI_v7 {
@@ -128,14 +137,6 @@ void DruvanPlayerImpl_AI_v7::chooseCard(Match* match) {
     Player::chooseCard(match);
 }
 
-bool DruvanPlayerImpl_AI_v7::colourIsFree(int colour) const {
-    return colour >= 0 && colour < match->colorCount() && pieceOnColor(colour) == nullptr;
-}
-
-Color* DruvanPlayerImpl_AI_v7::colourFor(Match* m, int colour) const {
-    return colour >= 0 && colour < MaxColorSlots ? &m->colors[colour] : nullptr;
-}
-
 Piece* DruvanPlayerImpl_AI_v7::pickPiece(Match* m, int& colour) {
     colour = -1;
     Piece* picked = nullptr;
@@ -202,11 +203,8 @@ Piece* DruvanPlayerImpl_AI_v7::pickPiece(Match* m, int& colour) {
 Piece* DruvanPlayerImpl_AI_v7::choosePiece(Match* m, Card* cardInPlay) {
     pendingColor = nullptr;
     if (m->isOverflowChoice(this)) {
-        int colour = -1;
-        if (Piece* piece = pickPiece(m, colour)) {
-            pendingColor = colourFor(m, colour);
+        if (Piece* piece = plannedPiece(*this, m))
             return piece;
-        }
     } else if (cardInPlay != nullptr && cardInPlay->colour >= 0 &&
                cardInPlay->colour < RankedColours && plan.ranks[cardInPlay->colour].rank == 0) {
         for (int i = 0; i < std::min(pieceCount(), MaxPieceSlots); ++i) {
@@ -219,27 +217,15 @@ Piece* DruvanPlayerImpl_AI_v7::choosePiece(Match* m, Card* cardInPlay) {
 }
 
 Piece* DruvanPlayerImpl_AI_v7::chooseBonusPiece(Match* m, Bonus* bonus) {
-    pendingColor = nullptr;
-    int colour = -1;
-    if (Piece* piece = pickPiece(m, colour)) {
-        pendingColor = colourFor(m, colour);
+    if (Piece* piece = plannedPiece(*this, m))
         return piece;
-    }
     return Player::chooseBonusPiece(m, bonus);
 }
 
 Color* DruvanPlayerImpl_AI_v7::chooseColorForPiece(Match* m, Piece* piece) {
     // A new piece can only enter a colour on which the seat has none.
-    if (pendingColor != nullptr) {
-        Color* colour = pendingColor;
-        pendingColor = nullptr;
-        if (colourIsFree(colour->index))
-            return colour;
-    } else if (plan.found) {
-        int colour = -1;
-        if (pickPiece(m, colour) != nullptr && colourIsFree(colour))
-            return colourFor(m, colour);
-    }
+    if (Color* colour = plannedColour(*this, m))
+        return colour;
     return Player::chooseColorForPiece(m, piece);
 }
 

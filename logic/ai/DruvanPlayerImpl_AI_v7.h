@@ -12,6 +12,7 @@
 #include "logic/ai/PlanSearch.h"
 #include "logic/ai/PlanningContext.h"
 #include "logic/rules/Player.h"
+#include "logic/rules/Records.h"
 
 namespace xq::druvan {
 
@@ -32,6 +33,43 @@ private:
 // The direction for the open row of the record: the one whose continuation
 // can still use more cards, descending when no ascending one is left.
 int openRowDirection(const ColorLineRecord& record);
+
+// The match's colour slot, null outside the slots.
+Color* colourSlot(Match* m, int colour);
+// Whether a new piece of the seat may enter the colour: one of the match's
+// colours on which the seat has no piece yet.
+bool colourIsFree(const Player& seat, int colour);
+
+// The piece a computer player's plan moves next; its colour is kept as the
+// seat's pending colour for the colour question that may follow. Null (and
+// no pending colour) when the plan names none.
+template <class Seat>
+Piece* plannedPiece(Seat& seat, Match* m) {
+    seat.pendingColor = nullptr;
+    int colour = -1;
+    Piece* piece = seat.pickPiece(m, colour);
+    if (piece != nullptr)
+        seat.pendingColor = colourSlot(m, colour);
+    return piece;
+}
+
+// The colour a new piece of a computer player should enter: the pending
+// colour (used up by asking) or, with a plan, that of the piece it moves
+// next, while that colour is free. Null leaves the choice to the base player.
+template <class Seat>
+Color* plannedColour(Seat& seat, Match* m) {
+    if (seat.pendingColor != nullptr) {
+        Color* colour = seat.pendingColor;
+        seat.pendingColor = nullptr;
+        return colourIsFree(seat, colour->index) ? colour : nullptr;
+    }
+    if (seat.plan.found) {
+        int colour = -1;
+        if (seat.pickPiece(m, colour) != nullptr && colourIsFree(seat, colour))
+            return colourSlot(m, colour);
+    }
+    return nullptr;
+}
 
 }  // namespace xq::druvan
 
@@ -94,8 +132,6 @@ public:
 private:
     bool tryDiscardPile(Match* match, int colour);
     bool trails() const { return standing.smallestLead < 0; }
-    Color* colourFor(Match* match, int colour) const;
-    bool colourIsFree(int colour) const;
 
     ThinkDelay thinkDelay_;
 };

@@ -96,8 +96,6 @@ public:
 private:
     bool tryDiscardPile(Match* match, int colour);
     bool trails() const { return standing.smallestLead < 0; }
-    Color* colourFor(Match* match, int colour) const;
-    bool colourIsFree(int colour) const;
     // Counts one step of the piece on the colour into the plan and the standing.
     void trackStep(const Piece* piece, int colour);
 
