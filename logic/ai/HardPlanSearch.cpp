@@ -28,12 +28,6 @@ constexpr int OtherColourRank = 5;
 
 std::size_t at(int colour) { return static_cast<std::size_t>(colour); }
 
-// Appends a tuple; a failed allocation drops it.
-void append(GrowArray<PositionTuple>& out, const PositionTuple& tuple) {
-    if (PositionTuple* slot = growArray(out, 1))
-        *slot = tuple;
-}
-
 bool isWeak(int base, int target) { return base == -1 && target >= 0 && target <= 2; }
 
 // The colours whose position is below the end zone in `from` and in it in `to`.
@@ -409,27 +403,14 @@ bool HardPlanSearch::hardEvaluateCandidate(const LineOption* line, bool playNow,
         }
     }
 
-    GrowArray<PositionTuple> reductions;
-    if (excess > 0)
-        enumerateReductions(planned, base, excess, reductions);
-    if (reductions.count == 0 && anyWeak)
-        append(reductions, planned);
-
-    GrowArray<PositionTuple> variants;
     BestPlan best;
-    for (const PositionTuple& reduced : reductions) {
-        enumerateWeakDrops(reduced, base, variants);
-        if (variants.count == 0)
-            append(variants, reduced);
-        for (const PositionTuple& variant : variants) {
-            PositionTuple variantEnds{};
-            hardResolveTargets(current, variant, slotsLeft, variantEnds);
-            if (settings.mustFillEndZone && endZoneEntries(current, variantEnds) < slotsLeft)
-                continue;
-            if (best.offer(variant, variantEnds, hardPlanValue(variantEnds, base, slotsLeft)))
-                break;
-        }
-    }
+    forEachPlanVariant(planned, base, excess, anyWeak, [&](const PositionTuple& variant) {
+        PositionTuple variantEnds{};
+        hardResolveTargets(current, variant, slotsLeft, variantEnds);
+        if (settings.mustFillEndZone && endZoneEntries(current, variantEnds) < slotsLeft)
+            return false;
+        return best.offer(variant, variantEnds, hardPlanValue(variantEnds, base, slotsLeft));
+    });
 
     const PlanMemoOutcome outcome = best.settle(targets, ends);
     if (useMemo)

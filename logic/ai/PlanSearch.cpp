@@ -56,12 +56,6 @@ float compareRankSums(const void* a, const void* b, void*) {
                               static_cast<const ColorRank*>(b)->sum);
 }
 
-// Appends a tuple; a failed allocation drops it.
-void append(GrowArray<PositionTuple>& out, const PositionTuple& tuple) {
-    if (PositionTuple* slot = growArray(out, 1))
-        *slot = tuple;
-}
-
 void clear(GrowArray<PositionTuple>& out) { growArray(out, -out.count); }
 
 // Depth-first over the colours: colour c is lowered by 0, 1, ... steps.
@@ -69,7 +63,7 @@ void reduceFrom(int colour, PositionTuple& tuple, const PositionTuple& base, int
                 GrowArray<PositionTuple>& out) {
     if (colour == PlanColors) {
         if (left == 0)
-            append(out, tuple);
+            appendTuple(out, tuple);
         return;
     }
     const int original = tuple[static_cast<std::size_t>(colour)];
@@ -84,7 +78,7 @@ void reduceFrom(int colour, PositionTuple& tuple, const PositionTuple& base, int
 void distributeFrom(int colour, PositionTuple& tuple, int left, GrowArray<PositionTuple>& out) {
     if (colour == PlanColors) {
         if (left == 0)
-            append(out, tuple);
+            appendTuple(out, tuple);
         return;
     }
     const int original = tuple[static_cast<std::size_t>(colour)];
@@ -153,6 +147,11 @@ PlanMemoOutcome BestPlan::settle(PositionTuple& outTargets, PositionTuple& outEn
     return outcome;
 }
 
+void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple) {
+    if (PositionTuple* slot = growArray(out, 1))
+        *slot = tuple;
+}
+
 int cappedPosition(int position) { return std::clamp(position, -1, PathEnd); }
 
 int applyStepMoves(const StepTable* steps, const PositionTuple& from, const PositionTuple& to) {
@@ -202,7 +201,7 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
         PositionTuple lowered = targets;
         for (int c = 0; c < PlanColors; ++c)
             lowered[static_cast<std::size_t>(c)] = base[static_cast<std::size_t>(c)];
-        append(out, lowered);
+        appendTuple(out, lowered);
     }
 }
 
@@ -221,7 +220,7 @@ void enumerateWeakDrops(const PositionTuple& targets, const PositionTuple& base,
         for (int i = 0; i < k; ++i)
             if (mask & (1 << i))
                 variant[static_cast<std::size_t>(weak[i])] = -1;
-        append(out, variant);
+        appendTuple(out, variant);
     }
 }
 
@@ -249,7 +248,7 @@ void enumerateDistributions(const PositionTuple& targets, int extra, const int s
         position = static_cast<std::int8_t>(position + take);
         left -= take;
     }
-    append(out, given);
+    appendTuple(out, given);
 }
 
 void rankColors(ColorRank entries[RankedColours], float rankFactor) {
@@ -440,24 +439,11 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
         }
     }
 
-    GrowArray<PositionTuple> reductions;
-    if (excess > 0)
-        enumerateReductions(planned, base, excess, reductions);
-    if (reductions.count == 0 && anyWeak)
-        append(reductions, planned);
-
-    GrowArray<PositionTuple> variants;
     BestPlan best;
-    for (const PositionTuple& reduced : reductions) {
-        enumerateWeakDrops(reduced, base, variants);
-        if (variants.count == 0)
-            append(variants, reduced);
-        for (const PositionTuple& variant : variants) {
-            const PositionTuple variantEnds = resolveTargets(current, variant);
-            if (best.offer(variant, variantEnds, planValue(variantEnds, base)))
-                break;
-        }
-    }
+    forEachPlanVariant(planned, base, excess, anyWeak, [&](const PositionTuple& variant) {
+        const PositionTuple variantEnds = resolveTargets(current, variant);
+        return best.offer(variant, variantEnds, planValue(variantEnds, base));
+    });
 
     const PlanMemoOutcome outcome = best.settle(targets, ends);
     if (memo)

@@ -126,6 +126,8 @@ private:
     std::unordered_map<PlanMemoKey, PlanMemoOutcome, PlanMemoKeyHash> entries_;
 };
 
+// Appends a tuple; a failed allocation drops it.
+void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple);
 // A position as the step tables see it: above 8 counts as 8, below -1 as -1.
 int cappedPosition(int position);
 // The clovers passed between two tuples, counted up when `to` lies above.
@@ -143,6 +145,29 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
 // keeping all first; nothing when there is no such piece.
 void enumerateWeakDrops(const PositionTuple& targets, const PositionTuple& base,
                         GrowArray<PositionTuple>& out);
+// Hands `weigh` every plan a cut-down evaluation considers: each reduction of
+// the planned targets by the excess (the targets themselves when there is
+// none and a weak piece asks for the choices) and, for each, every weak-drop
+// choice (the reduction itself when there is none). An answer of true from
+// `weigh` passes over the rest of that reduction's choices.
+template <class Weigh>
+void forEachPlanVariant(const PositionTuple& planned, const PositionTuple& base, int excess,
+                        bool anyWeak, Weigh&& weigh) {
+    GrowArray<PositionTuple> reductions;
+    if (excess > 0)
+        enumerateReductions(planned, base, excess, reductions);
+    if (reductions.count == 0 && anyWeak)
+        appendTuple(reductions, planned);
+    GrowArray<PositionTuple> variants;
+    for (const PositionTuple& reduced : reductions) {
+        enumerateWeakDrops(reduced, base, variants);
+        if (variants.count == 0)
+            appendTuple(variants, reduced);
+        for (const PositionTuple& variant : variants)
+            if (weigh(variant))
+                break;
+    }
+}
 // The ways to hand out `extra` steps over the colours below 8. Greedy: one
 // way, the colours taking steps in order of their step value, highest first;
 // otherwise every way (colours 0 to 4 depth first, each first taking none).
