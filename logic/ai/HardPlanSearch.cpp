@@ -291,26 +291,14 @@ void HardPlanSearch::stepValues(const PositionTuple& targets, int values[5]) con
 
 bool HardPlanSearch::hardResolveTargets(const PositionTuple& from, const PositionTuple& targets,
                                         int slotsLeft, PositionTuple& ends) {
-    PositionTuple cut = targets;
     int extra = 0;
-    for (int c = 0; c < PlanColors; ++c) {
-        std::int8_t& t = cut[at(c)];
-        if (t > PathEnd) {
-            extra += t - PathEnd;
-            t = PathEnd;
-        }
-    }
-    extra += applyStepMoves(context->steps, from, cut);
+    const PositionTuple cut = cutAtPathEnd(context->steps, from, targets, extra);
     ends = cut;
     if (cut == allPiecesAtEndPositions)
         return true;
 
     if (extra > 0) {
-        int room = 0;
-        for (int c = 0; c < PlanColors; ++c)
-            if (targets[at(c)] < PathEnd)
-                room += PathEnd - targets[at(c)];
-        if (room <= extra) {
+        if (roomBelowPathEnd(targets) <= extra) {
             ends = allPiecesAtEndPositions;
             return true;
         }

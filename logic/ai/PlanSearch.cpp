@@ -169,6 +169,29 @@ int applyStepMoves(const StepTable* steps, const PositionTuple& from, const Posi
     return clovers;
 }
 
+PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from,
+                           const PositionTuple& targets, int& extra) {
+    PositionTuple cut = targets;
+    extra = 0;
+    for (int c = 0; c < PlanColors; ++c) {
+        std::int8_t& t = cut[static_cast<std::size_t>(c)];
+        if (t > PathEnd) {
+            extra += t - PathEnd;
+            t = PathEnd;
+        }
+    }
+    extra += applyStepMoves(steps, from, cut);
+    return cut;
+}
+
+int roomBelowPathEnd(const PositionTuple& targets) {
+    int room = 0;
+    for (int c = 0; c < PlanColors; ++c)
+        if (targets[static_cast<std::size_t>(c)] < PathEnd)
+            room += PathEnd - targets[static_cast<std::size_t>(c)];
+    return room;
+}
+
 int argmaxPosition(const PositionTuple& tuple, int bytes) {
     int best = 0;
     for (int i = 1; i < bytes; ++i)
@@ -355,24 +378,12 @@ void PlanSearch::stepValues(const PositionTuple& targets, int values[5]) const {
 }
 
 PositionTuple PlanSearch::resolveTargets(const PositionTuple& from, const PositionTuple& targets) {
-    PositionTuple cut = targets;
     int extra = 0;
-    for (int c = 0; c < PlanColors; ++c) {
-        std::int8_t& t = cut[static_cast<std::size_t>(c)];
-        if (t > PathEnd) {
-            extra += t - PathEnd;
-            t = PathEnd;
-        }
-    }
-    extra += applyStepMoves(context->steps, from, cut);
+    const PositionTuple cut = cutAtPathEnd(context->steps, from, targets, extra);
     if (cut == allPiecesAtEndPositions || extra <= 0)
         return cut;
 
-    int room = 0;
-    for (int c = 0; c < PlanColors; ++c)
-        if (targets[static_cast<std::size_t>(c)] < PathEnd)
-            room += PathEnd - targets[static_cast<std::size_t>(c)];
-    if (room <= extra) {
+    if (roomBelowPathEnd(targets) <= extra) {
         PositionTuple all = cut;
         for (int c = 0; c < PlanColors; ++c)
             all[static_cast<std::size_t>(c)] = PathEnd;

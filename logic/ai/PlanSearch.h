@@ -132,6 +132,12 @@ void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple);
 int cappedPosition(int position);
 // The clovers passed between two tuples, counted up when `to` lies above.
 int applyStepMoves(const StepTable* steps, const PositionTuple& from, const PositionTuple& to);
+// The targets with every colour above 8 cut to 8, and in `extra` the steps
+// cut off plus the clovers passed from `from` to the cut targets.
+PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from,
+                           const PositionTuple& targets, int& extra);
+// The steps left up to 8 over the colours whose target lies below 8.
+int roomBelowPathEnd(const PositionTuple& targets);
 // The index of the first of the largest of the first `bytes` bytes.
 int argmaxPosition(const PositionTuple& tuple, int bytes = 6);
 // Sum of the targets minus sum of the positions, over the five colours.
