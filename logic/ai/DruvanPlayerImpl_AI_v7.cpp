@@ -30,6 +30,21 @@ int openRowDirection(const ColorLineRecord& record) {
     return descending ? DirectionDescending : DirectionAscending;
 }
 
+Card* drawableDiscardTop(Match* m, Player& seat, int colour, const Card* planned) {
+    CardStack& pile = m->discardPiles[colour];
+    if (pile.count == 0 || !m->canDrawFromDiscardPile(colour))
+        return nullptr;
+    Card* top = pile.top();
+    if (top == nullptr || !m->canPlayCard(top, seat.rows[colour]) || top == planned)
+        return nullptr;
+    return top;
+}
+
+bool discardsLike(const PlanResult& plan, const Card* card) {
+    return plan.discard && plan.card != nullptr && plan.card->colour == card->colour &&
+           plan.card->value == card->value;
+}
+
 Color* colourSlot(Match* m, int colour) {
     return colour >= 0 && colour < MaxColorSlots ? &m->colors[colour] : nullptr;
 }
@@ -230,21 +245,17 @@ Color* DruvanPlayerImpl_AI_v7::chooseColorForPiece(Match* m, Piece* piece) {
 }
 
 bool DruvanPlayerImpl_AI_v7::tryDiscardPile(Match* m, int colour) {
-    CardStack& pile = m->discardPiles[colour];
-    if (pile.count == 0 || !m->canDrawFromDiscardPile(colour))
+    Card* top = drawableDiscardTop(m, *this, colour, plan.card);
+    if (top == nullptr)
         return false;
-    Card* top = pile.top();
     CardStack& row = rows[colour];
-    if (top == nullptr || !m->canPlayCard(top, row) || top == plan.card)
-        return false;
 
     // The card is weighed as one more hand card; the match stays as it is.
     // Outcomes of the turn's analysis hold for the old hand only.
     planSearch.reset(true);
     planSearch.run(&colorInfo, planSearch.settings, top);
     plan = planSearch.result;
-    if (plan.discard && plan.card != nullptr && plan.card->colour == top->colour &&
-        plan.card->value == top->value)
+    if (discardsLike(plan, top))
         return false;
 
     const Card* last = row.top();

@@ -34,6 +34,12 @@ private:
 // can still use more cards, descending when no ascending one is left.
 int openRowDirection(const ColorLineRecord& record);
 
+// The top card of the colour's discard pile when the seat may draw it and lay
+// it on its row and it is not the card the plan lays; null otherwise.
+Card* drawableDiscardTop(Match* m, Player& seat, int colour, const Card* planned);
+// Whether the plan discards a card of the same colour and value as the card.
+bool discardsLike(const PlanResult& plan, const Card* card);
+
 // The match's colour slot, null outside the slots.
 Color* colourSlot(Match* m, int colour);
 // Whether a new piece of the seat may enter the colour: one of the match's

@@ -401,13 +401,10 @@ void DruvanPlayerImpl_AI_v9::onColorChosen(Match*, Player* player, Piece* piece,
 }
 
 bool DruvanPlayerImpl_AI_v9::tryDiscardPile(Match* m, int colour) {
-    CardStack& pile = m->discardPiles[colour];
-    if (pile.count == 0 || !m->canDrawFromDiscardPile(colour))
+    Card* top = drawableDiscardTop(m, *this, colour, plan.card);
+    if (top == nullptr)
         return false;
-    Card* top = pile.top();
     CardStack& row = rows[colour];
-    if (top == nullptr || !m->canPlayCard(top, row) || top == plan.card)
-        return false;
     // A card this seat threw away stays away for a while.
     if (top->previousLocation == LocationHand && top->previousIndex == index &&
         turns - top->turnStamp < RedrawTurns)
@@ -418,8 +415,7 @@ bool DruvanPlayerImpl_AI_v9::tryDiscardPile(Match* m, int colour) {
     planSearch.reset(true);
     planSearch.run(&colorInfo, planSearch.settings, top);
     plan = planSearch.result;
-    if (plan.discard && plan.card != nullptr && plan.card->colour == top->colour &&
-        plan.card->value == top->value)
+    if (discardsLike(plan, top))
         return false;
 
     const ColorLineRecord& record = planSearch.records[colour];
