@@ -114,6 +114,10 @@ void CardHandPaintPiece::setup(Match* match, BoardView* view) {
   setPosition(place.x, place.y);
   if (playerIndex != dealtToSeat(view) || shownCard == nullptr) return;
   // The cards of that hand appear one after another, each glowing a moment.
+  startDealAppear();
+}
+
+void CardHandPaintPiece::startDealAppear() {
   animKind = AnimationWaitThenAppear;
   animFlags = DealFlags;
   duration = handSlot * DealStepSeconds;
@@ -313,15 +317,7 @@ void CardHandPaintPiece::tutorialDeal(BoardView* view, int32_t colour, int32_t c
   if (playerIndex != 0) return;
   const LayoutPoint place = handSlotPosition(handSlot, false, view != nullptr ? view->gameMode : 0);
   setPosition(place.x, place.y);
-  animKind = AnimationWaitThenAppear;
-  animFlags = DealFlags;
-  duration = handSlot * DealStepSeconds;
-  holdDuration = DealGlowSeconds;
-  elapsed = 0;
-  holdElapsed = 0;
-  animStarted = true;
-  highlight = false;
-  if (handSlot == 0) playBoardSound(SFX_CARD_FAST);
+  startDealAppear();
 }
 
 void CardHandPaintPiece::tutorialLayOnRow(BoardView* view) {

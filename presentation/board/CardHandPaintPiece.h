@@ -60,4 +60,6 @@ class CardHandPaintPiece : public BasePaintPiece {
   LayoutPoint rowTarget(BoardView* view, bool campaignMatch) const;
   // y of the seat's panel plus 100: where a card of another seat leaves at the right edge.
   float rightEdgeY(BoardView* view) const;
+  // Starts the deal: the card appears after its slot's turn and glows a moment.
+  void startDealAppear();
 };
