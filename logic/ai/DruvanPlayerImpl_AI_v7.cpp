@@ -65,8 +65,6 @@ constexpr float HorizonShare = 0.85f;
 constexpr float RankCut = 0.85f;
 // The least confidence for a colour still without a piece late in the placing.
 constexpr float FreeColourThreshold = 0.75f;
-// The position from which a piece's next step enters the end zone.
-constexpr int LastSlotPosition = 5;
 
 bool standsOn(const Piece* piece, int position) {
     return piece != nullptr && piece->step != nullptr && piece->step->position == position;

@@ -25,8 +25,6 @@ constexpr int LateGameHorizon = 3;
 constexpr float ThresholdStep = 0.15f;
 // Turns left from which the game counts as almost over for three or four seats.
 constexpr int AlmostOverTurns = 4;
-// The position from which a piece's next step enters the end zone.
-constexpr int LastSlotPosition = 5;
 // A clover on the next step is worth a piece's move while its line can still
 // use this few cards.
 constexpr int CloverGrabCards = 6;

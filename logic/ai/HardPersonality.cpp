@@ -30,7 +30,6 @@ constexpr int NewColourTurns = 4;
 // The end-game values of a play.
 constexpr int LastSlotPenalty = -100;
 constexpr int SlotStepWeight = 3;
-constexpr int LastSlotPosition = 5;
 // The answers of the comparison.
 constexpr float Better = 1.0f;
 constexpr float DiscardBetter = 0.75f;

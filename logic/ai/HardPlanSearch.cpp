@@ -15,13 +15,9 @@ namespace xq::druvan {
 
 namespace {
 
-// What a discard costs when an opponent could still lay the card.
-constexpr int OpenDiscardRisk = 3;
 // An opponent that can count on fewer cards than this for a new row is not
 // taken to start one for the card.
 constexpr int OpponentReachNeeded = 4;
-// The position from which a piece's next step enters the end zone.
-constexpr int LastSlotPosition = 5;
 // The ranks of step 12 of a run: the colours to start next, and the others.
 constexpr int StartColourRank = 0;
 constexpr int OtherColourRank = 5;

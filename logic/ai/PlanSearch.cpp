@@ -17,13 +17,9 @@ namespace {
 
 // The near-best candidates are those scoring at least this share of the chosen one.
 constexpr float PickShare = 0.9f;
-// What a discard costs when an opponent could still lay the card.
-constexpr int OpenDiscardRisk = 3;
 // A last-slot play when the seat trails, and the weight of one free slot when it leads.
 constexpr int TrailingLastSlotPenalty = 100;
 constexpr int LastSlotWeight = 3;
-// The position from which a piece's next step enters the end zone.
-constexpr int LastSlotPosition = 5;
 // What a colour with the double mark adds to its step value.
 constexpr int DoubleColourStepValue = 10;
 // The slot of the seat's double piece.

@@ -25,6 +25,10 @@ class OddsTable;
 // The colours a plan ranks and the rank a colour gets before it is ranked.
 constexpr int RankedColours = 5;
 constexpr int UnrankedColour = 6;
+// The position from which a piece's next step enters the end zone.
+constexpr int LastSlotPosition = 5;
+// What a discard costs when an opponent could still lay the card.
+constexpr int OpenDiscardRisk = 3;
 
 // What the player asks of one run.
 struct PlanSettings {
