@@ -5,13 +5,13 @@ namespace vox {
 namespace {
 
 const alcfunctions kOpenal = {
-    alcIsExtensionPresent, alcGetString,    alcOpenDevice, alcCloseDevice,  alcCreateContext,
-    alcDestroyContext,     alcMakeContextCurrent, alGetError, alGenSources, alDeleteSources,
+    alcIsExtensionPresent, alcGetString,          alcOpenDevice, alcCloseDevice, alcCreateContext,
+    alcDestroyContext,     alcMakeContextCurrent, alGetError,    alGenSources,   alDeleteSources,
 };
 
 const alcfunctions* installed = &kOpenal;
 
-} // namespace
+}  // namespace
 
 const alcfunctions& openalfunctions() { return kOpenal; }
 
@@ -19,4 +19,4 @@ void setalcfunctions(const alcfunctions* table) { installed = table != nullptr ?
 
 const alcfunctions& currentalcfunctions() { return *installed; }
 
-} // namespace vox
+}  // namespace vox

@@ -12,4 +12,4 @@ extern logfunction logcallback;
 // and hands it to logcallback; dropped while no callback is installed.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-} // namespace vox
+}  // namespace vox

@@ -16,44 +16,44 @@ class sourcepool;
 
 // One usable output device found by the enumeration.
 struct deviceinfo {
-    std::string m_name;          // the device's own specifier
-    std::uint32_t m_sources = 0; // the probed source count, at most 256
+  std::string m_name;           // the device's own specifier
+  std::uint32_t m_sources = 0;  // the probed source count, at most 256
 };
 
 // The distinct usable devices, in enumeration order; exists only while the
 // audio system is being made.
 struct devicelist {
-    explicit devicelist(const alcfunctions& alc);
+  explicit devicelist(const alcfunctions& alc);
 
-    std::vector<deviceinfo> m_entries;
-    std::int32_t m_defaultindex = 0;
+  std::vector<deviceinfo> m_entries;
+  std::int32_t m_defaultindex = 0;
 };
 
 // The first audio singleton: the output device, its context and the two pools.
 // Without a device or context it stays mute.
 class system {
-public:
-    class implementation {
-    public:
-        implementation();
-        ~implementation() noexcept(false);
-        implementation(const implementation&) = delete;
-        implementation& operator=(const implementation&) = delete;
+ public:
+  class implementation {
+   public:
+    implementation();
+    ~implementation() noexcept(false);
+    implementation(const implementation&) = delete;
+    implementation& operator=(const implementation&) = delete;
 
-        ALCdevice* m_device = nullptr;
-        ALCcontext* m_context = nullptr; // null means mute
-        sourcepool* m_sourcepool = nullptr;
-        bufferpool* m_bufferpool = nullptr;
-        std::uint32_t m_maxsources = 0;
-        const alcfunctions* m_alc; // the calls this system was made with
-    };
+    ALCdevice* m_device = nullptr;
+    ALCcontext* m_context = nullptr;  // null means mute
+    sourcepool* m_sourcepool = nullptr;
+    bufferpool* m_bufferpool = nullptr;
+    std::uint32_t m_maxsources = 0;
+    const alcfunctions* m_alc;  // the calls this system was made with
+  };
 
-    system();
+  system();
 
-    // The running system's implementation; throws when there is no system.
-    static implementation& current();
+  // The running system's implementation; throws when there is no system.
+  static implementation& current();
 
-    util::safe_ptr<implementation> m_implementation;
+  util::safe_ptr<implementation> m_implementation;
 };
 
 // Creates the audio system (selecting and opening the output device), the sample
@@ -67,4 +67,4 @@ void update();
 // Destroys the music manager, the sample manager and the audio system, in this order.
 void stop();
 
-} // namespace vox
+}  // namespace vox

@@ -1,7 +1,6 @@
 #include "presentation/DruvanMatch.h"
 
-DruvanMatch::DruvanMatch(int mode, GameStageGame* screen, float seed, int campaignWay,
-                         int campaignField)
+DruvanMatch::DruvanMatch(int mode, GameStageGame* screen, float seed, int campaignWay, int campaignField)
     : xq::druvan::Match(mode, seed, campaignWay, campaignField),
       owner(screen),
       moorvaleMode(mode == xq::druvan::MatchModeMoorvale),

@@ -25,19 +25,15 @@ class DruvanMatchListener : public xq::druvan::MatchListener {
 
   void onPhaseChanged(xq::druvan::Match*, xq::druvan::Player*, int oldPhase, int newPhase) override;
   void onCurrentPlayerChanged(xq::druvan::Match*, xq::druvan::Player*) override;
-  void onCardPlayed(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Card*,
-                    bool discarded) override;
+  void onCardPlayed(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Card*, bool discarded) override;
   void onCardDrawn(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::CardStack* source,
                    xq::druvan::Card*) override;
-  void onPieceChosen(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Card*,
-                     xq::druvan::Piece*) override;
+  void onPieceChosen(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Card*, xq::druvan::Piece*) override;
   void onBonusCollected(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Bonus*) override;
   void onBonusPieceChosen(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Bonus*,
                           xq::druvan::Piece*) override;
-  void onColorChosen(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Piece*,
-                     int colour) override;
-  void onPathChosen(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Card*,
-                    int* pieceIndex) override;
+  void onColorChosen(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Piece*, int colour) override;
+  void onPathChosen(xq::druvan::Match*, xq::druvan::Player*, xq::druvan::Card*, int* pieceIndex) override;
   void onCardsRemoved(xq::druvan::Match*, xq::druvan::Player*, int count) override;
   void onExtraCardsAdded(xq::druvan::Match*, xq::druvan::Player*, int count) override;
 

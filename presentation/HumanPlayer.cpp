@@ -112,15 +112,15 @@ void HumanPlayer::setPlayCard(int position, bool discard, Card* card) {
       const int colour = shown != nullptr ? shown->colour : -1;
       const int value = shown != nullptr ? shown->value : -1;
       if (discard) {
-        theEngine->System_Log("P%d discardCard: pos %d (%s/%d)", index, position,
-                              logColorName(colour), value);
+        theEngine->System_Log("P%d discardCard: pos %d (%s/%d)", index, position, logColorName(colour),
+                              value);
       } else {
-        theEngine->System_Log("P%d setPlayCard: pos %d (%s/%d)", index, position,
-                              logColorName(colour), value);
+        theEngine->System_Log("P%d setPlayCard: pos %d (%s/%d)", index, position, logColorName(colour),
+                              value);
       }
     } else if (inRow) {
-      theEngine->System_Log("P%d setPlayCard: pos %d (%s/%d)", index, position,
-                            logColorName(card->colour), card->value);
+      theEngine->System_Log("P%d setPlayCard: pos %d (%s/%d)", index, position, logColorName(card->colour),
+                            card->value);
     } else {
       theEngine->System_Log("P%d setPlayCard: unexpected cardstack!", index);
     }
@@ -176,12 +176,10 @@ void HumanPlayer::setBonusActPiece(int pieceIndex) {
       int row = 0;
       int column = 0;
       cellOf(piece, row, column);
-      theEngine->System_Log("P%d setBonusActPiece: %d (x: %d, y: %d)", index, pieceIndex, row,
-                            column);
+      theEngine->System_Log("P%d setBonusActPiece: %d (x: %d, y: %d)", index, pieceIndex, row, column);
     } else {
       const int colour = piece != nullptr && piece->step != nullptr ? piece->step->colour : -1;
-      theEngine->System_Log("P%d setBonusActPiece: %d (%s)", index, pieceIndex,
-                            logColorName(colour));
+      theEngine->System_Log("P%d setBonusActPiece: %d (%s)", index, pieceIndex, logColorName(colour));
     }
   }
   bonusActPiece = piece;
@@ -195,8 +193,7 @@ void HumanPlayer::setChooseOverflowPiece(int pieceIndex) {
     logRefused("setChooseOverflowPiece", pieceIndex);
     return;
   }
-  if (theEngine != nullptr)
-    theEngine->System_Log("P%d setChooseOverflowPiece: %d", index, pieceIndex);
+  if (theEngine != nullptr) theEngine->System_Log("P%d setChooseOverflowPiece: %d", index, pieceIndex);
   overflowPiece = pieceAt(pieceIndex);
   if (overflowPiece != nullptr && phase == PhaseChoosePiece) waitingForUser = false;
 }
@@ -252,8 +249,7 @@ void HumanPlayer::setChoosePathToMoveSolitaire(int path) {
     logRefused("setChoosePathToMoveSolitaire", path);
     return;
   }
-  if (theEngine != nullptr)
-    theEngine->System_Log("P%d setChoosePathToMoveSolitaire: %d", index, path);
+  if (theEngine != nullptr) theEngine->System_Log("P%d setChoosePathToMoveSolitaire: %d", index, path);
   pathToMove = path;
   if (phase == PhaseChoosePathToMove) waitingForUser = false;
 }
@@ -365,9 +361,7 @@ void HumanPlayer::drawCard(Match* m) {
 
 // ---- Thinking ----
 
-int HumanPlayer::piecesNotAtEnd() const {
-  return pieceCount() - countAtEndByKind(nullptr, nullptr, nullptr);
-}
+int HumanPlayer::piecesNotAtEnd() const { return pieceCount() - countAtEndByKind(nullptr, nullptr, nullptr); }
 
 // At most one kind of piece waits off the board, and the pieces off the board and at the
 // path end together are as many as there are colours: the one waiting piece must go.

@@ -26,12 +26,12 @@ class HumanPlayer : public Player {
   std::optional<int32_t> pieceKindAnswer;   // -1 none, 0 normal, 1 double, 2 symbol (campaign)
   Bonus* lastBonus = nullptr;               // the last bonus this seat collected; not owned
   Piece* bonusActPiece = nullptr;           // the piece to make a bonus move; not owned
-  Piece* overflowPiece = nullptr;     // the piece moving instead of one at its path end; not owned
-  Piece* lastHandedPiece = nullptr;   // the last bonus or overflow piece handed to the match
-  Color* colorToMove = nullptr;       // the path a piece from off the board enters; not owned
-  std::optional<int32_t> cardToDraw;  // -1 the draw pile, else the colour of a discard pile
-  std::optional<int32_t> pathToMove;  // campaign: the piece slot that advances
-  bool hasPathColor = false;          // campaign: a colour chosen for the special sixth path
+  Piece* overflowPiece = nullptr;           // the piece moving instead of one at its path end; not owned
+  Piece* lastHandedPiece = nullptr;         // the last bonus or overflow piece handed to the match
+  Color* colorToMove = nullptr;             // the path a piece from off the board enters; not owned
+  std::optional<int32_t> cardToDraw;        // -1 the draw pile, else the colour of a discard pile
+  std::optional<int32_t> pathToMove;        // campaign: the piece slot that advances
+  bool hasPathColor = false;                // campaign: a colour chosen for the special sixth path
   int32_t pathColor = 0;
 
   HumanPlayer(Match* match, int seatIndex);

@@ -13,6 +13,7 @@ packages=(
   libpng-dev
   xvfb xauth
   libclang-rt-14-dev
+  clang-format
 )
 
 missing=()

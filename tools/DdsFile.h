@@ -36,8 +36,7 @@ inline std::vector<uint8_t> encodeDds(const std::vector<uint32_t>& argb, int wid
 }
 
 // Writes the DDS file of the pixels to path; false when it cannot be written.
-inline bool writeDds(const std::string& path, const std::vector<uint32_t>& argb, int width,
-                     int height) {
+inline bool writeDds(const std::string& path, const std::vector<uint32_t>& argb, int width, int height) {
   const std::vector<uint8_t> bytes = encodeDds(argb, width, height);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -132,7 +132,8 @@ void DruvanMoorvaleAI::planWithSearch() {
   searchPlan();
   if (planLeaf < 0) {
     analyseColors();
-    if (MoorvaleDiscardCandidate* d = growArray(discards, 1)) *d = {fallbackDiscardCard(), FallbackDiscardCost};
+    if (MoorvaleDiscardCandidate* d = growArray(discards, 1))
+      *d = {fallbackDiscardCard(), FallbackDiscardCost};
     ++fruitlessSearches;
   } else {
     fruitlessSearches = 0;

@@ -34,9 +34,7 @@ void forEachValue(Match& m, int colour, int first, int direction, InRange inRang
 }  // namespace
 
 // Scores are kept in single precision, as the candidates' figures are.
-float easyPlayScore(const EasyPlayCandidate& candidate) {
-  return (1.0f - candidate.risk) * 0.75f;
-}
+float easyPlayScore(const EasyPlayCandidate& candidate) { return (1.0f - candidate.risk) * 0.75f; }
 
 float easyDiscardScore(const EasyDiscardCandidate& candidate) {
   const float w = candidate.weight;
@@ -106,17 +104,19 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
     stats.hasPiece = colorPlans[c].hasPiece;
     const Card* first = split.playable.at(0);
     const int from = first != nullptr ? first->value : (split.direction == Ascending ? 0 : 10);
-    forEachValue(*m, c, from, split.direction, [](int) { return true; }, [&](const Card& card) {
-      if (card.location == LocationHand) {
-        if (card.locationIndex == index) {
-          ++stats.ownCards;
-        } else {
-          ++stats.unseenCards;
-        }
-      } else if (card.location == LocationDrawPile) {
-        ++stats.unseenCards;
-      }
-    });
+    forEachValue(
+        *m, c, from, split.direction, [](int) { return true; },
+        [&](const Card& card) {
+          if (card.location == LocationHand) {
+            if (card.locationIndex == index) {
+              ++stats.ownCards;
+            } else {
+              ++stats.unseenCards;
+            }
+          } else if (card.location == LocationDrawPile) {
+            ++stats.unseenCards;
+          }
+        });
   }
 
   for (int c = 0; c < colours; ++c) {
@@ -127,8 +127,7 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
       plan.category = piece->step->position >= LastPosition ? 2 : 1;
       continue;
     }
-    const float expected = static_cast<float>(stats.unseenCards) * share *
-                           static_cast<float>(turnsLeft);
+    const float expected = static_cast<float>(stats.unseenCards) * share * static_cast<float>(turnsLeft);
     const int reach = stats.ownCards + static_cast<int>(expected);
     plan.category = std::min(turnsLeft, reach) >= CardsWorthAPath ? 1 : 0;
   }
@@ -153,8 +152,7 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
       int discarded = 0;
       int elsewhere = 0;
       forEachValue(
-          *m, c, from, split.direction,
-          [&](int v) { return ascending ? v < target : v > target; },
+          *m, c, from, split.direction, [&](int v) { return ascending ? v < target : v > target; },
           [&](const Card& card) {
             if (card.location == LocationDiscardPile) {
               ++discarded;

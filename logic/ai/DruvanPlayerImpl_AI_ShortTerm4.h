@@ -65,7 +65,7 @@ struct EasyColorPlan {
 
 // What the colour's row can still take, counted over every deck.
 struct EasyColorStats {
-  bool valid = false;     // the split has a direction (ascending or descending)
+  bool valid = false;  // the split has a direction (ascending or descending)
   bool hasPiece = false;
   int32_t ownCards = 0;     // own hand cards from the first playable value to the row's end
   int32_t unseenCards = 0;  // cards of that range in the draw pile or another seat's hand
@@ -83,7 +83,7 @@ struct EasyDiscardCandidate {
 };
 
 struct EasyCandidates {
-  int32_t plannedCards = 0;  // playable cards of the colours worth playing
+  int32_t plannedCards = 0;                 // playable cards of the colours worth playing
   EasyList<EasyPlayCandidate> plays;        // in colour order
   EasyList<EasyDiscardCandidate> discards;  // in colour order
 };

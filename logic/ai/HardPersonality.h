@@ -23,23 +23,22 @@ struct StepTable;
 namespace AI_v9 {
 
 class Personality {
-public:
-    virtual ~Personality() = default;
+ public:
+  virtual ~Personality() = default;
 
-    // The confidence threshold the player starts its searches with: 0.5 for
-    // every number of seats.
-    virtual float baseThreshold(std::int32_t seats) const;
-    // +1 when a is the better candidate, -1 when b is, 0 when the tests find
-    // no difference; between two discards the answer is +-0.75 or 0.
-    virtual float compareCandidates(HardPlanSearch* search, HardPlanCandidate* a,
-                                    HardPlanCandidate* b);
-    // Whether the only candidate with a card may be played.
-    virtual bool acceptCandidate(HardPlanSearch* search, HardPlanCandidate* candidate);
-    // The colours a seat may start freely: 4 with three seats, 3 with four,
-    // 5 otherwise.
-    virtual std::int32_t countBySeats(const Match* match) const;
-    // The same count in a second slot.
-    virtual std::int32_t countBySeatsAgain(const Match* match) const;
+  // The confidence threshold the player starts its searches with: 0.5 for
+  // every number of seats.
+  virtual float baseThreshold(std::int32_t seats) const;
+  // +1 when a is the better candidate, -1 when b is, 0 when the tests find
+  // no difference; between two discards the answer is +-0.75 or 0.
+  virtual float compareCandidates(HardPlanSearch* search, HardPlanCandidate* a, HardPlanCandidate* b);
+  // Whether the only candidate with a card may be played.
+  virtual bool acceptCandidate(HardPlanSearch* search, HardPlanCandidate* candidate);
+  // The colours a seat may start freely: 4 with three seats, 3 with four,
+  // 5 otherwise.
+  virtual std::int32_t countBySeats(const Match* match) const;
+  // The same count in a second slot.
+  virtual std::int32_t countBySeatsAgain(const Match* match) const;
 };
 
 // The filter both judgements apply: a card drawn from a discard pile is not

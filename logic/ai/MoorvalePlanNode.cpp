@@ -23,7 +23,7 @@ struct StackCell {
 constexpr StackCell SymbolStackCells[5] = {{0, 1}, {0, 5}, {1, 2}, {3, 1}, {4, 5}};
 
 // The kinds collected counts, by slot.
-constexpr int CollectedKinds[7] = {BonusPoints2, BonusPoints3, BonusSymbol21, BonusSymbol22,
+constexpr int CollectedKinds[7] = {BonusPoints2,  BonusPoints3,  BonusSymbol21, BonusSymbol22,
                                    BonusSymbol23, BonusSymbol24, BonusSymbol25};
 
 bool canMoveOn(const MoorvaleCell* cell, int colour) {
@@ -40,8 +40,7 @@ int columnPoints(int column) {
 
 // Values no open row may take next from its last value.
 bool closesOpenRow(int v, int last) {
-  return (v == 10 && last < 10) || (v == 9 && last < 9) || (v == 0 && last > 0) ||
-         (v == 1 && last > 1);
+  return (v == 10 && last < 10) || (v == 9 && last < 9) || (v == 0 && last > 0) || (v == 1 && last > 1);
 }
 
 int8_t cellCode(const MoorvaleCell* cell) {
@@ -149,14 +148,12 @@ MoorvalePlanTree::MoorvalePlanTree(Match* match, DruvanMoorvaleAI* player,
     const Piece* piece = player->pieces[i];
     root.pieceCells[i] = piece != nullptr ? piece->cell : nullptr;
     pieceKind_[i] = piece != nullptr ? piece->kind : 0;
-    realColumnPoints_[i] =
-        piece != nullptr && piece->cell != nullptr ? columnPoints(piece->cell->column) : 0;
+    realColumnPoints_[i] = piece != nullptr && piece->cell != nullptr ? columnPoints(piece->cell->column) : 0;
   }
   for (int i = 0; i < player->hand.count && root.handCount < MaxPlanHand; ++i) {
     const Card* card = player->hand.at(i);
     if (card == nullptr || card->colour < 0 || card->colour >= PlanColors) continue;
-    root.hand[root.handCount++] = {static_cast<int8_t>(card->colour),
-                                   static_cast<int8_t>(card->value)};
+    root.hand[root.handCount++] = {static_cast<int8_t>(card->colour), static_cast<int8_t>(card->value)};
   }
   for (int c = 0; c < PlanColors; ++c) {
     const CardStack& stack = player->rows[c];
@@ -196,8 +193,7 @@ int MoorvalePlanTree::maxGap() const {
 }
 
 // The one card of the colour the search lays at this node, if any.
-bool MoorvalePlanTree::cardForColor(const MoorvalePlanPosition& position, int colour,
-                                    PlanCard& card) const {
+bool MoorvalePlanTree::cardForColor(const MoorvalePlanPosition& position, int colour, PlanCard& card) const {
   int values[MaxPlanHand];
   int n = 0;
   for (int i = 0; i < position.handCount; ++i) {
@@ -256,22 +252,20 @@ bool MoorvalePlanTree::seatLeadsWith(int score) const {
 
 // A move into column 7 that would put the fifth piece into the end zone, and so end the
 // game, is left out unless the seat would then lead.
-bool MoorvalePlanTree::rejectsMove(const MoorvalePlanPosition& position, int evaluated,
-                                   int piece, const MoorvaleCell* target) const {
+bool MoorvalePlanTree::rejectsMove(const MoorvalePlanPosition& position, int evaluated, int piece,
+                                   const MoorvaleCell* target) const {
   if (target->column != MoorvaleEndZoneColumn) return false;
   int inZone = othersInEndZone_;
   for (const MoorvaleCell* cell : position.pieceCells) {
     if (cell != nullptr && cell->column >= MoorvaleEndZoneColumn) ++inZone;
   }
   if (inZone != 4) return false;
-  const int score =
-      evaluated + MoorvaleColumnPoints[MoorvaleEndZoneColumn] - realColumnPoints_[piece];
+  const int score = evaluated + MoorvaleColumnPoints[MoorvaleEndZoneColumn] - realColumnPoints_[piece];
   return !seatLeadsWith(score);
 }
 
 // The node's value; sets the position's symbol flags for a symbol tile at the target.
-int MoorvalePlanTree::evaluate(MoorvalePlanPosition& position, const MoorvaleCell* target,
-                               int depth) const {
+int MoorvalePlanTree::evaluate(MoorvalePlanPosition& position, const MoorvaleCell* target, int depth) const {
   int points = 0;
   int mineInZone = 0;
   for (int i = 0; i < PlanPieces; ++i) {
@@ -389,8 +383,8 @@ int MoorvalePlanTree::expand(int32_t index, const MoorvalePlanPosition& position
       if (!moves[k].extra) {
         const PlanRow& row = next.rows[moves[k].card.colour];
         const int v = moves[k].card.value;
-        child.stepGap = static_cast<int8_t>(row.count == 1 ? (v < 5 ? v : 10 - v)
-                                                           : std::abs(row.previous - v));
+        child.stepGap =
+            static_cast<int8_t>(row.count == 1 ? (v < 5 ? v : 10 - v) : std::abs(row.previous - v));
       }
       child.value = static_cast<int16_t>(finalValue);
     }

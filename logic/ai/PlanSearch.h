@@ -32,71 +32,71 @@ constexpr int OpenDiscardRisk = 3;
 
 // What the player asks of one run.
 struct PlanSettings {
-    float thresholds[6] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};  // per colour, for the odds
-    std::int32_t horizon = 1;      // own turns the plan may use
-    float rankFactor = 0.85f;      // the cut of the colour ranking
-    bool greedyExtraSteps = true;  // one distribution of extra steps instead of all
+  float thresholds[6] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};  // per colour, for the odds
+  std::int32_t horizon = 1;                                    // own turns the plan may use
+  float rankFactor = 0.85f;                                    // the cut of the colour ranking
+  bool greedyExtraSteps = true;  // one distribution of extra steps instead of all
 };
 
 // One card to lay or discard now, or a row to wait on, with its plan.
 struct PlanCandidate {
-    Card* card = nullptr;  // null: nothing is played now
-    bool discard = false;
-    bool listed = false;   // evaluated on its own, not copied from another
-    LineOption* line = nullptr;
-    PositionTuple endPositions{};
-    PositionTuple targets{};
-    std::int16_t points = 0;
-    std::int16_t discardRisk = 0;
-    std::int16_t score = 0;
-    std::int16_t bonusRaceValue = 0;
-    bool lastSlot = false;
-    std::int16_t lastSlotCount = 0;
+  Card* card = nullptr;  // null: nothing is played now
+  bool discard = false;
+  bool listed = false;  // evaluated on its own, not copied from another
+  LineOption* line = nullptr;
+  PositionTuple endPositions{};
+  PositionTuple targets{};
+  std::int16_t points = 0;
+  std::int16_t discardRisk = 0;
+  std::int16_t score = 0;
+  std::int16_t bonusRaceValue = 0;
+  bool lastSlot = false;
+  std::int16_t lastSlotCount = 0;
 };
 
 // How much a colour matters to the plans of a run: 0 for the likeliest.
 struct ColorRank {
-    std::int32_t rank = UnrankedColour;
-    std::int32_t sum = 0;
-    std::int32_t colour = 0;
+  std::int32_t rank = UnrankedColour;
+  std::int32_t sum = 0;
+  std::int32_t colour = 0;
 };
 
 // What a run leaves for the player.
 struct PlanResult {
-    bool found = false;  // a candidate was chosen and it has a card
-    Card* card = nullptr;
-    bool discard = false;
-    std::int32_t pointsGap = 0;  // most points of any candidate minus the chosen one's
-    PositionTuple targets{};
-    PositionTuple endPositions{};
-    std::int32_t points = 0;
-    std::int32_t stepsBeyondHorizon = 0;  // targets - current positions - horizon
-    ColorRank ranks[RankedColours];       // by colour
-    std::int32_t slotsLeft = 0;           // end-zone slots no piece fills yet
+  bool found = false;  // a candidate was chosen and it has a card
+  Card* card = nullptr;
+  bool discard = false;
+  std::int32_t pointsGap = 0;  // most points of any candidate minus the chosen one's
+  PositionTuple targets{};
+  PositionTuple endPositions{};
+  std::int32_t points = 0;
+  std::int32_t stepsBeyondHorizon = 0;  // targets - current positions - horizon
+  ColorRank ranks[RankedColours];       // by colour
+  std::int32_t slotsLeft = 0;           // end-zone slots no piece fills yet
 };
 
 // The key of one evaluation: the full targets, the base positions and the
 // excess over the horizon. Every byte is kept, so no two questions share an
 // entry.
 struct PlanMemoKey {
-    PositionTuple targets{};
-    PositionTuple base{};
-    std::int32_t excess = 0;
+  PositionTuple targets{};
+  PositionTuple base{};
+  std::int32_t excess = 0;
 
-    bool operator==(const PlanMemoKey& other) const {
-        return targets == other.targets && base == other.base && excess == other.excess;
-    }
+  bool operator==(const PlanMemoKey& other) const {
+    return targets == other.targets && base == other.base && excess == other.excess;
+  }
 };
 
 struct PlanMemoKeyHash {
-    std::size_t operator()(const PlanMemoKey& key) const;
+  std::size_t operator()(const PlanMemoKey& key) const;
 };
 
 // What an evaluation decided: feasible or not, and if so its targets and ends.
 struct PlanMemoOutcome {
-    bool feasible = false;
-    PositionTuple targets{};
-    PositionTuple endPositions{};
+  bool feasible = false;
+  PositionTuple targets{};
+  PositionTuple endPositions{};
 };
 
 PlanMemoKey packMemoKey(const PositionTuple& targets, const PositionTuple& base, int excess);
@@ -104,30 +104,30 @@ PlanMemoKey packMemoKey(const PositionTuple& targets, const PositionTuple& base,
 // The best of the plans a search weighs, one after another: the first with
 // the highest value.
 struct BestPlan {
-    bool found = false;
-    int value = 0;
-    PositionTuple targets{};
-    PositionTuple ends{};
+  bool found = false;
+  int value = 0;
+  PositionTuple targets{};
+  PositionTuple ends{};
 
-    // Keeps the plan when it is the first or worth more than the best so far;
-    // true when it was kept and takes every piece to the end, which ends the
-    // caller's loop over its list.
-    bool offer(const PositionTuple& planTargets, const PositionTuple& planEnds, int planValue);
-    // The outcome to remember; a plan that was found is also written out.
-    PlanMemoOutcome settle(PositionTuple& outTargets, PositionTuple& outEnds) const;
+  // Keeps the plan when it is the first or worth more than the best so far;
+  // true when it was kept and takes every piece to the end, which ends the
+  // caller's loop over its list.
+  bool offer(const PositionTuple& planTargets, const PositionTuple& planEnds, int planValue);
+  // The outcome to remember; a plan that was found is also written out.
+  PlanMemoOutcome settle(PositionTuple& outTargets, PositionTuple& outEnds) const;
 };
 
 // The memo of evaluations of one search. Its outcomes hold only for the
 // positions, hand and line records they were computed with, so its owner
 // resets it whenever those change.
 class PlanMemo {
-public:
-    const PlanMemoOutcome* find(const PlanMemoKey& key) const;
-    void store(const PlanMemoKey& key, const PlanMemoOutcome& outcome);
-    std::size_t size() const { return entries_.size(); }
+ public:
+  const PlanMemoOutcome* find(const PlanMemoKey& key) const;
+  void store(const PlanMemoKey& key, const PlanMemoOutcome& outcome);
+  std::size_t size() const { return entries_.size(); }
 
-private:
-    std::unordered_map<PlanMemoKey, PlanMemoOutcome, PlanMemoKeyHash> entries_;
+ private:
+  std::unordered_map<PlanMemoKey, PlanMemoOutcome, PlanMemoKeyHash> entries_;
 };
 
 // Appends a tuple; a failed allocation drops it.
@@ -138,8 +138,8 @@ int cappedPosition(int position);
 int applyStepMoves(const StepTable* steps, const PositionTuple& from, const PositionTuple& to);
 // The targets with every colour above 8 cut to 8, and in `extra` the steps
 // cut off plus the clovers passed from `from` to the cut targets.
-PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from,
-                           const PositionTuple& targets, int& extra);
+PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from, const PositionTuple& targets,
+                           int& extra);
 // The steps left up to 8 over the colours whose target lies below 8.
 int roomBelowPathEnd(const PositionTuple& targets);
 // The index of the first of the largest of the first `bytes` bytes.
@@ -161,28 +161,24 @@ void enumerateWeakDrops(const PositionTuple& targets, const PositionTuple& base,
 // choice (the reduction itself when there is none). An answer of true from
 // `weigh` passes over the rest of that reduction's choices.
 template <class Weigh>
-void forEachPlanVariant(const PositionTuple& planned, const PositionTuple& base, int excess,
-                        bool anyWeak, Weigh&& weigh) {
-    GrowArray<PositionTuple> reductions;
-    if (excess > 0)
-        enumerateReductions(planned, base, excess, reductions);
-    if (reductions.count == 0 && anyWeak)
-        appendTuple(reductions, planned);
-    GrowArray<PositionTuple> variants;
-    for (const PositionTuple& reduced : reductions) {
-        enumerateWeakDrops(reduced, base, variants);
-        if (variants.count == 0)
-            appendTuple(variants, reduced);
-        for (const PositionTuple& variant : variants)
-            if (weigh(variant))
-                break;
-    }
+void forEachPlanVariant(const PositionTuple& planned, const PositionTuple& base, int excess, bool anyWeak,
+                        Weigh&& weigh) {
+  GrowArray<PositionTuple> reductions;
+  if (excess > 0) enumerateReductions(planned, base, excess, reductions);
+  if (reductions.count == 0 && anyWeak) appendTuple(reductions, planned);
+  GrowArray<PositionTuple> variants;
+  for (const PositionTuple& reduced : reductions) {
+    enumerateWeakDrops(reduced, base, variants);
+    if (variants.count == 0) appendTuple(variants, reduced);
+    for (const PositionTuple& variant : variants)
+      if (weigh(variant)) break;
+  }
 }
 // The ways to hand out `extra` steps over the colours below 8. Greedy: one
 // way, the colours taking steps in order of their step value, highest first;
 // otherwise every way (colours 0 to 4 depth first, each first taking none).
-void enumerateDistributions(const PositionTuple& targets, int extra, const int stepValues[5],
-                            bool greedy, GrowArray<PositionTuple>& out);
+void enumerateDistributions(const PositionTuple& targets, int extra, const int stepValues[5], bool greedy,
+                            GrowArray<PositionTuple>& out);
 // Sorts the entries by sum, largest first, and ranks them: an entry below the
 // cut (trunc(largest sum x factor), at least 1) that differs from the one
 // before it ranks one further down.
@@ -193,80 +189,79 @@ int countEndZonePieces(const ColorInfo& context);
 // Step values of the colours for handing out extra steps: the target, ten more
 // for the double colour and, for a piece short of 8, the tiles and clovers left
 // before 8 and the own cards of the colour's best held line.
-void colourStepValues(const ColorInfo& context, const ColorLineRecord records[PlanColors],
-                      int doubleColour, const PositionTuple& targets, int values[5]);
+void colourStepValues(const ColorInfo& context, const ColorLineRecord records[PlanColors], int doubleColour,
+                      const PositionTuple& targets, int values[5]);
 
 // A comparator that answers above 0 when a comes first, below 0 when b does.
 using FloatComparator = float (*)(const void* a, const void* b, void* extra);
 // sortByComparator over count records of the given size, ordered by a float
 // comparator; equal records end as that procedure leaves them.
-void sortWithFloatComparator(void* records, int count, int recordSize, FloatComparator compare,
-                             void* extra);
+void sortWithFloatComparator(void* records, int count, int recordSize, FloatComparator compare, void* extra);
 
 class PlanSearch {
-public:
-    explicit PlanSearch(OddsTable& odds);
-    ~PlanSearch();
-    PlanSearch(const PlanSearch&) = delete;
-    PlanSearch& operator=(const PlanSearch&) = delete;
+ public:
+  explicit PlanSearch(OddsTable& odds);
+  ~PlanSearch();
+  PlanSearch(const PlanSearch&) = delete;
+  PlanSearch& operator=(const PlanSearch&) = delete;
 
-    // Deletes the memo and, with withMemo, starts an empty one.
-    void reset(bool withMemo);
-    // Plans over the seat's hand, with extraHandCard (when given) counted as
-    // one more hand card; the match is left as it is.
-    void run(ColorInfo* context, const PlanSettings& settings, Card* extraHandCard = nullptr);
+  // Deletes the memo and, with withMemo, starts an empty one.
+  void reset(bool withMemo);
+  // Plans over the seat's hand, with extraHandCard (when given) counted as
+  // one more hand card; the match is left as it is.
+  void run(ColorInfo* context, const PlanSettings& settings, Card* extraHandCard = nullptr);
 
-    ColorInfo* context = nullptr;
-    PlanSettings settings;
-    std::int32_t doubleColour = -1;  // the last colour whose record carries the double mark
-    ColorLineRecord records[PlanColors];
-    PlanResult result;
-    std::unique_ptr<PlanMemo> memo;
+  ColorInfo* context = nullptr;
+  PlanSettings settings;
+  std::int32_t doubleColour = -1;  // the last colour whose record carries the double mark
+  ColorLineRecord records[PlanColors];
+  PlanResult result;
+  std::unique_ptr<PlanMemo> memo;
 
-    // The last run's candidates in their final order, and its colour
-    // statistics in ranked order; both are rebuilt by the next run.
-    const GrowArray<PlanCandidate>& candidates() const { return candidates_; }
-    const ColorRank* rankedColours() const { return ranked_; }
-    // Evaluations that went past the simple case, and how many of them the
-    // memo answered.
-    int deepEvaluations() const { return deepEvaluations_; }
-    int memoHits() const { return memoHits_; }
+  // The last run's candidates in their final order, and its colour
+  // statistics in ranked order; both are rebuilt by the next run.
+  const GrowArray<PlanCandidate>& candidates() const { return candidates_; }
+  const ColorRank* rankedColours() const { return ranked_; }
+  // Evaluations that went past the simple case, and how many of them the
+  // memo answered.
+  int deepEvaluations() const { return deepEvaluations_; }
+  int memoHits() const { return memoHits_; }
 
-    // The steps of a run, open for the tests and the Hard engine.
-    // Signed points of moving from B to E, with the double colour's weight.
-    int planValue(const PositionTuple& ends, const PositionTuple& base) const;
-    // Where the pieces end when the plan takes them from F to T and every
-    // clover passed (and every step beyond 8) is spent as an extra step.
-    PositionTuple resolveTargets(const PositionTuple& from, const PositionTuple& targets);
-    // Step values of the colours for handing out extra steps.
-    void stepValues(const PositionTuple& targets, int values[5]) const;
-    // Plans the line L with the best lines of the other colours.
-    bool evaluateCandidate(const LineOption* line, bool playNow, bool discard,
-                           PositionTuple& targets, PositionTuple& ends);
-    int discardRisk(Card* card) const;
-    int bonusRaceValue(const Card* card) const;
-    void scoreCandidate(PlanCandidate& candidate) const;
-    int skippedCards(const PlanCandidate& candidate) const;
-    static float compareByScore(const void* a, const void* b, void* search);
-    static float compareForPick(const void* a, const void* b, void* search);
+  // The steps of a run, open for the tests and the Hard engine.
+  // Signed points of moving from B to E, with the double colour's weight.
+  int planValue(const PositionTuple& ends, const PositionTuple& base) const;
+  // Where the pieces end when the plan takes them from F to T and every
+  // clover passed (and every step beyond 8) is spent as an extra step.
+  PositionTuple resolveTargets(const PositionTuple& from, const PositionTuple& targets);
+  // Step values of the colours for handing out extra steps.
+  void stepValues(const PositionTuple& targets, int values[5]) const;
+  // Plans the line L with the best lines of the other colours.
+  bool evaluateCandidate(const LineOption* line, bool playNow, bool discard, PositionTuple& targets,
+                         PositionTuple& ends);
+  int discardRisk(Card* card) const;
+  int bonusRaceValue(const Card* card) const;
+  void scoreCandidate(PlanCandidate& candidate) const;
+  int skippedCards(const PlanCandidate& candidate) const;
+  static float compareByScore(const void* a, const void* b, void* search);
+  static float compareForPick(const void* a, const void* b, void* search);
 
-    // The hand the run plans with.
-    CardStack& hand() { return hand_; }
+  // The hand the run plans with.
+  CardStack& hand() { return hand_; }
 
-private:
-    int lineColour(const LineOption* line) const;
-    float threshold(int colour) const;
-    int addCandidate(const PlanCandidate& candidate);
-    void addDiscardCopy(int from, Card* card);
-    void finish();
+ private:
+  int lineColour(const LineOption* line) const;
+  float threshold(int colour) const;
+  int addCandidate(const PlanCandidate& candidate);
+  void addDiscardCopy(int from, Card* card);
+  void finish();
 
-    OddsTable& odds_;
-    CardStack hand_{true};
-    GrowArray<PlanCandidate> candidates_;
-    ColorRank ranked_[RankedColours];
-    ScoreStanding standing_;
-    int deepEvaluations_ = 0;
-    int memoHits_ = 0;
+  OddsTable& odds_;
+  CardStack hand_{true};
+  GrowArray<PlanCandidate> candidates_;
+  ColorRank ranked_[RankedColours];
+  ScoreStanding standing_;
+  int deepEvaluations_ = 0;
+  int memoHits_ = 0;
 };
 
 }  // namespace xq::druvan

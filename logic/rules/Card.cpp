@@ -39,8 +39,8 @@ int compareCardsAscending(Card* const* a, Card* const* b) {
 int compareCardsDescending(Card* const* a, Card* const* b) { return -compareCardsAscending(a, b); }
 
 const char* colorName(int colour) {
-  static const char* const names[8] = {"pple (MV: brwn)", "ylw", "red (MV: pink)", "grn",
-                                       "blu (MV: violet)", "cyan", "brwn", "vlt"};
+  static const char* const names[8] = {"pple (MV: brwn)",  "ylw",  "red (MV: pink)", "grn",
+                                       "blu (MV: violet)", "cyan", "brwn",           "vlt"};
   if (colour < 0 || colour >= 8) return "";
   return names[colour];
 }

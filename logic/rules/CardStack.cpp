@@ -186,14 +186,12 @@ void CardStack::clear() {
 // their order and every peer gets the same hand order.
 void CardStack::sortAscending() {
   if (count < 2) return;
-  std::stable_sort(data, data + count,
-                   [](Card* a, Card* b) { return compareCardsAscending(&a, &b) < 0; });
+  std::stable_sort(data, data + count, [](Card* a, Card* b) { return compareCardsAscending(&a, &b) < 0; });
 }
 
 void CardStack::sortDescending() {
   if (count < 2) return;
-  std::stable_sort(data, data + count,
-                   [](Card* a, Card* b) { return compareCardsDescending(&a, &b) < 0; });
+  std::stable_sort(data, data + count, [](Card* a, Card* b) { return compareCardsDescending(&a, &b) < 0; });
 }
 
 }  // namespace xq::druvan

@@ -417,8 +417,7 @@ void Match::updateRanking() {
   for (int s = 0; s < n; ++s) {
     Player* p = players[s];
     ranking[s].player = p;
-    ranking[s].score =
-        p != nullptr ? p->bonusScore(mode == MatchModeCampaign) + p->pieceScore() : 0;
+    ranking[s].score = p != nullptr ? p->bonusScore(mode == MatchModeCampaign) + p->pieceScore() : 0;
     ranking[s].rank = -1;
   }
   sortByComparator(ranking, static_cast<int32_t>(sizeof(RankingEntry)), compareRankingEntries, 0,

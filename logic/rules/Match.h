@@ -78,7 +78,7 @@ class Match {
   Bonus bonus250;
   std::vector<Bonus*> moorvaleBonuses;  // owned
   int32_t firstWishStoneIndex = 0;
-  Player* players[MaxSeats] = {};       // owned
+  Player* players[MaxSeats] = {};  // owned
   RankingEntry ranking[MaxSeats];
   int32_t numPlayers = 0;
   int32_t decks = 2;

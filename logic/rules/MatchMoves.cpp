@@ -128,8 +128,7 @@ void Match::drawCardFrom(Player* seat, Color* colour) {
 bool Match::canDrawFromDiscardPile(int colour) const {
   if (colour < 0 || colour >= MaxColorSlots) return false;
   if (discardAlwaysDrawable) return true;
-  if (mode == MatchModeMoorvale && currentPlayer != nullptr &&
-      currentPlayer->chosenCardColor == colour) {
+  if (mode == MatchModeMoorvale && currentPlayer != nullptr && currentPlayer->chosenCardColor == colour) {
     return false;
   }
   if (lastCard == nullptr || !lastCardDiscarded) return true;
@@ -179,8 +178,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
         setPhase(seat, PhaseCardToDraw);
         break;
       case BonusSkull:
-        setPhase(seat, mode == MatchModeCampaign && tile->step != nullptr ? PhaseSkull
-                                                                          : PhaseCardToDraw);
+        setPhase(seat, mode == MatchModeCampaign && tile->step != nullptr ? PhaseSkull : PhaseCardToDraw);
         break;
       default:
         setPhase(seat, PhaseCardToDraw);
@@ -224,9 +222,8 @@ void Match::advancePiece(Player* seat, Piece* piece, Color* colour) {
     const int c = colour->index;
     bool onThatColour = false;
     if (piece->step != nullptr) {
-      onThatColour = lv != nullptr
-                         ? lv->stepColor(piece->step->pathIndex, piece->step->position + 1) == c
-                         : piece->step->colour == c;
+      onThatColour = lv != nullptr ? lv->stepColor(piece->step->pathIndex, piece->step->position + 1) == c
+                                   : piece->step->colour == c;
     }
     if (onThatColour) {
       if (!piece->isAtPathEnd()) stepAhead();
@@ -305,8 +302,7 @@ void Match::addExtraCards(Player* seat, int count) {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
   if (lv == nullptr) return;
   // Each draw must add a card, so a seat that cannot draw never holds the match here.
-  for (int attempt = 0; attempt < handSize && seat->hand.count < lv->handSize - 1 &&
-                        drawPile.count > 0;
+  for (int attempt = 0; attempt < handSize && seat->hand.count < lv->handSize - 1 && drawPile.count > 0;
        ++attempt) {
     const int before = seat->hand.count;
     seat->drawCard(this);

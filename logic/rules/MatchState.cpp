@@ -139,13 +139,9 @@ int stackPosition(const Match& m, const Card& card) {
   return index;
 }
 
-bool ownColourDiscards(const Match& m) {
-  return m.mode == MatchModeClassic || m.mode == MatchModeMoorvale;
-}
+bool ownColourDiscards(const Match& m) { return m.mode == MatchModeClassic || m.mode == MatchModeMoorvale; }
 
-bool wishStonesTravel(const Match& m) {
-  return m.mode == MatchModeClassic || m.mode == MatchModeSolitaire;
-}
+bool wishStonesTravel(const Match& m) { return m.mode == MatchModeClassic || m.mode == MatchModeSolitaire; }
 
 // The i-th of the nine wish stones (bonuses from firstWishStoneIndex on), or null.
 template <typename M>
@@ -294,8 +290,7 @@ bool recordFits(const Match& m, const uint8_t* r) {
         const uint8_t position = r[block + SeatPiecePositions + k];
         const uint8_t colour = r[block + SeatPieceColours + k];
         if (position == NoneByte && colour == NoneByte) continue;
-        if (colour >= colours || colour >= StepRows || position >= m.pathLength() ||
-            position >= MaxPathSteps)
+        if (colour >= colours || colour >= StepRows || position >= m.pathLength() || position >= MaxPathSteps)
           return false;
         if (++onStep[colour][position] > MaxPiecesPerStep) return false;
       } else if (cur) {
@@ -334,9 +329,9 @@ void Match::writeState(uint8_t record[MatchStateRecordSize]) const {
   put8(r, OffOverflow, cur && isOverflowChoice(currentPlayer) ? 1 : 0);
   put8(r, OffCurrentSeat, cur ? cur->getIndex() : NoneByte);
   put8(r, OffLastDiscarded, lastCardDiscarded ? 1 : 0);
-  put16(r, OffLastCard,
-        lastCard ? static_cast<uint16_t>((lastCard->deck * 16 + lastCard->colour) * 16 + lastCard->value)
-                 : -1);
+  put16(
+      r, OffLastCard,
+      lastCard ? static_cast<uint16_t>((lastCard->deck * 16 + lastCard->colour) * 16 + lastCard->value) : -1);
   put8(r, OffDrawCount, drawPile.count);
   for (int c = 0; c < colours; ++c) put8(r, OffDiscardCounts + c, discardPiles[c].count);
 

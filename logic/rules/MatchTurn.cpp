@@ -32,8 +32,8 @@ void Match::update(bool runUntilBlocked) {
   do {
     if (currentPlayer->isDecisionPending()) return;
     runPhase(currentPlayer, runUntilBlocked);
-  } while (runUntilBlocked && currentPlayer != nullptr && currentPlayer->joined &&
-           anySeatJoined(*this) && currentPlayer == seat && currentPlayer->phase != PhaseIdle);
+  } while (runUntilBlocked && currentPlayer != nullptr && currentPlayer->joined && anySeatJoined(*this) &&
+           currentPlayer == seat && currentPlayer->phase != PhaseIdle);
 }
 
 // After a move: a seat with every piece finished ends its moves. Returns true when it
@@ -332,8 +332,7 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
           Piece* q = owner->pieces[i];
           if (q == nullptr || q->kind < 0 || q->step == nullptr) continue;
           const Bonus* tile = q->step->bonus;
-          if (tile != nullptr && tile->kind == BonusSkull &&
-              q->step->pathIndex == skullStep->pathIndex) {
+          if (tile != nullptr && tile->kind == BonusSkull && q->step->pathIndex == skullStep->pathIndex) {
             piece = q;
           }
         }
@@ -430,9 +429,7 @@ void Match::nextPlayer() {
   currentPlayer = nullptr;
 }
 
-bool Match::isCampaignGoalReached() const {
-  return mode != MatchModeCampaign || isCampaignTargetReached();
-}
+bool Match::isCampaignGoalReached() const { return mode != MatchModeCampaign || isCampaignTargetReached(); }
 
 bool Match::isOverflowChoice(Player* player) const {
   return player != nullptr && player == currentPlayer && overflowChoice;

@@ -27,8 +27,7 @@ constexpr int SymbolStackSize = 5;
 constexpr CellPlan On(int8_t colour, int8_t r0, int8_t c0, int8_t tiles = NoTile) {
   return CellPlan{true, colour, 1, {{r0, c0}, {0, 0}}, tiles};
 }
-constexpr CellPlan Fork(int8_t colour, int8_t r0, int8_t c0, int8_t r1, int8_t c1,
-                        int8_t tiles = NoTile) {
+constexpr CellPlan Fork(int8_t colour, int8_t r0, int8_t c0, int8_t r1, int8_t c1, int8_t tiles = NoTile) {
   return CellPlan{true, colour, 2, {{r0, c0}, {r1, c1}}, tiles};
 }
 constexpr CellPlan End(int8_t colour) { return CellPlan{true, colour, 0, {{0, 0}, {0, 0}}, NoTile}; }
@@ -44,11 +43,11 @@ constexpr CellPlan GridPlan[MoorvaleRows][MoorvaleColumns] = {
      Fork(4, 1, 5, 0, 5, SingleTile), Fork(4, 1, 6, 2, 6, SingleTile), Fork(4, 0, 7, 1, 7),
      Fork(1, 1, 8, 2, 8, SingleTile), On(0, 1, 9, SingleTile), End(0)},
     {On(AnyColour, 2, 1), Fork(AnyColour, 2, 2, 3, 2, SingleTile), On(2, 1, 3, SingleTile),
-     Fork(3, 2, 4, 3, 4), Fork(2, 2, 5, 3, 5, SingleTile), On(1, 2, 6, SingleTile),
-     Fork(1, 1, 7, 2, 7), Fork(0, 2, 8, 3, 8, SingleTile), On(3, 2, 9, SingleTile), End(3)},
+     Fork(3, 2, 4, 3, 4), Fork(2, 2, 5, 3, 5, SingleTile), On(1, 2, 6, SingleTile), Fork(1, 1, 7, 2, 7),
+     Fork(0, 2, 8, 3, 8, SingleTile), On(3, 2, 9, SingleTile), End(3)},
     {On(4, 3, 1), On(4, 4, 2, 24), On(3, 2, 3, SingleTile), Off(), Fork(3, 3, 5, 4, 5, SingleTile),
-     On(0, 3, 6, SingleTile), Fork(0, 2, 7, 3, 7), Fork(2, 3, 8, 4, 8, SingleTile),
-     On(4, 3, 9, SingleTile), End(4)},
+     On(0, 3, 6, SingleTile), Fork(0, 2, 7, 3, 7), Fork(2, 3, 8, 4, 8, SingleTile), On(4, 3, 9, SingleTile),
+     End(4)},
     {Off(), Off(), On(4, 2, 3, SingleTile), Off(), Off(), On(2, 4, 6, 25), On(2, 3, 7), Off(),
      On(1, 4, 9, SingleTile), End(1)},
 };

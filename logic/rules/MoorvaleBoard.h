@@ -65,9 +65,9 @@ struct MoorvaleBonusLayoutEntry {
 class MoorvaleBoard {
  public:
   MoorvaleCell* cells[MoorvaleCellCount] = {};  // row-major: row * 10 + column; owned
-  MoorvaleCell* startCell = nullptr;             // owned
-  int32_t bonusBag[MoorvaleBagSlots] = {};       // tiles left per bag slot
-  Match* match = nullptr;                        // not owned
+  MoorvaleCell* startCell = nullptr;            // owned
+  int32_t bonusBag[MoorvaleBagSlots] = {};      // tiles left per bag slot
+  Match* match = nullptr;                       // not owned
   MoorvaleBonusLayoutEntry bonusLayout[MoorvaleTileCount] = {};
   bool layoutImported = false;
   bool built = false;  // buildLayout has filled the board
@@ -98,8 +98,7 @@ class MoorvaleBoard {
   // Imposes a host's layout on this board. Accepted only for a board holding 47 tiles and
   // entries of kinds 0..25 on active cells or the start cell (-1, -1); otherwise the board
   // keeps its own tiles and the result is false.
-  bool importBonusLayout(const int32_t kinds[MoorvaleTileCount],
-                         const int32_t rows[MoorvaleTileCount],
+  bool importBonusLayout(const int32_t kinds[MoorvaleTileCount], const int32_t rows[MoorvaleTileCount],
                          const int32_t columns[MoorvaleTileCount]);
   // Puts each tile of the match's list on the kind and cell of its layout entry; takers stay.
   void reapplyBonusLayout();

@@ -31,8 +31,7 @@ Piece* lastUnfinished(Piece* const* pieces, int n) {
 
 }  // namespace
 
-Player::Player(Match* m, int seatIndex, bool isThreaded)
-    : threaded(isThreaded), index(seatIndex), match(m) {
+Player::Player(Match* m, int seatIndex, bool isThreaded) : threaded(isThreaded), index(seatIndex), match(m) {
   for (CardStack& row : rows) row.growable = true;
   if (match == nullptr || seatIndex < 0 || seatIndex >= MaxSeats) return;
   const int n = pieceCount();
@@ -172,8 +171,7 @@ void Player::drawCard(Match* m) {
     if (!ok) {
       const bool blockedColour = m->mode == MatchModeMoorvale && m->currentPlayer != nullptr &&
                                  m->currentPlayer->chosenCardColor == c;
-      const bool ownDiscard =
-          m->lastCard != nullptr && m->lastCardDiscarded && pile.top() == m->lastCard;
+      const bool ownDiscard = m->lastCard != nullptr && m->lastCardDiscarded && pile.top() == m->lastCard;
       ok = !blockedColour && !ownDiscard;
     }
     allowed[c] = ok;
@@ -276,8 +274,8 @@ Piece* Player::campaignPieceForColor(Match* m, int colour, bool* ambiguous) cons
     if (!present(p) || p->step == nullptr) continue;
     const int path = p->step->pathIndex;
     const int pos = p->step->position;
-    const bool matches = p->isAtPathEnd() ? lv->stepColor(path, pos) == colour
-                                          : lv->stepColor(path, pos + 1) == colour;
+    const bool matches =
+        p->isAtPathEnd() ? lv->stepColor(path, pos) == colour : lv->stepColor(path, pos + 1) == colour;
     if (!matches) continue;
     if (found == nullptr) {
       found = p;
@@ -324,9 +322,7 @@ int countByKind(const Player& player, bool atEnd, int* normal, int* twice, int* 
   return counts[0] + counts[1] + counts[2];
 }
 
-bool weightAllowed(const Piece* p, bool single, bool twice) {
-  return p->weight == 2 ? twice : single;
-}
+bool weightAllowed(const Piece* p, bool single, bool twice) { return p->weight == 2 ? twice : single; }
 
 bool kindAllowed(const Piece* p, bool normal, bool twice, bool symbol) {
   switch (p->kind) {
@@ -494,8 +490,7 @@ int Player::bonusScore(bool campaignTable) const {
     }
     return bonusPoints(match, BonusSymbol21 - 1, colours, campaignTable) +
            bonusPoints(match, BonusPoints2 - 1, counters[BonusPoints2], campaignTable) +
-           bonusPoints(match, BonusPoints3 - 1, counters[BonusPoints3], campaignTable) + sets +
-           extraPoints;
+           bonusPoints(match, BonusPoints3 - 1, counters[BonusPoints3], campaignTable) + sets + extraPoints;
   }
   int score = 0;
   for (int kind = 1; kind <= 20; ++kind) {
@@ -505,8 +500,7 @@ int Player::bonusScore(bool campaignTable) const {
 }
 
 int Player::campaignScore() const {
-  const CampaignLevel* lv =
-      match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
+  const CampaignLevel* lv = match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
   if (lv == nullptr) return 0;
   int atEnd = 0;
   const int n = pieceCount();

@@ -99,8 +99,8 @@ class Player : public MatchListener {
   Piece* pieceOnColor(int colour) const;
   Piece* pieceForColorInMatch(Match* match, int colour) const;
   Piece* campaignPieceForColor(Match* match, int colour, bool* ambiguous) const;
-  void movablePiecesVariant(std::vector<Piece*>& out, int colour) const;  // Moorvale
-  void reachableCells(std::vector<MoorvaleCell*>& out, int colour) const;   // Moorvale
+  void movablePiecesVariant(std::vector<Piece*>& out, int colour) const;   // Moorvale
+  void reachableCells(std::vector<MoorvaleCell*>& out, int colour) const;  // Moorvale
   int countUnplacedByWeight(int* single, int* twice) const;
   int countUnplacedByKind(int* normal, int* twice, int* symbol) const;
   int countAtEndByKind(int* normal, int* twice, int* symbol) const;

@@ -5,8 +5,7 @@
 namespace xq::druvan {
 
 int moorvaleSymbolKind(int colour) {
-  static const int kinds[5] = {BonusSymbol21, BonusSymbol23, BonusSymbol25, BonusSymbol22,
-                               BonusSymbol24};
+  static const int kinds[5] = {BonusSymbol21, BonusSymbol23, BonusSymbol25, BonusSymbol22, BonusSymbol24};
   if (colour < 0 || colour >= 5) return -1;
   return kinds[colour];
 }
@@ -36,8 +35,7 @@ Piece::~Piece() {
 
 bool Piece::isAtPathEnd() const {
   if (step == nullptr) return false;
-  const CampaignLevel* lv =
-      match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
+  const CampaignLevel* lv = match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
   if (lv != nullptr) return step->position + 1 >= lv->pathLength;
   return step->position == 8;
 }
@@ -80,9 +78,8 @@ Piece* PathStep::nextPiece(int& cursor) const {
 void Path::bind(int pathIndex, Match* match) {
   index = pathIndex;
   for (int k = 0; k < 9; ++k) {
-    steps[k] = match != nullptr && pathIndex >= 0 && pathIndex < StepRows
-                   ? &match->steps[pathIndex][k]
-                   : nullptr;
+    steps[k] =
+        match != nullptr && pathIndex >= 0 && pathIndex < StepRows ? &match->steps[pathIndex][k] : nullptr;
   }
 }
 

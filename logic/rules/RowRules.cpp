@@ -37,8 +37,7 @@ bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
   return true;
 }
 
-void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out,
-                     int wanted) {
+void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out, int wanted) {
   if (out == nullptr) return;
   out->direction = -1;
   out->playable.clear();

@@ -18,7 +18,6 @@ struct ColorCardSplit {
 bool suggestRowDirection(CardStack& row, CardStack& colourCards, int* direction);
 
 // Splits the hand's cards of the colour into those that can still follow the row and the dead ones.
-void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out,
-                     int wantedDirection);
+void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out, int wantedDirection);
 
 }  // namespace xq::druvan

@@ -31,8 +31,7 @@ const std::array<bool, 45>& classicBonusSteps() {
 }
 
 int positionScore(const Match* match, int position) {
-  const CampaignLevel* lv =
-      match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
+  const CampaignLevel* lv = match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
   if (lv != nullptr && position >= 0 && position < lv->pathLength) {
     return campaignStepPoints(lv->positionCode(position));
   }

@@ -16,8 +16,8 @@ void swapBytes(unsigned char* a, unsigned char* b, int32_t size) {
 // Quicksort with the range's first element as pivot: greater elements are swapped to
 // the shrinking end of the range, the pivot then goes just before the scan's stop,
 // the front part recurses and the loop continues on the back part.
-void sortByComparator(void* base, int32_t elementSize, SortComparator comparator, int32_t lo,
-                      int32_t hi, void* context) {
+void sortByComparator(void* base, int32_t elementSize, SortComparator comparator, int32_t lo, int32_t hi,
+                      void* context) {
   if (base == nullptr || elementSize <= 0 || comparator == nullptr) return;
   auto* bytes = static_cast<unsigned char*>(base);
   while (lo + elementSize < hi) {

@@ -10,7 +10,7 @@ namespace xq::druvan {
 using SortComparator = int32_t (*)(const void* element, const void* pivot, void* context);
 
 // Sorts the elements between byte offsets lo (inclusive) and hi (exclusive) of base.
-void sortByComparator(void* base, int32_t elementSize, SortComparator comparator, int32_t lo,
-                      int32_t hi, void* context);
+void sortByComparator(void* base, int32_t elementSize, SortComparator comparator, int32_t lo, int32_t hi,
+                      void* context);
 
 }  // namespace xq::druvan

@@ -1,11 +1,11 @@
 #include "net/discovery/CMatchMakingSystem.h"
 
-#include "net/discovery/CGenericUrl.h"
-#include "net/discovery/MatchMakingDatagram.h"
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+
+#include "net/discovery/CGenericUrl.h"
+#include "net/discovery/MatchMakingDatagram.h"
 
 using druvan::platform::UdpEndpoint;
 using druvan::platform::UdpSend;
@@ -16,191 +16,159 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Milliseconds of the monotonic clock, cut to 32 bits like a tick count.
-uint32_t tickCount()
-{
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
-    return static_cast<uint32_t>(ms.count());
+uint32_t tickCount() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
+  return static_cast<uint32_t>(ms.count());
 }
 
 // Returns a dictionary to its pool whichever way the datagram's handling ends.
 struct PooledUrl {
-    CGenericUrl* url = genericUrlPool().acquire();
-    PooledUrl() = default;
-    PooledUrl(const PooledUrl&) = delete;
-    PooledUrl& operator=(const PooledUrl&) = delete;
-    ~PooledUrl() { genericUrlPool().release(url); }
+  CGenericUrl* url = genericUrlPool().acquire();
+  PooledUrl() = default;
+  PooledUrl(const PooledUrl&) = delete;
+  PooledUrl& operator=(const PooledUrl&) = delete;
+  ~PooledUrl() { genericUrlPool().release(url); }
 };
 
-} // namespace
+}  // namespace
 
-CMatchMakingSystem::CMatchMakingSystem()
-{
-    frequency = static_cast<int64_t>(Clock::period::den / Clock::period::num);
-    std::srand(tickCount());
-    druvan::platform::parseIPv4(kDefaultBroadcastAddress, broadcastAddress);
-    druvan::platform::parseIPv4(kDefaultDiscoveryBindAddress, bindAddress);
+CMatchMakingSystem::CMatchMakingSystem() {
+  frequency = static_cast<int64_t>(Clock::period::den / Clock::period::num);
+  std::srand(tickCount());
+  druvan::platform::parseIPv4(kDefaultBroadcastAddress, broadcastAddress);
+  druvan::platform::parseIPv4(kDefaultDiscoveryBindAddress, bindAddress);
 }
 
-int64_t CMatchMakingSystem::counterNow() const
-{
-    return static_cast<int64_t>(Clock::now().time_since_epoch().count());
+int64_t CMatchMakingSystem::counterNow() const {
+  return static_cast<int64_t>(Clock::now().time_since_epoch().count());
 }
 
-bool CMatchMakingSystem::setBroadcastAddress(const std::string& address)
-{
-    return druvan::platform::parseIPv4(address, broadcastAddress);
+bool CMatchMakingSystem::setBroadcastAddress(const std::string& address) {
+  return druvan::platform::parseIPv4(address, broadcastAddress);
 }
 
-bool CMatchMakingSystem::setBindAddress(const std::string& address)
-{
-    return druvan::platform::parseIPv4(address, bindAddress);
+bool CMatchMakingSystem::setBindAddress(const std::string& address) {
+  return druvan::platform::parseIPv4(address, bindAddress);
 }
 
 // Opens the socket, allows broadcasts and address reuse, and binds the port.
-bool CMatchMakingSystem::start(uint16_t port, IMatchMakingSystemEventSink* eventSink,
-                               bool acceptAny)
-{
-    if (!eventSink || port == 0)
-        return false;
-    if (started)
-        return true;
-    started = true;
-    acceptAnyReply = acceptAny;
-    try {
-        if (!socket.open())
-            throw "socket";
-        if (!socket.setBroadcast(true))
-            throw "setsockopt - SO_BROADCAST";
-        if (!socket.setReuseAddress(true))
-            throw "setsockopt - SO_REUSEADDR";
-        if (!socket.bind(bindAddress, port))
-            throw "bind";
-    } catch (const char*) {
-        socket.close();
-        started = false;
-        return false;
-    }
-    sink = eventSink;
-    return true;
-}
-
-int CMatchMakingSystem::getSocket()
-{
-    return socket.nativeHandle();
-}
-
-void CMatchMakingSystem::stop()
-{
-    if (!started)
-        return;
-    started = false;
+bool CMatchMakingSystem::start(uint16_t port, IMatchMakingSystemEventSink* eventSink, bool acceptAny) {
+  if (!eventSink || port == 0) return false;
+  if (started) return true;
+  started = true;
+  acceptAnyReply = acceptAny;
+  try {
+    if (!socket.open()) throw "socket";
+    if (!socket.setBroadcast(true)) throw "setsockopt - SO_BROADCAST";
+    if (!socket.setReuseAddress(true)) throw "setsockopt - SO_REUSEADDR";
+    if (!socket.bind(bindAddress, port)) throw "bind";
+  } catch (const char*) {
     socket.close();
-    queryId = 0;
-    queryTime = 0;
+    started = false;
+    return false;
+  }
+  sink = eventSink;
+  return true;
+}
+
+int CMatchMakingSystem::getSocket() { return socket.nativeHandle(); }
+
+void CMatchMakingSystem::stop() {
+  if (!started) return;
+  started = false;
+  socket.close();
+  queryId = 0;
+  queryTime = 0;
 }
 
 bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::string& address,
-                              bool keepQueryId)
-{
-    if (!started || port == 0 || !query)
-        return false;
-    std::string text;
-    query->toString(text);
-    if (text.empty() || text.size() > matchmaking::kMaxQueryText)
-        return false;
+                              bool keepQueryId) {
+  if (!started || port == 0 || !query) return false;
+  std::string text;
+  query->toString(text);
+  if (text.empty() || text.size() > matchmaking::kMaxQueryText) return false;
 
-    // A text that is not a dotted address fails here instead of turning into
-    // a broadcast.
-    UdpEndpoint to;
-    to.port = port;
-    if (address.empty())
-        to.address = broadcastAddress;
-    else if (!druvan::platform::parseIPv4(address, to.address))
-        return false;
+  // A text that is not a dotted address fails here instead of turning into
+  // a broadcast.
+  UdpEndpoint to;
+  to.port = port;
+  if (address.empty())
+    to.address = broadcastAddress;
+  else if (!druvan::platform::parseIPv4(address, to.address))
+    return false;
 
-    if (!keepQueryId)
-        queryId = static_cast<uint16_t>(std::rand());
-    queryTime = counterNow();
+  if (!keepQueryId) queryId = static_cast<uint16_t>(std::rand());
+  queryTime = counterNow();
 
-    MatchMakingHeader header;
-    header.queryId = queryId;
-    header.lengthAndFlag = static_cast<uint16_t>(text.size());
-    uint8_t head[matchmaking::kHeaderSize];
-    matchmaking::writeHeader(header, head);
-    return socket.sendTo(to, head, sizeof head, text.data(), text.size()) == UdpSend::Sent;
+  MatchMakingHeader header;
+  header.queryId = queryId;
+  header.lengthAndFlag = static_cast<uint16_t>(text.size());
+  uint8_t head[matchmaking::kHeaderSize];
+  matchmaking::writeHeader(header, head);
+  return socket.sendTo(to, head, sizeof head, text.data(), text.size()) == UdpSend::Sent;
 }
 
-bool CMatchMakingSystem::update()
-{
-    if (!started)
-        return false;
-    switch (socket.waitReadable(0)) {
+bool CMatchMakingSystem::update() {
+  if (!started) return false;
+  switch (socket.waitReadable(0)) {
     case UdpWait::Error:
-        return false;
+      return false;
     case UdpWait::Empty:
-        return true;
+      return true;
     case UdpWait::Ready:
-        break;
-    }
+      break;
+  }
 
-    // One receive takes the whole datagram off the queue; its real length
-    // tells oversized ones apart even though only the buffer's worth is copied.
-    uint8_t buffer[matchmaking::kReceiveBufferSize];
-    UdpEndpoint from;
-    long received = socket.receiveFrom(buffer, sizeof buffer, from);
-    if (received < 0) {
-        int error = socket.lastError();
-        return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
-    }
-    std::size_t available = static_cast<std::size_t>(received) < sizeof buffer
-                                ? static_cast<std::size_t>(received)
-                                : sizeof buffer;
-    MatchMakingHeader header;
-    if (matchmaking::readDatagram(buffer, available, static_cast<std::size_t>(received), header)
-        != matchmaking::Verdict::Accept)
-        return true;
-
-    PooledUrl url;
-    std::string text(reinterpret_cast<const char*>(buffer) + matchmaking::kHeaderSize,
-                     header.textLength());
-    if (!url.url->parse(text))
-        return true;
-
-    std::string sender = druvan::platform::formatIPv4(from.address);
-    if (header.isReply()) {
-        if (header.queryId != queryId && !acceptAnyReply)
-            return true;
-        float latency = static_cast<float>(static_cast<double>(counterNow() - queryTime)
-                                           / static_cast<double>(frequency));
-        sink->onReply(sender, url.url, latency);
-    } else {
-        std::vector<IGenericUrl*> replies;
-        sink->onQuery(sender, url.url, replies);
-        sendReplies(replies, header.queryId, from);
-    }
+  // One receive takes the whole datagram off the queue; its real length
+  // tells oversized ones apart even though only the buffer's worth is copied.
+  uint8_t buffer[matchmaking::kReceiveBufferSize];
+  UdpEndpoint from;
+  long received = socket.receiveFrom(buffer, sizeof buffer, from);
+  if (received < 0) {
+    int error = socket.lastError();
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+  }
+  std::size_t available =
+      static_cast<std::size_t>(received) < sizeof buffer ? static_cast<std::size_t>(received) : sizeof buffer;
+  MatchMakingHeader header;
+  if (matchmaking::readDatagram(buffer, available, static_cast<std::size_t>(received), header) !=
+      matchmaking::Verdict::Accept)
     return true;
+
+  PooledUrl url;
+  std::string text(reinterpret_cast<const char*>(buffer) + matchmaking::kHeaderSize, header.textLength());
+  if (!url.url->parse(text)) return true;
+
+  std::string sender = druvan::platform::formatIPv4(from.address);
+  if (header.isReply()) {
+    if (header.queryId != queryId && !acceptAnyReply) return true;
+    float latency =
+        static_cast<float>(static_cast<double>(counterNow() - queryTime) / static_cast<double>(frequency));
+    sink->onReply(sender, url.url, latency);
+  } else {
+    std::vector<IGenericUrl*> replies;
+    sink->onQuery(sender, url.url, replies);
+    sendReplies(replies, header.queryId, from);
+  }
+  return true;
 }
 
-void CMatchMakingSystem::sendReplies(std::vector<IGenericUrl*>& replies, uint16_t id,
-                                     const UdpEndpoint& to)
-{
-    std::string text;
-    for (auto it = replies.rbegin(); it != replies.rend(); ++it) {
-        IGenericUrl* reply = *it;
-        if (!reply)
-            continue;
-        reply->toString(text);
-        // The sink may have stopped the discovery from inside its callback.
-        if (started && !text.empty() && text.size() <= matchmaking::kMaxReplyText) {
-            MatchMakingHeader header;
-            header.queryId = id;
-            header.lengthAndFlag = static_cast<uint16_t>(text.size() | matchmaking::kReplyFlag);
-            uint8_t head[matchmaking::kHeaderSize];
-            matchmaking::writeHeader(header, head);
-            socket.sendTo(to, head, sizeof head, text.data(), text.size());
-        }
+void CMatchMakingSystem::sendReplies(std::vector<IGenericUrl*>& replies, uint16_t id, const UdpEndpoint& to) {
+  std::string text;
+  for (auto it = replies.rbegin(); it != replies.rend(); ++it) {
+    IGenericUrl* reply = *it;
+    if (!reply) continue;
+    reply->toString(text);
+    // The sink may have stopped the discovery from inside its callback.
+    if (started && !text.empty() && text.size() <= matchmaking::kMaxReplyText) {
+      MatchMakingHeader header;
+      header.queryId = id;
+      header.lengthAndFlag = static_cast<uint16_t>(text.size() | matchmaking::kReplyFlag);
+      uint8_t head[matchmaking::kHeaderSize];
+      matchmaking::writeHeader(header, head);
+      socket.sendTo(to, head, sizeof head, text.data(), text.size());
     }
-    for (auto it = replies.rbegin(); it != replies.rend(); ++it)
-        releaseGenericUrl(*it);
-    replies.clear();
+  }
+  for (auto it = replies.rbegin(); it != replies.rend(); ++it) releaseGenericUrl(*it);
+  replies.clear();
 }

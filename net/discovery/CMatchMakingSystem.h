@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "net/discovery/DiscoveryPools.h"
 #include "net/discovery/IMatchMakingSystem.h"
 #include "platform/net/UdpSocket.h"
-
-#include <cstdint>
-#include <string>
 
 // The UDP port the game's discovery listens on and sends its queries to.
 constexpr uint16_t kDefaultDiscoveryPort = 29001;
@@ -17,38 +17,36 @@ constexpr const char* kDefaultDiscoveryBindAddress = "0.0.0.0";
 // The LAN discovery over one UDP socket that both broadcasts queries and
 // answers them.
 class CMatchMakingSystem : public IMatchMakingSystem {
-public:
-    CMatchMakingSystem();
-    ~CMatchMakingSystem() override = default;
+ public:
+  CMatchMakingSystem();
+  ~CMatchMakingSystem() override = default;
 
-    bool start(uint16_t port, IMatchMakingSystemEventSink* sink, bool acceptAnyReply) override;
-    int getSocket() override;
-    void stop() override;
-    bool send(uint16_t port, IGenericUrl* query, const std::string& address,
-              bool keepQueryId) override;
-    bool update() override;
+  bool start(uint16_t port, IMatchMakingSystemEventSink* sink, bool acceptAnyReply) override;
+  int getSocket() override;
+  void stop() override;
+  bool send(uint16_t port, IGenericUrl* query, const std::string& address, bool keepQueryId) override;
+  bool update() override;
 
-    // Settings. The broadcast address is used by the next send, the bind
-    // address by the next start; false when the text is not a dotted IPv4 address.
-    bool setBroadcastAddress(const std::string& address);
-    bool setBindAddress(const std::string& address);
+  // Settings. The broadcast address is used by the next send, the bind
+  // address by the next start; false when the text is not a dotted IPv4 address.
+  bool setBroadcastAddress(const std::string& address);
+  bool setBindAddress(const std::string& address);
 
-    uint16_t getQueryId() const { return queryId; }
+  uint16_t getQueryId() const { return queryId; }
 
-private:
-    // Sends the replies the sink appended, last appended first, and releases them.
-    void sendReplies(std::vector<IGenericUrl*>& replies, uint16_t id,
-                     const druvan::platform::UdpEndpoint& to);
-    int64_t counterNow() const;
+ private:
+  // Sends the replies the sink appended, last appended first, and releases them.
+  void sendReplies(std::vector<IGenericUrl*>& replies, uint16_t id, const druvan::platform::UdpEndpoint& to);
+  int64_t counterNow() const;
 
-    druvan::platform::UdpSocket socket;
-    IMatchMakingSystemEventSink* sink = nullptr;
-    bool started = false;
-    uint16_t queryId = 0;
-    int64_t queryTime = 0;
-    int64_t frequency = 0;
-    bool acceptAnyReply = false;
+  druvan::platform::UdpSocket socket;
+  IMatchMakingSystemEventSink* sink = nullptr;
+  bool started = false;
+  uint16_t queryId = 0;
+  int64_t queryTime = 0;
+  int64_t frequency = 0;
+  bool acceptAnyReply = false;
 
-    uint32_t broadcastAddress = 0xFFFFFFFFu;
-    uint32_t bindAddress = 0;
+  uint32_t broadcastAddress = 0xFFFFFFFFu;
+  uint32_t bindAddress = 0;
 };

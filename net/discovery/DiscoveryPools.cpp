@@ -9,9 +9,6 @@ DRUVAN_DEFINE_POOL(CMatchMakingSystem, matchMakingPool, 1)
 namespace {
 // Builds the pools before main, in their fixed order.
 [[maybe_unused]] const bool discoveryPoolsReady = (genericUrlPool(), matchMakingPool(), true);
-} // namespace
+}  // namespace
 
-void releaseGenericUrl(IGenericUrl* url)
-{
-    genericUrlPool().release(dynamic_cast<CGenericUrl*>(url));
-}
+void releaseGenericUrl(IGenericUrl* url) { genericUrlPool().release(dynamic_cast<CGenericUrl*>(url)); }

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 struct MatchMakingHeader {
-    uint16_t queryId = 0;
-    uint16_t lengthAndFlag = 0;
+  uint16_t queryId = 0;
+  uint16_t lengthAndFlag = 0;
 
-    uint16_t textLength() const { return lengthAndFlag & 0x7FFF; }
-    bool isReply() const { return (lengthAndFlag & 0x8000) != 0; }
+  uint16_t textLength() const { return lengthAndFlag & 0x7FFF; }
+  bool isReply() const { return (lengthAndFlag & 0x8000) != 0; }
 };
 
 namespace matchmaking {
@@ -41,4 +41,4 @@ enum class Verdict { Accept, TooShort, TooLong, LengthMismatch };
 Verdict readDatagram(const uint8_t* data, std::size_t available, std::size_t datagramLength,
                      MatchMakingHeader& header);
 
-} // namespace matchmaking
+}  // namespace matchmaking

@@ -2,6 +2,6 @@
 
 // Base of the typed serializers.
 class QzSerializer {
-public:
-    virtual ~QzSerializer() = default;
+ public:
+  virtual ~QzSerializer() = default;
 };

@@ -10,17 +10,17 @@
 
 // One storage block of a bit stream (and of a frame being received).
 struct StreamBlock {
-    static constexpr unsigned kSize = 32;
-    std::uint8_t bytes[kSize];
+  static constexpr unsigned kSize = 32;
+  std::uint8_t bytes[kSize];
 };
 
 // A node of the bit stream's optional coder; the coder is never installed, so
 // these are never taken, but the pool exists with its initial blocks.
 struct CoderNode {
-    CoderNode* left;
-    CoderNode* right;
-    std::uint32_t symbol;
-    std::uint32_t weight;
+  CoderNode* left;
+  CoderNode* right;
+  std::uint32_t symbol;
+  std::uint32_t weight;
 };
 
 constexpr unsigned kCoderNodePoolBlocks = 512;

@@ -19,44 +19,44 @@ class CServerSlot;
 
 // A listening TCP endpoint; all its accepted connections share one I/O thread.
 class CServer : public IServer {
-public:
-    CServer();
-    ~CServer() override;
-    CServer(const CServer&) = delete;
-    CServer& operator=(const CServer&) = delete;
+ public:
+  CServer();
+  ~CServer() override;
+  CServer(const CServer&) = delete;
+  CServer& operator=(const CServer&) = delete;
 
-    // The local address to listen on (dotted decimal; every address by
-    // default). False for a text that is not an address.
-    bool setBindAddress(const std::string& address);
+  // The local address to listen on (dotted decimal; every address by
+  // default). False for a text that is not an address.
+  bool setBindAddress(const std::string& address);
 
-    bool start(std::uint16_t port, IServerEventHandler* handler, int maxSlots) override;
-    int getSocket() const override { return m_listenSocket; }
-    bool update(float seconds) override;
-    void stop() override;
+  bool start(std::uint16_t port, IServerEventHandler* handler, int maxSlots) override;
+  int getSocket() const override { return m_listenSocket; }
+  bool update(float seconds) override;
+  void stop() override;
 
-    IoThread& ioThread() { return m_ioThread; }
-    bool isStarted() const { return m_started; }
+  IoThread& ioThread() { return m_ioThread; }
+  bool isStarted() const { return m_started; }
 
-private:
-    // Accepts one waiting connection; false when poll or accept fails.
-    bool acceptOne();
-    // Drains one slot; reports and retires it when its connection has closed.
-    // False when a callback destroyed the server.
-    bool drainSlot(std::int64_t key);
-    void releaseIdleSlots(bool all);
-    std::int64_t nextConnectTime();
+ private:
+  // Accepts one waiting connection; false when poll or accept fails.
+  bool acceptOne();
+  // Drains one slot; reports and retires it when its connection has closed.
+  // False when a callback destroyed the server.
+  bool drainSlot(std::int64_t key);
+  void releaseIdleSlots(bool all);
+  std::int64_t nextConnectTime();
 
-    IoThread m_ioThread;
-    std::optional<PoolUserScope> m_poolUser;  // while the I/O thread runs
-    int m_listenSocket = -1;
-    std::map<std::int64_t, CServerSlot*> m_slots;
-    std::vector<CServerSlot*> m_retired;  // reported closed, released once idle
-    int m_maxSlots = 0;
-    IServerEventHandler* m_handler = nullptr;
-    bool m_started = false;
-    in_addr m_bindAddress{};
-    std::int64_t m_lastConnectTime = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  IoThread m_ioThread;
+  std::optional<PoolUserScope> m_poolUser;  // while the I/O thread runs
+  int m_listenSocket = -1;
+  std::map<std::int64_t, CServerSlot*> m_slots;
+  std::vector<CServerSlot*> m_retired;  // reported closed, released once idle
+  int m_maxSlots = 0;
+  IServerEventHandler* m_handler = nullptr;
+  bool m_started = false;
+  in_addr m_bindAddress{};
+  std::int64_t m_lastConnectTime = 0;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Linkwerk

@@ -6,134 +6,121 @@
 namespace {
 
 class DesktopBackend : public Backend {
-public:
-    ~DesktopBackend() override { Close(); }
+ public:
+  ~DesktopBackend() override { Close(); }
 
-    bool Open(const BackendSettings& settings, std::string* error) override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            *error = std::string("cannot start the video system: ") + SDL_GetError();
-            return false;
-        }
-        videoStarted_ = true;
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        width_ = settings.width;
-        height_ = settings.height;
-        Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   settings.width, settings.height, flags);
-        if (!window_) {
-            *error = std::string("cannot open the window: ") + SDL_GetError();
-            Close();
-            return false;
-        }
-        Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            *error = std::string("cannot create the renderer: ") + SDL_GetError();
-            Close();
-            return false;
-        }
-        SDL_RendererInfo info;
-        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-        SDL_RenderSetLogicalSize(renderer_, settings.width, settings.height);
-        SetHideMouse(settings.hideMouse);
-        SDL_StartTextInput();
-        return true;
+  bool Open(const BackendSettings& settings, std::string* error) override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *error = std::string("cannot start the video system: ") + SDL_GetError();
+      return false;
     }
-
-    void Close() override {
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        if (window_)
-            SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        if (videoStarted_) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            // Nothing else of SDL in use: release the rest (its D-Bus connection too).
-            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-                SDL_Quit();
-        }
-        videoStarted_ = false;
+    videoStarted_ = true;
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    width_ = settings.width;
+    height_ = settings.height;
+    Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width, settings.height, flags);
+    if (!window_) {
+      *error = std::string("cannot open the window: ") + SDL_GetError();
+      Close();
+      return false;
     }
-
-    SDL_Renderer* Renderer() override { return renderer_; }
-    bool HasVsync() const override { return vsync_; }
-
-    void SetWindowed(bool windowed) override {
-        if (!window_)
-            return;
-        SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        // Back in a window, at the design size (not every window system restores it).
-        if (windowed) {
-            SDL_SetWindowSize(window_, width_, height_);
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      *error = std::string("cannot create the renderer: ") + SDL_GetError();
+      Close();
+      return false;
     }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_RenderSetLogicalSize(renderer_, settings.width, settings.height);
+    SetHideMouse(settings.hideMouse);
+    SDL_StartTextInput();
+    return true;
+  }
 
-    void SetTitle(const char* title) override {
-        if (window_)
-            SDL_SetWindowTitle(window_, title);
+  void Close() override {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoStarted_) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      // Nothing else of SDL in use: release the rest (its D-Bus connection too).
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
+    videoStarted_ = false;
+  }
 
-    void SetHideMouse(bool hide) override {
-        if (window_)
-            SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+  SDL_Renderer* Renderer() override { return renderer_; }
+  bool HasVsync() const override { return vsync_; }
+
+  void SetWindowed(bool windowed) override {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back in a window, at the design size (not every window system restores it).
+    if (windowed) {
+      SDL_SetWindowSize(window_, width_, height_);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+  }
 
-    void Present() override {
-        if (renderer_)
-            SDL_RenderPresent(renderer_);
-    }
+  void SetTitle(const char* title) override {
+    if (window_) SDL_SetWindowTitle(window_, title);
+  }
 
-    bool ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) override {
-        if (!renderer_)
-            return false;
-        SDL_Rect viewport;
-        SDL_RenderGetViewport(renderer_, &viewport);
-        float sx = 1, sy = 1;
-        SDL_RenderGetScale(renderer_, &sx, &sy);
-        int w = int(viewport.w * sx + 0.5f), h = int(viewport.h * sy + 0.5f);
-        if (w <= 0 || h <= 0)
-            return false;
-        argb->resize(size_t(w) * h);
-        // A null rectangle reads the whole (logical) viewport.
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(), w * 4) != 0)
-            return false;
-        *width = w;
-        *height = h;
-        return true;
-    }
+  void SetHideMouse(bool hide) override {
+    if (window_) SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+  }
 
-    bool MouseInside(float* x, float* y) override {
-        if (!window_ || SDL_GetMouseFocus() != window_)
-            return false;
-        int wx = 0, wy = 0;
-        SDL_GetMouseState(&wx, &wy);
-        SDL_RenderWindowToLogical(renderer_, wx, wy, x, y);
-        return true;
-    }
+  void Present() override {
+    if (renderer_) SDL_RenderPresent(renderer_);
+  }
 
-    bool PollEvent(SDL_Event* event) override { return videoStarted_ && SDL_PollEvent(event) != 0; }
+  bool ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) override {
+    if (!renderer_) return false;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    int w = int(viewport.w * sx + 0.5f), h = int(viewport.h * sy + 0.5f);
+    if (w <= 0 || h <= 0) return false;
+    argb->resize(size_t(w) * h);
+    // A null rectangle reads the whole (logical) viewport.
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(), w * 4) != 0)
+      return false;
+    *width = w;
+    *height = h;
+    return true;
+  }
 
-    void ShowError(const char* title, const char* text) override {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, window_);
-    }
+  bool MouseInside(float* x, float* y) override {
+    if (!window_ || SDL_GetMouseFocus() != window_) return false;
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    SDL_RenderWindowToLogical(renderer_, wx, wy, x, y);
+    return true;
+  }
 
-    bool IsHeadless() const override { return false; }
+  bool PollEvent(SDL_Event* event) override { return videoStarted_ && SDL_PollEvent(event) != 0; }
 
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    int width_ = 1024, height_ = 768;
-    bool vsync_ = false;
-    bool videoStarted_ = false;
+  void ShowError(const char* title, const char* text) override {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, window_);
+  }
+
+  bool IsHeadless() const override { return false; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = 1024, height_ = 768;
+  bool vsync_ = false;
+  bool videoStarted_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> makeDesktopBackend() {
-    return std::make_unique<DesktopBackend>();
-}
+std::unique_ptr<Backend> makeDesktopBackend() { return std::make_unique<DesktopBackend>(); }

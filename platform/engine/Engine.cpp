@@ -31,787 +31,756 @@ constexpr double kFallbackRate = 60.0;
 // Longest fixed time step accepted, in seconds.
 constexpr float kMaxFixedDelta = 10.0f;
 
-float clampDelta(float dt) {
-    return std::isfinite(dt) && dt > 0 ? std::min(dt, kMaxFixedDelta) : 0.0f;
-}
+float clampDelta(float dt) { return std::isfinite(dt) && dt > 0 ? std::min(dt, kMaxFixedDelta) : 0.0f; }
 
 bool envFlag(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v && std::strcmp(v, "0") != 0;
+  const char* v = std::getenv(name);
+  return v && *v && std::strcmp(v, "0") != 0;
 }
 
 // The frame numbers of a list such as "1,10 20".
 std::set<int> parseFrameList(const std::string& list) {
-    std::set<int> frames;
-    std::string s = list;
-    for (char& c : s)
-        if (c == ',')
-            c = ' ';
-    std::istringstream in(s);
-    for (long v; in >> v;)
-        if (v > 0 && v <= INT_MAX)
-            frames.insert(int(v));
-    return frames;
+  std::set<int> frames;
+  std::string s = list;
+  for (char& c : s)
+    if (c == ',') c = ' ';
+  std::istringstream in(s);
+  for (long v; in >> v;)
+    if (v > 0 && v <= INT_MAX) frames.insert(int(v));
+  return frames;
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>* data, std::streamoff limit) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > limit)
-        return false;
-    data->resize(size_t(size));
-    in.seekg(0);
-    return size == 0 || bool(in.read(reinterpret_cast<char*>(data->data()), size));
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  std::streamoff size = in.tellg();
+  if (size < 0 || size > limit) return false;
+  data->resize(size_t(size));
+  in.seekg(0);
+  return size == 0 || bool(in.read(reinterpret_cast<char*>(data->data()), size));
 }
 
 SDL_Color toSdlColor(uint32_t argb) {
-    return SDL_Color{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
+  return SDL_Color{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
 }
 
 // The character a Windows key message carries for the control keys.
 int controlChar(int vk) {
-    switch (vk) {
+  switch (vk) {
     case HGEK_BACKSPACE:
     case HGEK_TAB:
     case HGEK_ENTER:
     case HGEK_ESCAPE:
-        return vk;
+      return vk;
     default:
-        return 0;
-    }
+      return 0;
+  }
 }
 
 }  // namespace
 
-Engine::Engine() : origin_(std::chrono::steady_clock::now()) {
-    ini_.Open("");
-}
+Engine::Engine() : origin_(std::chrono::steady_clock::now()) { ini_.Open(""); }
 
 Engine::~Engine() {
-    if (initiated_)
-        System_Shutdown();
-    if (log_)
-        std::fclose(log_);
+  if (initiated_) System_Shutdown();
+  if (log_) std::fclose(log_);
 }
 
 void Engine::Release() {
-    if (--refs_ > 0)
-        return;
-    if (theEngine == this)
-        theEngine = nullptr;
-    delete this;
+  if (--refs_ > 0) return;
+  if (theEngine == this) theEngine = nullptr;
+  delete this;
 }
 
 double Engine::realSeconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
 }
 
 // Test settings named in the environment take precedence over the states.
 void Engine::readEnvironment() {
-    if (envFlag("DRUVAN_HEADLESS"))
-        headless_ = true;
-    if (const char* v = std::getenv("DRUVAN_FIXED_DT"))
-        fixedDelta_ = clampDelta(std::strtof(v, nullptr));
-    if (const char* v = std::getenv("DRUVAN_INPUT_SCRIPT"))
-        scriptPath_ = v;
-    if (const char* v = std::getenv("DRUVAN_SCREENSHOTS"))
-        screenshotList_ = v;
-    if (const char* v = std::getenv("DRUVAN_SCREENSHOT_DIR"))
-        screenshotDir_ = v;
-    if (const char* v = std::getenv("DRUVAN_EXIT_AFTER"))
-        exitAfter_ = std::max(0, std::atoi(v));
+  if (envFlag("DRUVAN_HEADLESS")) headless_ = true;
+  if (const char* v = std::getenv("DRUVAN_FIXED_DT")) fixedDelta_ = clampDelta(std::strtof(v, nullptr));
+  if (const char* v = std::getenv("DRUVAN_INPUT_SCRIPT")) scriptPath_ = v;
+  if (const char* v = std::getenv("DRUVAN_SCREENSHOTS")) screenshotList_ = v;
+  if (const char* v = std::getenv("DRUVAN_SCREENSHOT_DIR")) screenshotDir_ = v;
+  if (const char* v = std::getenv("DRUVAN_EXIT_AFTER")) exitAfter_ = std::max(0, std::atoi(v));
 }
 
 bool Engine::System_Initiate() {
-    if (initiated_)
-        return true;
-    error_.clear();
-    readEnvironment();
-    screenshotFrames_ = parseFrameList(screenshotList_);
+  if (initiated_) return true;
+  error_.clear();
+  readEnvironment();
+  screenshotFrames_ = parseFrameList(screenshotList_);
 
-    script_.clear();
-    scriptPos_ = 0;
-    if (!scriptPath_.empty()) {
-        std::vector<uint8_t> data;
-        if (!readFile(scriptPath_, &data, 16 << 20)) {
-            error_ = "cannot read the input script '" + scriptPath_ + "'";
-            return false;
-        }
-        if (!parseInputScript(std::string(data.begin(), data.end()), &script_, &error_))
-            return false;
-        std::stable_sort(script_.begin(), script_.end(),
-                         [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  script_.clear();
+  scriptPos_ = 0;
+  if (!scriptPath_.empty()) {
+    std::vector<uint8_t> data;
+    if (!readFile(scriptPath_, &data, 16 << 20)) {
+      error_ = "cannot read the input script '" + scriptPath_ + "'";
+      return false;
     }
+    if (!parseInputScript(std::string(data.begin(), data.end()), &script_, &error_)) return false;
+    std::stable_sort(script_.begin(), script_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  }
 
-    backend_ = headless_ ? makeHeadlessBackend() : makeDesktopBackend();
-    BackendSettings settings;
-    settings.title = title_;
-    settings.width = screenWidth_;
-    settings.height = screenHeight_;
-    settings.windowed = windowed_;
-    settings.vsync = fps_ == HGEFPS_VSYNC;
-    settings.hideMouse = hideMouse_;
-    if (!backend_->Open(settings, &error_)) {
-        backend_.reset();
-        return false;
-    }
-    SDL_SetRenderDrawBlendMode(backend_->Renderer(), SDL_BLENDMODE_BLEND);
-    // A window that opens under the mouse may never hear it enter.
-    mouseOver_ = backend_->MouseInside(&mouseX_, &mouseY_);
+  backend_ = headless_ ? makeHeadlessBackend() : makeDesktopBackend();
+  BackendSettings settings;
+  settings.title = title_;
+  settings.width = screenWidth_;
+  settings.height = screenHeight_;
+  settings.windowed = windowed_;
+  settings.vsync = fps_ == HGEFPS_VSYNC;
+  settings.hideMouse = hideMouse_;
+  if (!backend_->Open(settings, &error_)) {
+    backend_.reset();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(backend_->Renderer(), SDL_BLENDMODE_BLEND);
+  // A window that opens under the mouse may never hear it enter.
+  mouseOver_ = backend_->MouseInside(&mouseX_, &mouseY_);
 
-    if (testMode())
-        paceInterval_ = 0;
-    else if (fps_ == HGEFPS_VSYNC)
-        paceInterval_ = backend_->HasVsync() ? 0 : 1.0 / kFallbackRate;
-    else if (fps_ > 0)
-        paceInterval_ = 1.0 / fps_;
-    else
-        paceInterval_ = 0;
-    initiated_ = true;
-    return true;
+  if (testMode())
+    paceInterval_ = 0;
+  else if (fps_ == HGEFPS_VSYNC)
+    paceInterval_ = backend_->HasVsync() ? 0 : 1.0 / kFallbackRate;
+  else if (fps_ > 0)
+    paceInterval_ = 1.0 / fps_;
+  else
+    paceInterval_ = 0;
+  initiated_ = true;
+  return true;
 }
 
 void Engine::destroyTextures() {
-    for (auto& entry : textures_)
-        if (entry.second.sdl)
-            SDL_DestroyTexture(entry.second.sdl);
-    textures_.clear();
+  for (auto& entry : textures_)
+    if (entry.second.sdl) SDL_DestroyTexture(entry.second.sdl);
+  textures_.clear();
 }
 
 void Engine::System_Shutdown() {
-    if (!initiated_)
-        return;
-    destroyTextures();
-    backend_->Close();
-    backend_.reset();
-    initiated_ = false;
+  if (!initiated_) return;
+  destroyTextures();
+  backend_->Close();
+  backend_.reset();
+  initiated_ = false;
 }
 
 bool Engine::System_Start() {
-    if (!initiated_) {
-        error_ = "System_Start: the engine is not initiated";
-        return false;
+  if (!initiated_) {
+    error_ = "System_Start: the engine is not initiated";
+    return false;
+  }
+  if (!frameFunc_) {
+    error_ = "System_Start: no frame function";
+    return false;
+  }
+  quit_ = false;
+  lastFrameReal_ = realSeconds();
+  for (;;) {
+    ++frame_;
+    beginFrameInput();
+    if (quit_) break;
+    if (testMode()) {
+      virtualMicros_ += std::llround(double(fixedDelta_) * 1e6);
+      delta_ = fixedDelta_;
+      time_ = float(double(virtualMicros_) / 1e6);
+    } else {
+      double now = realSeconds();
+      delta_ = float(std::max(0.0, now - lastFrameReal_));
+      lastFrameReal_ = now;
+      time_ = float(now);
     }
-    if (!frameFunc_) {
-        error_ = "System_Start: no frame function";
-        return false;
-    }
-    quit_ = false;
-    lastFrameReal_ = realSeconds();
-    for (;;) {
-        ++frame_;
-        beginFrameInput();
-        if (quit_)
-            break;
-        if (testMode()) {
-            virtualMicros_ += std::llround(double(fixedDelta_) * 1e6);
-            delta_ = fixedDelta_;
-            time_ = float(double(virtualMicros_) / 1e6);
-        } else {
-            double now = realSeconds();
-            delta_ = float(std::max(0.0, now - lastFrameReal_));
-            lastFrameReal_ = now;
-            time_ = float(now);
-        }
-        if (frameFunc_())
-            break;
-        if (renderFunc_)
-            renderFunc_();
-        if (quit_ || (exitAfter_ > 0 && frame_ >= exitAfter_))
-            break;
-        pace();
-    }
-    return true;
+    if (frameFunc_()) break;
+    if (renderFunc_) renderFunc_();
+    if (quit_ || (exitAfter_ > 0 && frame_ >= exitAfter_)) break;
+    pace();
+  }
+  return true;
 }
 
 // Keeps the loop at the frame rate asked for when presenting does not wait for
 // the display; also notices a vsync that the driver claims but does not keep.
 void Engine::pace() {
-    if (testMode())
-        return;
-    if (fps_ == HGEFPS_VSYNC && paceInterval_ == 0) {
-        fastPresents_ = delta_ < 1.0 / 90.0 ? fastPresents_ + 1 : 0;
-        if (fastPresents_ >= 30)
-            paceInterval_ = 1.0 / kFallbackRate;
-    }
-    if (paceInterval_ <= 0)
-        return;
-    double wait = lastFrameReal_ + paceInterval_ - realSeconds();
-    if (wait > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  if (testMode()) return;
+  if (fps_ == HGEFPS_VSYNC && paceInterval_ == 0) {
+    fastPresents_ = delta_ < 1.0 / 90.0 ? fastPresents_ + 1 : 0;
+    if (fastPresents_ >= 30) paceInterval_ = 1.0 / kFallbackRate;
+  }
+  if (paceInterval_ <= 0) return;
+  double wait = lastFrameReal_ + paceInterval_ - realSeconds();
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void Engine::System_Log(const char* format, ...) {
-    if (!log_ || !format)
-        return;
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n >= 0) {
-        std::string line(size_t(n) + 1, '\0');
-        std::vsnprintf(&line[0], line.size(), format, args);
-        line.back() = '\n';
-        std::fwrite(line.data(), 1, line.size(), log_);
-        std::fflush(log_);
-    }
-    va_end(args);
+  if (!log_ || !format) return;
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n >= 0) {
+    std::string line(size_t(n) + 1, '\0');
+    std::vsnprintf(&line[0], line.size(), format, args);
+    line.back() = '\n';
+    std::fwrite(line.data(), 1, line.size(), log_);
+    std::fflush(log_);
+  }
+  va_end(args);
 }
 
 void Engine::System_SetState(hgeBoolState state, bool value) {
-    switch (state) {
+  switch (state) {
     case HGE_WINDOWED:
-        if (windowed_ != value && backend_)
-            backend_->SetWindowed(value);
-        windowed_ = value;
-        break;
-    case HGE_ZBUFFER: zbuffer_ = value; break;
-    case HGE_TEXTUREFILTER: textureFilter_ = value; break;
-    case HGE_USESOUND: useSound_ = value; break;
-    case HGE_DONTSUSPEND: dontSuspend_ = value; break;
+      if (windowed_ != value && backend_) backend_->SetWindowed(value);
+      windowed_ = value;
+      break;
+    case HGE_ZBUFFER:
+      zbuffer_ = value;
+      break;
+    case HGE_TEXTUREFILTER:
+      textureFilter_ = value;
+      break;
+    case HGE_USESOUND:
+      useSound_ = value;
+      break;
+    case HGE_DONTSUSPEND:
+      dontSuspend_ = value;
+      break;
     case HGE_HIDEMOUSE:
-        hideMouse_ = value;
-        if (backend_)
-            backend_->SetHideMouse(value);
-        break;
-    case HGE_SHOWSPLASH: showSplash_ = value; break;
+      hideMouse_ = value;
+      if (backend_) backend_->SetHideMouse(value);
+      break;
+    case HGE_SHOWSPLASH:
+      showSplash_ = value;
+      break;
     case HGE_HEADLESS:
-        if (!initiated_)
-            headless_ = value;
-        break;
-    }
+      if (!initiated_) headless_ = value;
+      break;
+  }
 }
 
 void Engine::System_SetState(hgeFuncState state, hgeCallback value) {
-    switch (state) {
-    case HGE_FRAMEFUNC: frameFunc_ = value; break;
-    case HGE_RENDERFUNC: renderFunc_ = value; break;
-    case HGE_FOCUSLOSTFUNC: focusLostFunc_ = value; break;
-    case HGE_FOCUSGAINFUNC: focusGainFunc_ = value; break;
-    }
+  switch (state) {
+    case HGE_FRAMEFUNC:
+      frameFunc_ = value;
+      break;
+    case HGE_RENDERFUNC:
+      renderFunc_ = value;
+      break;
+    case HGE_FOCUSLOSTFUNC:
+      focusLostFunc_ = value;
+      break;
+    case HGE_FOCUSGAINFUNC:
+      focusGainFunc_ = value;
+      break;
+  }
 }
 
 void Engine::System_SetState(hgeIntState state, int value) {
-    switch (state) {
+  switch (state) {
     case HGE_SCREENWIDTH:
-        if (!initiated_ && value > 0)
-            screenWidth_ = value;
-        break;
+      if (!initiated_ && value > 0) screenWidth_ = value;
+      break;
     case HGE_SCREENHEIGHT:
-        if (!initiated_ && value > 0)
-            screenHeight_ = value;
-        break;
-    case HGE_SCREENBPP: screenBpp_ = value; break;
+      if (!initiated_ && value > 0) screenHeight_ = value;
+      break;
+    case HGE_SCREENBPP:
+      screenBpp_ = value;
+      break;
     case HGE_FPS:
-        if (!initiated_)
-            fps_ = value;
-        break;
-    case HGE_EXITAFTERFRAMES: exitAfter_ = std::max(0, value); break;
-    }
+      if (!initiated_) fps_ = value;
+      break;
+    case HGE_EXITAFTERFRAMES:
+      exitAfter_ = std::max(0, value);
+      break;
+  }
 }
 
 void Engine::System_SetState(hgeFloatState state, float value) {
-    switch (state) {
+  switch (state) {
     case HGE_FIXEDDELTA:
-        if (!initiated_)
-            fixedDelta_ = clampDelta(value);
-        break;
-    }
+      if (!initiated_) fixedDelta_ = clampDelta(value);
+      break;
+  }
 }
 
 void Engine::System_SetState(hgeStringState state, const char* value) {
-    if (state == HGE_ICON) {
-        icon_ = value;
-        return;
-    }
-    std::string v = value ? value : "";
-    switch (state) {
-    case HGE_ICON: break;
+  if (state == HGE_ICON) {
+    icon_ = value;
+    return;
+  }
+  std::string v = value ? value : "";
+  switch (state) {
+    case HGE_ICON:
+      break;
     case HGE_TITLE:
-        title_ = v;
-        if (backend_)
-            backend_->SetTitle(title_.c_str());
-        break;
+      title_ = v;
+      if (backend_) backend_->SetTitle(title_.c_str());
+      break;
     case HGE_INIFILE:
-        iniPath_ = v;
-        ini_.Open(v);
-        break;
+      iniPath_ = v;
+      ini_.Open(v);
+      break;
     case HGE_LOGFILE:
-        if (log_)
-            std::fclose(log_);
-        log_ = nullptr;
-        logPath_ = v;
-        // Each run starts a new log.
-        if (!v.empty())
-            log_ = std::fopen(v.c_str(), "w");
-        break;
-    case HGE_INPUTSCRIPT: scriptPath_ = v; break;
+      if (log_) std::fclose(log_);
+      log_ = nullptr;
+      logPath_ = v;
+      // Each run starts a new log.
+      if (!v.empty()) log_ = std::fopen(v.c_str(), "w");
+      break;
+    case HGE_INPUTSCRIPT:
+      scriptPath_ = v;
+      break;
     case HGE_SCREENSHOTS:
-        screenshotList_ = v;
-        screenshotFrames_ = parseFrameList(v);
-        break;
-    case HGE_SCREENSHOTDIR: screenshotDir_ = v.empty() ? "." : v; break;
-    }
+      screenshotList_ = v;
+      screenshotFrames_ = parseFrameList(v);
+      break;
+    case HGE_SCREENSHOTDIR:
+      screenshotDir_ = v.empty() ? "." : v;
+      break;
+  }
 }
 
 bool Engine::System_GetState(hgeBoolState state) {
-    switch (state) {
-    case HGE_WINDOWED: return windowed_;
-    case HGE_ZBUFFER: return zbuffer_;
-    case HGE_TEXTUREFILTER: return textureFilter_;
-    case HGE_USESOUND: return useSound_;
-    case HGE_DONTSUSPEND: return dontSuspend_;
-    case HGE_HIDEMOUSE: return hideMouse_;
-    case HGE_SHOWSPLASH: return showSplash_;
-    case HGE_HEADLESS: return headless_;
-    }
-    return false;
+  switch (state) {
+    case HGE_WINDOWED:
+      return windowed_;
+    case HGE_ZBUFFER:
+      return zbuffer_;
+    case HGE_TEXTUREFILTER:
+      return textureFilter_;
+    case HGE_USESOUND:
+      return useSound_;
+    case HGE_DONTSUSPEND:
+      return dontSuspend_;
+    case HGE_HIDEMOUSE:
+      return hideMouse_;
+    case HGE_SHOWSPLASH:
+      return showSplash_;
+    case HGE_HEADLESS:
+      return headless_;
+  }
+  return false;
 }
 
 hgeCallback Engine::System_GetState(hgeFuncState state) {
-    switch (state) {
-    case HGE_FRAMEFUNC: return frameFunc_;
-    case HGE_RENDERFUNC: return renderFunc_;
-    case HGE_FOCUSLOSTFUNC: return focusLostFunc_;
-    case HGE_FOCUSGAINFUNC: return focusGainFunc_;
-    }
-    return nullptr;
+  switch (state) {
+    case HGE_FRAMEFUNC:
+      return frameFunc_;
+    case HGE_RENDERFUNC:
+      return renderFunc_;
+    case HGE_FOCUSLOSTFUNC:
+      return focusLostFunc_;
+    case HGE_FOCUSGAINFUNC:
+      return focusGainFunc_;
+  }
+  return nullptr;
 }
 
 int Engine::System_GetState(hgeIntState state) {
-    switch (state) {
-    case HGE_SCREENWIDTH: return screenWidth_;
-    case HGE_SCREENHEIGHT: return screenHeight_;
-    case HGE_SCREENBPP: return screenBpp_;
-    case HGE_FPS: return fps_;
-    case HGE_EXITAFTERFRAMES: return exitAfter_;
-    }
-    return 0;
+  switch (state) {
+    case HGE_SCREENWIDTH:
+      return screenWidth_;
+    case HGE_SCREENHEIGHT:
+      return screenHeight_;
+    case HGE_SCREENBPP:
+      return screenBpp_;
+    case HGE_FPS:
+      return fps_;
+    case HGE_EXITAFTERFRAMES:
+      return exitAfter_;
+  }
+  return 0;
 }
 
 float Engine::System_GetState(hgeFloatState state) {
-    switch (state) {
-    case HGE_FIXEDDELTA: return fixedDelta_;
-    }
-    return 0;
+  switch (state) {
+    case HGE_FIXEDDELTA:
+      return fixedDelta_;
+  }
+  return 0;
 }
 
 const char* Engine::System_GetState(hgeStringState state) {
-    switch (state) {
-    case HGE_ICON: return icon_;
-    case HGE_TITLE: return title_.c_str();
-    case HGE_INIFILE: return iniPath_.c_str();
-    case HGE_LOGFILE: return logPath_.c_str();
-    case HGE_INPUTSCRIPT: return scriptPath_.c_str();
-    case HGE_SCREENSHOTS: return screenshotList_.c_str();
-    case HGE_SCREENSHOTDIR: return screenshotDir_.c_str();
-    }
-    return "";
+  switch (state) {
+    case HGE_ICON:
+      return icon_;
+    case HGE_TITLE:
+      return title_.c_str();
+    case HGE_INIFILE:
+      return iniPath_.c_str();
+    case HGE_LOGFILE:
+      return logPath_.c_str();
+    case HGE_INPUTSCRIPT:
+      return scriptPath_.c_str();
+    case HGE_SCREENSHOTS:
+      return screenshotList_.c_str();
+    case HGE_SCREENSHOTDIR:
+      return screenshotDir_.c_str();
+  }
+  return "";
 }
 
 void Engine::System_ErrorBox(const char* text) {
-    const char* t = text ? text : "";
-    errorBoxes_.push_back(t);
-    System_Log("Error: %s", t);
-    // Headless and test runs never show a box, so nothing waits for a click.
-    if (headless_ || testMode())
-        return;
-    if (backend_)
-        backend_->ShowError("Error", t);
-    else
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", t, nullptr);
+  const char* t = text ? text : "";
+  errorBoxes_.push_back(t);
+  System_Log("Error: %s", t);
+  // Headless and test runs never show a box, so nothing waits for a click.
+  if (headless_ || testMode()) return;
+  if (backend_)
+    backend_->ShowError("Error", t);
+  else
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", t, nullptr);
 }
 
 void Engine::Ini_SetInt(const char* section, const char* name, int value) {
-    Ini_SetString(section, name, std::to_string(value).c_str());
+  Ini_SetString(section, name, std::to_string(value).c_str());
 }
 
 int Engine::Ini_GetInt(const char* section, const char* name, int def_val) {
-    std::string v;
-    if (!section || !name || !ini_.Get(section, name, &v))
-        return def_val;
-    const char* s = v.c_str();
-    while (*s == ' ' || *s == '\t')
-        ++s;
-    const char* digits = (*s == '-' || *s == '+') ? s + 1 : s;
-    if (*digits < '0' || *digits > '9')
-        return def_val;
-    errno = 0;
-    long n = std::strtol(s, nullptr, 10);
-    if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
-        return def_val;
-    return int(n);
+  std::string v;
+  if (!section || !name || !ini_.Get(section, name, &v)) return def_val;
+  const char* s = v.c_str();
+  while (*s == ' ' || *s == '\t') ++s;
+  const char* digits = (*s == '-' || *s == '+') ? s + 1 : s;
+  if (*digits < '0' || *digits > '9') return def_val;
+  errno = 0;
+  long n = std::strtol(s, nullptr, 10);
+  if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return def_val;
+  return int(n);
 }
 
 void Engine::Ini_SetString(const char* section, const char* name, const char* value) {
-    if (!section || !name || !ini_.IsOpen())
-        return;
-    if (!ini_.Set(section, name, value ? value : ""))
-        System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
+  if (!section || !name || !ini_.IsOpen()) return;
+  if (!ini_.Set(section, name, value ? value : ""))
+    System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
 }
 
 const char* Engine::Ini_GetString(const char* section, const char* name, const char* def_val) {
-    if (!section || !name || !ini_.Get(section, name, &iniValue_))
-        return def_val;
-    if (iniValue_.size() > kIniValueMax)
-        iniValue_.resize(kIniValueMax);
-    return iniValue_.c_str();
+  if (!section || !name || !ini_.Get(section, name, &iniValue_)) return def_val;
+  if (iniValue_.size() > kIniValueMax) iniValue_.resize(kIniValueMax);
+  return iniValue_.c_str();
 }
 
 uint32_t Engine::Timer_GetTickCount() {
-    if (testMode())
-        return uint32_t(uint64_t(virtualMicros_ / 1000));
-    return uint32_t(uint64_t(realSeconds() * 1000.0));
+  if (testMode()) return uint32_t(uint64_t(virtualMicros_ / 1000));
+  return uint32_t(uint64_t(realSeconds() * 1000.0));
 }
 
 void Engine::Input_GetMousePos(float* x, float* y) {
-    if (x)
-        *x = mouseX_;
-    if (y)
-        *y = mouseY_;
+  if (x) *x = mouseX_;
+  if (y) *y = mouseY_;
 }
 
-bool Engine::Input_KeyDown(int key) {
-    return key >= 0 && key < 256 && down_[key];
-}
+bool Engine::Input_KeyDown(int key) { return key >= 0 && key < 256 && down_[key]; }
 
-bool Engine::Input_KeyUp(int key) {
-    return key >= 0 && key < 256 && up_[key];
-}
+bool Engine::Input_KeyUp(int key) { return key >= 0 && key < 256 && up_[key]; }
 
-void Engine::queueKey(int key, int chr) {
-    keyQueue_.push_back(PendingKey{key, chr});
-}
+void Engine::queueKey(int key, int chr) { keyQueue_.push_back(PendingKey{key, chr}); }
 
 // Forms this frame's input: the window system's events, then the script's
 // events of this frame; one queued key reaches the program per frame.
 void Engine::beginFrameInput() {
-    std::memset(down_, 0, sizeof down_);
-    std::memset(up_, 0, sizeof up_);
-    wheel_ = 0;
-    key_ = chr_ = 0;
-    lastKeyTakesText_ = false;
-    if (backend_) {
-        SDL_Event ev;
-        while (backend_->PollEvent(&ev))
-            handleEvent(ev);
-    }
-    applyScript();
-    if (!keyQueue_.empty()) {
-        key_ = keyQueue_.front().key;
-        chr_ = keyQueue_.front().chr;
-        keyQueue_.pop_front();
-    }
+  std::memset(down_, 0, sizeof down_);
+  std::memset(up_, 0, sizeof up_);
+  wheel_ = 0;
+  key_ = chr_ = 0;
+  lastKeyTakesText_ = false;
+  if (backend_) {
+    SDL_Event ev;
+    while (backend_->PollEvent(&ev)) handleEvent(ev);
+  }
+  applyScript();
+  if (!keyQueue_.empty()) {
+    key_ = keyQueue_.front().key;
+    chr_ = keyQueue_.front().chr;
+    keyQueue_.pop_front();
+  }
 }
 
 void Engine::applyScript() {
-    while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame_) {
-        const ScriptEvent& e = script_[scriptPos_++];
-        switch (e.kind) {
-        case ScriptEvent::Mouse:
-            mouseX_ = e.x;
-            mouseY_ = e.y;
-            mouseOver_ = true;
-            break;
-        case ScriptEvent::Leave: mouseOver_ = false; break;
-        case ScriptEvent::Down: down_[e.button & 0xFF] = true; break;
-        case ScriptEvent::Up: up_[e.button & 0xFF] = true; break;
-        case ScriptEvent::Key:
-            if (e.key)
-                down_[e.key & 0xFF] = true;
-            queueKey(e.key, e.chr ? e.chr : controlChar(e.key));
-            break;
-        case ScriptEvent::Wheel: wheel_ += e.notches; break;
-        }
+  while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame_) {
+    const ScriptEvent& e = script_[scriptPos_++];
+    switch (e.kind) {
+      case ScriptEvent::Mouse:
+        mouseX_ = e.x;
+        mouseY_ = e.y;
+        mouseOver_ = true;
+        break;
+      case ScriptEvent::Leave:
+        mouseOver_ = false;
+        break;
+      case ScriptEvent::Down:
+        down_[e.button & 0xFF] = true;
+        break;
+      case ScriptEvent::Up:
+        up_[e.button & 0xFF] = true;
+        break;
+      case ScriptEvent::Key:
+        if (e.key) down_[e.key & 0xFF] = true;
+        queueKey(e.key, e.chr ? e.chr : controlChar(e.key));
+        break;
+      case ScriptEvent::Wheel:
+        wheel_ += e.notches;
+        break;
     }
+  }
 }
 
 void Engine::handleEvent(const SDL_Event& ev) {
-    switch (ev.type) {
-    case SDL_QUIT: quit_ = true; break;
+  switch (ev.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
-        switch (ev.window.event) {
-        case SDL_WINDOWEVENT_ENTER: mouseOver_ = true; break;
-        case SDL_WINDOWEVENT_LEAVE: mouseOver_ = false; break;
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+          mouseOver_ = true;
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          mouseOver_ = false;
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (focusLostFunc_)
-                focusLostFunc_();
-            break;
+          if (focusLostFunc_) focusLostFunc_();
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (focusGainFunc_)
-                focusGainFunc_();
-            break;
-        }
-        break;
+          if (focusGainFunc_) focusGainFunc_();
+          break;
+      }
+      break;
     case SDL_KEYDOWN: {
-        int vk = virtualKeyFromSdl(ev.key.keysym.sym);
-        if (!vk)
-            break;
-        if (!ev.key.repeat)
-            down_[vk] = true;
-        int chr = controlChar(vk);
-        queueKey(vk, chr);
-        lastKeyTakesText_ = chr == 0;
-        break;
+      int vk = virtualKeyFromSdl(ev.key.keysym.sym);
+      if (!vk) break;
+      if (!ev.key.repeat) down_[vk] = true;
+      int chr = controlChar(vk);
+      queueKey(vk, chr);
+      lastKeyTakesText_ = chr == 0;
+      break;
     }
     case SDL_KEYUP: {
-        int vk = virtualKeyFromSdl(ev.key.keysym.sym);
-        if (vk)
-            up_[vk] = true;
-        break;
+      int vk = virtualKeyFromSdl(ev.key.keysym.sym);
+      if (vk) up_[vk] = true;
+      break;
     }
     case SDL_TEXTINPUT:
-        for (int c : cp1252FromUtf8(ev.text.text)) {
-            if (!c)
-                continue;
-            // The character belongs to the key that produced it.
-            if (lastKeyTakesText_ && !keyQueue_.empty() && keyQueue_.back().chr == 0)
-                keyQueue_.back().chr = c;
-            else
-                queueKey(0, c);
-            lastKeyTakesText_ = false;
-        }
-        break;
+      for (int c : cp1252FromUtf8(ev.text.text)) {
+        if (!c) continue;
+        // The character belongs to the key that produced it.
+        if (lastKeyTakesText_ && !keyQueue_.empty() && keyQueue_.back().chr == 0)
+          keyQueue_.back().chr = c;
+        else
+          queueKey(0, c);
+        lastKeyTakesText_ = false;
+      }
+      break;
     case SDL_MOUSEMOTION:
-        mouseX_ = float(ev.motion.x);
-        mouseY_ = float(ev.motion.y);
-        mouseOver_ = true;
-        break;
+      mouseX_ = float(ev.motion.x);
+      mouseY_ = float(ev.motion.y);
+      mouseOver_ = true;
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        int vk = ev.button.button == SDL_BUTTON_LEFT    ? HGEK_LBUTTON
-                 : ev.button.button == SDL_BUTTON_RIGHT ? HGEK_RBUTTON
-                 : ev.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON
-                                                         : 0;
-        mouseX_ = float(ev.button.x);
-        mouseY_ = float(ev.button.y);
-        if (vk)
-            (ev.type == SDL_MOUSEBUTTONDOWN ? down_ : up_)[vk] = true;
-        break;
+      int vk = ev.button.button == SDL_BUTTON_LEFT     ? HGEK_LBUTTON
+               : ev.button.button == SDL_BUTTON_RIGHT  ? HGEK_RBUTTON
+               : ev.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON
+                                                       : 0;
+      mouseX_ = float(ev.button.x);
+      mouseY_ = float(ev.button.y);
+      if (vk) (ev.type == SDL_MOUSEBUTTONDOWN ? down_ : up_)[vk] = true;
+      break;
     }
     case SDL_MOUSEWHEEL:
-        wheel_ += ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
-        break;
-    }
+      wheel_ += ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      break;
+  }
 }
 
 bool Engine::Gfx_BeginScene() {
-    if (!backend_)
-        return false;
-    SDL_Renderer* r = backend_->Renderer();
-    inScene_ = true;
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    return true;
+  if (!backend_) return false;
+  SDL_Renderer* r = backend_->Renderer();
+  inScene_ = true;
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  return true;
 }
 
 void Engine::Gfx_EndScene() {
-    if (!backend_ || !inScene_)
-        return;
-    inScene_ = false;
-    if (screenshotFrames_.count(frame_)) {
-        std::string path = screenshotDir_ + "/frame-" + std::to_string(frame_) + ".png";
-        if (!Gfx_SaveScreenshot(path.c_str()))
-            System_Log("Error: cannot write the screenshot '%s'", path.c_str());
-    }
-    SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
-    backend_->Present();
+  if (!backend_ || !inScene_) return;
+  inScene_ = false;
+  if (screenshotFrames_.count(frame_)) {
+    std::string path = screenshotDir_ + "/frame-" + std::to_string(frame_) + ".png";
+    if (!Gfx_SaveScreenshot(path.c_str()))
+      System_Log("Error: cannot write the screenshot '%s'", path.c_str());
+  }
+  SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
+  backend_->Present();
 }
 
 void Engine::Gfx_Clear(uint32_t color) {
-    if (!backend_)
-        return;
-    SDL_Color c = toSdlColor(color);
-    SDL_Renderer* r = backend_->Renderer();
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_BlendMode old;
-    SDL_GetRenderDrawBlendMode(r, &old);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, old);
+  if (!backend_) return;
+  SDL_Color c = toSdlColor(color);
+  SDL_Renderer* r = backend_->Renderer();
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_BlendMode old;
+  SDL_GetRenderDrawBlendMode(r, &old);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, old);
 }
 
 SDL_Texture* Engine::uploaded(Texture& t) {
-    if (t.sdl || !backend_)
-        return t.sdl;
-    SDL_Renderer* r = backend_->Renderer();
-    t.sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
-    if (!t.sdl)
-        return nullptr;
-    SDL_UpdateTexture(t.sdl, nullptr, t.pixels.data(), t.width * 4);
-    SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeNearest);
-    t.smooth = false;
-    std::vector<uint32_t>().swap(t.pixels);
-    return t.sdl;
+  if (t.sdl || !backend_) return t.sdl;
+  SDL_Renderer* r = backend_->Renderer();
+  t.sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+  if (!t.sdl) return nullptr;
+  SDL_UpdateTexture(t.sdl, nullptr, t.pixels.data(), t.width * 4);
+  SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeNearest);
+  t.smooth = false;
+  std::vector<uint32_t>().swap(t.pixels);
+  return t.sdl;
 }
 
 // Most quads are unrotated rectangles of one colour over a whole-pixel region
 // of their texture; those go through the renderer's copy and fill paths, which
 // are far cheaper than triangles on the software renderer. False: not such a quad.
 bool Engine::renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque) {
-    const hgeVertex* v = q.v;
-    uint32_t col = v[0].col;
-    if (v[1].col != col || v[2].col != col || v[3].col != col)
-        return false;
-    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
-        return false;
-    if (!(v[1].x > v[0].x) || !(v[3].y > v[0].y))
-        return false;
-    SDL_Renderer* r = backend_->Renderer();
-    SDL_Color c = toSdlColor(col);
-    SDL_FRect dst{v[0].x, v[0].y, v[1].x - v[0].x, v[3].y - v[0].y};
-    if (!tex) {
-        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(r, &dst);
-        return true;
-    }
-    if (v[1].tx != v[2].tx || v[0].tx != v[3].tx || v[0].ty != v[1].ty || v[2].ty != v[3].ty)
-        return false;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    float sx0 = v[0].tx * tw, sy0 = v[0].ty * th, sx1 = v[1].tx * tw, sy1 = v[3].ty * th;
-    // Only whole-pixel regions, not mirrored; anything else keeps the exact triangle path.
-    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
-    if (!whole(sx0) || !whole(sy0) || !whole(sx1) || !whole(sy1) || !(sx1 > sx0) || !(sy1 > sy0))
-        return false;
-    SDL_Rect src{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
-                 int(std::lround(sy1 - sy0))};
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    // An opaque picture drawn opaque covers the frame: blending would give the same pixels, slower.
-    bool cover = opaque && c.a == 255;
-    if (cover)
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(r, tex, &src, &dst);
-    if (cover)
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+  const hgeVertex* v = q.v;
+  uint32_t col = v[0].col;
+  if (v[1].col != col || v[2].col != col || v[3].col != col) return false;
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return false;
+  if (!(v[1].x > v[0].x) || !(v[3].y > v[0].y)) return false;
+  SDL_Renderer* r = backend_->Renderer();
+  SDL_Color c = toSdlColor(col);
+  SDL_FRect dst{v[0].x, v[0].y, v[1].x - v[0].x, v[3].y - v[0].y};
+  if (!tex) {
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &dst);
     return true;
+  }
+  if (v[1].tx != v[2].tx || v[0].tx != v[3].tx || v[0].ty != v[1].ty || v[2].ty != v[3].ty) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  float sx0 = v[0].tx * tw, sy0 = v[0].ty * th, sx1 = v[1].tx * tw, sy1 = v[3].ty * th;
+  // Only whole-pixel regions, not mirrored; anything else keeps the exact triangle path.
+  auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+  if (!whole(sx0) || !whole(sy0) || !whole(sx1) || !whole(sy1) || !(sx1 > sx0) || !(sy1 > sy0)) return false;
+  SDL_Rect src{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
+               int(std::lround(sy1 - sy0))};
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  // An opaque picture drawn opaque covers the frame: blending would give the same pixels, slower.
+  bool cover = opaque && c.a == 255;
+  if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_RenderCopyF(r, tex, &src, &dst);
+  if (cover) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
 }
 
 void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
-    if (!backend_ || !quad)
-        return;
-    SDL_Texture* tex = nullptr;
-    bool opaqueTexture = false;
-    if (quad->tex) {
-        auto it = textures_.find(quad->tex);
-        if (it == textures_.end())
-            return;  // freed or never loaded: nothing to draw
-        tex = uploaded(it->second);
-        if (!tex)
-            return;
-        opaqueTexture = it->second.opaque;
-        // The filter state is read at draw time, also for textures loaded earlier.
-        if (it->second.smooth != textureFilter_) {
-            SDL_SetTextureScaleMode(tex, textureFilter_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            it->second.smooth = textureFilter_;
-        }
+  if (!backend_ || !quad) return;
+  SDL_Texture* tex = nullptr;
+  bool opaqueTexture = false;
+  if (quad->tex) {
+    auto it = textures_.find(quad->tex);
+    if (it == textures_.end()) return;  // freed or never loaded: nothing to draw
+    tex = uploaded(it->second);
+    if (!tex) return;
+    opaqueTexture = it->second.opaque;
+    // The filter state is read at draw time, also for textures loaded earlier.
+    if (it->second.smooth != textureFilter_) {
+      SDL_SetTextureScaleMode(tex, textureFilter_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      it->second.smooth = textureFilter_;
     }
-    if (renderAxisAligned(*quad, tex, opaqueTexture))
-        return;
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = SDL_FPoint{quad->v[i].x, quad->v[i].y};
-        v[i].color = toSdlColor(quad->v[i].col);
-        v[i].tex_coord = SDL_FPoint{quad->v[i].tx, quad->v[i].ty};
-    }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(backend_->Renderer(), tex, v, 4, kIndices, 6);
+  }
+  if (renderAxisAligned(*quad, tex, opaqueTexture)) return;
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = SDL_FPoint{quad->v[i].x, quad->v[i].y};
+    v[i].color = toSdlColor(quad->v[i].col);
+    v[i].tex_coord = SDL_FPoint{quad->v[i].tx, quad->v[i].ty};
+  }
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(backend_->Renderer(), tex, v, 4, kIndices, 6);
 }
 
 void Engine::Gfx_SetClipping(int x, int y, int w, int h) {
-    if (!backend_)
-        return;
-    SDL_Rect rect{x, y, std::max(0, w), std::max(0, h)};
-    SDL_RenderSetClipRect(backend_->Renderer(), &rect);
+  if (!backend_) return;
+  SDL_Rect rect{x, y, std::max(0, w), std::max(0, h)};
+  SDL_RenderSetClipRect(backend_->Renderer(), &rect);
 }
 
 void Engine::Gfx_SetClipping() {
-    if (backend_)
-        SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
+  if (backend_) SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
 }
 
 bool Engine::Gfx_SaveScreenshot(const char* path) {
-    if (!backend_ || !path)
-        return false;
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    if (!backend_->ReadFrame(&pixels, &w, &h))
-        return false;
-    return writePng(path, pixels.data(), w, h);
+  if (!backend_ || !path) return false;
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  if (!backend_->ReadFrame(&pixels, &w, &h)) return false;
+  return writePng(path, pixels.data(), w, h);
 }
 
 HTEXTURE Engine::Texture_Load(const char* filename, uint32_t size, bool mipmap) {
-    (void)size;
-    (void)mipmap;
-    if (!filename)
-        return 0;
-    std::vector<uint8_t> data;
-    if (!readFile(resolvePathCaseInsensitive(filename), &data, kMaxTextureFile))
-        return 0;
-    DdsImage image;
-    if (decodeDds(data.data(), data.size(), &image) != DdsResult::Ok)
-        return 0;
-    return Texture_FromPixels(image.argb.data(), image.width, image.height);
+  (void)size;
+  (void)mipmap;
+  if (!filename) return 0;
+  std::vector<uint8_t> data;
+  if (!readFile(resolvePathCaseInsensitive(filename), &data, kMaxTextureFile)) return 0;
+  DdsImage image;
+  if (decodeDds(data.data(), data.size(), &image) != DdsResult::Ok) return 0;
+  return Texture_FromPixels(image.argb.data(), image.width, image.height);
 }
 
 HTEXTURE Engine::Texture_FromPixels(const uint32_t* argb, int width, int height) {
-    if (!argb || width <= 0 || height <= 0 || width > kDdsMaxSide || height > kDdsMaxSide)
-        return 0;
-    Texture t;
-    t.width = width;
-    t.height = height;
-    t.pixels.assign(argb, argb + size_t(width) * height);
-    t.opaque = std::all_of(t.pixels.begin(), t.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
-    HTEXTURE id = nextTexture_++;
-    if (nextTexture_ == 0)
-        nextTexture_ = 1;
-    textures_[id] = std::move(t);
-    return id;
+  if (!argb || width <= 0 || height <= 0 || width > kDdsMaxSide || height > kDdsMaxSide) return 0;
+  Texture t;
+  t.width = width;
+  t.height = height;
+  t.pixels.assign(argb, argb + size_t(width) * height);
+  t.opaque = std::all_of(t.pixels.begin(), t.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+  HTEXTURE id = nextTexture_++;
+  if (nextTexture_ == 0) nextTexture_ = 1;
+  textures_[id] = std::move(t);
+  return id;
 }
 
 void Engine::Texture_Free(HTEXTURE tex) {
-    auto it = textures_.find(tex);
-    if (it == textures_.end())
-        return;
-    if (it->second.sdl)
-        SDL_DestroyTexture(it->second.sdl);
-    textures_.erase(it);
+  auto it = textures_.find(tex);
+  if (it == textures_.end()) return;
+  if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+  textures_.erase(it);
 }
 
 int Engine::Texture_GetWidth(HTEXTURE tex, bool) {
-    auto it = textures_.find(tex);
-    return it == textures_.end() ? 0 : it->second.width;
+  auto it = textures_.find(tex);
+  return it == textures_.end() ? 0 : it->second.width;
 }
 
 int Engine::Texture_GetHeight(HTEXTURE tex, bool) {
-    auto it = textures_.find(tex);
-    return it == textures_.end() ? 0 : it->second.height;
+  auto it = textures_.find(tex);
+  return it == textures_.end() ? 0 : it->second.height;
 }
 
 std::string Engine::Resource_MakePath(const char* filename) {
-    return filename ? resolvePathCaseInsensitive(filename) : std::string();
+  return filename ? resolvePathCaseInsensitive(filename) : std::string();
 }
 
 HGE* hgeCreate(int ver) {
-    if (ver != HGE_VERSION)
-        return nullptr;
-    if (theEngine) {
-        static_cast<Engine*>(theEngine)->AddRef();
-        return theEngine;
-    }
-    theEngine = new Engine();
+  if (ver != HGE_VERSION) return nullptr;
+  if (theEngine) {
+    static_cast<Engine*>(theEngine)->AddRef();
     return theEngine;
+  }
+  theEngine = new Engine();
+  return theEngine;
 }
 
-uint32_t GetTickCount() {
-    return theEngine ? theEngine->Timer_GetTickCount() : 0;
-}
+uint32_t GetTickCount() { return theEngine ? theEngine->Timer_GetTickCount() : 0; }

@@ -17,134 +17,134 @@
 #include "platform/engine/InputScript.h"
 
 class Engine : public HGE {
-public:
-    Engine();
-    ~Engine() override;
+ public:
+  Engine();
+  ~Engine() override;
 
-    void AddRef() { ++refs_; }
-    void Release() override;
+  void AddRef() { ++refs_; }
+  void Release() override;
 
-    bool System_Initiate() override;
-    void System_Shutdown() override;
-    bool System_Start() override;
-    const char* System_GetErrorMessage() override { return error_.c_str(); }
-    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+  bool System_Initiate() override;
+  void System_Shutdown() override;
+  bool System_Start() override;
+  const char* System_GetErrorMessage() override { return error_.c_str(); }
+  void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
 
-    void System_SetState(hgeBoolState state, bool value) override;
-    void System_SetState(hgeFuncState state, hgeCallback value) override;
-    void System_SetState(hgeIntState state, int value) override;
-    void System_SetState(hgeFloatState state, float value) override;
-    void System_SetState(hgeStringState state, const char* value) override;
-    bool System_GetState(hgeBoolState state) override;
-    hgeCallback System_GetState(hgeFuncState state) override;
-    int System_GetState(hgeIntState state) override;
-    float System_GetState(hgeFloatState state) override;
-    const char* System_GetState(hgeStringState state) override;
+  void System_SetState(hgeBoolState state, bool value) override;
+  void System_SetState(hgeFuncState state, hgeCallback value) override;
+  void System_SetState(hgeIntState state, int value) override;
+  void System_SetState(hgeFloatState state, float value) override;
+  void System_SetState(hgeStringState state, const char* value) override;
+  bool System_GetState(hgeBoolState state) override;
+  hgeCallback System_GetState(hgeFuncState state) override;
+  int System_GetState(hgeIntState state) override;
+  float System_GetState(hgeFloatState state) override;
+  const char* System_GetState(hgeStringState state) override;
 
-    void System_ErrorBox(const char* text) override;
-    const std::vector<std::string>& System_GetErrorBoxes() override { return errorBoxes_; }
+  void System_ErrorBox(const char* text) override;
+  const std::vector<std::string>& System_GetErrorBoxes() override { return errorBoxes_; }
 
-    void Ini_SetInt(const char* section, const char* name, int value) override;
-    int Ini_GetInt(const char* section, const char* name, int def_val) override;
-    void Ini_SetString(const char* section, const char* name, const char* value) override;
-    const char* Ini_GetString(const char* section, const char* name, const char* def_val) override;
+  void Ini_SetInt(const char* section, const char* name, int value) override;
+  int Ini_GetInt(const char* section, const char* name, int def_val) override;
+  void Ini_SetString(const char* section, const char* name, const char* value) override;
+  const char* Ini_GetString(const char* section, const char* name, const char* def_val) override;
 
-    float Timer_GetTime() override { return time_; }
-    float Timer_GetDelta() override { return delta_; }
-    uint32_t Timer_GetTickCount() override;
-    int Timer_GetFrame() override { return frame_; }
+  float Timer_GetTime() override { return time_; }
+  float Timer_GetDelta() override { return delta_; }
+  uint32_t Timer_GetTickCount() override;
+  int Timer_GetFrame() override { return frame_; }
 
-    void Input_GetMousePos(float* x, float* y) override;
-    int Input_GetMouseWheel() override { return wheel_; }
-    bool Input_IsMouseOver() override { return mouseOver_; }
-    bool Input_KeyDown(int key) override;
-    bool Input_KeyUp(int key) override;
-    int Input_GetKey() override { return key_; }
-    int Input_GetChar() override { return chr_; }
+  void Input_GetMousePos(float* x, float* y) override;
+  int Input_GetMouseWheel() override { return wheel_; }
+  bool Input_IsMouseOver() override { return mouseOver_; }
+  bool Input_KeyDown(int key) override;
+  bool Input_KeyUp(int key) override;
+  int Input_GetKey() override { return key_; }
+  int Input_GetChar() override { return chr_; }
 
-    bool Gfx_BeginScene() override;
-    void Gfx_EndScene() override;
-    void Gfx_Clear(uint32_t color) override;
-    void Gfx_RenderQuad(const hgeQuad* quad) override;
-    void Gfx_SetClipping(int x, int y, int w, int h) override;
-    void Gfx_SetClipping() override;
-    bool Gfx_SaveScreenshot(const char* path) override;
+  bool Gfx_BeginScene() override;
+  void Gfx_EndScene() override;
+  void Gfx_Clear(uint32_t color) override;
+  void Gfx_RenderQuad(const hgeQuad* quad) override;
+  void Gfx_SetClipping(int x, int y, int w, int h) override;
+  void Gfx_SetClipping() override;
+  bool Gfx_SaveScreenshot(const char* path) override;
 
-    HTEXTURE Texture_Load(const char* filename, uint32_t size, bool mipmap) override;
-    HTEXTURE Texture_FromPixels(const uint32_t* argb, int width, int height) override;
-    void Texture_Free(HTEXTURE tex) override;
-    int Texture_GetWidth(HTEXTURE tex, bool original) override;
-    int Texture_GetHeight(HTEXTURE tex, bool original) override;
+  HTEXTURE Texture_Load(const char* filename, uint32_t size, bool mipmap) override;
+  HTEXTURE Texture_FromPixels(const uint32_t* argb, int width, int height) override;
+  void Texture_Free(HTEXTURE tex) override;
+  int Texture_GetWidth(HTEXTURE tex, bool original) override;
+  int Texture_GetHeight(HTEXTURE tex, bool original) override;
 
-    std::string Resource_MakePath(const char* filename) override;
+  std::string Resource_MakePath(const char* filename) override;
 
-private:
-    struct Texture {
-        int width = 0, height = 0;
-        std::vector<uint32_t> pixels;  // kept until the first upload
-        SDL_Texture* sdl = nullptr;
-        bool smooth = false;           // scale mode last set on sdl
-        bool opaque = false;           // every pixel has alpha 255
-    };
-    struct PendingKey {
-        int key, chr;
-    };
+ private:
+  struct Texture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // kept until the first upload
+    SDL_Texture* sdl = nullptr;
+    bool smooth = false;  // scale mode last set on sdl
+    bool opaque = false;  // every pixel has alpha 255
+  };
+  struct PendingKey {
+    int key, chr;
+  };
 
-    bool testMode() const { return fixedDelta_ > 0; }
-    void readEnvironment();
-    void beginFrameInput();
-    void applyScript();
-    void handleEvent(const SDL_Event& ev);
-    void queueKey(int key, int chr);
-    void pace();
-    SDL_Texture* uploaded(Texture& t);
-    bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque);
-    void destroyTextures();
-    double realSeconds() const;
+  bool testMode() const { return fixedDelta_ > 0; }
+  void readEnvironment();
+  void beginFrameInput();
+  void applyScript();
+  void handleEvent(const SDL_Event& ev);
+  void queueKey(int key, int chr);
+  void pace();
+  SDL_Texture* uploaded(Texture& t);
+  bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque);
+  void destroyTextures();
+  double realSeconds() const;
 
-    int refs_ = 1;
-    std::string error_;
+  int refs_ = 1;
+  std::string error_;
 
-    // States.
-    bool windowed_ = true, zbuffer_ = false, textureFilter_ = false, useSound_ = false;
-    bool dontSuspend_ = false, hideMouse_ = false, showSplash_ = false, headless_ = false;
-    hgeCallback frameFunc_ = nullptr, renderFunc_ = nullptr, focusLostFunc_ = nullptr, focusGainFunc_ = nullptr;
-    int screenWidth_ = 1024, screenHeight_ = 768, screenBpp_ = 32, fps_ = HGEFPS_UNLIMITED, exitAfter_ = 0;
-    float fixedDelta_ = 0;
-    const char* icon_ = nullptr;  // resource id or path, never read as text
-    std::string title_ = "Druvan", iniPath_, logPath_, scriptPath_, screenshotList_, screenshotDir_ = ".";
-    std::set<int> screenshotFrames_;
+  // States.
+  bool windowed_ = true, zbuffer_ = false, textureFilter_ = false, useSound_ = false;
+  bool dontSuspend_ = false, hideMouse_ = false, showSplash_ = false, headless_ = false;
+  hgeCallback frameFunc_ = nullptr, renderFunc_ = nullptr, focusLostFunc_ = nullptr, focusGainFunc_ = nullptr;
+  int screenWidth_ = 1024, screenHeight_ = 768, screenBpp_ = 32, fps_ = HGEFPS_UNLIMITED, exitAfter_ = 0;
+  float fixedDelta_ = 0;
+  const char* icon_ = nullptr;  // resource id or path, never read as text
+  std::string title_ = "Druvan", iniPath_, logPath_, scriptPath_, screenshotList_, screenshotDir_ = ".";
+  std::set<int> screenshotFrames_;
 
-    std::unique_ptr<Backend> backend_;
-    bool initiated_ = false;
-    bool quit_ = false;
+  std::unique_ptr<Backend> backend_;
+  bool initiated_ = false;
+  bool quit_ = false;
 
-    IniFile ini_;
-    std::string iniValue_;
-    FILE* log_ = nullptr;
-    std::vector<std::string> errorBoxes_;
+  IniFile ini_;
+  std::string iniValue_;
+  FILE* log_ = nullptr;
+  std::vector<std::string> errorBoxes_;
 
-    // Clocks: one source for time, delta and tick count.
-    std::chrono::steady_clock::time_point origin_;
-    double lastFrameReal_ = 0;
-    long long virtualMicros_ = 0;
-    float time_ = 0, delta_ = 0;
-    int frame_ = 0;
-    double paceInterval_ = 0;  // seconds per frame when the loop paces itself, 0 = no pacing
-    int fastPresents_ = 0;     // presents that returned at once although vsync was asked for
+  // Clocks: one source for time, delta and tick count.
+  std::chrono::steady_clock::time_point origin_;
+  double lastFrameReal_ = 0;
+  long long virtualMicros_ = 0;
+  float time_ = 0, delta_ = 0;
+  int frame_ = 0;
+  double paceInterval_ = 0;  // seconds per frame when the loop paces itself, 0 = no pacing
+  int fastPresents_ = 0;     // presents that returned at once although vsync was asked for
 
-    // Input of the current frame.
-    std::vector<ScriptEvent> script_;
-    size_t scriptPos_ = 0;
-    std::deque<PendingKey> keyQueue_;
-    bool lastKeyTakesText_ = false;
-    int key_ = 0, chr_ = 0, wheel_ = 0;
-    float mouseX_ = 0, mouseY_ = 0;
-    bool mouseOver_ = false;
-    bool down_[256] = {}, up_[256] = {};
+  // Input of the current frame.
+  std::vector<ScriptEvent> script_;
+  size_t scriptPos_ = 0;
+  std::deque<PendingKey> keyQueue_;
+  bool lastKeyTakesText_ = false;
+  int key_ = 0, chr_ = 0, wheel_ = 0;
+  float mouseX_ = 0, mouseY_ = 0;
+  bool mouseOver_ = false;
+  bool down_[256] = {}, up_[256] = {};
 
-    // Textures and drawing.
-    std::map<HTEXTURE, Texture> textures_;
-    HTEXTURE nextTexture_ = 1;
-    bool inScene_ = false;
+  // Textures and drawing.
+  std::map<HTEXTURE, Texture> textures_;
+  HTEXTURE nextTexture_ = 1;
+  bool inScene_ = false;
 };

@@ -1,149 +1,131 @@
 #include "platform/engine/IniFile.h"
 
-#include <cstdio>
-#include <fstream>
 #include <strings.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
 std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return std::string();
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
 }
 
 }  // namespace
 
 void IniFile::Open(const std::string& path) {
-    path_ = path;
-    sections_.clear();
-    sections_.push_back(Section{});
-    if (path.empty())
-        return;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    size_t cur = 0;  // index of the section being read
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::string t = trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#')
-            continue;
-        if (t[0] == '[') {
-            size_t close = t.find(']');
-            Section s;
-            s.name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            // A repeated header continues the section it names.
-            cur = sections_.size();
-            for (size_t i = 0; i < sections_.size(); ++i)
-                if (sameName(sections_[i].name, s.name))
-                    cur = i;
-            if (cur == sections_.size())
-                sections_.push_back(s);
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        std::string key = trim(line.substr(0, eq));
-        if (key.empty())
-            continue;
-        std::string value = line.substr(eq + 1);
-        Section& sec = sections_[cur];
-        bool found = false;
-        for (Entry& e : sec.entries)
-            if (sameName(e.key, key)) {
-                found = true;  // the first one counts, as a reader scanning the file would see it
-                break;
-            }
-        if (!found)
-            sec.entries.push_back(Entry{key, value});
+  path_ = path;
+  sections_.clear();
+  sections_.push_back(Section{});
+  if (path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  size_t cur = 0;  // index of the section being read
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string t = trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+    if (t[0] == '[') {
+      size_t close = t.find(']');
+      Section s;
+      s.name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      // A repeated header continues the section it names.
+      cur = sections_.size();
+      for (size_t i = 0; i < sections_.size(); ++i)
+        if (sameName(sections_[i].name, s.name)) cur = i;
+      if (cur == sections_.size()) sections_.push_back(s);
+      continue;
     }
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = trim(line.substr(0, eq));
+    if (key.empty()) continue;
+    std::string value = line.substr(eq + 1);
+    Section& sec = sections_[cur];
+    bool found = false;
+    for (Entry& e : sec.entries)
+      if (sameName(e.key, key)) {
+        found = true;  // the first one counts, as a reader scanning the file would see it
+        break;
+      }
+    if (!found) sec.entries.push_back(Entry{key, value});
+  }
 }
 
 IniFile::Section* IniFile::findSection(const std::string& name) {
-    for (Section& s : sections_)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+  for (Section& s : sections_)
+    if (sameName(s.name, name)) return &s;
+  return nullptr;
 }
 
 const IniFile::Section* IniFile::findSection(const std::string& name) const {
-    for (const Section& s : sections_)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+  for (const Section& s : sections_)
+    if (sameName(s.name, name)) return &s;
+  return nullptr;
 }
 
 bool IniFile::Get(const std::string& section, const std::string& key, std::string* value) const {
-    const Section* s = findSection(section);
-    if (!s)
-        return false;
-    for (const Entry& e : s->entries)
-        if (sameName(e.key, key)) {
-            *value = e.value;
-            return true;
-        }
-    return false;
+  const Section* s = findSection(section);
+  if (!s) return false;
+  for (const Entry& e : s->entries)
+    if (sameName(e.key, key)) {
+      *value = e.value;
+      return true;
+    }
+  return false;
 }
 
 bool IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
-    if (!IsOpen())
-        return false;
-    std::string clean;
-    clean.reserve(value.size());
-    for (char c : value)
-        if (c != '\r' && c != '\n')
-            clean += c;
-    Section* s = findSection(section);
-    if (!s) {
-        sections_.push_back(Section{section, {}});
-        s = &sections_.back();
+  if (!IsOpen()) return false;
+  std::string clean;
+  clean.reserve(value.size());
+  for (char c : value)
+    if (c != '\r' && c != '\n') clean += c;
+  Section* s = findSection(section);
+  if (!s) {
+    sections_.push_back(Section{section, {}});
+    s = &sections_.back();
+  }
+  bool found = false;
+  for (Entry& e : s->entries)
+    if (sameName(e.key, key)) {
+      e.value = clean;
+      found = true;
+      break;
     }
-    bool found = false;
-    for (Entry& e : s->entries)
-        if (sameName(e.key, key)) {
-            e.value = clean;
-            found = true;
-            break;
-        }
-    if (!found)
-        s->entries.push_back(Entry{key, clean});
-    return save();
+  if (!found) s->entries.push_back(Entry{key, clean});
+  return save();
 }
 
 // Writes the whole file to "<path>.tmp" and renames it over the old one, so a
 // write that stops halfway never leaves a cut file behind.
 bool IniFile::save() const {
-    std::string tmp = path_ + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool first = true;
-    for (const Section& s : sections_) {
-        if (s.name.empty() && s.entries.empty())
-            continue;
-        if (!s.name.empty()) {
-            if (!first)
-                std::fputs("\n", f);
-            std::fprintf(f, "[%s]\n", s.name.c_str());
-        }
-        for (const Entry& e : s.entries)
-            std::fprintf(f, "%s=%s\n", e.key.c_str(), e.value.c_str());
-        first = false;
+  std::string tmp = path_ + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool first = true;
+  for (const Section& s : sections_) {
+    if (s.name.empty() && s.entries.empty()) continue;
+    if (!s.name.empty()) {
+      if (!first) std::fputs("\n", f);
+      std::fprintf(f, "[%s]\n", s.name.c_str());
     }
-    bool ok = std::fflush(f) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    for (const Entry& e : s.entries) std::fprintf(f, "%s=%s\n", e.key.c_str(), e.value.c_str());
+    first = false;
+  }
+  bool ok = std::fflush(f) == 0;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
 }

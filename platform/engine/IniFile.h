@@ -8,30 +8,30 @@
 #include <vector>
 
 class IniFile {
-public:
-    // Reads the file (a missing file is an empty one); "" detaches.
-    void Open(const std::string& path);
-    bool IsOpen() const { return !path_.empty(); }
+ public:
+  // Reads the file (a missing file is an empty one); "" detaches.
+  void Open(const std::string& path);
+  bool IsOpen() const { return !path_.empty(); }
 
-    // The value, or false when the section or key is missing.
-    bool Get(const std::string& section, const std::string& key, std::string* value) const;
-    // Sets the value (CR and LF are dropped: a value is one line) and rewrites the file.
-    // False when the file could not be written; the value stays set in memory.
-    bool Set(const std::string& section, const std::string& key, const std::string& value);
+  // The value, or false when the section or key is missing.
+  bool Get(const std::string& section, const std::string& key, std::string* value) const;
+  // Sets the value (CR and LF are dropped: a value is one line) and rewrites the file.
+  // False when the file could not be written; the value stays set in memory.
+  bool Set(const std::string& section, const std::string& key, const std::string& value);
 
-private:
-    struct Entry {
-        std::string key, value;
-    };
-    struct Section {
-        std::string name;
-        std::vector<Entry> entries;
-    };
+ private:
+  struct Entry {
+    std::string key, value;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
 
-    Section* findSection(const std::string& name);
-    const Section* findSection(const std::string& name) const;
-    bool save() const;
+  Section* findSection(const std::string& name);
+  const Section* findSection(const std::string& name) const;
+  bool save() const;
 
-    std::string path_;
-    std::vector<Section> sections_;  // the first has the empty name: lines before any header
+  std::string path_;
+  std::vector<Section> sections_;  // the first has the empty name: lines before any header
 };

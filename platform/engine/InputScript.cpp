@@ -9,95 +9,81 @@
 namespace {
 
 bool parseInt(const std::string& s, long lo, long hi, int* out) {
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 0);
-    if (*end != '\0' || v < lo || v > hi)
-        return false;
-    *out = int(v);
-    return true;
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 0);
+  if (*end != '\0' || v < lo || v > hi) return false;
+  *out = int(v);
+  return true;
 }
 
 bool parseFloat(const std::string& s, float* out) {
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v))
-        return false;
-    *out = v;
-    return true;
+  if (s.empty()) return false;
+  char* end = nullptr;
+  float v = std::strtof(s.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
 }
 
 int buttonCode(const std::string& s) {
-    if (s == "left")
-        return HGEK_LBUTTON;
-    if (s == "right")
-        return HGEK_RBUTTON;
-    if (s == "middle")
-        return HGEK_MBUTTON;
-    return 0;
+  if (s == "left") return HGEK_LBUTTON;
+  if (s == "right") return HGEK_RBUTTON;
+  if (s == "middle") return HGEK_MBUTTON;
+  return 0;
 }
 
 }  // namespace
 
 bool parseInputScript(const std::string& text, std::vector<ScriptEvent>* events, std::string* error) {
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    events->clear();
-    while (std::getline(in, line)) {
-        ++lineNo;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;)
-            w.push_back(s);
-        if (w.empty())
-            continue;
-        auto fail = [&](const char* why) {
-            *error = "input script line " + std::to_string(lineNo) + ": " + why;
-            return false;
-        };
-        ScriptEvent e;
-        if (!parseInt(w[0], 1, 100000000, &e.frame))
-            return fail("bad frame number");
-        const std::string cmd = w.size() > 1 ? w[1] : "";
-        size_t args = w.size() - 2;
-        if (cmd == "mouse") {
-            e.kind = ScriptEvent::Mouse;
-            if (args != 2 || !parseFloat(w[2], &e.x) || !parseFloat(w[3], &e.y))
-                return fail("mouse needs x y");
-            events->push_back(e);
-        } else if (cmd == "leave") {
-            e.kind = ScriptEvent::Leave;
-            events->push_back(e);
-        } else if (cmd == "down" || cmd == "up" || cmd == "click") {
-            if (args != 1 || !(e.button = buttonCode(w[2])))
-                return fail("button must be left, right or middle");
-            e.kind = cmd == "up" ? ScriptEvent::Up : ScriptEvent::Down;
-            events->push_back(e);
-            if (cmd == "click") {
-                e.kind = ScriptEvent::Up;
-                events->push_back(e);
-            }
-        } else if (cmd == "key") {
-            e.kind = ScriptEvent::Key;
-            if (args < 1 || args > 2 || !parseInt(w[2], 0, 255, &e.key) ||
-                (args == 2 && !parseInt(w[3], 0, 255, &e.chr)))
-                return fail("key needs a code 0-255 and an optional character 0-255");
-            events->push_back(e);
-        } else if (cmd == "wheel") {
-            e.kind = ScriptEvent::Wheel;
-            if (args != 1 || !parseInt(w[2], -1000, 1000, &e.notches))
-                return fail("wheel needs a notch count");
-            events->push_back(e);
-        } else {
-            return fail("unknown command");
-        }
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  events->clear();
+  while (std::getline(in, line)) {
+    ++lineNo;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    auto fail = [&](const char* why) {
+      *error = "input script line " + std::to_string(lineNo) + ": " + why;
+      return false;
+    };
+    ScriptEvent e;
+    if (!parseInt(w[0], 1, 100000000, &e.frame)) return fail("bad frame number");
+    const std::string cmd = w.size() > 1 ? w[1] : "";
+    size_t args = w.size() - 2;
+    if (cmd == "mouse") {
+      e.kind = ScriptEvent::Mouse;
+      if (args != 2 || !parseFloat(w[2], &e.x) || !parseFloat(w[3], &e.y)) return fail("mouse needs x y");
+      events->push_back(e);
+    } else if (cmd == "leave") {
+      e.kind = ScriptEvent::Leave;
+      events->push_back(e);
+    } else if (cmd == "down" || cmd == "up" || cmd == "click") {
+      if (args != 1 || !(e.button = buttonCode(w[2]))) return fail("button must be left, right or middle");
+      e.kind = cmd == "up" ? ScriptEvent::Up : ScriptEvent::Down;
+      events->push_back(e);
+      if (cmd == "click") {
+        e.kind = ScriptEvent::Up;
+        events->push_back(e);
+      }
+    } else if (cmd == "key") {
+      e.kind = ScriptEvent::Key;
+      if (args < 1 || args > 2 || !parseInt(w[2], 0, 255, &e.key) ||
+          (args == 2 && !parseInt(w[3], 0, 255, &e.chr)))
+        return fail("key needs a code 0-255 and an optional character 0-255");
+      events->push_back(e);
+    } else if (cmd == "wheel") {
+      e.kind = ScriptEvent::Wheel;
+      if (args != 1 || !parseInt(w[2], -1000, 1000, &e.notches)) return fail("wheel needs a notch count");
+      events->push_back(e);
+    } else {
+      return fail("unknown command");
     }
-    return true;
+  }
+  return true;
 }

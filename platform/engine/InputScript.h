@@ -5,14 +5,14 @@
 #include <vector>
 
 struct ScriptEvent {
-    enum Kind { Mouse, Leave, Down, Up, Key, Wheel };
-    int frame = 0;  // 1 = the first frame
-    Kind kind = Mouse;
-    float x = 0, y = 0;  // Mouse: design coordinates
-    int button = 0;      // Down, Up: virtual-key code of the button
-    int key = 0;         // Key: virtual-key code (0 for a character alone)
-    int chr = 0;         // Key: code-page-1252 byte (0 for none)
-    int notches = 0;     // Wheel
+  enum Kind { Mouse, Leave, Down, Up, Key, Wheel };
+  int frame = 0;  // 1 = the first frame
+  Kind kind = Mouse;
+  float x = 0, y = 0;  // Mouse: design coordinates
+  int button = 0;      // Down, Up: virtual-key code of the button
+  int key = 0;         // Key: virtual-key code (0 for a character alone)
+  int chr = 0;         // Key: code-page-1252 byte (0 for none)
+  int notches = 0;     // Wheel
 };
 
 // Parses the script; on failure returns false and names the line in *error.

@@ -19,223 +19,191 @@ namespace {
 constexpr size_t kPrintfBuffer = 4096;
 
 bool parseNumber(const std::string& s, float* out) {
-    char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !std::isfinite(v))
-        return false;
-    *out = v;
-    return true;
+  char* end = nullptr;
+  float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
 }
 
 }  // namespace
 
 hgeFont::hgeFont(const char* filename, bool mipmap) {
-    (void)mipmap;
-    if (filename && !load(filename)) {
-        for (Glyph& g : glyphs_)
-            g = Glyph();
-        height_ = 0;
-    }
+  (void)mipmap;
+  if (filename && !load(filename)) {
+    for (Glyph& g : glyphs_) g = Glyph();
+    height_ = 0;
+  }
 }
 
 hgeFont::~hgeFont() {
-    delete sprite_;
-    if (texture_ && theEngine)
-        theEngine->Texture_Free(texture_);
+  delete sprite_;
+  if (texture_ && theEngine) theEngine->Texture_Free(texture_);
 }
 
 // Reads the description; false leaves the font empty (see FORMATS.md).
 bool hgeFont::load(const char* filename) {
-    std::string path = resolvePathCaseInsensitive(filename);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string textureName;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;)
-            w.push_back(s);
-        if (w.empty() || w[0][0] == '#')
-            continue;
-        if (w[0] == "texture") {
-            if (w.size() != 2)
-                return false;
-            textureName = w[1];
-        } else if (w[0] == "height") {
-            if (w.size() != 2 || !parseNumber(w[1], &height_) || !(height_ > 0))
-                return false;
-        } else if (w[0] == "glyph") {
-            if (w.size() != 9)
-                return false;
-            char* end = nullptr;
-            long byte = std::strtol(w[1].c_str(), &end, 0);
-            if (*end != '\0' || byte < 1 || byte > 255 || byte == '\n')
-                return false;
-            Glyph g;
-            float* fields[7] = {&g.x, &g.y, &g.w, &g.h, &g.xoff, &g.yoff, &g.advance};
-            for (int i = 0; i < 7; ++i)
-                if (!parseNumber(w[2 + i], fields[i]))
-                    return false;
-            if (g.w < 0 || g.h < 0)
-                return false;
-            g.present = true;
-            glyphs_[byte] = g;
-        }
+  std::string path = resolvePathCaseInsensitive(filename);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string textureName;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (w[0] == "texture") {
+      if (w.size() != 2) return false;
+      textureName = w[1];
+    } else if (w[0] == "height") {
+      if (w.size() != 2 || !parseNumber(w[1], &height_) || !(height_ > 0)) return false;
+    } else if (w[0] == "glyph") {
+      if (w.size() != 9) return false;
+      char* end = nullptr;
+      long byte = std::strtol(w[1].c_str(), &end, 0);
+      if (*end != '\0' || byte < 1 || byte > 255 || byte == '\n') return false;
+      Glyph g;
+      float* fields[7] = {&g.x, &g.y, &g.w, &g.h, &g.xoff, &g.yoff, &g.advance};
+      for (int i = 0; i < 7; ++i)
+        if (!parseNumber(w[2 + i], fields[i])) return false;
+      if (g.w < 0 || g.h < 0) return false;
+      g.present = true;
+      glyphs_[byte] = g;
     }
-    if (!(height_ > 0))
-        return false;
-    loaded_ = true;
-    if (!textureName.empty() && theEngine) {
-        std::string dir;
-        size_t slash = path.find_last_of('/');
-        if (slash != std::string::npos)
-            dir = path.substr(0, slash + 1);
-        texture_ = theEngine->Texture_Load((dir + textureName).c_str());
-        if (texture_) {
-            sprite_ = new hgeSprite(texture_, 0, 0, 0, 0);
-            sprite_->SetColor(color_);
-        }
+  }
+  if (!(height_ > 0)) return false;
+  loaded_ = true;
+  if (!textureName.empty() && theEngine) {
+    std::string dir;
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) dir = path.substr(0, slash + 1);
+    texture_ = theEngine->Texture_Load((dir + textureName).c_str());
+    if (texture_) {
+      sprite_ = new hgeSprite(texture_, 0, 0, 0, 0);
+      sprite_->SetColor(color_);
     }
-    return true;
+  }
+  return true;
 }
 
 void hgeFont::SetColor(uint32_t col) {
-    color_ = col;
-    if (sprite_)
-        sprite_->SetColor(col);
+  color_ = col;
+  if (sprite_) sprite_->SetColor(col);
 }
 
 float hgeFont::lineWidth(const char* begin, const char* end) const {
-    float w = 0;
-    for (const char* p = begin; p < end; ++p) {
-        const Glyph& g = glyphs_[static_cast<unsigned char>(*p)];
-        if (g.present)
-            w += g.advance;
-    }
-    return w * scale_;
+  float w = 0;
+  for (const char* p = begin; p < end; ++p) {
+    const Glyph& g = glyphs_[static_cast<unsigned char>(*p)];
+    if (g.present) w += g.advance;
+  }
+  return w * scale_;
 }
 
 float hgeFont::GetStringWidth(const char* text) const {
-    if (!text || !loaded_)
-        return 0;
-    float widest = 0;
-    const char* line = text;
-    for (;;) {
-        const char* end = std::strchr(line, '\n');
-        if (!end)
-            end = line + std::strlen(line);
-        float w = lineWidth(line, end);
-        if (w > widest)
-            widest = w;
-        if (!*end)
-            break;
-        line = end + 1;
-    }
-    return widest;
+  if (!text || !loaded_) return 0;
+  float widest = 0;
+  const char* line = text;
+  for (;;) {
+    const char* end = std::strchr(line, '\n');
+    if (!end) end = line + std::strlen(line);
+    float w = lineWidth(line, end);
+    if (w > widest) widest = w;
+    if (!*end) break;
+    line = end + 1;
+  }
+  return widest;
 }
 
 void hgeFont::renderLine(float x, float y, const char* begin, const char* end) {
-    float pen = x;
-    for (const char* p = begin; p < end; ++p) {
-        const Glyph& g = glyphs_[static_cast<unsigned char>(*p)];
-        if (!g.present)
-            continue;
-        if (sprite_ && g.w > 0 && g.h > 0) {
-            sprite_->SetTextureRect(g.x, g.y, g.w, g.h);
-            sprite_->RenderEx(pen + g.xoff * scale_, y + g.yoff * scale_, 0.0f, scale_);
-        }
-        pen += g.advance * scale_;
+  float pen = x;
+  for (const char* p = begin; p < end; ++p) {
+    const Glyph& g = glyphs_[static_cast<unsigned char>(*p)];
+    if (!g.present) continue;
+    if (sprite_ && g.w > 0 && g.h > 0) {
+      sprite_->SetTextureRect(g.x, g.y, g.w, g.h);
+      sprite_->RenderEx(pen + g.xoff * scale_, y + g.yoff * scale_, 0.0f, scale_);
     }
+    pen += g.advance * scale_;
+  }
 }
 
 void hgeFont::Render(float x, float y, int align, const char* text) {
-    if (!text || !loaded_)
-        return;
-    const char* line = text;
-    for (;;) {
-        const char* end = std::strchr(line, '\n');
-        if (!end)
-            end = line + std::strlen(line);
-        float lx = x;
-        if (align == HGETEXT_RIGHT)
-            lx = x - lineWidth(line, end);
-        else if (align == HGETEXT_CENTER)
-            lx = x - lineWidth(line, end) / 2;
-        renderLine(lx, y, line, end);
-        if (!*end)
-            break;
-        y += height_ * spacing_ * scale_;
-        line = end + 1;
-    }
+  if (!text || !loaded_) return;
+  const char* line = text;
+  for (;;) {
+    const char* end = std::strchr(line, '\n');
+    if (!end) end = line + std::strlen(line);
+    float lx = x;
+    if (align == HGETEXT_RIGHT)
+      lx = x - lineWidth(line, end);
+    else if (align == HGETEXT_CENTER)
+      lx = x - lineWidth(line, end) / 2;
+    renderLine(lx, y, line, end);
+    if (!*end) break;
+    y += height_ * spacing_ * scale_;
+    line = end + 1;
+  }
 }
 
 void hgeFont::Printf(float x, float y, int align, const char* format, ...) {
-    if (!format)
-        return;
-    char buffer[kPrintfBuffer];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    Render(x, y, align, buffer);
+  if (!format) return;
+  char buffer[kPrintfBuffer];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  Render(x, y, align, buffer);
 }
 
 // Breaks the text into lines no wider than w: at blanks where possible, inside
 // a word only when the word alone is wider than the box; '\n' always breaks.
 void hgeFont::RenderBox(float x, float y, float w, float h, int align, const char* text) {
-    if (!text || !loaded_)
-        return;
-    std::string wrapped;
-    std::string line;
-    auto width = [this](const std::string& s) { return lineWidth(s.data(), s.data() + s.size()); };
-    const char* p = text;
-    while (*p) {
-        if (*p == '\n') {
-            wrapped += line + '\n';
-            line.clear();
-            ++p;
-            continue;
-        }
-        // The next word with the blanks before it.
-        const char* start = p;
-        while (*p == ' ')
-            ++p;
-        while (*p && *p != ' ' && *p != '\n')
-            ++p;
-        std::string piece(start, p);
-        if (line.empty() || width(line + piece) <= w) {
-            line += piece;
-        } else {
-            wrapped += line + '\n';
-            size_t first = piece.find_first_not_of(' ');
-            line = first == std::string::npos ? std::string() : piece.substr(first);
-        }
-        // A word wider than the box is cut where it stops fitting.
-        while (width(line) > w && line.size() > 1) {
-            size_t n = line.size() - 1;
-            while (n > 1 && width(line.substr(0, n)) > w)
-                --n;
-            wrapped += line.substr(0, n) + '\n';
-            line.erase(0, n);
-        }
+  if (!text || !loaded_) return;
+  std::string wrapped;
+  std::string line;
+  auto width = [this](const std::string& s) { return lineWidth(s.data(), s.data() + s.size()); };
+  const char* p = text;
+  while (*p) {
+    if (*p == '\n') {
+      wrapped += line + '\n';
+      line.clear();
+      ++p;
+      continue;
     }
-    wrapped += line;
+    // The next word with the blanks before it.
+    const char* start = p;
+    while (*p == ' ') ++p;
+    while (*p && *p != ' ' && *p != '\n') ++p;
+    std::string piece(start, p);
+    if (line.empty() || width(line + piece) <= w) {
+      line += piece;
+    } else {
+      wrapped += line + '\n';
+      size_t first = piece.find_first_not_of(' ');
+      line = first == std::string::npos ? std::string() : piece.substr(first);
+    }
+    // A word wider than the box is cut where it stops fitting.
+    while (width(line) > w && line.size() > 1) {
+      size_t n = line.size() - 1;
+      while (n > 1 && width(line.substr(0, n)) > w) --n;
+      wrapped += line.substr(0, n) + '\n';
+      line.erase(0, n);
+    }
+  }
+  wrapped += line;
 
-    float step = height_ * spacing_ * scale_;
-    float lx = align == HGETEXT_RIGHT ? x + w : align == HGETEXT_CENTER ? x + w / 2 : x;
-    size_t begin = 0;
-    for (float ly = y; begin <= wrapped.size(); ly += step) {
-        if (ly + height_ * scale_ > y + h && ly > y)
-            break;  // the rest lies below the box
-        size_t end = wrapped.find('\n', begin);
-        if (end == std::string::npos)
-            end = wrapped.size();
-        std::string one = wrapped.substr(begin, end - begin);
-        Render(lx, ly, align, one.c_str());
-        begin = end + 1;
-    }
+  float step = height_ * spacing_ * scale_;
+  float lx = align == HGETEXT_RIGHT ? x + w : align == HGETEXT_CENTER ? x + w / 2 : x;
+  size_t begin = 0;
+  for (float ly = y; begin <= wrapped.size(); ly += step) {
+    if (ly + height_ * scale_ > y + h && ly > y) break;  // the rest lies below the box
+    size_t end = wrapped.find('\n', begin);
+    if (end == std::string::npos) end = wrapped.size();
+    std::string one = wrapped.substr(begin, end - begin);
+    Render(lx, ly, align, one.c_str());
+    begin = end + 1;
+  }
 }

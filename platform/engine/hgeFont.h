@@ -15,54 +15,54 @@
 class hgeSprite;
 
 class hgeFont {
-public:
-    explicit hgeFont(const char* filename, bool mipmap = false);
-    ~hgeFont();
-    hgeFont(const hgeFont&) = delete;
-    hgeFont& operator=(const hgeFont&) = delete;
+ public:
+  explicit hgeFont(const char* filename, bool mipmap = false);
+  ~hgeFont();
+  hgeFont(const hgeFont&) = delete;
+  hgeFont& operator=(const hgeFont&) = delete;
 
-    // Draws the text verbatim; y is the top of the first line, x the left edge,
-    // right edge or centre by align. '\n' starts a new line; bytes without a glyph are skipped.
-    void Render(float x, float y, int align, const char* text);
-    // Formats into a bounded buffer, then draws as Render.
-    void Printf(float x, float y, int align, const char* format, ...) __attribute__((format(printf, 5, 6)));
-    // Word-wraps the text into the box of width w, from its top; lines that
-    // would end below the box are not drawn (the first line always is).
-    void RenderBox(float x, float y, float w, float h, int align, const char* text);
+  // Draws the text verbatim; y is the top of the first line, x the left edge,
+  // right edge or centre by align. '\n' starts a new line; bytes without a glyph are skipped.
+  void Render(float x, float y, int align, const char* text);
+  // Formats into a bounded buffer, then draws as Render.
+  void Printf(float x, float y, int align, const char* format, ...) __attribute__((format(printf, 5, 6)));
+  // Word-wraps the text into the box of width w, from its top; lines that
+  // would end below the box are not drawn (the first line always is).
+  void RenderBox(float x, float y, float w, float h, int align, const char* text);
 
-    void SetColor(uint32_t col);
-    uint32_t GetColor() const { return color_; }
-    void SetScale(float scale) { scale_ = scale; }
-    float GetScale() const { return scale_; }
-    // Line-spacing factor: a new line starts height x spacing x scale lower.
-    void SetSpacing(float spacing) { spacing_ = spacing; }
-    float GetSpacing() const { return spacing_; }
+  void SetColor(uint32_t col);
+  uint32_t GetColor() const { return color_; }
+  void SetScale(float scale) { scale_ = scale; }
+  float GetScale() const { return scale_; }
+  // Line-spacing factor: a new line starts height x spacing x scale lower.
+  void SetSpacing(float spacing) { spacing_ = spacing; }
+  float GetSpacing() const { return spacing_; }
 
-    // Line height of the font description, unscaled.
-    float GetHeight() const { return height_; }
-    // Width of the widest line at the current scale; 0 for null.
-    float GetStringWidth(const char* text) const;
-    // False for an empty font (file missing or unreadable).
-    bool IsLoaded() const { return loaded_; }
+  // Line height of the font description, unscaled.
+  float GetHeight() const { return height_; }
+  // Width of the widest line at the current scale; 0 for null.
+  float GetStringWidth(const char* text) const;
+  // False for an empty font (file missing or unreadable).
+  bool IsLoaded() const { return loaded_; }
 
-private:
-    struct Glyph {
-        bool present = false;
-        float x = 0, y = 0, w = 0, h = 0;  // region in the glyph texture
-        float xoff = 0, yoff = 0;          // offset of the region from the pen, at the line top
-        float advance = 0;                 // pen movement
-    };
+ private:
+  struct Glyph {
+    bool present = false;
+    float x = 0, y = 0, w = 0, h = 0;  // region in the glyph texture
+    float xoff = 0, yoff = 0;          // offset of the region from the pen, at the line top
+    float advance = 0;                 // pen movement
+  };
 
-    float lineWidth(const char* begin, const char* end) const;
-    void renderLine(float x, float y, const char* begin, const char* end);
-    bool load(const char* filename);
+  float lineWidth(const char* begin, const char* end) const;
+  void renderLine(float x, float y, const char* begin, const char* end);
+  bool load(const char* filename);
 
-    Glyph glyphs_[256];
-    float height_ = 0;
-    HTEXTURE texture_ = 0;
-    hgeSprite* sprite_ = nullptr;
-    uint32_t color_ = 0xFFFFFFFF;
-    float scale_ = 1.0f;
-    float spacing_ = 1.0f;
-    bool loaded_ = false;
+  Glyph glyphs_[256];
+  float height_ = 0;
+  HTEXTURE texture_ = 0;
+  hgeSprite* sprite_ = nullptr;
+  uint32_t color_ = 0xFFFFFFFF;
+  float scale_ = 1.0f;
+  float spacing_ = 1.0f;
+  bool loaded_ = false;
 };

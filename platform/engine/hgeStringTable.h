@@ -6,15 +6,15 @@
 #include <unordered_map>
 
 class hgeStringTable {
-public:
-    explicit hgeStringTable(const char* filename);
-    hgeStringTable(const hgeStringTable&) = delete;
-    hgeStringTable& operator=(const hgeStringTable&) = delete;
+ public:
+  explicit hgeStringTable(const char* filename);
+  hgeStringTable(const hgeStringTable&) = delete;
+  hgeStringTable& operator=(const hgeStringTable&) = delete;
 
-    // The text of the key (exact match), or null. The pointer stays valid until the table is deleted.
-    const char* GetString(const char* name) const;
-    size_t Count() const { return strings_.size(); }
+  // The text of the key (exact match), or null. The pointer stays valid until the table is deleted.
+  const char* GetString(const char* name) const;
+  size_t Count() const { return strings_.size(); }
 
-private:
-    std::unordered_map<std::string, std::string> strings_;
+ private:
+  std::unordered_map<std::string, std::string> strings_;
 };

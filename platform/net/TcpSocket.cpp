@@ -14,24 +14,24 @@ namespace TcpSocket {
 int create() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
 void closeSocket(int fd) {
-    if (fd != kInvalid) {
-        ::close(fd);
-    }
+  if (fd != kInvalid) {
+    ::close(fd);
+  }
 }
 
 bool setNonBlocking(int fd, bool on) {
-    int flags = ::fcntl(fd, F_GETFL, 0);
-    if (flags < 0) {
-        return false;
-    }
-    flags = on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
-    return ::fcntl(fd, F_SETFL, flags) == 0;
+  int flags = ::fcntl(fd, F_GETFL, 0);
+  if (flags < 0) {
+    return false;
+  }
+  flags = on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
+  return ::fcntl(fd, F_SETFL, flags) == 0;
 }
 
 namespace {
 bool setFlag(int fd, int level, int option) {
-    int one = 1;
-    return ::setsockopt(fd, level, option, &one, sizeof(one)) == 0;
+  int one = 1;
+  return ::setsockopt(fd, level, option, &one, sizeof(one)) == 0;
 }
 }  // namespace
 
@@ -40,65 +40,65 @@ bool setKeepAlive(int fd) { return setFlag(fd, SOL_SOCKET, SO_KEEPALIVE); }
 bool setReuseAddress(int fd) { return setFlag(fd, SOL_SOCKET, SO_REUSEADDR); }
 
 bool parseAddress(const std::string& text, in_addr& address) {
-    return ::inet_pton(AF_INET, text.c_str(), &address) == 1;
+  return ::inet_pton(AF_INET, text.c_str(), &address) == 1;
 }
 
 std::string addressText(const in_addr& address) {
-    char text[INET_ADDRSTRLEN] = {};
-    if (::inet_ntop(AF_INET, &address, text, sizeof(text)) == nullptr) {
-        return std::string();
-    }
-    return text;
+  char text[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &address, text, sizeof(text)) == nullptr) {
+    return std::string();
+  }
+  return text;
 }
 
 const char* bindAndListen(int fd, const in_addr& address, std::uint16_t port) {
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr = address;
-    local.sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
-        return "bind";
-    }
-    if (::listen(fd, SOMAXCONN) != 0) {
-        return "listen";
-    }
-    return nullptr;
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr = address;
+  local.sin_port = htons(port);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
+    return "bind";
+  }
+  if (::listen(fd, SOMAXCONN) != 0) {
+    return "listen";
+  }
+  return nullptr;
 }
 
 bool startConnect(int fd, const sockaddr_in& peer) {
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) == 0) {
-        return true;
-    }
-    return errno == EINPROGRESS || errno == EINTR;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) == 0) {
+    return true;
+  }
+  return errno == EINPROGRESS || errno == EINTR;
 }
 
 int pendingError(int fd) {
-    int error = 0;
-    socklen_t length = sizeof(error);
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
-        return errno;
-    }
-    return error;
+  int error = 0;
+  socklen_t length = sizeof(error);
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+    return errno;
+  }
+  return error;
 }
 
 bool localName(int fd, std::string& address, std::uint16_t& port) {
-    sockaddr_in local{};
-    socklen_t length = sizeof(local);
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-        return false;
-    }
-    address = addressText(local.sin_addr);
-    port = ntohs(local.sin_port);
-    return true;
+  sockaddr_in local{};
+  socklen_t length = sizeof(local);
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+    return false;
+  }
+  address = addressText(local.sin_addr);
+  port = ntohs(local.sin_port);
+  return true;
 }
 
 int pollNow(int fd, short events) {
-    pollfd entry{fd, events, 0};
-    int ready = ::poll(&entry, 1, 0);
-    if (ready < 0) {
-        return errno == EINTR ? 0 : -1;
-    }
-    return ready == 0 ? 0 : entry.revents;
+  pollfd entry{fd, events, 0};
+  int ready = ::poll(&entry, 1, 0);
+  if (ready < 0) {
+    return errno == EINTR ? 0 : -1;
+  }
+  return ready == 0 ? 0 : entry.revents;
 }
 
 }  // namespace TcpSocket

@@ -65,13 +65,24 @@ void BasePaintPiece::update(float dt) {
   if (!active) return;
   const float speed = getGameSpeedFactor();
   switch (animKind) {
-    case AnimationMove: stepMove(dt, speed); break;
-    case AnimationMoveAndHold: stepMoveAndHold(dt, speed); break;
+    case AnimationMove:
+      stepMove(dt, speed);
+      break;
+    case AnimationMoveAndHold:
+      stepMoveAndHold(dt, speed);
+      break;
     case AnimationHold:
-    case AnimationHoldStepped: stepHold(dt * speed); break;
-    case AnimationWaitThenAppear: stepWait(dt * speed); break;
-    case AnimationCustom: customAnimationStep(dt); break;
-    default: break;
+    case AnimationHoldStepped:
+      stepHold(dt * speed);
+      break;
+    case AnimationWaitThenAppear:
+      stepWait(dt * speed);
+      break;
+    case AnimationCustom:
+      customAnimationStep(dt);
+      break;
+    default:
+      break;
   }
   if ((state & StatePulse) != 0) stepPulse();
 }

@@ -47,8 +47,8 @@ enum AnimationKind : int32_t {
 };
 
 enum AnimationFlags : uint32_t {
-  AnimationFlagGlow = 0x01,           // glow while moving (taken into highlight at the start)
-  AnimationFlagHideAtEnd = 0x02,      // become invisible at the end
+  AnimationFlagGlow = 0x01,       // glow while moving (taken into highlight at the start)
+  AnimationFlagHideAtEnd = 0x02,  // become invisible at the end
   AnimationFlagDeactivateAtEnd = 0x04,
   AnimationFlagShowAfterWait = 0x08,  // become visible when a wait ends
   AnimationFlagNotMoving = 0x10,      // a move that does not count as moving for the draw order
@@ -70,7 +70,7 @@ class BasePaintPiece {
  public:
   int32_t type = 0;
   bool visible = false;
-  bool active = false;  // an inactive element neither updates nor draws
+  bool active = false;                 // an inactive element neither updates nor draws
   PaintPieceSprite* sprite = nullptr;  // not owned
   float x = 0;
   float y = 0;

@@ -41,16 +41,18 @@ DropDeckPaintPiece* BoardElementFactory::makeDropDeck(PaintPieceSprite** cardSpr
   return new DropDeckPaintPiece(cardSprites, colorIndex);
 }
 
-WegkartePaintPiece* BoardElementFactory::makeWegkarte(int32_t tileIndex, PaintPieceSprite* sprite, bool isSkull,
-                                                      bool isBigPoints) {
+WegkartePaintPiece* BoardElementFactory::makeWegkarte(int32_t tileIndex, PaintPieceSprite* sprite,
+                                                      bool isSkull, bool isBigPoints) {
   return new WegkartePaintPiece(tileIndex, sprite, isSkull, isBigPoints);
 }
 
 SpielfigurPaintPiece* BoardElementFactory::makeSpielfigur(PaintPieceSprite* normalSprite, int32_t colorIndex,
                                                           PaintPieceSprite* doubleSprite,
                                                           PaintPieceSprite* symbolSprite,
-                                                          PaintPieceSprite** countSprites, int32_t pieceIndex) {
-  return new SpielfigurPaintPiece(normalSprite, colorIndex, doubleSprite, symbolSprite, countSprites, pieceIndex);
+                                                          PaintPieceSprite** countSprites,
+                                                          int32_t pieceIndex) {
+  return new SpielfigurPaintPiece(normalSprite, colorIndex, doubleSprite, symbolSprite, countSprites,
+                                  pieceIndex);
 }
 
 WunschsteinTabellePaintPiece* BoardElementFactory::makeWunschsteinTabelle(PaintPieceSprite* sprite) {
@@ -61,7 +63,8 @@ CoinStackPaintPiece* BoardElementFactory::makeCoinStack(PaintPieceSprite* sprite
   return new CoinStackPaintPiece(sprite);
 }
 
-WegsteinPaintPiece* BoardElementFactory::makeWegstein(int32_t path, int32_t step, PaintPieceSprite* placeholder) {
+WegsteinPaintPiece* BoardElementFactory::makeWegstein(int32_t path, int32_t step,
+                                                      PaintPieceSprite* placeholder) {
   return new WegsteinPaintPiece(path, step, placeholder);
 }
 

@@ -28,13 +28,10 @@ class BoardElementFactory {
 
   virtual RowColorPaintPiece* makeRowColor(PaintPieceSprite* sprite, int32_t colorIndex);
   virtual SpielerhandPaintPiece* makeSpielerhand(PaintPieceSprite* sprite, int32_t colorIndex);
-  virtual PlayerStatusPaintPiece* makePlayerStatus(int32_t colorIndex, PaintPieceSprite* panelSprite,
-                                                   PaintPieceSprite** cardSprites,
-                                                   PaintPieceSprite* wishStoneSprite,
-                                                   PaintPieceSprite* coinSprite,
-                                                   PaintPieceSprite** rowMarkerSprites,
-                                                   PaintPieceSprite** detailSprites,
-                                                   PaintPieceSprite* const* symbolPictures);
+  virtual PlayerStatusPaintPiece* makePlayerStatus(
+      int32_t colorIndex, PaintPieceSprite* panelSprite, PaintPieceSprite** cardSprites,
+      PaintPieceSprite* wishStoneSprite, PaintPieceSprite* coinSprite, PaintPieceSprite** rowMarkerSprites,
+      PaintPieceSprite** detailSprites, PaintPieceSprite* const* symbolPictures);
   virtual CardDeckPaintPiece* makeCardDeck(PaintPieceSprite** heightSprites);
   virtual DropDeckPaintPiece* makeDropDeck(PaintPieceSprite** cardSprites, int32_t colorIndex);
   virtual WegkartePaintPiece* makeWegkarte(int32_t tileIndex, PaintPieceSprite* sprite, bool isSkull,

@@ -30,9 +30,9 @@ const char* const PlayerColourNames[PlayerColourCount] = {"red", "orange", "blue
 const char* const CardColourNames[CardColourCount] = {"red", "yellow", "pink", "green", "purple", "cyan"};
 // The row markers' pictures by card colour: the sixth colour shares the fifth's.
 const char* const PanelPointsNames[6] = {"red", "yellow", "pink", "green", "purple", "purple"};
-const char* const StoneGlowFiles[6] = {
-    "data/gfx/stone_glow_braun.dds", "data/gfx/stone_glow_gelb.dds", "data/gfx/stone_glow_rosa.dds",
-    "data/gfx/stone_glow_gruen.dds", "data/gfx/stone_glow_lila.dds", "data/gfx/stone_glow_neutral.dds"};
+const char* const StoneGlowFiles[6] = {"data/gfx/stone_glow_braun.dds", "data/gfx/stone_glow_gelb.dds",
+                                       "data/gfx/stone_glow_rosa.dds",  "data/gfx/stone_glow_gruen.dds",
+                                       "data/gfx/stone_glow_lila.dds",  "data/gfx/stone_glow_neutral.dds"};
 
 constexpr const char* HandGlow = "data/gfx/hud_hand_glow.dds";
 constexpr const char* HandGlowSmall = "data/gfx/hud_hand_glow_small.dds";
@@ -97,15 +97,17 @@ void BoardView::setElementFactory(BoardElementFactory* factory) {
 
 void BoardView::loadSpriteBank() {
   for (int c = 0; c < PlayerColourCount; ++c) {
-    figureSprites[c] = centred(numbered("data/gfx/sf%d_x1.dds", c + 1),
-                               numbered("data/gfx/sf%d_x1_glow.dds", c + 1).c_str(), "data/gfx/sf_x1_over.dds");
+    figureSprites[c] =
+        centred(numbered("data/gfx/sf%d_x1.dds", c + 1), numbered("data/gfx/sf%d_x1_glow.dds", c + 1).c_str(),
+                "data/gfx/sf_x1_over.dds");
   }
   for (int c = 0; c < PlayerColourCount; ++c) {
-    doubleFigureSprites[c] = centred(numbered("data/gfx/sf%d_x2.dds", c + 1),
-                                     numbered("data/gfx/sf%d_x2_glow.dds", c + 1).c_str(),
-                                     "data/gfx/sf_x2_over.dds");
+    doubleFigureSprites[c] =
+        centred(numbered("data/gfx/sf%d_x2.dds", c + 1), numbered("data/gfx/sf%d_x2_glow.dds", c + 1).c_str(),
+                "data/gfx/sf_x2_over.dds");
   }
-  symbolFigureSprite = centred("data/gfx/sf1_symbol.dds", "data/gfx/sf1_symbol_glow.dds", "data/gfx/sf_x2_over.dds");
+  symbolFigureSprite =
+      centred("data/gfx/sf1_symbol.dds", "data/gfx/sf1_symbol_glow.dds", "data/gfx/sf_x2_over.dds");
   for (int n = 0; n < 4; ++n) {
     const std::string file = numbered("data/gfx/sf_%d.dds", n + 2);
     groupCountSprites[n] = centred(file, file.c_str());
@@ -143,7 +145,8 @@ void BoardView::loadSpriteBank() {
                                  numbered("data/gfx/carddeck_over_%d.dds", h + 1).c_str());
   }
   for (int c = 0; c < PlayerColourCount; ++c)
-    panelSprites[c] = cornered(named("data/gfx/hud_norm_%s.dds", PlayerColourNames[c]), "data/gfx/hud_norm_glow.dds");
+    panelSprites[c] =
+        cornered(named("data/gfx/hud_norm_%s.dds", PlayerColourNames[c]), "data/gfx/hud_norm_glow.dds");
   for (int c = 0; c < 6; ++c) {
     const std::string file = named("data/gfx/hud_detail_points_%s.dds", PanelPointsNames[c]);
     panelPointsSprites[c] = centred(file, file.c_str());
@@ -153,12 +156,14 @@ void BoardView::loadSpriteBank() {
   timeOverSprite = cornered("data/gfx/time_over.dds");
   connectionLostSprite = cornered("data/gfx/connection_lost.dds");
   for (int n = 0; n < 6; ++n)
-    signSprites[n] = glowOnly(numbered("data/gfx/sign%d_glow.dds", n + 1), numbered("data/gfx/sign%d_over.dds", n + 1));
+    signSprites[n] =
+        glowOnly(numbered("data/gfx/sign%d_glow.dds", n + 1), numbered("data/gfx/sign%d_over.dds", n + 1));
   for (int n = 0; n < 5; ++n) {
     // The third colour's sign is the classic one.
     const bool classic = n == 2;
-    moorvaleSignSprites[n] = glowOnly(numbered(classic ? "data/gfx/sign%d_glow.dds" : "data/gfx/sign%d_mv_glow.dds", n + 1),
-                                      numbered(classic ? "data/gfx/sign%d_over.dds" : "data/gfx/sign%d_mv_over.dds", n + 1));
+    moorvaleSignSprites[n] =
+        glowOnly(numbered(classic ? "data/gfx/sign%d_glow.dds" : "data/gfx/sign%d_mv_glow.dds", n + 1),
+                 numbered(classic ? "data/gfx/sign%d_over.dds" : "data/gfx/sign%d_mv_over.dds", n + 1));
   }
   for (int n = 0; n < 6; ++n) stoneGlowSprites[n] = glowOnly(StoneGlowFiles[n], StoneGlowFiles[n]);
   solitairePanelSprite = cornered("data/gfx/hud_norm_solit.dds", "data/gfx/hud_norm_solit_glow.dds");
@@ -230,16 +235,17 @@ void BoardView::buildElements(xq::druvan::Match* match) {
   // Colour signs. The Moorvale board has no sign of its own for the sixth colour: it
   // takes the first stone glow, which has no main picture and so shows nothing plain.
   for (int c = 0; c < CardColourCount; ++c) {
-    PaintPieceSprite* sign = moorvale ? (c < 5 ? moorvaleSignSprites[c] : stoneGlowSprites[0]) : signSprites[c];
+    PaintPieceSprite* sign =
+        moorvale ? (c < 5 ? moorvaleSignSprites[c] : stoneGlowSprites[0]) : signSprites[c];
     addElement(make.makeRowColor(sign, c));
   }
   for (int c = 0; c < PlayerColourCount; ++c)
     addElement(make.makeSpielerhand(campaign ? solitaireHandSprite : handSprites[c], c));
 
   // The panels get the wish-stone pictures 2, 1, 3, 5, 4, the coloured and the empty one.
-  PaintPieceSprite* symbols[PanelSymbolPictures] = {wishStoneSprites[1], wishStoneSprites[0], wishStoneSprites[2],
-                                                    wishStoneSprites[4], wishStoneSprites[3], wishStoneSprites[5],
-                                                    wishStoneSprites[6]};
+  PaintPieceSprite* symbols[PanelSymbolPictures] = {
+      wishStoneSprites[1], wishStoneSprites[0], wishStoneSprites[2], wishStoneSprites[4],
+      wishStoneSprites[3], wishStoneSprites[5], wishStoneSprites[6]};
   PaintPieceSprite* noSymbols[PanelSymbolPictures] = {};
   for (int c = 0; c < PlayerColourCount; ++c) {
     addElement(make.makePlayerStatus(c, campaign ? solitairePanelSprite : panelSprites[c], cardSprites,
@@ -252,8 +258,10 @@ void BoardView::buildElements(xq::druvan::Match* match) {
   const int tiles = match->bonusTileCount();
   for (int i = 0; i < tiles; ++i) addElement(make.makeWegkarte(i, nullptr, false, false));
   if (level != nullptr) {
-    for (int i = 0; i < level->skullCount; ++i) addElement(make.makeWegkarte(i, skullTileSprite, true, false));
-    if (level->way == 3 && level->field == 1) addElement(make.makeWegkarte(0, bigPointTileSprite, false, true));
+    for (int i = 0; i < level->skullCount; ++i)
+      addElement(make.makeWegkarte(i, skullTileSprite, true, false));
+    if (level->way == 3 && level->field == 1)
+      addElement(make.makeWegkarte(0, bigPointTileSprite, false, true));
   }
 
   const int pathCount = match->pathCount();
@@ -305,9 +313,9 @@ void BoardView::buildTutorialElements() {
   BoardElementFactory& make = *factory_;
   for (int c = 0; c < CardColourCount; ++c) addElement(make.makeRowColor(signSprites[c], c));
   for (int c = 0; c < PlayerColourCount; ++c) addElement(make.makeSpielerhand(handSprites[c], c));
-  PaintPieceSprite* symbols[PanelSymbolPictures] = {wishStoneSprites[1], wishStoneSprites[0], wishStoneSprites[2],
-                                                    wishStoneSprites[4], wishStoneSprites[3], wishStoneSprites[5],
-                                                    wishStoneSprites[6]};
+  PaintPieceSprite* symbols[PanelSymbolPictures] = {
+      wishStoneSprites[1], wishStoneSprites[0], wishStoneSprites[2], wishStoneSprites[4],
+      wishStoneSprites[3], wishStoneSprites[5], wishStoneSprites[6]};
   for (int c = 0; c < PlayerColourCount; ++c) {
     addElement(make.makePlayerStatus(c, panelSprites[c], cardSprites, wishStoneTileSprite, coinSprite,
                                      panelPointsSprites, panelDetailSprites, symbols));

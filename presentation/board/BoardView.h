@@ -76,7 +76,7 @@ class BoardView {
   PaintPieceSprite* coinSprite = nullptr;
   PaintPieceSprite* coinBackgroundSprite = nullptr;
   PaintPieceSprite* cardSprites[CardColourCount * CardValueCount] = {};  // colour * 11 + value
-  PaintPieceSprite* drawPileSprites[5] = {};  // heights 1 to 5
+  PaintPieceSprite* drawPileSprites[5] = {};                             // heights 1 to 5
   PaintPieceSprite* panelSprites[PlayerColourCount] = {};
   PaintPieceSprite* panelPointsSprites[6] = {};
   PaintPieceSprite* panelDetailSprites[PlayerColourCount] = {};

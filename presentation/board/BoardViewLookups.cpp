@@ -41,8 +41,9 @@ LayoutPoint placeOf(const BasePaintPiece* element) {
 }  // namespace
 
 PlayerStatusPaintPiece* BoardView::findPlayerStatus(int32_t playerIndex) const {
-  return findFirst<PlayerStatusPaintPiece>(elements, PaintPiecePlayerStatus,
-                                           [=](const PlayerStatusPaintPiece& e) { return e.playerIndex == playerIndex; });
+  return findFirst<PlayerStatusPaintPiece>(
+      elements, PaintPiecePlayerStatus,
+      [=](const PlayerStatusPaintPiece& e) { return e.playerIndex == playerIndex; });
 }
 
 SpielerhandPaintPiece* BoardView::findFirstPlayerHand() const {
@@ -56,8 +57,9 @@ WegkartePaintPiece* BoardView::findBonusTile(int32_t tileIndex) const {
 }
 
 WegsteinPaintPiece* BoardView::findPathStart(int32_t path) const {
-  return findFirst<WegsteinPaintPiece>(elements, PaintPieceWegstein,
-                                       [=](const WegsteinPaintPiece& e) { return e.path == path && e.step == 0; });
+  return findFirst<WegsteinPaintPiece>(elements, PaintPieceWegstein, [=](const WegsteinPaintPiece& e) {
+    return e.path == path && e.step == 0;
+  });
 }
 
 CardHandPaintPiece* BoardView::findHandCard(int32_t playerIndex, int32_t handSlot) const {
@@ -83,13 +85,13 @@ CardDeckPaintPiece* BoardView::findCardDeck() const {
 }
 
 DropDeckPaintPiece* BoardView::findDiscardPile(int32_t colorIndex) const {
-  return findFirst<DropDeckPaintPiece>(elements, PaintPieceDropDeck,
-                                       [=](const DropDeckPaintPiece& e) { return e.colorIndex == colorIndex; });
+  return findFirst<DropDeckPaintPiece>(
+      elements, PaintPieceDropDeck, [=](const DropDeckPaintPiece& e) { return e.colorIndex == colorIndex; });
 }
 
 RowColorPaintPiece* BoardView::findRowColor(int32_t colorIndex) const {
-  return findFirst<RowColorPaintPiece>(elements, PaintPieceRowColor,
-                                       [=](const RowColorPaintPiece& e) { return e.colorIndex == colorIndex; });
+  return findFirst<RowColorPaintPiece>(
+      elements, PaintPieceRowColor, [=](const RowColorPaintPiece& e) { return e.colorIndex == colorIndex; });
 }
 
 SolBonusRepeatButtonPaintPiece* BoardView::findBonusRepeatButton() const {
@@ -140,7 +142,8 @@ LayoutPoint BoardView::waitingFigurePosition(int32_t playerIndex, int32_t pieceI
 
 StonePosition BoardView::pathStonePosition(int32_t path, int32_t step) const {
   const WegsteinPaintPiece* stone = findFirst<WegsteinPaintPiece>(
-      elements, PaintPieceWegstein, [=](const WegsteinPaintPiece& e) { return e.path == path && e.step == step; });
+      elements, PaintPieceWegstein,
+      [=](const WegsteinPaintPiece& e) { return e.path == path && e.step == step; });
   if (stone == nullptr || stone->match == nullptr) return StonePosition{0, 0};
   return stone->stonePosition(stone->path, stone->step, stone->match);
 }
@@ -178,20 +181,22 @@ void BoardView::tutorialDealHandCard(int32_t handSlot, int32_t colour, int32_t v
 
 void BoardView::tutorialShowPlayerStatus() {
   for (BasePaintPiece* element : elements)
-    if (auto* panel = elementAs<PlayerStatusPaintPiece>(element, PaintPiecePlayerStatus)) panel->tutorialShow();
+    if (auto* panel = elementAs<PlayerStatusPaintPiece>(element, PaintPiecePlayerStatus))
+      panel->tutorialShow();
 }
 
 void BoardView::tutorialShowFigures() {
   for (BasePaintPiece* element : elements)
-    if (auto* figure = elementAs<SpielfigurPaintPiece>(element, PaintPieceSpielfigur)) figure->tutorialShow(this);
+    if (auto* figure = elementAs<SpielfigurPaintPiece>(element, PaintPieceSpielfigur))
+      figure->tutorialShow(this);
 }
 
 void BoardView::tutorialHighlightPointTiles() {
   for (BasePaintPiece* element : elements) {
     if (element->type != PaintPieceWegkarte) continue;
-    const bool pointTile = element->sprite != nullptr && (element->sprite == pointTileSprites[0] ||
-                                                          element->sprite == pointTileSprites[1] ||
-                                                          element->sprite == pointTileSprites[2]);
+    const bool pointTile = element->sprite != nullptr &&
+                           (element->sprite == pointTileSprites[0] ||
+                            element->sprite == pointTileSprites[1] || element->sprite == pointTileSprites[2]);
     if (pointTile && element->state != 9) {
       element->state = 9;
       element->pulseColor = 0x00FFFFFFu;

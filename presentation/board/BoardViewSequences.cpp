@@ -35,7 +35,7 @@ constexpr uint32_t PulseWhite = 0x00FFFFFFu;  // a pulsing glow starts from this
 constexpr uint32_t SteadyWhite = 0xFFFFFFFFu;
 constexpr uint32_t StatePulsingGlow = StatePulseGlow | StatePulse;  // 9
 constexpr uint32_t StateSteadyGlow = StatePulseGlow | StateKeep;    // 0x11
-constexpr uint32_t StateHover = StateTranslucent;                  // 4
+constexpr uint32_t StateHover = StateTranslucent;                   // 4
 constexpr int MoorvaleTileElements = 47;
 constexpr int ClassicTileElements = 25;
 
@@ -139,21 +139,31 @@ void BoardView::runIntroPhase(Match* match) {
     bool setUp = false;
     switch (introPhase) {
       case 1:
-        setUp = type == PaintPieceWunschsteinTabelle || type == PaintPieceCoinStack || type == PaintPieceWegstein ||
-                type == PaintPieceWegpunkte || type == PaintPieceRowColor || type == PaintPieceNodeSelection ||
-                type == PaintPieceSpielerhand || type == PaintPiecePlayerStatus ||
-                type == PaintPieceSolPunkteTafel || type == PaintPieceSolBonusRepeatButton ||
-                type == PaintPieceSolBonusPointsButton;
+        setUp = type == PaintPieceWunschsteinTabelle || type == PaintPieceCoinStack ||
+                type == PaintPieceWegstein || type == PaintPieceWegpunkte || type == PaintPieceRowColor ||
+                type == PaintPieceNodeSelection || type == PaintPieceSpielerhand ||
+                type == PaintPiecePlayerStatus || type == PaintPieceSolPunkteTafel ||
+                type == PaintPieceSolBonusRepeatButton || type == PaintPieceSolBonusPointsButton;
         break;
-      case 2: setUp = type == PaintPieceCardDeck || type == PaintPieceDropDeck; break;
-      case 3: setUp = type == PaintPieceWegkarte; break;
-      case 4: setUp = type == PaintPieceSpielfigur; break;
-      case 5: setUp = type == PaintPieceCardHand; break;
-      default: break;
+      case 2:
+        setUp = type == PaintPieceCardDeck || type == PaintPieceDropDeck;
+        break;
+      case 3:
+        setUp = type == PaintPieceWegkarte;
+        break;
+      case 4:
+        setUp = type == PaintPieceSpielfigur;
+        break;
+      case 5:
+        setUp = type == PaintPieceCardHand;
+        break;
+      default:
+        break;
     }
     if (!setUp) continue;
     element->setup(match, this);
-    if (auto* tile = elementAs<WegkartePaintPiece>(element, PaintPieceWegkarte)) chooseTilePicture(tile, match);
+    if (auto* tile = elementAs<WegkartePaintPiece>(element, PaintPieceWegkarte))
+      chooseTilePicture(tile, match);
   }
 }
 
@@ -261,15 +271,18 @@ void BoardView::runRefreshPhase(Match* match) {
           deck->startRemovedCardsFlight(match, this);
         break;
       case 14:
-        if (auto* card = elementAs<CardHandPaintPiece>(element, PaintPieceCardHand)) card->receiveCard(match, this);
+        if (auto* card = elementAs<CardHandPaintPiece>(element, PaintPieceCardHand))
+          card->receiveCard(match, this);
         break;
       case 15:
         if (type == PaintPieceCardDeck) element->sync(match, this);
         break;
       case 16:
-        if (auto* card = elementAs<CardHandPaintPiece>(element, PaintPieceCardHand)) card->commitCard(match, this);
+        if (auto* card = elementAs<CardHandPaintPiece>(element, PaintPieceCardHand))
+          card->commitCard(match, this);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -370,7 +383,8 @@ void BoardView::updateHover(float mouseX, float mouseY) {
   float best = theLayout.hoverRadius;
   for (int row = 0; row < BoardPathRows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const LayoutPoint node = moorvaleBoard ? theLayout.moorvaleNodes[row][column] : theLayout.boardNodes[row][column];
+      const LayoutPoint node =
+          moorvaleBoard ? theLayout.moorvaleNodes[row][column] : theLayout.boardNodes[row][column];
       const float distance = std::hypot(node.x - mouseX, node.y - mouseY);
       if (distance < best) {
         best = distance;

@@ -24,7 +24,8 @@ const char* const CardColourNames[CardColourCount] = {"red", "yellow", "pink", "
 
 // The removed cards the match's own listener counted since the screen last reset it.
 int removedCardsOf(xq::druvan::Match* match) {
-  const auto* listener = match != nullptr ? dynamic_cast<const DruvanMatchListener*>(match->listener) : nullptr;
+  const auto* listener =
+      match != nullptr ? dynamic_cast<const DruvanMatchListener*>(match->listener) : nullptr;
   return listener != nullptr ? listener->removedCards : 0;
 }
 
@@ -129,10 +130,12 @@ void CardDeckPaintPiece::startCustomAnimation(bool started) {
   delete flyingSprite;
   flyingSprite = nullptr;
   // A card of an unknown colour or value flies without a picture.
-  if (card->colour >= 0 && card->colour < CardColourCount && card->value >= 0 && card->value < CardValueCount) {
+  if (card->colour >= 0 && card->colour < CardColourCount && card->value >= 0 &&
+      card->value < CardValueCount) {
     char file[64];
     std::snprintf(file, sizeof file, "data/gfx/card_%s%d.dds", CardColourNames[card->colour], card->value);
-    flyingSprite = new PaintPieceSprite(file, "data/gfx/card_glow.dds", "data/gfx/card_over.dds", HotspotCentre);
+    flyingSprite =
+        new PaintPieceSprite(file, "data/gfx/card_glow.dds", "data/gfx/card_over.dds", HotspotCentre);
   }
   playBoardSound(SFX_CARD_DRAW);
 }

@@ -36,7 +36,9 @@ constexpr int VisibleRowPlaces = 8;
 // Where cards of other seats enter and leave: 20 pixels beyond the right edge.
 float rightEdgeX() { return theLayout.screenSize.x + 20.0f; }
 
-bool isCampaign(const Match* match) { return match != nullptr && match->mode == xq::druvan::MatchModeCampaign; }
+bool isCampaign(const Match* match) {
+  return match != nullptr && match->mode == xq::druvan::MatchModeCampaign;
+}
 
 Player* seatOf(Match* match, int32_t seat) {
   return match != nullptr && seat >= 0 && seat < xq::druvan::MaxSeats ? match->players[seat] : nullptr;
@@ -63,7 +65,10 @@ int32_t dealtToSeat(const BoardView* view) {
 }  // namespace
 
 CardHandPaintPiece::CardHandPaintPiece(PaintPieceSprite** pictures, int32_t player, int32_t slot)
-    : BasePaintPiece(PaintPieceCardHand, nullptr), cardSprites(pictures), playerIndex(player), handSlot(slot) {}
+    : BasePaintPiece(PaintPieceCardHand, nullptr),
+      cardSprites(pictures),
+      playerIndex(player),
+      handSlot(slot) {}
 
 LayoutPoint CardHandPaintPiece::handSlotPosition(int32_t slot, bool campaignMatch, int32_t gameMode) {
   const LayoutPoint origin = campaignMatch ? theLayout.campaignHandPanel : theLayout.handPanel;
@@ -183,15 +188,18 @@ LayoutPoint CardHandPaintPiece::cardTargetPosition(Card* card, Match* match, Boa
   const int32_t mode = view != nullptr ? view->gameMode : 0;
   if (card == nullptr) return CardDeckPaintPiece::drawPilePlace(mode);
   switch (card->location) {
-    case xq::druvan::LocationDiscardPile: return DropDeckPaintPiece::discardPilePlace(mode, card->locationIndex);
+    case xq::druvan::LocationDiscardPile:
+      return DropDeckPaintPiece::discardPilePlace(mode, card->locationIndex);
     case xq::druvan::LocationHand: {
       const Player* seat = seatOf(match, playerIndex);
       int index = 0;
       if (seat == nullptr || !seat->hand.indexOf(card, index) || index >= HandSlots) index = 0;
       return handSlotPosition(index, isCampaign(match), mode);
     }
-    case xq::druvan::LocationRow: return rowTarget(view, isCampaign(match));
-    default: return CardDeckPaintPiece::drawPilePlace(mode);
+    case xq::druvan::LocationRow:
+      return rowTarget(view, isCampaign(match));
+    default:
+      return CardDeckPaintPiece::drawPilePlace(mode);
   }
 }
 
@@ -387,7 +395,8 @@ void CardHandPaintPiece::tutorialDiscard() {
   playBoardSound(SFX_CARD_SINGLE);
 }
 
-void CardHandPaintPiece::tutorialSortIn(BoardView* view, int32_t fromSlot, int32_t colour, int32_t cardValue) {
+void CardHandPaintPiece::tutorialSortIn(BoardView* view, int32_t fromSlot, int32_t colour,
+                                        int32_t cardValue) {
   if (playerIndex != 0 || !active) return;
   color = colour;
   value = cardValue;

@@ -16,9 +16,9 @@ class CardHandPaintPiece : public BasePaintPiece {
   xq::druvan::Card* shownCard = nullptr;  // the card the element stands for
   int32_t color = -1;                     // the picture shown, -1 for none
   int32_t value = -1;
-  bool changed = false;    // the hand's card at this slot is not the shown card
-  bool moving = false;     // the flight of the leaving card has been started
-  bool discarded = false;  // the shown card went to a discard pile
+  bool changed = false;                   // the hand's card at this slot is not the shown card
+  bool moving = false;                    // the flight of the leaving card has been started
+  bool discarded = false;                 // the shown card went to a discard pile
   xq::druvan::Card* modelCard = nullptr;  // the slot's card when last read
   int32_t modelColor = -1;
   int32_t modelValue = -1;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* CollectedCoin = "data/gfx/coin_solit_collected.dds";
 constexpr int32_t MaxCoins = 21;
-constexpr float CoinStep = 4;                 // the pile grows 4 pixels a coin
-constexpr LayoutPoint PileBottom{885, 125};   // the first coin
+constexpr float CoinStep = 4;                // the pile grows 4 pixels a coin
+constexpr LayoutPoint PileBottom{885, 125};  // the first coin
 constexpr LayoutPoint TextPlace{883, 135};
 constexpr uint32_t HoldColour = 0x00FFFFFFu;
 
@@ -78,5 +78,6 @@ void CoinStackPaintPiece::render(xq::druvan::Match* m, BoardView* v) {
   hgeFont* font = theLayout.fonts[Fonts::Galahad28];
   if (font == nullptr) return;
   font->SetColor(theLayout.textColor);
-  font->Render(TextPlace.x + theLayout.screenOrigin.x, TextPlace.y + theLayout.screenOrigin.y, HGETEXT_CENTER, text);
+  font->Render(TextPlace.x + theLayout.screenOrigin.x, TextPlace.y + theLayout.screenOrigin.y, HGETEXT_CENTER,
+               text);
 }

@@ -24,7 +24,8 @@ void NodeSelectionPaintPiece::setup(xq::druvan::Match*, BoardView*) {
 
 void NodeSelectionPaintPiece::sync(xq::druvan::Match* match, BoardView*) {
   if (!active || match == nullptr || match->mode != xq::druvan::MatchModeMoorvale) return;
-  if (glowSprites != nullptr) sprite = glowSprites[color >= 0 && color < MarkedColours ? color : MarkedColours];
+  if (glowSprites != nullptr)
+    sprite = glowSprites[color >= 0 && color < MarkedColours ? color : MarkedColours];
   if (state != PulsingState) {
     state = PulsingState;
     pulseColor = PulseWhite;
@@ -32,7 +33,8 @@ void NodeSelectionPaintPiece::sync(xq::druvan::Match* match, BoardView*) {
 }
 
 void NodeSelectionPaintPiece::tutorialShow(BoardView*) {
-  if (color >= 0 && color < 6) setPosition(theLayout.rowColorPositions[color].x, theLayout.rowColorPositions[color].y);
+  if (color >= 0 && color < 6)
+    setPosition(theLayout.rowColorPositions[color].x, theLayout.rowColorPositions[color].y);
   visible = true;
   active = true;
 }

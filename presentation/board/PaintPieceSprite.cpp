@@ -33,8 +33,7 @@ void drawOwnColour(hgeSprite* sprite, float x, float y, float rotation, float sc
 
 }  // namespace
 
-PaintPieceSprite::PaintPieceSprite(const char* mainFile, const char* glowFile, const char* overFile,
-                                   int mode)
+PaintPieceSprite::PaintPieceSprite(const char* mainFile, const char* glowFile, const char* overFile, int mode)
     : hotspotMode(mode) {
   if (mainFile != nullptr && !load(mainFile, mainTexture, mainSprite)) return;
   if (glowFile != nullptr && !load(glowFile, glowTexture, glowSprite)) return;

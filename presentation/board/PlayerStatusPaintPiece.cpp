@@ -53,12 +53,15 @@ PlayerStatusPaintPiece::WishStoneNotice wishStoneNotice = nullptr;
 float engineTime() { return theEngine != nullptr ? theEngine->Timer_GetTime() : 0.0f; }
 float frameTime() { return theEngine != nullptr ? theEngine->Timer_GetDelta() : 0.0f; }
 
-bool isCampaign(const Match* match) { return match != nullptr && match->mode == xq::druvan::MatchModeCampaign; }
+bool isCampaign(const Match* match) {
+  return match != nullptr && match->mode == xq::druvan::MatchModeCampaign;
+}
 
 bool isLocalHuman(const PlayerSlot* slot) { return slot != nullptr && slot->isHuman && slot->isLocal; }
 
 const PlayerSlot* slotAt(const BoardView* view, int32_t seat) {
-  if (view == nullptr || view->playerSlots == nullptr || seat < 0 || seat >= PlayerColourCount) return nullptr;
+  if (view == nullptr || view->playerSlots == nullptr || seat < 0 || seat >= PlayerColourCount)
+    return nullptr;
   return &view->playerSlots[seat];
 }
 
@@ -145,7 +148,9 @@ Player* PlayerStatusPaintPiece::seat(Match* match) const {
   return match->players[playerIndex];
 }
 
-const PlayerSlot* PlayerStatusPaintPiece::slotOf(const BoardView* view) const { return slotAt(view, playerIndex); }
+const PlayerSlot* PlayerStatusPaintPiece::slotOf(const BoardView* view) const {
+  return slotAt(view, playerIndex);
+}
 
 void PlayerStatusPaintPiece::reset() {
   BasePaintPiece::reset();
@@ -171,7 +176,8 @@ void PlayerStatusPaintPiece::reset() {
 void PlayerStatusPaintPiece::readCounters(Match* match, int32_t counts[PanelCounterCount]) const {
   const Player* player = seat(match);
   counts[0] = player != nullptr ? player->counters[xq::druvan::BonusWishStone] : 0;
-  for (int k = 0; k < SymbolKinds; ++k) counts[k + 1] = match->countCollectedBonuses(playerIndex, SymbolCounterKinds[k]);
+  for (int k = 0; k < SymbolKinds; ++k)
+    counts[k + 1] = match->countCollectedBonuses(playerIndex, SymbolCounterKinds[k]);
 }
 
 void PlayerStatusPaintPiece::startScoreGlow() {
@@ -244,7 +250,9 @@ void PlayerStatusPaintPiece::sync(Match* match, BoardView* view) {
   }
 }
 
-bool PlayerStatusPaintPiece::isAnimating() const { return bonusDiscardRunning || BasePaintPiece::isAnimating(); }
+bool PlayerStatusPaintPiece::isAnimating() const {
+  return bonusDiscardRunning || BasePaintPiece::isAnimating();
+}
 
 void PlayerStatusPaintPiece::refreshPieceScore(Match* match, BoardView*) {
   if (!active) return;
@@ -370,7 +378,8 @@ void PlayerStatusPaintPiece::drawRows(bool campaignMatch, bool plain) {
 // Every card of one row in laid order, in columns of eight over the detail background.
 void PlayerStatusPaintPiece::drawDetail() {
   if (detailSprites != nullptr && colorIndex >= 0 && colorIndex < PlayerColourCount)
-    drawPicture(detailSprites[colorIndex], x + theLayout.panelTextOffsets[0].x, y + theLayout.panelTextOffsets[0].y);
+    drawPicture(detailSprites[colorIndex], x + theLayout.panelTextOffsets[0].x,
+                y + theLayout.panelTextOffsets[0].y);
   if (detailColor < 0 || detailColor >= PanelRowColours || cardSprites == nullptr) return;
   const LayoutPoint first = theLayout.panelTextOffsets[1];
   const LayoutPoint step = theLayout.panelTextOffsets[2];
@@ -378,7 +387,8 @@ void PlayerStatusPaintPiece::drawDetail() {
   for (int32_t v : rows[detailColor]) {
     if (v < 0) continue;
     if (v < CardValueCount) {
-      drawPicture(cardSprites[detailColor * CardValueCount + v], x + first.x + step.x * (k / VisibleRowPlaces),
+      drawPicture(cardSprites[detailColor * CardValueCount + v],
+                  x + first.x + step.x * (k / VisibleRowPlaces),
                   y + first.y + step.y * (k % VisibleRowPlaces));
     }
     ++k;
@@ -401,7 +411,8 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
 
   if (!campaign && slot != nullptr) {
     const std::string name(slot->name, strnlen(slot->name, sizeof slot->name));
-    drawBoardText(Fonts::Arnold18, x + offsets[9].x, y + offsets[9].y, HGETEXT_LEFT, TextColour, name.c_str());
+    drawBoardText(Fonts::Arnold18, x + offsets[9].x, y + offsets[9].y, HGETEXT_LEFT, TextColour,
+                  name.c_str());
   }
 
   // The strength of a computer seat, or the final rank.
@@ -417,9 +428,11 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
       }
     }
   } else if (slot != nullptr && !slot->isHuman && slot->aiDifficulty >= 0 && slot->aiDifficulty < 4) {
-    if (const char* strength = getText(DifficultyKeys[slot->aiDifficulty])) line = "(" + std::string(strength) + ")";
+    if (const char* strength = getText(DifficultyKeys[slot->aiDifficulty]))
+      line = "(" + std::string(strength) + ")";
   }
-  drawBoardText(Fonts::Arnold18, x + offsets[10].x, y + offsets[10].y, HGETEXT_RIGHT, TextColour, line.c_str());
+  drawBoardText(Fonts::Arnold18, x + offsets[10].x, y + offsets[10].y, HGETEXT_RIGHT, TextColour,
+                line.c_str());
 
   if (timeLimit && player != nullptr && player->joined && slot != nullptr) {
     drawBoardText(Fonts::Galahad28Outline, x + offsets[8].x, y + offsets[8].y, HGETEXT_CENTER, White,
@@ -429,8 +442,8 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   if (!campaign && shownCounts[0] > 0) {
     const LayoutPoint at = mode == 1 || timeLimit ? offsets[0] : theLayout.counterOffset;
     drawPicture(wishStoneSprite, x + at.x, y + at.y);
-    drawBoardText(Fonts::Galahad28Outline, x + at.x + offsets[1].x, y + at.y + offsets[1].y, HGETEXT_RIGHT, White,
-                  numberText(shownCounts[0]).c_str());
+    drawBoardText(Fonts::Galahad28Outline, x + at.x + offsets[1].x, y + at.y + offsets[1].y, HGETEXT_RIGHT,
+                  White, numberText(shownCounts[0]).c_str());
   }
 
   if (match->mode == xq::druvan::MatchModeMoorvale) {
@@ -442,7 +455,8 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
       bool otherHuman = false;
       for (int32_t i = 0; i < xq::druvan::MaxSeats; ++i) {
         const PlayerSlot* other = slotAt(view, i);
-        if (i != playerIndex && match->players[i] != nullptr && other != nullptr && other->isHuman) otherHuman = true;
+        if (i != playerIndex && match->players[i] != nullptr && other != nullptr && other->isHuman)
+          otherHuman = true;
       }
       if (!otherHuman) detailed = true;
     }
@@ -454,8 +468,8 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
         const LayoutPoint at{x + SymbolPlaces[k].x, y + SymbolPlaces[k].y};
         drawPicture(symbolSprites[k], at.x, at.y);
         if (n > 1)
-          drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT, White,
-                        numberText(n).c_str());
+          drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT,
+                        White, numberText(n).c_str());
       }
     } else {
       int32_t sum = 0;
@@ -463,8 +477,8 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
       const LayoutPoint at{x + SymbolTotalPlace.x, y + SymbolTotalPlace.y};
       if (sum > 0) drawPicture(symbolSumSprite, at.x, at.y);
       if (sum > 1)
-        drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT, White,
-                      numberText(sum).c_str());
+        drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT,
+                      White, numberText(sum).c_str());
     }
   }
 

@@ -48,6 +48,6 @@ void SolBonusButtonPaintPiece::renderButton(xq::druvan::Match* match, BoardView*
   if (font == nullptr) return;
   font->SetColor(theLayout.textColor);
   const LayoutPoint offset = theLayout.figureOffsets[1];
-  font->Render(x + offset.x + theLayout.screenOrigin.x, y + offset.y + theLayout.screenOrigin.y, HGETEXT_RIGHT,
-               text);
+  font->Render(x + offset.x + theLayout.screenOrigin.x, y + offset.y + theLayout.screenOrigin.y,
+               HGETEXT_RIGHT, text);
 }

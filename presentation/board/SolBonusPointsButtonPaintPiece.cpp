@@ -58,14 +58,15 @@ void SolBonusPointsButtonPaintPiece::startCustomAnimation(bool started) {
   cardTargetX = static_cast<int16_t>(theLayout.campaignButton.x);
   cardTargetY = static_cast<int16_t>(theLayout.campaignButton.y);
   dropCard();
-  cardSprite = new PaintPieceSprite(jokerCardPicture(match), "data/gfx/wk_glow.dds", "data/gfx/card2_over.dds",
-                                    HotspotCentre);
+  cardSprite = new PaintPieceSprite(jokerCardPicture(match), "data/gfx/wk_glow.dds",
+                                    "data/gfx/card2_over.dds", HotspotCentre);
   card = new WegkartePaintPiece(0, cardSprite, false, false);
   card->showWithMatch(match, view);
   card->setPosition(cardStartX, cardStartY);
   // One full turn back, so that the card spins once while it flies.
   card->rotation = rotation - TwoPi;
-  card->startMoveAndHold(cardTargetX, cardTargetY, 0, 1.0f, CardFlightTime, CardHoldTime, AnimationFlagHideAtEnd);
+  card->startMoveAndHold(cardTargetX, cardTargetY, 0, 1.0f, CardFlightTime, CardHoldTime,
+                         AnimationFlagHideAtEnd);
   // The button shows one joker less at once; the count follows with the next refresh.
   if (count <= 1) {
     text[0] = '\0';

@@ -203,7 +203,8 @@ void SpielfigurPaintPiece::setup(Match* match, BoardView* view) {
     const int32_t k = kind >= 0 && kind <= 2 ? kind : 0;
     setPosition(theLayout.figureKindPlaces[k].x, theLayout.figureKindPlaces[k].y);
   } else {
-    const LayoutPoint wait = startFieldPosition(playerIndex, isDouble, view->gameMode == 2, isMoorvaleView(view));
+    const LayoutPoint wait =
+        startFieldPosition(playerIndex, isDouble, view->gameMode == 2, isMoorvaleView(view));
     setPosition(wait.x, wait.y);
   }
 }
@@ -230,8 +231,8 @@ void SpielfigurPaintPiece::sync(Match* match, BoardView* view) {
     if (p == path && s == step) {
       // The group at the figure's own place changed: it only slides.
       shownCount = countWaiting(match, view);
-      startMove(target.x, target.y, 0, figureScale, n > stackCount ? moveTime * GroupSlideFactor : moveTime, 0,
-                false);
+      startMove(target.x, target.y, 0, figureScale, n > stackCount ? moveTime * GroupSlideFactor : moveTime,
+                0, false);
     } else {
       const bool entersMoorvale = match->mode == MatchModeMoorvale && step == -1 && s == 0;
       startMove(target.x, target.y, 0, figureScale, moveTime, AnimationFlagGlow, entersMoorvale);
@@ -284,8 +285,8 @@ void SpielfigurPaintPiece::render(Match* match, BoardView* view) {
     hgeFont* font = theLayout.fonts[Fonts::Galahad28];
     if (font == nullptr) return;
     const LayoutPoint offset = theLayout.figureOffsets[1];
-    font->Render(x + offset.x + theLayout.screenOrigin.x, y + offset.y + theLayout.screenOrigin.y, HGETEXT_RIGHT,
-                 countLabel);
+    font->Render(x + offset.x + theLayout.screenOrigin.x, y + offset.y + theLayout.screenOrigin.y,
+                 HGETEXT_RIGHT, countLabel);
     return;
   }
   if ((state & StateTranslucent) != 0) return;
@@ -386,7 +387,8 @@ void SpielfigurPaintPiece::tutorialMove(BoardView* view, int32_t newPath, int32_
   if (newPath >= 0 || newStep > 0) visible = true;
   const float figureScale = n == 2 ? 0.9f : 1.0f;
   if (newPath == path && newStep == step) {
-    startMove(target.x, target.y, 0, figureScale, n > stackCount ? moveTime * GroupSlideFactor : moveTime, 0, false);
+    startMove(target.x, target.y, 0, figureScale, n > stackCount ? moveTime * GroupSlideFactor : moveTime, 0,
+              false);
   } else {
     startMove(target.x, target.y, 0, figureScale, moveTime, AnimationFlagGlow, false);
     playBoardSound(SFX_FIGURE_MOVE);

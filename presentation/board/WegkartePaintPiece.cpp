@@ -28,7 +28,7 @@ constexpr float ShowHold = 0.3f;
 constexpr float FlightTime = 0.8f;
 constexpr float FlightHold = 0.6f;
 constexpr uint32_t SoundingWait = AnimationFlagGlow | AnimationFlagShowAfterWait;  // 9
-constexpr uint32_t SilentWait = SoundingWait | AnimationFlagSilent;               // 0x89
+constexpr uint32_t SilentWait = SoundingWait | AnimationFlagSilent;                // 0x89
 // Flies in front, then becomes invisible and inactive (0x26); a campaign clover stays behind (6).
 constexpr uint32_t FlightFlags = AnimationFlagHideAtEnd | AnimationFlagDeactivateAtEnd | AnimationFlagInFront;
 constexpr uint32_t CloverFlightFlags = AnimationFlagHideAtEnd | AnimationFlagDeactivateAtEnd;
@@ -244,7 +244,8 @@ void WegkartePaintPiece::render(Match* m, BoardView* view) {
   BasePaintPiece::render(m, view);
   if (!active || !visible || detached || m == nullptr || !isMoorvale(m) || stackCount <= 1) return;
   const Bonus* bonus = m->bonusAt(tileIndex);
-  if (bonus == nullptr || bonus->kind < xq::druvan::BonusSymbol21 || bonus->kind > xq::druvan::BonusSymbol25) return;
+  if (bonus == nullptr || bonus->kind < xq::druvan::BonusSymbol21 || bonus->kind > xq::druvan::BonusSymbol25)
+    return;
   hgeFont* font = theLayout.fonts[Fonts::Galahad28Outline];
   if (font == nullptr) return;
   char text[16];
@@ -266,8 +267,8 @@ void WegkartePaintPiece::tutorialShow(BoardView*, int32_t onPath, int32_t onStep
 
 void WegkartePaintPiece::tutorialCollect(BoardView* view, int32_t playerIndex) {
   if (!active) return;
-  const LayoutPoint target = plus(theLayout.playerPanelPositions[panelSlotOf(view, playerIndex)],
-                                  theLayout.counterOffset);
+  const LayoutPoint target =
+      plus(theLayout.playerPanelPositions[panelSlotOf(view, playerIndex)], theLayout.counterOffset);
   rotation -= TwoPi;
   startMoveAndHold(target.x, target.y, 0, 1.0f, FlightTime, FlightHold, FlightFlags);
   playBoardSound(SFX_BONUS_SMALL_03);

@@ -52,7 +52,8 @@ void WegsteinPaintPiece::setup(xq::druvan::Match* m, BoardView*) {
 
 void WegsteinPaintPiece::sync(xq::druvan::Match*, BoardView*) {}
 
-StonePosition WegsteinPaintPiece::stonePosition(int32_t column, int32_t position, xq::druvan::Match* m) const {
+StonePosition WegsteinPaintPiece::stonePosition(int32_t column, int32_t position,
+                                                xq::druvan::Match* m) const {
   const xq::druvan::CampaignLevel* level = m != nullptr ? m->level() : nullptr;
   const bool last = level != nullptr && position == level->pathLength - 1;
   return StonePosition{static_cast<int16_t>(151 + 100 * column),

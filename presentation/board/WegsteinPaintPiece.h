@@ -15,9 +15,9 @@ class WegsteinPaintPiece : public BasePaintPiece {
  public:
   int32_t path;  // the campaign colour column 0-5
   int32_t step;
-  int32_t fieldCode = -1;    // colour id of the level's field shown here, -1 none
-  int32_t displayPath = -1;  // the match path shown in this column, -1 none
-  xq::druvan::Match* match = nullptr;  // set by a campaign set-up
+  int32_t fieldCode = -1;                   // colour id of the level's field shown here, -1 none
+  int32_t displayPath = -1;                 // the match path shown in this column, -1 none
+  xq::druvan::Match* match = nullptr;       // set by a campaign set-up
   PaintPieceSprite* ownedSprite = nullptr;  // the picture the set-up made; owned
 
   // The placeholder picture belongs to the view.

@@ -60,7 +60,8 @@ void WunschsteinTabellePaintPiece::rebuild(xq::druvan::Match* match) {
   }
   // The table's picture stands just above its top row.
   const LayoutPoint bottom = theLayout.wishStoneTablePosition;
-  setPosition(bottom.x + theLayout.wishStoneTableExtra, bottom.y - RowHeight * static_cast<float>(rows.size()));
+  setPosition(bottom.x + theLayout.wishStoneTableExtra,
+              bottom.y - RowHeight * static_cast<float>(rows.size()));
 }
 
 void WunschsteinTabellePaintPiece::render(xq::druvan::Match* match, BoardView* view) {

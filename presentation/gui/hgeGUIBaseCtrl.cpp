@@ -34,8 +34,8 @@ hgeGUIBaseCtrl::hgeGUIBaseCtrl(int id_, float x, float y, float delay_) : delay(
   enabled = true;
   interactive = true;
   rect.Set(x, y, x + 10, y + 10);
-  const uint32_t targets[ChannelCount] = {theLayout.textColor, theLayout.whiteTextColor, theLayout.greyTextColor,
-                                          0xFFFFFFFF, 0xFFFFFFFF};
+  const uint32_t targets[ChannelCount] = {theLayout.textColor, theLayout.whiteTextColor,
+                                          theLayout.greyTextColor, 0xFFFFFFFF, 0xFFFFFFFF};
   for (int i = 0; i < ChannelCount; ++i) setChannelTarget(i, targets[i]);
 }
 

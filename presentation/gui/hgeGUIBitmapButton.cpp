@@ -6,8 +6,9 @@
 #include "presentation/gui/LoadErrorBox.h"
 #include "presentation/layout/LayoutData.h"
 
-hgeGUIBitmapButton::hgeGUIBitmapButton(int id_, float width, float height, float delay_, const char* normalPicture,
-                                       const char* overPicture, float x_, float y_, const char* pressedPicture)
+hgeGUIBitmapButton::hgeGUIBitmapButton(int id_, float width, float height, float delay_,
+                                       const char* normalPicture, const char* overPicture, float x_, float y_,
+                                       const char* pressedPicture)
     : hgeGUIBaseCtrl(id_, x_, y_, delay_), x(x_), y(y_) {
   isStatic = false;
   const char* paths[PictureCount] = {normalPicture, overPicture, pressedPicture};

@@ -39,8 +39,8 @@ bool isEditboxCharacter(int chr) {
   }
 }
 
-hgeGUIEditbox::hgeGUIEditbox(int id_, const char* picture, float delay_, float x, float y, const char* initialText,
-                             hgeFont* font_)
+hgeGUIEditbox::hgeGUIEditbox(int id_, const char* picture, float delay_, float x, float y,
+                             const char* initialText, hgeFont* font_)
     : hgeGUIStaticBitmap(id_, picture, delay_, x, y) {
   isStatic = false;
   copyBounded(text, sizeof text, initialText);

@@ -11,14 +11,16 @@ namespace {
 
 const float kMinimumWidth = 50.0f;  // an item is never narrower than this much plain text
 
-float widthOf(const hgeFont* font, const char* text) { return font != nullptr ? font->GetStringWidth(text) : 0.0f; }
+float widthOf(const hgeFont* font, const char* text) {
+  return font != nullptr ? font->GetStringWidth(text) : 0.0f;
+}
 
 float heightOf(const hgeFont* font) { return font != nullptr ? font->GetHeight() : 0.0f; }
 
 }  // namespace
 
-hgeGUIMenuItem::hgeGUIMenuItem(int style_, int id_, float delay_, const char* text_, int alignment_, float anchorX_,
-                               float anchorY_)
+hgeGUIMenuItem::hgeGUIMenuItem(int style_, int id_, float delay_, const char* text_, int alignment_,
+                               float anchorX_, float anchorY_)
     : hgeGUIBaseCtrl(id_, anchorX_, anchorY_, delay_),
       alignment(alignment_),
       anchorX(anchorX_),

@@ -13,7 +13,8 @@ class hgeGUIMenuItem : public hgeGUIBaseCtrl {
  public:
   // style 0: the Galahad42 pair; style 2: the Galahad28 pair. alignment 0 left,
   // 1 right, 2 centred on the anchor. The text is not copied.
-  hgeGUIMenuItem(int style, int id, float delay, const char* text, int alignment, float anchorX, float anchorY);
+  hgeGUIMenuItem(int style, int id, float delay, const char* text, int alignment, float anchorX,
+                 float anchorY);
 
   // Replaces the text (not copied) and lays the rectangle out around the anchor.
   void setText(const char* text);

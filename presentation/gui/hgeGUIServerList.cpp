@@ -110,8 +110,8 @@ void hgeGUIServerList::Render() {
     }
     if (rowFont == nullptr) continue;
     rowFont->SetColor(color);
-    const char* modeText =
-        getText(item->mode == 0 ? "NetworkClientMenuMatchGameModeClassic" : "NetworkClientMenuMatchGameModeMoorvale");
+    const char* modeText = getText(item->mode == 0 ? "NetworkClientMenuMatchGameModeClassic"
+                                                   : "NetworkClientMenuMatchGameModeMoorvale");
     rowFont->Render(rect.x1 + kModeColumn, top, HGETEXT_LEFT, modeText);
     rowFont->Render(rect.x1 + kNameColumn, top, HGETEXT_LEFT, item->name);
     rowFont->Render(rect.x1 + kAddressColumn, top, HGETEXT_LEFT, item->address);

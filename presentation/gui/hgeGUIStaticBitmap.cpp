@@ -11,8 +11,8 @@ hgeGUIStaticBitmap::hgeGUIStaticBitmap(int id_, const char* picture, float delay
   rect.Set(x + theLayout.screenOrigin.x, y + theLayout.screenOrigin.y, x + 16, y + 16);
 }
 
-hgeGUIStaticBitmap::hgeGUIStaticBitmap(int id_, const char* picture, float width_, float height_, float delay_,
-                                       float x, float y)
+hgeGUIStaticBitmap::hgeGUIStaticBitmap(int id_, const char* picture, float width_, float height_,
+                                       float delay_, float x, float y)
     : hgeGUIBaseCtrl(id_, x, y, delay_) {
   setChannelTarget(3, 0xFFFFFFFF);
   width = width_;

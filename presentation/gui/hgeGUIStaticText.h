@@ -11,7 +11,8 @@ class hgeFont;
 class hgeGUIStaticText : public hgeGUIBaseCtrl {
  public:
   // style 0 Galahad42, style 2 Galahad28; alignment 0 left, 2 centred on the anchor.
-  hgeGUIStaticText(int style, int id, float delay, const char* text, int alignment, float anchorX, float anchorY);
+  hgeGUIStaticText(int style, int id, float delay, const char* text, int alignment, float anchorX,
+                   float anchorY);
 
   // Replaces the text (null: nothing drawn) and lays the rectangle out around the anchor.
   void setText(const char* text);

@@ -51,9 +51,9 @@ struct Fonts {
   };
 };
 
-constexpr int BoardPathRows = 6;       // five paths and an empty sixth row
-constexpr int BoardPathSteps = 9;      // steps of a classic path
-constexpr int MoorvaleColumns = 10;    // columns of the Moorvale grid
+constexpr int BoardPathRows = 6;     // five paths and an empty sixth row
+constexpr int BoardPathSteps = 9;    // steps of a classic path
+constexpr int MoorvaleColumns = 10;  // columns of the Moorvale grid
 constexpr int CampaignMapPositions = 21;
 constexpr int FigureGroupOffsetCount = 35;
 

@@ -16,8 +16,7 @@ LayoutPoint menuItemPositionForHeight(int index, int count, float fontHeight) {
   const LayoutRect& w = theLayout.textWindow;
   const float n = static_cast<float>(count);
   const float gap = (w.bottom - w.top - n * fontHeight) / (n + 1.0f);
-  return LayoutPoint{(w.left + w.right) / 2.0f,
-                     w.top + gap + static_cast<float>(index) * (fontHeight + gap)};
+  return LayoutPoint{(w.left + w.right) / 2.0f, w.top + gap + static_cast<float>(index) * (fontHeight + gap)};
 }
 
 LayoutPoint pathStepPosition(int path, int step, bool campaign, bool variant) {
@@ -56,12 +55,18 @@ LayoutPoint panelCounterOffset(bool campaign) {
 
 LayoutPoint symbolSlotOffset(int bonusKind) {
   switch (bonusKind) {
-    case 21: return LayoutPoint{226, 78};
-    case 22: return LayoutPoint{242, 110};
-    case 23: return LayoutPoint{242, 46};
-    case 24: return LayoutPoint{210, 110};
-    case 25: return LayoutPoint{210, 46};
-    default: return LayoutPoint{512, 386};
+    case 21:
+      return LayoutPoint{226, 78};
+    case 22:
+      return LayoutPoint{242, 110};
+    case 23:
+      return LayoutPoint{242, 46};
+    case 24:
+      return LayoutPoint{210, 110};
+    case 25:
+      return LayoutPoint{210, 46};
+    default:
+      return LayoutPoint{512, 386};
   }
 }
 

@@ -15,7 +15,7 @@ const char kStartSection[] = "Sol_RM";
 const char kFieldSection[] = "Sol_RM_Gamefield";
 
 constexpr int kFieldCount[CampaignWays] = {4, 5, 5, 6};
-constexpr int kFinishedWay = 4;      // the way after the last field
+constexpr int kFinishedWay = 4;  // the way after the last field
 constexpr int kFinishedPosition = 20;
 
 // The seventeen per-field values, in key order.
@@ -40,12 +40,23 @@ enum FieldKey {
   FieldKeyCount,
 };
 
-const char* const kFieldSuffix[FieldKeyCount] = {
-    "_enabled",        "_points",          "_druidpoints",        "_nextgoal",
-    "_addcards",       "_coins",           "_solBonusRepeat",     "_solBonusPoints",
-    "_symbolPieces",   "_doublePieces",    "_prevdruidpoints",    "_prevaddcards",
-    "_prevcoins",      "_prevsolBonusRepeat", "_prevsolBonusPoints", "_prevsymbolPieces",
-    "_prevdoublePieces"};
+const char* const kFieldSuffix[FieldKeyCount] = {"_enabled",
+                                                 "_points",
+                                                 "_druidpoints",
+                                                 "_nextgoal",
+                                                 "_addcards",
+                                                 "_coins",
+                                                 "_solBonusRepeat",
+                                                 "_solBonusPoints",
+                                                 "_symbolPieces",
+                                                 "_doublePieces",
+                                                 "_prevdruidpoints",
+                                                 "_prevaddcards",
+                                                 "_prevcoins",
+                                                 "_prevsolBonusRepeat",
+                                                 "_prevsolBonusPoints",
+                                                 "_prevsymbolPieces",
+                                                 "_prevdoublePieces"};
 
 // The key of one value of a field, e.g. "Way_0_Field_3_druidpoints".
 struct FieldKeyName {
@@ -69,48 +80,101 @@ uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 // The value of one key as the record holds it.
 int entryValue(const GamefieldEntry& e, FieldKey key) {
   switch (key) {
-    case KeyEnabled: return e.enabled ? 1 : 0;
-    case KeyPoints: return e.points;
-    case KeyDruidpoints: return e.druidpoints;
-    case KeyNextgoal: return e.nextgoal;
-    case KeyAddcards: return e.addcards;
-    case KeyCoins: return e.coins;
-    case KeySolBonusRepeat: return e.solBonusRepeat;
-    case KeySolBonusPoints: return e.solBonusPoints;
-    case KeySymbolPieces: return e.symbolPieces;
-    case KeyDoublePieces: return e.doublePieces;
-    case KeyPrevdruidpoints: return e.prevdruidpoints;
-    case KeyPrevaddcards: return e.prevaddcards;
-    case KeyPrevcoins: return e.prevcoins;
-    case KeyPrevsolBonusRepeat: return e.prevsolBonusRepeat;
-    case KeyPrevsolBonusPoints: return e.prevsolBonusPoints;
-    case KeyPrevsymbolPieces: return e.prevsymbolPieces;
-    case KeyPrevdoublePieces: return e.prevdoublePieces;
-    default: return 0;
+    case KeyEnabled:
+      return e.enabled ? 1 : 0;
+    case KeyPoints:
+      return e.points;
+    case KeyDruidpoints:
+      return e.druidpoints;
+    case KeyNextgoal:
+      return e.nextgoal;
+    case KeyAddcards:
+      return e.addcards;
+    case KeyCoins:
+      return e.coins;
+    case KeySolBonusRepeat:
+      return e.solBonusRepeat;
+    case KeySolBonusPoints:
+      return e.solBonusPoints;
+    case KeySymbolPieces:
+      return e.symbolPieces;
+    case KeyDoublePieces:
+      return e.doublePieces;
+    case KeyPrevdruidpoints:
+      return e.prevdruidpoints;
+    case KeyPrevaddcards:
+      return e.prevaddcards;
+    case KeyPrevcoins:
+      return e.prevcoins;
+    case KeyPrevsolBonusRepeat:
+      return e.prevsolBonusRepeat;
+    case KeyPrevsolBonusPoints:
+      return e.prevsolBonusPoints;
+    case KeyPrevsymbolPieces:
+      return e.prevsymbolPieces;
+    case KeyPrevdoublePieces:
+      return e.prevdoublePieces;
+    default:
+      return 0;
   }
 }
 
 // Stores one value read from the file into the record.
 void setEntryValue(GamefieldEntry& e, FieldKey key, int value) {
   switch (key) {
-    case KeyEnabled: e.enabled = value != 0; break;
-    case KeyPoints: e.points = value; break;
-    case KeyDruidpoints: e.druidpoints = value; break;
-    case KeyNextgoal: e.nextgoal = value; break;
-    case KeyAddcards: e.addcards = lowByte(value); break;
-    case KeyCoins: e.coins = lowByte(value); break;
-    case KeySolBonusRepeat: e.solBonusRepeat = lowByte(value); break;
-    case KeySolBonusPoints: e.solBonusPoints = lowByte(value); break;
-    case KeySymbolPieces: e.symbolPieces = lowByte(value); break;
-    case KeyDoublePieces: e.doublePieces = lowByte(value); break;
-    case KeyPrevdruidpoints: e.prevdruidpoints = value; break;
-    case KeyPrevaddcards: e.prevaddcards = lowByte(value); break;
-    case KeyPrevcoins: e.prevcoins = lowByte(value); break;
-    case KeyPrevsolBonusRepeat: e.prevsolBonusRepeat = lowByte(value); break;
-    case KeyPrevsolBonusPoints: e.prevsolBonusPoints = lowByte(value); break;
-    case KeyPrevsymbolPieces: e.prevsymbolPieces = lowByte(value); break;
-    case KeyPrevdoublePieces: e.prevdoublePieces = lowByte(value); break;
-    default: break;
+    case KeyEnabled:
+      e.enabled = value != 0;
+      break;
+    case KeyPoints:
+      e.points = value;
+      break;
+    case KeyDruidpoints:
+      e.druidpoints = value;
+      break;
+    case KeyNextgoal:
+      e.nextgoal = value;
+      break;
+    case KeyAddcards:
+      e.addcards = lowByte(value);
+      break;
+    case KeyCoins:
+      e.coins = lowByte(value);
+      break;
+    case KeySolBonusRepeat:
+      e.solBonusRepeat = lowByte(value);
+      break;
+    case KeySolBonusPoints:
+      e.solBonusPoints = lowByte(value);
+      break;
+    case KeySymbolPieces:
+      e.symbolPieces = lowByte(value);
+      break;
+    case KeyDoublePieces:
+      e.doublePieces = lowByte(value);
+      break;
+    case KeyPrevdruidpoints:
+      e.prevdruidpoints = value;
+      break;
+    case KeyPrevaddcards:
+      e.prevaddcards = lowByte(value);
+      break;
+    case KeyPrevcoins:
+      e.prevcoins = lowByte(value);
+      break;
+    case KeyPrevsolBonusRepeat:
+      e.prevsolBonusRepeat = lowByte(value);
+      break;
+    case KeyPrevsolBonusPoints:
+      e.prevsolBonusPoints = lowByte(value);
+      break;
+    case KeyPrevsymbolPieces:
+      e.prevsymbolPieces = lowByte(value);
+      break;
+    case KeyPrevdoublePieces:
+      e.prevdoublePieces = lowByte(value);
+      break;
+    default:
+      break;
   }
 }
 
@@ -217,8 +281,8 @@ void GameSettings::syncSolitaireProgress() {
   if (position <= 0 || isCampaignWayStart(position)) return;
   const int way = campaignWayOf(position);
   // The field at position way + 1: won in every state that play produces.
-  const GamefieldEntry* tested =
-      getGamefieldEntry(static_cast<int8_t>(campaignWayOf(way + 1)), static_cast<int8_t>(campaignFieldOf(way + 1)));
+  const GamefieldEntry* tested = getGamefieldEntry(static_cast<int8_t>(campaignWayOf(way + 1)),
+                                                   static_cast<int8_t>(campaignFieldOf(way + 1)));
   if (tested == nullptr || tested->enabled) return;
   const int first = campaignPosition(way, 0);
   for (int p = first; p < position; ++p) {
@@ -249,7 +313,7 @@ void GameSettings::setLastGameResult(int total, int doublePieces, int symbolPiec
                                      int pointsJokers, int coins, int cards, int chapterBonus) {
   lastChapterTotal = total;
   const int parts[ChapterResultParts] = {doublePieces, symbolPieces, repeatJokers, pointsJokers,
-                                         coins, cards, chapterBonus};
+                                         coins,        cards,        chapterBonus};
   std::copy(parts, parts + ChapterResultParts, chapterResultParts);
   chapterResultPending = true;
   fieldResultPending = false;

@@ -231,7 +231,8 @@ void GameSettings::loadScores() {
   // Whatever lies behind the end of a short file keeps its default.
   for (int d = 0; d < SolitaireDifficulties; ++d) {
     const size_t at = kUnlockedOffset + 4 * static_cast<size_t>(d);
-    if (data.size() >= at + 4) unlockedStartLevel[d] = std::clamp(getInt32(&data[at]), 0, SolitaireStartLevels - 1);
+    if (data.size() >= at + 4)
+      unlockedStartLevel[d] = std::clamp(getInt32(&data[at]), 0, SolitaireStartLevels - 1);
   }
   size_t at = kSolitaireOffset;
   for (auto& difficulty : solitaireHighscores)
@@ -254,7 +255,8 @@ bool GameSettings::saveScores() {
   std::vector<uint8_t> data(ScoresFileSize, 0);
   std::memcpy(data.data(), kScoresMagic, sizeof kScoresMagic);
   putInt32(data, 4, kScoresVersion);
-  for (int d = 0; d < SolitaireDifficulties; ++d) putInt32(data, kUnlockedOffset + 4 * d, unlockedStartLevel[d]);
+  for (int d = 0; d < SolitaireDifficulties; ++d)
+    putInt32(data, kUnlockedOffset + 4 * d, unlockedStartLevel[d]);
   size_t at = kSolitaireOffset;
   for (const auto& difficulty : solitaireHighscores)
     for (const auto& level : difficulty)
@@ -282,8 +284,10 @@ bool GameSettings::saveScores() {
   return ok;
 }
 
-int32_t GameSettings::insertHighscore(int32_t startLevel, int32_t difficulty, const char* name, int32_t score) {
-  if (startLevel < 0 || startLevel >= SolitaireStartLevels || difficulty < 0 || difficulty >= SolitaireDifficulties)
+int32_t GameSettings::insertHighscore(int32_t startLevel, int32_t difficulty, const char* name,
+                                      int32_t score) {
+  if (startLevel < 0 || startLevel >= SolitaireStartLevels || difficulty < 0 ||
+      difficulty >= SolitaireDifficulties)
     return -1;
   const int32_t rank = insertIntoTable(solitaireHighscores[difficulty][startLevel], name, score);
   if (rank >= 0) saveScores();
@@ -317,8 +321,7 @@ GamefieldEntry* GameSettings::getGamefieldEntry(int8_t way, int8_t field) {
 
 const char* getAchievementName(int32_t id) {
   static const char* const kKeys[5] = {"AchievementHighestScore", "AchievementLowestScore",
-                                       "AchievementMostCardsInOneColor",
-                                       "AchievementHighestScoreDifference",
+                                       "AchievementMostCardsInOneColor", "AchievementHighestScoreDifference",
                                        "AchievementFewestCardsNeeded"};
   if (id == AchievementMostWishstones) return getText("AchievementMostWishstones");
   if (id < 0 || id >= AchievementMostWishstones) return nullptr;
@@ -332,11 +335,10 @@ float getTimeLimitSeconds(int32_t index) {
 }
 
 const char* getTimeLimitText(int32_t timeLimit) {
-  static const char* const kKeys[7] = {
-      "LocalgameMenuTimeLimitNone",      "LocalgameMenuTimeLimit30Secondes",
-      "LocalgameMenuTimeLimit45Secondes", "LocalgameMenuTimeLimit1Minute",
-      "LocalgameMenuTimeLimit2Minutes",  "LocalgameMenuTimeLimit3Minutes",
-      "LocalgameMenuTimeLimit5Minutes"};
+  static const char* const kKeys[7] = {"LocalgameMenuTimeLimitNone",       "LocalgameMenuTimeLimit30Secondes",
+                                       "LocalgameMenuTimeLimit45Secondes", "LocalgameMenuTimeLimit1Minute",
+                                       "LocalgameMenuTimeLimit2Minutes",   "LocalgameMenuTimeLimit3Minutes",
+                                       "LocalgameMenuTimeLimit5Minutes"};
   if (timeLimit < -1 || timeLimit > 5) return getText("NoText");
   return getText(kKeys[timeLimit + 1]);
 }
@@ -352,10 +354,15 @@ float getGameSpeedFactor() {
   if (gSpeedOverride != nullptr && gSpeedOverride(&factor)) return factor;
   if (theSettings == nullptr) return 1.0f;
   switch (theSettings->gameSpeed) {
-    case 0: return 0.5f;
-    case 1: return 1.0f;
-    case 2: return 2.0f;
-    case 3: return 5.0f;
-    default: return 1.0f;
+    case 0:
+      return 0.5f;
+    case 1:
+      return 1.0f;
+    case 2:
+      return 2.0f;
+    case 3:
+      return 5.0f;
+    default:
+      return 1.0f;
   }
 }

@@ -116,19 +116,19 @@ class GameSettings {
   void resetSolitaireProgress();
   void syncSolitaireProgress();
   int getHighestReachableLevel();
-  void setLastGameResult(int total, int doublePieces, int symbolPieces, int repeatJokers,
-                         int pointsJokers, int coins, int cards, int chapterBonus);
+  void setLastGameResult(int total, int doublePieces, int symbolPieces, int repeatJokers, int pointsJokers,
+                         int coins, int cards, int chapterBonus);
 
   // For each way two arrays of its field count; the first holds the way's fields.
   GamefieldEntry gamefields[GamefieldSlots];
 
   bool fullscreen;
   bool sfxOn;
-  int32_t sfxVolume;    // 0 to 100
+  int32_t sfxVolume;  // 0 to 100
   bool musicOn;
-  int32_t musicVolume;  // 0 to 100
-  int32_t gameSpeed;    // 0 to 3
-  int32_t solitaireDifficulty;  // 0 normal, 1 hard, 2 very hard
+  int32_t musicVolume;                                // 0 to 100
+  int32_t gameSpeed;                                  // 0 to 3
+  int32_t solitaireDifficulty;                        // 0 normal, 1 hard, 2 very hard
   int32_t unlockedStartLevel[SolitaireDifficulties];  // 0 to 3, kept in "scores.dat"
   int32_t timeLimit;  // -1 none, else an index into 30, 45, 60, 120, 180, 300 seconds
   PlayerSetup classicPlayers[4];

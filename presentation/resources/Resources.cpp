@@ -44,9 +44,7 @@ hgeSprite* makeCursor(uint32_t texture) {
   return sprite;
 }
 
-uint32_t loadTexture(const char* path) {
-  return theEngine != nullptr ? theEngine->Texture_Load(path) : 0;
-}
+uint32_t loadTexture(const char* path) { return theEngine != nullptr ? theEngine->Texture_Load(path) : 0; }
 
 void freeTexture(uint32_t& texture) {
   if (texture != 0 && theEngine != nullptr) theEngine->Texture_Free(texture);

@@ -41,8 +41,7 @@ namespace {
 
 void seat(DruvanMatch& m, int seats, unsigned humans) {
   for (int s = 0; s < seats; ++s) {
-    Player* p = (humans >> s) & 1u ? static_cast<Player*>(new HumanPlayer(&m, s))
-                                   : new Player(&m, s, false);
+    Player* p = (humans >> s) & 1u ? static_cast<Player*>(new HumanPlayer(&m, s)) : new Player(&m, s, false);
     if (!m.addPlayer(s, p)) delete p;
   }
 }
@@ -133,8 +132,7 @@ bool ScriptedUser::answer(Match& m, HumanPlayer& s) {
       break;
     case PhaseChooseToUseDiscardBonus:
       // The screen's question box: use the bonus, or end the turn.
-      m.setPhase(&s,
-                 s.hand.count > 0 && pick(3) != 0 ? PhaseChooseDiscardBonusCard : PhaseCardToDraw);
+      m.setPhase(&s, s.hand.count > 0 && pick(3) != 0 ? PhaseChooseDiscardBonusCard : PhaseCardToDraw);
       break;
     case PhaseChooseDiscardBonusCard:
       chooseDiscardBonusCard(m, s);
@@ -171,8 +169,7 @@ void ScriptedUser::choosePiece(Match&, HumanPlayer& s) {
 void ScriptedUser::choosePieceKind(Match&, HumanPlayer& s) {
   std::vector<int> kinds;
   for (int kind = 0; kind <= 2; ++kind) {
-    if (s.findUnplacedPieceOfKinds(kind == 0, kind == 1, kind == 2) != nullptr)
-      kinds.push_back(kind);
+    if (s.findUnplacedPieceOfKinds(kind == 0, kind == 1, kind == 2) != nullptr) kinds.push_back(kind);
   }
   s.setChoosePieceKind(kinds.empty() ? -1 : kinds[pick(static_cast<int>(kinds.size()))]);
 }
@@ -187,15 +184,13 @@ void ScriptedUser::choosePath(Match& m, HumanPlayer& s) {
   for (int i = 0; i < s.pieceCount(); ++i) {
     const Piece* p = s.pieces[i];
     if (p == nullptr || p->kind < 0 || p->step == nullptr || p->isAtPathEnd()) continue;
-    if (lv->stepColor(p->step->pathIndex, p->step->position + 1) == card->colour)
-      options.emplace_back(i, -1);
+    if (lv->stepColor(p->step->pathIndex, p->step->position + 1) == card->colour) options.emplace_back(i, -1);
   }
   if (Piece* spare = s.findUnplacedPieceOfKinds(true, true, true)) {
     for (int p = 0; p < m.pathCount(); ++p) {
       if (lv->stepColor(p, 0) != card->colour) continue;
       const int colour = m.campaignWay == 3 && m.campaignField == 1 ? p : card->colour;
-      if (s.pieceForColorInMatch(&m, colour) == nullptr)
-        options.emplace_back(s.pieceIndex(spare), colour);
+      if (s.pieceForColorInMatch(&m, colour) == nullptr) options.emplace_back(s.pieceIndex(spare), colour);
     }
   }
   if (options.empty()) return;
@@ -208,8 +203,7 @@ void ScriptedUser::chooseColor(Match& m, HumanPlayer& s) {
   std::vector<int> free;
   if (m.mode == MatchModeCampaign) {
     for (int c = 0; c < MaxColors; ++c) {
-      if (m.campaignPathForColor(c) >= 0 && s.pieceForColorInMatch(&m, c) == nullptr)
-        free.push_back(c);
+      if (m.campaignPathForColor(c) >= 0 && s.pieceForColorInMatch(&m, c) == nullptr) free.push_back(c);
     }
     if (free.empty() && s.firstFreeColor() != nullptr) free.push_back(s.firstFreeColor()->index);
   }
@@ -231,8 +225,7 @@ void ScriptedUser::chooseMovingPiece(Match& m, HumanPlayer& s, bool overflow) {
     } else {
       for (int i = 0; i < s.pieceCount(); ++i) {
         Piece* p = s.pieces[i];
-        if (p != nullptr && p->cell != nullptr && !p->cell->successors.empty())
-          movable.push_back(p);
+        if (p != nullptr && p->cell != nullptr && !p->cell->successors.empty()) movable.push_back(p);
       }
     }
     for (Piece* p : movable) candidates.push_back(s.pieceIndex(p));

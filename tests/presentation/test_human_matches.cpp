@@ -36,14 +36,11 @@ std::vector<Case> withSeeds(std::initializer_list<Case> cases) {
 // tests' business): a seat, then one of the decisions, never a refusal.
 bool isDecisionLine(const std::string& line) {
   static const char* const decisions[] = {
-      "setPlayCard: pos ",        "discardCard: pos ",  "setChoosePiece: ",
-      "setChooseOverflowPiece: ", "setBonusActPiece: ", "setBonusActPieceOnColor: ",
-      "setCardToDraw: ",          "setChooseNode: x: ",
+      "setPlayCard: pos ",  "discardCard: pos ",         "setChoosePiece: ", "setChooseOverflowPiece: ",
+      "setBonusActPiece: ", "setBonusActPieceOnColor: ", "setCardToDraw: ",  "setChooseNode: x: ",
   };
-  if (line.size() < 4 || line[0] != 'P' || line[1] < '0' || line[1] > '3' || line[2] != ' ')
-    return false;
-  if (line.find("refused") != std::string::npos || line.find("unexpected") != std::string::npos)
-    return false;
+  if (line.size() < 4 || line[0] != 'P' || line[1] < '0' || line[1] > '3' || line[2] != ' ') return false;
+  if (line.find("refused") != std::string::npos || line.find("unexpected") != std::string::npos) return false;
   for (const char* d : decisions) {
     if (line.compare(3, std::strlen(d), d) == 0) return true;
   }
@@ -101,8 +98,7 @@ TEST_F(HumanMatchTest, ClassicMatchWithHumansBesideEasyPlayers) {
   for (const Case& c :
        withSeeds({{4, 0b0101, 0.1234f}, {2, 0b01, 0.5f}, {3, 0b011, 0.875f}, {4, 0b1000, 0.3f}})) {
     const float seed = c.seed;
-    SCOPED_TRACE(testing::Message()
-                 << c.seats << " seats, humans " << c.humans << ", seed " << seed);
+    SCOPED_TRACE(testing::Message() << c.seats << " seats, humans " << c.humans << ", seed " << seed);
     clearLog();
     auto m = std::make_unique<DruvanMatch>(MatchModeClassic, nullptr, seed, -1, -1);
     m->setSeed(seed);
@@ -130,8 +126,7 @@ TEST_F(HumanMatchTest, ClassicMatchWithHumansBesideEasyPlayers) {
 TEST_F(HumanMatchTest, MoorvaleMatchWithHumansBesideTestSeats) {
   for (const Case& c : withSeeds({{2, 0b01, 0.25f}, {4, 0b0110, 0.6f}, {3, 0b111, 0.4375f}})) {
     const float seed = c.seed;
-    SCOPED_TRACE(testing::Message()
-                 << c.seats << " seats, humans " << c.humans << ", seed " << seed);
+    SCOPED_TRACE(testing::Message() << c.seats << " seats, humans " << c.humans << ", seed " << seed);
     clearLog();
     auto m = std::make_unique<DruvanMatch>(MatchModeMoorvale, nullptr, 0.0f, -1, -1);
     m->setSeed(seed);
@@ -200,8 +195,7 @@ TEST_F(HumanMatchTest, CampaignFieldsWithAHumanSeat) {
     m->applyCampaignStart(record);
     const MatchRun run = play(*m, static_cast<unsigned>(i) + 99u);
     EXPECT_EQ(run.fault, "");
-    EXPECT_TRUE(run.over) << "no end within " << MaxUpdates << " updates; phase "
-                          << m->players[0]->phase;
+    EXPECT_TRUE(run.over) << "no end within " << MaxUpdates << " updates; phase " << m->players[0]->phase;
     EXPECT_GT(run.answers, 5);
     for (const std::string& line : logLines()) {
       EXPECT_TRUE(isCampaignDecisionLine(line)) << line;

@@ -71,23 +71,18 @@ TEST(DruvanMatchListenerTest, FlagsAfterEventSequences) {
     return Event([n](DruvanMatchListener& l, Match& m) { l.onCardsRemoved(&m, m.players[0], n); });
   };
   const auto extra = [](int n) {
-    return Event(
-        [n](DruvanMatchListener& l, Match& m) { l.onExtraCardsAdded(&m, m.players[0], n); });
+    return Event([n](DruvanMatchListener& l, Match& m) { l.onExtraCardsAdded(&m, m.players[0], n); });
   };
   const Event quiet = [](DruvanMatchListener& l, Match& m) {
     l.onPhaseChanged(&m, m.players[0], 0, 1);
     l.onColorChosen(&m, m.players[0], nullptr, 2);
     l.onPathChosen(&m, m.players[0], nullptr, nullptr);
   };
-  const Event current = [](DruvanMatchListener& l, Match& m) {
-    l.onCurrentPlayerChanged(&m, m.players[1]);
-  };
+  const Event current = [](DruvanMatchListener& l, Match& m) { l.onCurrentPlayerChanged(&m, m.players[1]); };
   const Event piece = [](DruvanMatchListener& l, Match& m) {
     l.onPieceChosen(&m, m.players[0], nullptr, nullptr);
   };
-  const Event bonus = [](DruvanMatchListener& l, Match& m) {
-    l.onBonusCollected(&m, m.players[0], nullptr);
-  };
+  const Event bonus = [](DruvanMatchListener& l, Match& m) { l.onBonusCollected(&m, m.players[0], nullptr); };
   const Event bonusPiece = [](DruvanMatchListener& l, Match& m) {
     l.onBonusPieceChosen(&m, m.players[0], nullptr, nullptr);
   };
@@ -112,9 +107,7 @@ TEST(DruvanMatchListenerTest, FlagsAfterEventSequences) {
       {"removed cards add up", {removed(2), removed(3)}, {true, false, true, 5, 0}},
       {"extra cards keep the last count", {extra(4), extra(2)}, {true, false, true, 0, 2}},
       {"reset clears every mark", {discarded, fromPile, removed(2), extra(3), reset}, ResetFlags},
-      {"marks after a reset are new",
-       {removed(7), reset, removed(1), discarded},
-       {true, true, true, 1, 0}},
+      {"marks after a reset are new", {removed(7), reset, removed(1), discarded}, {true, true, true, 1, 0}},
   };
   auto m = classicMatch(2, 0b01);
   DruvanMatchListener& l = *m->listener;

@@ -24,15 +24,13 @@ int thinkDelay = 0;
 uint32_t delaySeeds = 0;
 
 Player* makeNormal(Match* m, int seat, DecisionTimes* times) {
-  auto* player = new TimedDrawSeat<AI_v7::DruvanPlayerImpl_AI_v7>(times, drawTimesFor("normal"),
-                                                                  m, seat);
+  auto* player = new TimedDrawSeat<AI_v7::DruvanPlayerImpl_AI_v7>(times, drawTimesFor("normal"), m, seat);
   if (thinkDelay > 0) player->setThinkDelay(thinkDelay, ++delaySeeds * 2654435761u);
   return player;
 }
 
 Player* makeHard(Match* m, int seat, DecisionTimes* times) {
-  auto* player =
-      new TimedDrawSeat<AI_v9::DruvanPlayerImpl_AI_v9>(times, drawTimesFor("hard"), m, seat);
+  auto* player = new TimedDrawSeat<AI_v9::DruvanPlayerImpl_AI_v9>(times, drawTimesFor("hard"), m, seat);
   if (thinkDelay > 0) player->setThinkDelay(thinkDelay, ++delaySeeds * 2654435761u);
   return player;
 }
@@ -71,16 +69,11 @@ DecisionTimes* drawTimesFor(const char* kind) {
 
 const std::vector<PlayerKind>& playerKinds() {
   static const std::vector<PlayerKind> kinds = {
-      {"base", makeBase},
-      {"easy", makeEasy},
-      {"normal", makeNormal},
-      {"hard", makeHard},
-      {"mv0", makeMoorvale<0>},
-      {"mv1", makeMoorvale<1>},
-      {"mv2", makeMoorvale<2>},
-      {"mv3", makeMoorvale<3>},
-      {"mv4", makeMoorvale<4>},
-      {"mvrandom", makeMoorvaleRandom},
+      {"base", makeBase},       {"easy", makeEasy},
+      {"normal", makeNormal},   {"hard", makeHard},
+      {"mv0", makeMoorvale<0>}, {"mv1", makeMoorvale<1>},
+      {"mv2", makeMoorvale<2>}, {"mv3", makeMoorvale<3>},
+      {"mv4", makeMoorvale<4>}, {"mvrandom", makeMoorvaleRandom},
   };
   return kinds;
 }

@@ -23,8 +23,7 @@ template <typename Base>
 class TimedSeat : public Base {
  public:
   template <typename... Args>
-  explicit TimedSeat(DecisionTimes* sink, Args&&... args)
-      : Base(std::forward<Args>(args)...), sink_(sink) {}
+  explicit TimedSeat(DecisionTimes* sink, Args&&... args) : Base(std::forward<Args>(args)...), sink_(sink) {}
   ~TimedSeat() override { this->waitForDecision(); }
 
   void think(Match* m, int oldPhase, int newPhase) override {
@@ -66,9 +65,9 @@ class TimedDrawSeat : public TimedSeat<Base> {
     const auto started = std::chrono::steady_clock::now();
     Base::drawCard(m);
     if (drawSink_ != nullptr) {
-      drawSink_->push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now() - started)
-                               .count());
+      drawSink_->push_back(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+              .count());
     }
   }
 

@@ -109,8 +109,8 @@ bool parsePlayers(const char* text, std::vector<const PlayerKind*>& out) {
   size_t start = 0;
   while (start <= list.size()) {
     const size_t comma = list.find(',', start);
-    const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos
-                                                                            : comma - start);
+    const std::string name =
+        list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     const PlayerKind* kind = selfplay::findPlayerKind(name.c_str());
     if (kind == nullptr) {
       std::fprintf(stderr, "ai_selfplay: unknown player kind '%s'\n", name.c_str());
@@ -126,7 +126,8 @@ bool parsePlayers(const char* text, std::vector<const PlayerKind*>& out) {
 int usage() {
   std::fprintf(stderr, "usage: ai_selfplay --mode");
   for (const ModeSpec& spec : Modes) std::fprintf(stderr, " %s", spec.name);
-  std::fprintf(stderr, " [--seats N] --players KIND[,KIND...] | --levels L[,L...] [--seeds A-B]"
+  std::fprintf(stderr,
+               " [--seats N] --players KIND[,KIND...] | --levels L[,L...] [--seeds A-B]"
                " [--think-delay-ms MS]\nkinds:");
   for (const PlayerKind& kind : selfplay::playerKinds()) std::fprintf(stderr, " %s", kind.name);
   std::fprintf(stderr, "\n");
@@ -247,8 +248,8 @@ int main(int argc, char** argv) {
         stillThinking = thinker->isDecisionPending();
       }
       if (stillThinking) break;
-      const bool cardDecision = seat != nullptr && seat->phase == PhasePlayCard &&
-                                seat->getType() != PlayerTypeHuman;
+      const bool cardDecision =
+          seat != nullptr && seat->phase == PhasePlayCard && seat->getType() != PlayerTypeHuman;
       if (cardDecision) checker.arm(*m, seat);
       // The game screen's share: the discard-card bonus question of a seat that does not
       // answer it itself (the Moorvale computer player does).
@@ -265,8 +266,8 @@ int main(int argc, char** argv) {
           const bool wasRefused = outcome == PlayChecker::Outcome::Refused;
           ++(wasRefused ? refused : illegal);
           broken = true;
-          std::fprintf(stderr, "seed %" PRIu64 " update %d: seat %d (%s) %s\n", i, u,
-                       seat->getIndex(), seatKinds[seat->getIndex()]->name,
+          std::fprintf(stderr, "seed %" PRIu64 " update %d: seat %d (%s) %s\n", i, u, seat->getIndex(),
+                       seatKinds[seat->getIndex()]->name,
                        wasRefused ? "laid no card" : "made an illegal play");
         }
       }
@@ -302,15 +303,13 @@ int main(int argc, char** argv) {
     m->listener = nullptr;
     ++matches;
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::string names;
   for (const PlayerKind* kind : lineUp) names += (names.empty() ? "" : ",") + std::string(kind->name);
   std::printf("mode=%s seats=%d players=%s seeds=%" PRIu32 "-%" PRIu32 " matches=%" PRIu64
-              " unfinished=%" PRIu64 " refused=%" PRIu64 " illegal=%" PRIu64
-              " violations=%" PRIu64 " decisions=%" PRIu64 " events=%" PRIu64 " hash=%016" PRIx64
-              " seconds=%.2f\n",
+              " unfinished=%" PRIu64 " refused=%" PRIu64 " illegal=%" PRIu64 " violations=%" PRIu64
+              " decisions=%" PRIu64 " events=%" PRIu64 " hash=%016" PRIx64 " seconds=%.2f\n",
               spec->name, seats, names.c_str(), first, last, matches, unfinished, refused, illegal,
               violations, decisions, checker.events, checker.hash, seconds);
   for (const PlayerKind& kind : kinds) {
@@ -319,7 +318,8 @@ int main(int argc, char** argv) {
     KindTally& t = found->second;
     std::sort(t.times.begin(), t.times.end());
     const double share = t.seats > 0 ? static_cast<double>(t.wins) / static_cast<double>(t.seats) : 0.0;
-    std::printf("kind=%s seats=%" PRIu64 " wins=%" PRIu64 " win_share=%.3f decisions=%zu"
+    std::printf("kind=%s seats=%" PRIu64 " wins=%" PRIu64
+                " win_share=%.3f decisions=%zu"
                 " decision_us_p50=%.3f p99=%.3f max=%.3f\n",
                 kind.name, t.seats, t.wins, share, t.times.size(),
                 static_cast<double>(percentile(t.times, 0.50)) / 1000.0,
@@ -336,8 +336,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& [key, p] : pairs) {
     const uint64_t all = p.more + p.equal + p.less;
-    std::printf("pair %s-vs-%s more=%" PRIu64 " equal=%" PRIu64 " less=%" PRIu64
-                " more_share=%.3f\n",
+    std::printf("pair %s-vs-%s more=%" PRIu64 " equal=%" PRIu64 " less=%" PRIu64 " more_share=%.3f\n",
                 key.first->name, key.second->name, p.more, p.equal, p.less,
                 all > 0 ? static_cast<double>(p.more) / static_cast<double>(all) : 0.0);
   }

@@ -53,7 +53,8 @@ void checkPictures() {
   std::vector<PictureAsset> list = pictureAssets();
   for (const char* name : both) {
     for (const PictureAsset& p : pictureAssets())
-      if (p.path == std::string("data/Gfx/") + name + ".dds") list.push_back({"data/gfx/" + std::string(name) + ".dds", p.width, p.height});
+      if (p.path == std::string("data/Gfx/") + name + ".dds")
+        list.push_back({"data/gfx/" + std::string(name) + ".dds", p.width, p.height});
   }
   for (const PictureAsset& p : list) {
     HTEXTURE t = theEngine->Texture_Load(p.path.c_str());
@@ -63,8 +64,8 @@ void checkPictures() {
     }
     int w = theEngine->Texture_GetWidth(t), h = theEngine->Texture_GetHeight(t);
     result(w == p.width && h == p.height, p.path,
-           "is " + std::to_string(w) + " x " + std::to_string(h) + ", expected " + std::to_string(p.width) + " x " +
-               std::to_string(p.height));
+           "is " + std::to_string(w) + " x " + std::to_string(h) + ", expected " + std::to_string(p.width) +
+               " x " + std::to_string(p.height));
     theEngine->Texture_Free(t);
   }
 }
@@ -129,7 +130,8 @@ void checkStrings() {
       continue;
     }
     std::string conv = formatConversions(text);
-    result(conv == k.conversions, k.key, "has conversions \"" + conv + "\", the code passes \"" + k.conversions + "\"");
+    result(conv == k.conversions, k.key,
+           "has conversions \"" + conv + "\", the code passes \"" + k.conversions + "\"");
   }
   const char* yes = table.GetString("NetworkClientMenuPasswordYes");
   const char* no = table.GetString("NetworkClientMenuPasswordNo");
@@ -166,22 +168,24 @@ int wrappedLines(hgeFont& font, const std::string& text, float w) {
   return lines;
 }
 
-// Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the 230-pixel text box at scale 0.8
-// above the Next label, help lines across the screen, briefings and field-end texts in the
-// panel right of x 700.
+// Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the 230-pixel text box
+// at scale 0.8 above the Next label, help lines across the screen, briefings and field-end texts in the panel
+// right of x 700.
 void checkTextFit() {
   hgeStringTable table("data/Text/strings.tbl");
   hgeFont small("data/Fonts/Galahad28.fnt"), help("data/Fonts/Arnold18.fnt"), big("data/Fonts/Galahad42.fnt");
   if (!small.IsLoaded() || !help.IsLoaded() || !big.IsLoaded()) return;
   // Message box texts: each line inside the big box's panel (about 560 pixels) in the big font.
-  for (const char* key : {"MessageBoxTitleNewGame", "MessageBoxTitleExitGame", "MessageBoxTitleCardPlayError",
-                          "MessageBoxTitleDiscardCardBonus", "MessageBoxTitlePassword", "ConnectingMessage",
-                          "GameBusyMessage", "ConnectFailedMessage", "WrongPasswortMessage",
-                          "LostConnectionToServerMessage", "LocalgameMenuPlayNotEnoughPlayersMessage",
-                          "LocalgameMenuPlayInactiveMessage", "NetworkLobbyNoStartWarning",
-                          "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
+  for (const char* key :
+       {"MessageBoxTitleNewGame", "MessageBoxTitleExitGame", "MessageBoxTitleCardPlayError",
+        "MessageBoxTitleDiscardCardBonus", "MessageBoxTitlePassword", "ConnectingMessage", "GameBusyMessage",
+        "ConnectFailedMessage", "WrongPasswortMessage", "LostConnectionToServerMessage",
+        "LocalgameMenuPlayNotEnoughPlayersMessage", "LocalgameMenuPlayInactiveMessage",
+        "NetworkLobbyNoStartWarning", "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
     const char* text = table.GetString(key);
-    if (text != nullptr) result(big.GetStringWidth(text) <= 540, std::string(key) + " fit", "a line is wider than the message box");
+    if (text != nullptr)
+      result(big.GetStringWidth(text) <= 540, std::string(key) + " fit",
+             "a line is wider than the message box");
   }
   for (const TextKey& k : textKeys()) {
     const char* text = table.GetString(k.key.c_str());
@@ -191,7 +195,8 @@ void checkTextFit() {
       int lines = wrappedLines(small, text, 230);
       float height = float(lines) * small.GetHeight() * 0.8f * 0.8f;
       small.SetScale(1.0f);
-      result(height <= 663 - 294 - 10, k.key + " fit", std::to_string(lines) + " lines do not fit the text box");
+      result(height <= 663 - 294 - 10, k.key + " fit",
+             std::to_string(lines) + " lines do not fit the text box");
     } else if (k.key.find("Helptext") != std::string::npos || k.key.find("HelpText") != std::string::npos ||
                (k.key.size() > 4 && k.key.compare(k.key.size() - 4, 4, "Help") == 0)) {
       result(help.GetStringWidth(text) <= 1000, k.key + " fit", "wider than the screen");
@@ -200,7 +205,8 @@ void checkTextFit() {
       std::string t = text;
       size_t pct = t.find("%d");
       if (pct != std::string::npos) t.replace(pct, 2, "99");
-      result(small.GetStringWidth(t.c_str()) <= 1024 - 700, k.key + " fit", "a line runs past the right edge");
+      result(small.GetStringWidth(t.c_str()) <= 1024 - 700, k.key + " fit",
+             "a line runs past the right edge");
     }
   }
 }
@@ -211,11 +217,13 @@ void checkTextFit() {
 void checkCodeTables() {
 #if ASSETCHECK_WITH_RESOURCES
   loadResources();
-  result(theLayout.stringTable != nullptr && theLayout.stringTable->Count() > 0, "resources: string table", "empty");
+  result(theLayout.stringTable != nullptr && theLayout.stringTable->Count() > 0, "resources: string table",
+         "empty");
   for (int i = 0; i < Fonts::Count; ++i)
-    result(theLayout.fonts[i] != nullptr && theLayout.fonts[i]->IsLoaded(), "resources: font " + std::to_string(i),
-           "does not load");
-  result(theLayout.menuCursorTexture != 0 && theLayout.gameCursorTexture != 0, "resources: cursors", "do not load");
+    result(theLayout.fonts[i] != nullptr && theLayout.fonts[i]->IsLoaded(),
+           "resources: font " + std::to_string(i), "does not load");
+  result(theLayout.menuCursorTexture != 0 && theLayout.gameCursorTexture != 0, "resources: cursors",
+         "do not load");
   freeResources();
 #endif
 #if ASSETCHECK_WITH_BOARD
@@ -253,8 +261,11 @@ void checkSounds() {
     }
     result(fmtOk && dataBytes > 0, path, "needs a PCM 8/16-bit mono/stereo format and sound data");
     double seconds = byteRate > 0 ? double(dataBytes) / byteRate : 0;
-    double limit = path.find("game_") != std::string::npos ? 3.0 : (path.find("count_points") != std::string::npos ? 0.1 : 1.0);
-    result(seconds <= limit, path + " length", std::to_string(seconds) + " s is above " + std::to_string(limit) + " s");
+    double limit = path.find("game_") != std::string::npos
+                       ? 3.0
+                       : (path.find("count_points") != std::string::npos ? 0.1 : 1.0);
+    result(seconds <= limit, path + " length",
+           std::to_string(seconds) + " s is above " + std::to_string(limit) + " s");
   }
 }
 

@@ -14,14 +14,15 @@ struct PictureAsset {
 };
 
 struct FontAsset {
-  std::string path;        // "data/Fonts/<name>.fnt"
-  int maxHeight;           // line height limit (0: none)
-  std::string sameMetrics; // path of the font whose height and advances this one shares
+  std::string path;         // "data/Fonts/<name>.fnt"
+  int maxHeight;            // line height limit (0: none)
+  std::string sameMetrics;  // path of the font whose height and advances this one shares
 };
 
 struct TextKey {
   std::string key;
-  std::string conversions;  // the printf conversions the code passes, in order ("d", "s", "dd"); empty: verbatim
+  std::string
+      conversions;  // the printf conversions the code passes, in order ("d", "s", "dd"); empty: verbatim
 };
 
 // The cardinal colour names of the pictures.

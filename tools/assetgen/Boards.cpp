@@ -68,7 +68,8 @@ void plateau(Canvas& c, float cx, float cy, float rx, float ry) {
 void slot(Canvas& c, float cx, float cy, float w, float h, Color ring) {
   Mask m = roundRectMask(kW, kH, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 5);
   c.fill(m, withAlpha(Color{0, 0, 0, 1}, 0.35f));
-  c.fill(roundRectRing(kW, kH, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 5, 1.6f), withAlpha(ring, 0.8f));
+  c.fill(roundRectRing(kW, kH, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 5, 1.6f),
+         withAlpha(ring, 0.8f));
 }
 
 // A dark band where panels and menus are drawn over the board.
@@ -106,7 +107,8 @@ void classicBoard(Canvas& c, bool solitaire) {
   }
   for (int r = 0; r < 5; ++r) {
     stampPlinth(c, L.rowColorPositions[r].x, L.rowColorPositions[r].y, cardColor(r));
-    for (int s = 0; s < BoardPathSteps; ++s) stampNode(c, L.boardNodes[r][s].x, L.boardNodes[r][s].y, cardColor(r), s >= 6);
+    for (int s = 0; s < BoardPathSteps; ++s)
+      stampNode(c, L.boardNodes[r][s].x, L.boardNodes[r][s].y, cardColor(r), s >= 6);
   }
   shade(c, 40, 550, 384 + 300, 712);
   shade(c, 712, 8, 1020, 760);
@@ -242,7 +244,8 @@ void logoScreen(Canvas& c, TextPainter& t, bool second) {
   } else {
     for (int k = 0; k < 5; ++k) paintGem(c, 392 + 60 * float(k), 330, 22, 18, cardColor(k));
     t.draw(c, Face::SerifBold, 40, 512, 450, 2, "A game of paths, cards and wish stones", kCream);
-    t.draw(c, Face::Serif, 20, 512, 500, 2, "Made with SDL2, OpenAL Soft, Ogg Vorbis and FreeType", withAlpha(kCream, 0.75f));
+    t.draw(c, Face::Serif, 20, 512, 500, 2, "Made with SDL2, OpenAL Soft, Ogg Vorbis and FreeType",
+           withAlpha(kCream, 0.75f));
   }
 }
 
@@ -292,7 +295,9 @@ void titleScreen(Canvas& c, TextPainter& t) {
       at(t1, x1, y1);
       unionMask(path, strokeMask(kW, kH, {x0, y0, x1, y1}, 4 + 26 * t1));
     }
-    c.fill(path, [&](float, float y) { return withAlpha(mix(darken(cardColor(k), 0.3f), cardColor(k), (y - 575) / 200), 0.9f); });
+    c.fill(path, [&](float, float y) {
+      return withAlpha(mix(darken(cardColor(k), 0.3f), cardColor(k), (y - 575) / 200), 0.9f);
+    });
   }
   // The stone circle, back stones first.
   for (int i = 0; i < 9; ++i) {
@@ -302,7 +307,8 @@ void titleScreen(Canvas& c, TextPainter& t) {
     Mask stone = roundRectMask(kW, kH, x - 10, y - h, x + 10, y, 6);
     c.shadow(stone, 3, 3, 4, 0.6f);
     c.fill(stone, [&](float px, float py) {
-      return mix(rgb(0xC8C2B4), rgb(0x5C5850), std::clamp((py - y + h) / h * 0.7f + (px - x + 10) / 60, 0.0f, 1.0f));
+      return mix(rgb(0xC8C2B4), rgb(0x5C5850),
+                 std::clamp((py - y + h) / h * 0.7f + (px - x + 10) / 60, 0.0f, 1.0f));
     });
   }
   Mask title = t.mask(kW, kH, Face::SerifBold, 140, 512, 300, 2, "Druvan");
@@ -364,69 +370,94 @@ const RulesPage kRulesPages[] = {
      "Five paths lead from the stone circle into the forest, one for each colour of the cards.\n"
      "Lay cards to move your figures along these paths. The further a figure gets, the more it is worth, "
      "and tiles on the way add wish stones, extra moves and points.\n"
-     "Whoever has the most points at the end wins.", 0},
+     "Whoever has the most points at the end wins.",
+     0},
     {"rules02", "The cards",
      "There are cards of five colours, each with the values 0 to 10.\n"
-     "You always hold eight cards in your hand. On your turn you lay one card or put one away, then you draw one.", 1},
+     "You always hold eight cards in your hand. On your turn you lay one card or put one away, then you draw "
+     "one.",
+     1},
     {"rules03", "Rising and falling rows",
      "Every colour has a row of its own in front of you. The second card of a row decides its direction: "
      "higher than the first makes it rise, lower makes it fall.\n"
-     "After that every card must follow the direction. A card of the same value always fits.", 2},
+     "After that every card must follow the direction. A card of the same value always fits.",
+     2},
     {"rules04", "Moving the figures",
      "Each card you lay moves one of your figures one step along the path of its colour. "
      "The first card of a colour sets a new figure on that path.\n"
-     "One of your figures is a double figure: its points, good or bad, count twice.", 3},
+     "One of your figures is a double figure: its points, good or bad, count twice.",
+     3},
     {"rules05", "Putting cards away and drawing",
      "Instead of laying a card you may put it face up onto the discard pile of its colour.\n"
-     "At the end of your turn you draw one card: the top card of the draw pile or the top card of any discard pile.", 4},
+     "At the end of your turn you draw one card: the top card of the draw pile or the top card of any "
+     "discard pile.",
+     4},
     {"rules06", "Tiles on the paths",
      "When a figure stops on a tile, its owner takes it.\n"
      "Clover: move a figure once more. Point tiles give 1, 2 or 3 points. "
-     "Wish stones count at the end: few of them cost points, many of them bring a lot.", 5},
+     "Wish stones count at the end: few of them cost points, many of them bring a lot.",
+     5},
     {"rules07", "The end of the game",
      "The game ends as soon as five figures stand on the last three steps of their paths, "
      "or when the draw pile runs out.\n"
-     "The last three steps of every path are marked with a golden ring.", 6},
+     "The last three steps of every path are marked with a golden ring.",
+     6},
     {"rules08", "Scoring",
-     "Each figure scores by its step on the path: -4, -3, -2, 1, 2, 3, 6, 7 and 10 points from the start to the end.\n"
+     "Each figure scores by its step on the path: -4, -3, -2, 1, 2, 3, 6, 7 and 10 points from the start to "
+     "the end.\n"
      "Wish stones: none -4, one -3, two 2, three 3, four 6, five or more 10 points.\n"
-     "Point tiles are added; the double figure counts twice.", 7},
+     "Point tiles are added; the double figure counts twice.",
+     7},
     {"rules_soli_01", "Solitaire",
-     "In solitaire you play alone against the draw pile. Cards, rows and paths follow the rules of the classic game.\n"
-     "The game lasts until you can lay no more cards.", 1},
+     "In solitaire you play alone against the draw pile. Cards, rows and paths follow the rules of the "
+     "classic game.\n"
+     "The game lasts until you can lay no more cards.",
+     1},
     {"rules_soli_02", "Levels",
      "There are four levels. Reach the points of a level to go on to the next one.\n"
-     "With every level your hand gets smaller, from eight cards down to six.", 12},
+     "With every level your hand gets smaller, from eight cards down to six.",
+     12},
     {"rules_soli_03", "Wish stones in solitaire",
      "Wish stones count differently when you play alone: none -4, one or two -3, three or four 2, "
-     "five or six 3, seven or eight 6 and nine 10 points.", 5},
+     "five or six 3, seven or eight 6 and nine 10 points.",
+     5},
     {"rules_soli_04", "Coins",
      "Some tiles carry coins. Each coin is worth two points at the end of a solitaire game.", 8},
     {"rules_soli_05", "Difficulty",
-     "Choose Normal, Hard or Very hard before you start. The harder the game, the more points each level asks for.", 7},
+     "Choose Normal, Hard or Very hard before you start. The harder the game, the more points each level "
+     "asks for.",
+     7},
     {"rules_kamp_01", "The campaign",
      "Follow the druid on his journey over four ways: sandstone, granite, moonstone and diamond.\n"
-     "Each way has fields; each field is a solitaire game with a target of points and a task of the druid.", 9},
+     "Each way has fields; each field is a solitaire game with a target of points and a task of the druid.",
+     9},
     {"rules_kamp_02", "Fields and targets",
      "Reach the field's target to win it and walk on. Points beyond the target, coins and unused cards "
-     "are carried along as bonus.", 7},
+     "are carried along as bonus.",
+     7},
     {"rules_kamp_03", "Jokers",
      "Clover jokers let you repeat a move. Points jokers add 30, 40 or 50 points when you need them.\n"
-     "Use them with the buttons under your hand.", 5},
+     "Use them with the buttons under your hand.",
+     5},
     {"rules_kamp_04", "Skulls",
      "A skull on the path throws a figure two steps back. Plan your rows so that your figures pass it.", 10},
     {"rules_mv_01", "Moorvale",
      "Moorvale is played on a grid of five rows and ten columns. Paths branch and meet, "
-     "so a figure may change its row on the way.", 11},
+     "so a figure may change its row on the way.",
+     11},
     {"rules_mv_02", "Moving in Moorvale",
      "A card moves a figure one column on. Where the way forks you choose the next cell; "
-     "the marked cells show where your figure may go.", 3},
+     "the marked cells show where your figure may go.",
+     3},
     {"rules_mv_03", "Colour symbols",
-     "Instead of wish stones Moorvale has colour symbols. Every different colour you collect counts like one wish stone.\n"
-     "A discard tile lets you put away one more card.", 5},
+     "Instead of wish stones Moorvale has colour symbols. Every different colour you collect counts like one "
+     "wish stone.\n"
+     "A discard tile lets you put away one more card.",
+     5},
     {"rules_mv_04", "End and scoring",
      "The game ends when five figures stand in the last three columns or the draw pile is empty.\n"
-     "Columns score -4, -2, 0, 5, 3, 6, 8, 7, 6 and 10 points.", 13},
+     "Columns score -4, -2, 0, 5, 3, 6, 8, 7, 6 and 10 points.",
+     13},
 };
 
 void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
@@ -445,11 +476,14 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
     case 0:
       for (int k = 0; k < 5; ++k) {
         float a = -2.6f + 0.55f * float(k);
-        c.fill(strokeMask(kW, kH, {cx, cy + 140, cx + 150 * std::cos(a), cy + 60 + 150 * std::sin(a)}, 14), cardColor(k));
+        c.fill(strokeMask(kW, kH, {cx, cy + 140, cx + 150 * std::cos(a), cy + 60 + 150 * std::sin(a)}, 14),
+               cardColor(k));
         paintGem(c, cx + 150 * std::cos(a), cy + 60 + 150 * std::sin(a), 16, 13, cardColor(k));
       }
       break;
-    case 1: cardsAt(660, 300, {{0, 0}, {1, 3}, {2, 5}, {3, 8}, {4, 10}}, 52); break;
+    case 1:
+      cardsAt(660, 300, {{0, 0}, {1, 3}, {2, 5}, {3, 8}, {4, 10}}, 52);
+      break;
     case 2:
       cardsAt(660, 220, {{3, 1}, {3, 4}, {3, 4}, {3, 7}}, 60);
       cardsAt(660, 400, {{2, 9}, {2, 6}, {2, 2}}, 60);
@@ -536,7 +570,8 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
           paintCardBack(back, 2, 2, 34, 48);
           c.draw(back, 650 + 36 * i, 230 + 110 * row);
         }
-        t.draw(c, Face::SerifBold, 18, 650, 222 + 110 * float(row), 0, std::to_string(8 - row) + " cards", kInk, 0);
+        t.draw(c, Face::SerifBold, 18, 650, 222 + 110 * float(row), 0, std::to_string(8 - row) + " cards",
+               kInk, 0);
       }
       break;
     default:

@@ -55,8 +55,7 @@ Color rgb(uint32_t hex, float alpha) {
 }
 
 Color mix(Color a, Color b, float t) {
-  return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-               a.a + (b.a - a.a) * t};
+  return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Color lighten(Color c, float t) { return mix(c, Color{1, 1, 1, c.a}, t); }
@@ -72,9 +71,7 @@ Mask shapeMask(int w, int h, float x0, float y0, float x1, float y1, const Sdf& 
   return m;
 }
 
-float sdCircle(float x, float y, float cx, float cy, float r) {
-  return std::hypot(x - cx, y - cy) - r;
-}
+float sdCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
 float sdRoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
   float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
@@ -129,9 +126,8 @@ Mask roundRectMask(int w, int h, float x0, float y0, float x1, float y1, float r
 }
 
 Mask roundRectRing(int w, int h, float x0, float y0, float x1, float y1, float r, float t) {
-  return shapeMask(w, h, x0 - t, y0 - t, x1 + t, y1 + t, [=](float x, float y) {
-    return std::fabs(sdRoundRect(x, y, x0, y0, x1, y1, r)) - t / 2;
-  });
+  return shapeMask(w, h, x0 - t, y0 - t, x1 + t, y1 + t,
+                   [=](float x, float y) { return std::fabs(sdRoundRect(x, y, x0, y0, x1, y1, r)) - t / 2; });
 }
 
 Mask circleRing(int w, int h, float cx, float cy, float r, float t) {
@@ -161,7 +157,8 @@ Mask strokeMask(int w, int h, const std::vector<float>& pts, float width) {
   const float half = width / 2;
   return shapeMask(w, h, x0 - half, y0 - half, x1 + half, y1 + half, [&pts, half](float x, float y) {
     float d = 1e9f;
-    for (size_t i = 0; i + 3 < pts.size(); i += 2) d = std::min(d, sdSegment(x, y, pts[i], pts[i + 1], pts[i + 2], pts[i + 3]));
+    for (size_t i = 0; i + 3 < pts.size(); i += 2)
+      d = std::min(d, sdSegment(x, y, pts[i], pts[i + 1], pts[i + 2], pts[i + 3]));
     return d - half;
   });
 }

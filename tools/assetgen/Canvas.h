@@ -28,9 +28,7 @@ struct Mask {
   std::vector<float> v;
   Mask() = default;
   Mask(int width, int height) : w(width), h(height), v(size_t(width) * height, 0.0f) {}
-  float at(int x, int y) const {
-    return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : v[size_t(y) * w + x];
-  }
+  float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : v[size_t(y) * w + x]; }
 };
 
 // A signed distance in pixels: negative inside.
@@ -60,13 +58,13 @@ Mask strokeMask(int w, int h, const std::vector<float>& pts, float width);
 // Mask arithmetic.
 void blurMask(Mask& m, float radius);  // three box passes, close to a Gaussian
 Mask offsetMask(const Mask& m, int dx, int dy);
-void scaleMask(Mask& m, float k);      // multiply and clamp to 1
+void scaleMask(Mask& m, float k);  // multiply and clamp to 1
 void subtractMask(Mask& m, const Mask& cut);
 void intersectMask(Mask& m, const Mask& keep);
 void unionMask(Mask& m, const Mask& add);
 
 class Canvas {
-public:
+ public:
   Canvas(int width, int height);
   int width() const { return w_; }
   int height() const { return h_; }
@@ -94,7 +92,7 @@ public:
   // Writes the uncompressed 32-bit DDS; false on failure.
   bool writeDds(const std::string& path) const;
 
-private:
+ private:
   int w_, h_;
   std::vector<float> px_;  // premultiplied r, g, b, a
   void over(size_t i, Color c, float cov);

@@ -26,7 +26,8 @@ struct Voice {
   Voice(int sampleRate, double seconds) : rate(sampleRate), s(size_t(seconds * sampleRate), 0.0) {}
 
   // A decaying sine (optionally gliding) starting at t0.
-  void tone(double t0, double freq, double len, double amp, double decay, double glide = 0, double attack = 0.004) {
+  void tone(double t0, double freq, double len, double amp, double decay, double glide = 0,
+            double attack = 0.004) {
     double phase = 0;
     size_t start = size_t(t0 * rate), n = size_t(len * rate);
     for (size_t i = 0; i < n && start + i < s.size(); ++i) {
@@ -44,7 +45,8 @@ struct Voice {
     tone(t0, freq * 5.4, len * 0.3, amp * 0.15, 12.0);
   }
   // Filtered noise: a one-pole low pass of the given cut-off, with an envelope.
-  void noise(double t0, double len, double amp, double cutoff, double decay, uint32_t seed, double attack = 0.002) {
+  void noise(double t0, double len, double amp, double cutoff, double decay, uint32_t seed,
+             double attack = 0.002) {
     Noise nz(seed);
     double y = 0, a = 1 - std::exp(-kTau * cutoff / rate);
     size_t start = size_t(t0 * rate), n = size_t(len * rate);

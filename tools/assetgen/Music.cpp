@@ -17,25 +17,60 @@ constexpr double kTau = 6.283185307179586;
 struct TrackStyle {
   const char* title;
   double bpm;
-  int key;               // semitones from A3
-  int chords[8][3];      // one chord per bar
+  int key;           // semitones from A3
+  int chords[8][3];  // one chord per bar
   double pluck, pad, bass, drums;
-  int arpeggio;          // notes per beat
+  int arpeggio;  // notes per beat
 };
 
 const TrackStyle kTracks[5] = {
     // Menus: calm and open.
-    {"Stone Circle", 92, 3, {{0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}, {0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}},
-     0.22, 0.30, 0.25, 0.0, 2},
+    {"Stone Circle",
+     92,
+     3,
+     {{0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}, {0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}},
+     0.22,
+     0.30,
+     0.25,
+     0.0,
+     2},
     // Tutorial and games: light and walking.
-    {"Forest Paths", 112, 5, {{0, 4, 7}, {5, 9, 12}, {-3, 0, 4}, {7, 11, 14}, {0, 4, 7}, {2, 5, 9}, {7, 11, 14}, {0, 4, 7}},
-     0.30, 0.18, 0.30, 0.10, 2},
-    {"Wish Stones", 100, 0, {{-3, 0, 4}, {5, 9, 12}, {0, 4, 7}, {7, 11, 14}, {-3, 0, 4}, {2, 5, 9}, {4, 8, 11}, {-3, 0, 4}},
-     0.28, 0.22, 0.28, 0.08, 2},
-    {"Druid's Walk", 124, 7, {{0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}, {-5, -1, 2}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}, {2, 5, 9}},
-     0.30, 0.15, 0.32, 0.14, 3},
-    {"Moorvale Mist", 96, -2, {{0, 3, 7}, {5, 8, 12}, {-2, 2, 5}, {3, 7, 10}, {0, 3, 7}, {5, 8, 12}, {7, 11, 14}, {0, 3, 7}},
-     0.26, 0.28, 0.26, 0.06, 2},
+    {"Forest Paths",
+     112,
+     5,
+     {{0, 4, 7}, {5, 9, 12}, {-3, 0, 4}, {7, 11, 14}, {0, 4, 7}, {2, 5, 9}, {7, 11, 14}, {0, 4, 7}},
+     0.30,
+     0.18,
+     0.30,
+     0.10,
+     2},
+    {"Wish Stones",
+     100,
+     0,
+     {{-3, 0, 4}, {5, 9, 12}, {0, 4, 7}, {7, 11, 14}, {-3, 0, 4}, {2, 5, 9}, {4, 8, 11}, {-3, 0, 4}},
+     0.28,
+     0.22,
+     0.28,
+     0.08,
+     2},
+    {"Druid's Walk",
+     124,
+     7,
+     {{0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}, {-5, -1, 2}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}, {2, 5, 9}},
+     0.30,
+     0.15,
+     0.32,
+     0.14,
+     3},
+    {"Moorvale Mist",
+     96,
+     -2,
+     {{0, 3, 7}, {5, 8, 12}, {-2, 2, 5}, {3, 7, 10}, {0, 3, 7}, {5, 8, 12}, {7, 11, 14}, {0, 3, 7}},
+     0.26,
+     0.28,
+     0.26,
+     0.06,
+     2},
 };
 
 double freqOf(int semitonesFromA3) { return 220.0 * std::pow(2.0, semitonesFromA3 / 12.0); }
@@ -72,7 +107,8 @@ void pluck(Stereo& out, size_t start, double freq, double seconds, double amp, d
   }
 }
 
-void sine(Stereo& out, size_t start, double freq, double seconds, double amp, double attack, double release, double pan) {
+void sine(Stereo& out, size_t start, double freq, double seconds, double amp, double attack, double release,
+          double pan) {
   size_t n = size_t(seconds * kRate);
   for (size_t i = 0; i < n; ++i) {
     double t = double(i) / kRate;
@@ -116,10 +152,12 @@ Stereo render(const TrackStyle& s) {
     size_t barStart = size_t(bar) * 4 * beatSamples;
     // Pad: the chord held through the bar.
     for (int k = 0; k < 3; ++k)
-      sine(out, barStart, freqOf(s.key + chord[k]), 4 * beat, s.pad / 3, 0.6, 0.8, k == 0 ? -0.3 : (k == 1 ? 0 : 0.3));
+      sine(out, barStart, freqOf(s.key + chord[k]), 4 * beat, s.pad / 3, 0.6, 0.8,
+           k == 0 ? -0.3 : (k == 1 ? 0 : 0.3));
     // Bass on beats one and three.
     for (int b : {0, 2})
-      sine(out, barStart + size_t(b) * beatSamples, freqOf(s.key + chord[0] - 12), 1.8 * beat, s.bass, 0.01, 0.3, 0);
+      sine(out, barStart + size_t(b) * beatSamples, freqOf(s.key + chord[0] - 12), 1.8 * beat, s.bass, 0.01,
+           0.3, 0);
     // Arpeggio over the chord, an octave up.
     int steps = 4 * s.arpeggio;
     for (int i = 0; i < steps; ++i) {

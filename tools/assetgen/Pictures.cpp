@@ -1,9 +1,9 @@
 #include "tools/assetgen/Pictures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 
 #include "presentation/layout/LayoutData.h"
@@ -11,7 +11,9 @@
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+  return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
 bool endsWith(const std::string& s, const char* suffix) {
   size_t n = std::strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -98,8 +100,9 @@ void arrowButton(Canvas& c, int dir, int look) {
   Color arrow = look == 1 ? white() : kCream;
   if (dir == 4) {
     // Send: a small paper-plane mark.
-    Mask plane = polygonMask(c.width(), c.height(), {w * 0.2f, h * 0.35f + shift, w * 0.85f, h * 0.5f + shift,
-                                                     w * 0.2f, h * 0.65f + shift, w * 0.32f, h * 0.5f + shift});
+    Mask plane = polygonMask(c.width(), c.height(),
+                             {w * 0.2f, h * 0.35f + shift, w * 0.85f, h * 0.5f + shift, w * 0.2f,
+                              h * 0.65f + shift, w * 0.32f, h * 0.5f + shift});
     c.fill(plane, arrow);
     return;
   }
@@ -115,7 +118,8 @@ void druidNote(Canvas& c, TextPainter& t, const std::string& title, const std::s
     t.draw(c, Face::Serif, 18, c.width() / 2.0f, 82 + 24 * float(i), 2, lines[i], kInk, 0.0f);
 }
 
-void drawCardsRow(Canvas& c, TextPainter& t, float x, float y, const std::vector<std::pair<int, int>>& cards, float step) {
+void drawCardsRow(Canvas& c, TextPainter& t, float x, float y, const std::vector<std::pair<int, int>>& cards,
+                  float step) {
   for (size_t i = 0; i < cards.size(); ++i) {
     Canvas card(36, 48);
     paintCardFace(card, t, 2, 2, 32, 44, cards[i].first, cards[i].second);
@@ -200,7 +204,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     // Faint slots where the layout puts the hand cards.
     for (int i = 0; i < 8; ++i) {
       LayoutPoint at = small ? theLayout.handSlotOffsetsSmall[i] : theLayout.handSlotOffsets[i];
-      c.fill(roundRectRing(W, H, at.x - 16, at.y - 22, at.x + 16, at.y + 22, 4, 1.2f), withAlpha(kGold, 0.25f));
+      c.fill(roundRectRing(W, H, at.x - 16, at.y - 22, at.x + 16, at.y + 22, 4, 1.2f),
+             withAlpha(kGold, 0.25f));
     }
     if (!small) c.fill(roundRectMask(W, H, 14, 12, W - 14, 30, 6), withAlpha(tint, 0.35f));
     return true;
@@ -221,7 +226,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     const LayoutPoint step = theLayout.panelSizes[2];
     for (int k = 0; k < 6; ++k) {
       float x = first.x + step.x * float(k);
-      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 10, 5), withAlpha(cardColor(k), 0.16f));
+      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 10, 5),
+             withAlpha(cardColor(k), 0.16f));
       c.fill(circleMask(W, H, x, first.y - 17, 3), withAlpha(cardColor(k), 0.8f));
     }
     const LayoutPoint score = theLayout.playerPanelOffsets[7];
@@ -240,7 +246,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     int p = indexOf(kPlayerColorNames, 4, colour);
     playerPanel(c, playerColor(std::max(p, 0)), 2);
     for (int k = 0; k < 3; ++k)
-      c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 10, 5), withAlpha(Color{1, 1, 1, 1}, 0.05f));
+      c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 10, 5),
+             withAlpha(Color{1, 1, 1, 1}, 0.05f));
     return true;
   }
   if (n == "time_over" || n == "connection_lost") {
@@ -332,7 +339,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   if (n == "coin_solit_collected") {
     Mask m = ellipseMask(W, H, 12, 4, 11, 3.4f);
     c.fill(m, [&](float x, float) { return mix(rgb(0xFFE79A), rgb(0xA87418), x / 24); });
-    c.fill(shapeMask(W, H, 0, 0, 24, 8, [](float x, float y) { return std::fabs(sdEllipse(x, y, 12, 4, 11, 3.4f)) - 0.5f; }),
+    c.fill(shapeMask(W, H, 0, 0, 24, 8,
+                     [](float x, float y) { return std::fabs(sdEllipse(x, y, 12, 4, 11, 3.4f)) - 0.5f; }),
            rgb(0x7A5210));
     return true;
   }
@@ -342,7 +350,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     std::string rest = n.substr(5);
     for (int k = 0; k < 6; ++k) {
       std::string cn = kCardColorNames[k];
-      if (rest.compare(0, cn.size(), cn) == 0 && rest.size() > cn.size() && std::isdigit(static_cast<unsigned char>(rest[cn.size()]))) {
+      if (rest.compare(0, cn.size(), cn) == 0 && rest.size() > cn.size() &&
+          std::isdigit(static_cast<unsigned char>(rest[cn.size()]))) {
         paintCardFace(c, t, 0, 0, float(W), float(H), k, std::atoi(rest.c_str() + cn.size()));
         return true;
       }
@@ -362,22 +371,30 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (startsWith(n, "carddeck_glow_") || startsWith(n, "carddeck_over_")) {
     Canvas deck = deckCanvas(W, H, std::atoi(n.c_str() + 14));
-    c.draw(startsWith(n, "carddeck_glow_") ? glowOf(deck, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(deck), 0, 0);
+    c.draw(startsWith(n, "carddeck_glow_") ? glowOf(deck, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(deck), 0,
+           0);
     return true;
   }
 
   // Signs and markers.
   int mv = 0;
-  if ((matchNumber(n, "sign", "_glow", s) || matchNumber(n, "sign", "_over", s) || matchNumber(n, "sign", "_mv_glow", s) || matchNumber(n, "sign", "_mv_over", s))) {
+  if ((matchNumber(n, "sign", "_glow", s) || matchNumber(n, "sign", "_over", s) ||
+       matchNumber(n, "sign", "_mv_glow", s) || matchNumber(n, "sign", "_mv_over", s))) {
     mv = n.find("_mv_") != std::string::npos ? 1 : 0;
     int k = std::clamp(s - 1, 0, 5);
     Canvas sign(W, H);
-    Mask plinth = mv ? polygonMask(W, H, {24, 6, 40, 15, 40, 33, 24, 42, 8, 33, 8, 15}) : circleMask(W, H, 24, 24, 17);
+    Mask plinth =
+        mv ? polygonMask(W, H, {24, 6, 40, 15, 40, 33, 24, 42, 8, 33, 8, 15}) : circleMask(W, H, 24, 24, 17);
     sign.fill(plinth, [&](float, float y) { return mix(rgb(0x3A4654), rgb(0x1A222C), y / 48); });
     paintEmblem(sign, k, 24, 24, 11, cardColor(k));
-    sign.fill(mv ? shapeMask(W, H, 0, 0, 48, 48, [](float x, float y) {
-      return std::fabs(sdPolygon(x, y, {24, 6, 40, 15, 40, 33, 24, 42, 8, 33, 8, 15})) - 1.0f; })
-                 : circleRing(W, H, 24, 24, 17, 2), kGold);
+    sign.fill(
+        mv ? shapeMask(
+                 W, H, 0, 0, 48, 48,
+                 [](float x, float y) {
+                   return std::fabs(sdPolygon(x, y, {24, 6, 40, 15, 40, 33, 24, 42, 8, 33, 8, 15})) - 1.0f;
+                 })
+           : circleRing(W, H, 24, 24, 17, 2),
+        kGold);
     if (endsWith(n, "_over")) {
       c.draw(silhouetteOf(sign), 0, 0);
     } else {
@@ -407,13 +424,18 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     if (k < 0 || nn < 1 || nn > 11) return false;
     float rx = 13 + float((nn * 7) % 4), ry = 10 + float((nn * 5) % 3);
     if (k == 0) {
-      c.fill(shapeMask(W, H, 0, 0, 40, 40, [=](float x, float y) { return std::fabs(sdEllipse(x, y, 20, 21, rx, ry)) - 1.2f; }),
+      c.fill(shapeMask(W, H, 0, 0, 40, 40,
+                       [=](float x, float y) { return std::fabs(sdEllipse(x, y, 20, 21, rx, ry)) - 1.2f; }),
              withAlpha(rgb(0xB8C0C8), 0.8f));
       c.fill(ellipseMask(W, H, 20, 21, rx, ry), withAlpha(rgb(0x90989F), 0.25f));
     } else {
       paintGem(c, 20, 21, rx, ry, cardColor(k - 1));
     }
-    if (nn == 11) c.fill(shapeMask(W, H, 0, 0, 40, 40, [=](float x, float y) { return std::fabs(sdEllipse(x, y, 20, 21, rx + 3, ry + 3)) - 1.1f; }), kGold);
+    if (nn == 11)
+      c.fill(shapeMask(
+                 W, H, 0, 0, 40, 40,
+                 [=](float x, float y) { return std::fabs(sdEllipse(x, y, 20, 21, rx + 3, ry + 3)) - 1.1f; }),
+             kGold);
     return true;
   }
   if (n == "hud_solit_points") {
@@ -441,9 +463,11 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
     c.shadow(m, 1, 1.5f, 1.5f, 0.6f);
     bool game = n == "menucursor2";
     c.fill(m, [&](float, float y) {
-      return game ? mix(rgb(0xC8F4FF), rgb(0x3AA6C8), (y - 16) / 16) : mix(rgb(0xFFF1B0), rgb(0xC08A20), (y - 16) / 16);
+      return game ? mix(rgb(0xC8F4FF), rgb(0x3AA6C8), (y - 16) / 16)
+                  : mix(rgb(0xFFF1B0), rgb(0xC08A20), (y - 16) / 16);
     });
-    c.fill(shapeMask(W, H, 14, 14, 30, 32, [&](float x, float y) { return std::fabs(sdPolygon(x, y, arrow)) - 0.6f; }),
+    c.fill(shapeMask(W, H, 14, 14, 30, 32,
+                     [&](float x, float y) { return std::fabs(sdPolygon(x, y, arrow)) - 0.6f; }),
            kInk);
     if (game) c.fill(circleRing(W, H, 16, 16, 5, 1.2f), withAlpha(rgb(0xC8F4FF), 0.8f));
     return true;
@@ -454,8 +478,10 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "serverlist") {
     paintPanel(c, 1, 1, W - 1, H - 1, 8, rgb(0x17212C), 0.88f);
-    for (int x : {165, 345, 540, 650}) c.fill(roundRectMask(W, H, float(x), 8, float(x) + 1, H - 8, 0), withAlpha(kGold, 0.3f));
-    for (int y : {35, 70}) c.fill(roundRectMask(W, H, 8, float(y), W - 40, float(y) + 1, 0), withAlpha(kGold, 0.2f));
+    for (int x : {165, 345, 540, 650})
+      c.fill(roundRectMask(W, H, float(x), 8, float(x) + 1, H - 8, 0), withAlpha(kGold, 0.3f));
+    for (int y : {35, 70})
+      c.fill(roundRectMask(W, H, 8, float(y), W - 40, float(y) + 1, 0), withAlpha(kGold, 0.2f));
     return true;
   }
   if (n == "chat_multi" || n == "chat") {
@@ -466,7 +492,9 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   if (n == "box") {
     paintPanel(c, 1, 1, W - 1, H - 1, 10, rgb(0x1A2430), 0.9f);
     for (int r = 0; r < 5; ++r)
-      if (r % 2 == 0) c.fill(roundRectMask(W, H, 10, 10 + 25 * float(r) + 2, W - 10, 10 + 25 * float(r + 1), 3), withAlpha(Color{1, 1, 1, 1}, 0.05f));
+      if (r % 2 == 0)
+        c.fill(roundRectMask(W, H, 10, 10 + 25 * float(r) + 2, W - 10, 10 + 25 * float(r + 1), 3),
+               withAlpha(Color{1, 1, 1, 1}, 0.05f));
     return true;
   }
   if ((matchNumber(n, "sf", "_wegstein", s) || matchNumber(n, "sf", "_wegstein_glow", s))) {
@@ -478,15 +506,20 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (startsWith(n, "chat_") || startsWith(n, "tut_left") || startsWith(n, "tut_right")) {
     int look = endsWith(n, "_over") ? 1 : endsWith(n, "_pressed") ? 2 : 0;
-    int dir = startsWith(n, "chat_up") ? 0 : startsWith(n, "chat_down") ? 1 : startsWith(n, "tut_left") ? 2
-              : startsWith(n, "tut_right") ? 3 : 4;
+    int dir = startsWith(n, "chat_up")     ? 0
+              : startsWith(n, "chat_down") ? 1
+              : startsWith(n, "tut_left")  ? 2
+              : startsWith(n, "tut_right") ? 3
+                                           : 4;
     arrowButton(c, dir, look);
     return true;
   }
   if (startsWith(n, "solit_weg_")) {
     bool big = startsWith(n, "solit_weg_big");
     float r = big ? 26 : 19;
-    Color col = endsWith(n, "_deaktivated") ? rgb(0x59606A) : endsWith(n, "_selected") ? rgb(0x7FE08A) : rgb(0xE2C16B);
+    Color col = endsWith(n, "_deaktivated") ? rgb(0x59606A)
+                : endsWith(n, "_selected")  ? rgb(0x7FE08A)
+                                            : rgb(0xE2C16B);
     if (endsWith(n, "_selected")) {
       Mask halo = circleMask(W, H, 32, 32, r + 3);
       blurMask(halo, 4);
@@ -499,12 +532,16 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   if (n == "solit_start_normal" || n == "solit_ziel_normal") {
     bool goal = n == "solit_ziel_normal";
     paintPanel(c, 4, 8, W - 4, H - 8, 14, goal ? rgb(0x5A4316) : rgb(0x2F4A2A), 0.92f);
-    t.draw(c, Face::SerifBold, 24, W / 2.0f, H / 2.0f + 8, 2, goal ? "Goal" : "Start", goal ? rgb(0xFFE9A0) : kCream);
+    t.draw(c, Face::SerifBold, 24, W / 2.0f, H / 2.0f + 8, 2, goal ? "Goal" : "Start",
+           goal ? rgb(0xFFE9A0) : kCream);
     return true;
   }
   if (n == "solit_sandsteinweg_normal" || n == "solit_granitweg_normal" || n == "solit_mondsteinweg_normal" ||
       n == "solit_diamnatweg_normal") {
-    Color base = n[6] == 's' ? rgb(0xD8B27A) : n[6] == 'g' ? rgb(0x8E9298) : n[6] == 'm' ? rgb(0xB8D0F0) : rgb(0xCFF6FF);
+    Color base = n[6] == 's'   ? rgb(0xD8B27A)
+                 : n[6] == 'g' ? rgb(0x8E9298)
+                 : n[6] == 'm' ? rgb(0xB8D0F0)
+                               : rgb(0xCFF6FF);
     uint32_t seed = hashString(n);
     Mask patch = shapeMask(W, H, 0, 0, float(W), float(H), [&](float x, float y) {
       float nx = (x - W / 2.0f) / (W / 2.0f - 8), ny = (y - H / 2.0f) / (H / 2.0f - 8);
@@ -552,7 +589,8 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
       // The tutorial's text box, relative to the panel's place.
       LayoutPoint box = theLayout.tutorialPictures[0], size = theLayout.tutorialPictures[1];
       float x = box.x - theLayout.inGameMenuPanelPosition.x, y = box.y - theLayout.inGameMenuPanelPosition.y;
-      c.fill(roundRectMask(W, H, x - 8, y - 8, x + size.x + 8, y + size.y + 8, 8), withAlpha(Color{0, 0, 0, 1}, 0.3f));
+      c.fill(roundRectMask(W, H, x - 8, y - 8, x + size.x + 8, y + size.y + 8, 8),
+             withAlpha(Color{0, 0, 0, 1}, 0.3f));
     }
     return true;
   }
@@ -575,9 +613,11 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
   static const Note notes[] = {
       {"solit_zielstein", "The druid's task", "Bring a figure onto the goal stone at the end of its path."},
       {"solit_alle_ws", "The druid's task", "Collect every wish stone on the board."},
-      {"solit_kartenfolge", "The druid's task", "Lay a run of cards without a gap, one colour, one after the other."},
+      {"solit_kartenfolge", "The druid's task",
+       "Lay a run of cards without a gap, one colour, one after the other."},
       {"solit_3_karten_einer_farbe", "The druid's task", "Lay three cards of one colour in a row."},
-      {"solit_totenkopf_entf", "The druid's task", "Move your figure past the skull to clear it from the path."},
+      {"solit_totenkopf_entf", "The druid's task",
+       "Move your figure past the skull to clear it from the path."},
       {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
       {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
       {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
@@ -589,8 +629,10 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     if (n == "solit_zielstein") paintGem(c, W / 2.0f, y, 24, 18, kGold);
     if (n == "solit_alle_ws")
       for (int k = 0; k < 5; ++k) paintGem(c, W / 2.0f - 100 + 50 * float(k), y, 16, 13, cardColor(k));
-    if (n == "solit_kartenfolge") drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}, 36);
-    if (n == "solit_3_karten_einer_farbe") drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{2, 2}, {2, 5}, {2, 9}}, 38);
+    if (n == "solit_kartenfolge")
+      drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}, 36);
+    if (n == "solit_3_karten_einer_farbe")
+      drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{2, 2}, {2, 5}, {2, 9}}, 38);
     if (n == "solit_totenkopf_entf") {
       paintSkull(c, W / 2.0f, y, 24);
       c.fill(strokeMask(W, H, {W / 2.0f - 30, y - 30, W / 2.0f + 30, y + 30}, 6), rgb(0xC03030));

@@ -80,7 +80,8 @@ StringSource parseStringSource(const std::string& utf8) {
     e.line = lineNo;
     if (!toCp1252(line.substr(eq + 1), e.raw))
       src.errors.push_back("line " + std::to_string(lineNo) + ": a character outside code page 1252");
-    if (!seen.insert(e.key).second) src.errors.push_back("line " + std::to_string(lineNo) + ": key " + e.key + " repeated");
+    if (!seen.insert(e.key).second)
+      src.errors.push_back("line " + std::to_string(lineNo) + ": key " + e.key + " repeated");
     src.entries.push_back(e);
     if (end == utf8.size()) break;
   }
@@ -121,15 +122,19 @@ void checkStringSource(StringSource& src) {
     }
     std::string conv = formatConversions(it->second);
     if (conv != k.conversions)
-      src.errors.push_back("key " + k.key + " has conversions \"" + conv + "\", the code passes \"" + k.conversions + "\"");
+      src.errors.push_back("key " + k.key + " has conversions \"" + conv + "\", the code passes \"" +
+                           k.conversions + "\"");
     // Menu items are formatted into 256 bytes with "* %s *"; the long tutorial and briefing
     // texts are drawn verbatim.
     bool longText = k.key.rfind("TutorialTextStep", 0) == 0 || k.key.rfind("SolitaireBriefing", 0) == 0;
-    if (!longText && it->second.size() >= 252) src.errors.push_back("key " + k.key + " is 252 bytes or longer");
+    if (!longText && it->second.size() >= 252)
+      src.errors.push_back("key " + k.key + " is 252 bytes or longer");
   }
   auto yes = texts.find("NetworkClientMenuPasswordYes"), no = texts.find("NetworkClientMenuPasswordNo");
-  if (yes != texts.end() && no != texts.end() && (yes->second.empty() || no->second.find(yes->second) != std::string::npos))
-    src.errors.push_back("NetworkClientMenuPasswordYes must be non-empty and not inside NetworkClientMenuPasswordNo");
+  if (yes != texts.end() && no != texts.end() &&
+      (yes->second.empty() || no->second.find(yes->second) != std::string::npos))
+    src.errors.push_back(
+        "NetworkClientMenuPasswordYes must be non-empty and not inside NetworkClientMenuPasswordNo");
 }
 
 std::string renderStringTable(const StringSource& src) {

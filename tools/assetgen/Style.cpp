@@ -77,13 +77,16 @@ void paintParchment(Canvas& c, float x0, float y0, float x1, float y1, uint32_t 
     Color col = mix(rgb(0xE9DDB8), rgb(0xF7F0DC), n);
     return darken(col, std::clamp(0.25f - edge / 160.0f, 0.0f, 0.25f));
   });
-  c.fill(roundRectRing(c.width(), c.height(), x0 + 8, y0 + 8, x1 - 8, y1 - 8, 8, 1.5f), withAlpha(rgb(0x8A6A35), 0.7f));
+  c.fill(roundRectRing(c.width(), c.height(), x0 + 8, y0 + 8, x1 - 8, y1 - 8, 8, 1.5f),
+         withAlpha(rgb(0x8A6A35), 0.7f));
 }
 
 void paintField(Canvas& c, float x0, float y0, float x1, float y1) {
   Mask m = roundRectMask(c.width(), c.height(), x0, y0, x1, y1, 6);
-  c.fill(m, [&](float, float y) { return mix(rgb(0x0B1118, 0.9f), rgb(0x1C2A36, 0.9f), (y - y0) / (y1 - y0)); });
-  c.fill(roundRectRing(c.width(), c.height(), x0 + 1, y0 + 1, x1 - 1, y1 - 1, 6, 1.6f), withAlpha(kGold, 0.85f));
+  c.fill(m,
+         [&](float, float y) { return mix(rgb(0x0B1118, 0.9f), rgb(0x1C2A36, 0.9f), (y - y0) / (y1 - y0)); });
+  c.fill(roundRectRing(c.width(), c.height(), x0 + 1, y0 + 1, x1 - 1, y1 - 1, 6, 1.6f),
+         withAlpha(kGold, 0.85f));
 }
 
 void paintFigure(Canvas& c, float cx, float cy, float height, Color color, int kind) {
@@ -93,14 +96,16 @@ void paintFigure(Canvas& c, float cx, float cy, float height, Color color, int k
   Mask body(W, H);
   // Base, body cone and head.
   unionMask(body, ellipseMask(W, H, cx, top + 28.5f * s, 11 * s, 3.8f * s));
-  unionMask(body, polygonMask(W, H, {cx - 9.5f * s, top + 28 * s, cx + 9.5f * s, top + 28 * s, cx + 4 * s,
-                                     top + 11 * s, cx - 4 * s, top + 11 * s}));
+  unionMask(body, polygonMask(W, H,
+                              {cx - 9.5f * s, top + 28 * s, cx + 9.5f * s, top + 28 * s, cx + 4 * s,
+                               top + 11 * s, cx - 4 * s, top + 11 * s}));
   unionMask(body, ellipseMask(W, H, cx, top + 11.5f * s, 6.5f * s, 2.3f * s));
   unionMask(body, circleMask(W, H, cx, top + 6.5f * s, 6 * s));
   if (kind == 1) {
     // The double figure wears a second ring and a crest.
     unionMask(body, ellipseMask(W, H, cx, top + 19 * s, 7.5f * s, 2.4f * s));
-    unionMask(body, polygonMask(W, H, {cx - 3 * s, top + 1.5f * s, cx, top - 3.5f * s, cx + 3 * s, top + 1.5f * s}));
+    unionMask(body, polygonMask(
+                        W, H, {cx - 3 * s, top + 1.5f * s, cx, top - 3.5f * s, cx + 3 * s, top + 1.5f * s}));
   }
   c.shadow(body, 2 * s, 2.5f * s, 3 * s, 0.55f);
   c.fill(body, [&](float x, float y) {
@@ -111,7 +116,8 @@ void paintFigure(Canvas& c, float cx, float cy, float height, Color color, int k
   // Rim for contrast on any ground.
   Mask edge = body;
   blurMask(edge, 1.2f);
-  for (size_t i = 0; i < edge.v.size(); ++i) edge.v[i] = std::clamp((body.v[i] - edge.v[i]) * 3.0f, 0.0f, 1.0f);
+  for (size_t i = 0; i < edge.v.size(); ++i)
+    edge.v[i] = std::clamp((body.v[i] - edge.v[i]) * 3.0f, 0.0f, 1.0f);
   c.fill(edge, withAlpha(darken(color, 0.7f), 0.8f));
   c.fill(circleMask(W, H, cx - 2 * s, top + 4.5f * s, 1.8f * s), withAlpha(Color{1, 1, 1, 1}, 0.7f));
   if (kind == 2) {
@@ -129,7 +135,8 @@ void paintGem(Canvas& c, float cx, float cy, float rx, float ry, Color color) {
     float d = std::hypot((x - (cx - rx * 0.35f)) / rx, (y - (cy - ry * 0.4f)) / ry);
     return mix(lighten(color, 0.45f), darken(color, 0.5f), std::clamp(d * 0.7f, 0.0f, 1.0f));
   });
-  c.fill(ellipseMask(W, H, cx - rx * 0.35f, cy - ry * 0.45f, rx * 0.28f, ry * 0.18f), withAlpha(Color{1, 1, 1, 1}, 0.75f));
+  c.fill(ellipseMask(W, H, cx - rx * 0.35f, cy - ry * 0.45f, rx * 0.28f, ry * 0.18f),
+         withAlpha(Color{1, 1, 1, 1}, 0.75f));
   c.fill(shapeMask(W, H, cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2,
                    [=](float x, float y) { return std::fabs(sdEllipse(x, y, cx, cy, rx, ry)) - 0.6f; }),
          withAlpha(darken(color, 0.7f), 0.8f));
@@ -144,21 +151,36 @@ void paintTile(Canvas& c, float cx, float cy, float s, Color base) {
     float t = ((x - (cx - h)) + (y - (cy - h))) / (2 * s);
     return mix(lighten(base, 0.3f), darken(base, 0.35f), t);
   });
-  c.fill(roundRectRing(W, H, cx - h + 1, cy - h + 1, cx + h - 1, cy + h - 1, s * 0.16f, 1.4f), withAlpha(kGold, 0.9f));
+  c.fill(roundRectRing(W, H, cx - h + 1, cy - h + 1, cx + h - 1, cy + h - 1, s * 0.16f, 1.4f),
+         withAlpha(kGold, 0.9f));
 }
 
 void paintEmblem(Canvas& c, int ci, float cx, float cy, float r, Color color) {
   const int W = c.width(), H = c.height();
   Mask m;
   switch (ci) {
-    case 0: m = circleMask(W, H, cx, cy, r * 0.85f); break;
-    case 1: m = polygonMask(W, H, star(cx, cy + r * 0.05f, r, 0.45f, 5)); break;
-    case 2: m = polygonMask(W, H, regularPolygon(cx, cy + r * 0.15f, r, 3, -kPi / 2)); break;
-    case 3: m = polygonMask(W, H, {cx, cy - r, cx + r * 0.75f, cy, cx, cy + r, cx - r * 0.75f, cy}); break;
-    case 4: m = polygonMask(W, H, regularPolygon(cx, cy, r * 0.9f, 6, 0)); break;
-    default: m = circleRing(W, H, cx, cy, r * 0.65f, r * 0.4f); break;
+    case 0:
+      m = circleMask(W, H, cx, cy, r * 0.85f);
+      break;
+    case 1:
+      m = polygonMask(W, H, star(cx, cy + r * 0.05f, r, 0.45f, 5));
+      break;
+    case 2:
+      m = polygonMask(W, H, regularPolygon(cx, cy + r * 0.15f, r, 3, -kPi / 2));
+      break;
+    case 3:
+      m = polygonMask(W, H, {cx, cy - r, cx + r * 0.75f, cy, cx, cy + r, cx - r * 0.75f, cy});
+      break;
+    case 4:
+      m = polygonMask(W, H, regularPolygon(cx, cy, r * 0.9f, 6, 0));
+      break;
+    default:
+      m = circleRing(W, H, cx, cy, r * 0.65f, r * 0.4f);
+      break;
   }
-  c.fill(m, [&](float, float y) { return mix(lighten(color, 0.25f), darken(color, 0.2f), (y - (cy - r)) / (2 * r)); });
+  c.fill(m, [&](float, float y) {
+    return mix(lighten(color, 0.25f), darken(color, 0.2f), (y - (cy - r)) / (2 * r));
+  });
   Mask edge = m;
   blurMask(edge, 1.0f);
   for (size_t i = 0; i < edge.v.size(); ++i) edge.v[i] = std::clamp((m.v[i] - edge.v[i]) * 3.0f, 0.0f, 1.0f);
@@ -182,10 +204,12 @@ void paintClover(Canvas& c, float cx, float cy, float r) {
   Mask m(W, H);
   for (int i = 0; i < 4; ++i) {
     float a = kPi / 4 + kPi / 2 * float(i);
-    unionMask(m, circleMask(W, H, cx + std::cos(a) * r * 0.42f, cy + std::sin(a) * r * 0.42f - r * 0.1f, r * 0.4f));
+    unionMask(
+        m, circleMask(W, H, cx + std::cos(a) * r * 0.42f, cy + std::sin(a) * r * 0.42f - r * 0.1f, r * 0.4f));
   }
-  unionMask(m, strokeMask(W, H, {cx, cy - r * 0.1f, cx + r * 0.15f, cy + r * 0.5f, cx + r * 0.35f, cy + r * 0.8f},
-                         r * 0.14f));
+  unionMask(
+      m, strokeMask(W, H, {cx, cy - r * 0.1f, cx + r * 0.15f, cy + r * 0.5f, cx + r * 0.35f, cy + r * 0.8f},
+                    r * 0.14f));
   c.shadow(m, 1.5f, 2, 2.5f, 0.5f);
   c.fill(m, [&](float x, float y) {
     float d = std::hypot(x - cx, y - cy) / r;
@@ -201,7 +225,9 @@ void paintSkull(Canvas& c, float cx, float cy, float r) {
   c.fill(m, [&](float, float y) { return mix(rgb(0xF4F0E4), rgb(0xA9A396), (y - (cy - r)) / (2 * r)); });
   c.fill(circleMask(W, H, cx - r * 0.32f, cy - r * 0.1f, r * 0.22f), kInk);
   c.fill(circleMask(W, H, cx + r * 0.32f, cy - r * 0.1f, r * 0.22f), kInk);
-  c.fill(polygonMask(W, H, {cx, cy + r * 0.12f, cx - r * 0.1f, cy + r * 0.32f, cx + r * 0.1f, cy + r * 0.32f}), kInk);
+  c.fill(
+      polygonMask(W, H, {cx, cy + r * 0.12f, cx - r * 0.1f, cy + r * 0.32f, cx + r * 0.1f, cy + r * 0.32f}),
+      kInk);
   for (int i = -1; i <= 1; ++i)
     c.fill(roundRectMask(W, H, cx + i * r * 0.22f - r * 0.04f, cy + r * 0.5f, cx + i * r * 0.22f + r * 0.04f,
                          cy + r * 0.82f, 1),
@@ -239,7 +265,8 @@ void paintCardBack(Canvas& c, float x, float y, float w, float h) {
     return mix(rgb(0x233A5A), rgb(0x2C4A70), diag);
   });
   c.fill(roundRectRing(W, H, x + 2.5f, y + 2.5f, x + w - 2.5f, y + h - 2.5f, 3, 1.2f), kGold);
-  c.fill(polygonMask(W, H, star(x + w / 2, y + h / 2, std::min(w, h) * 0.28f, 0.45f, 6)), withAlpha(kGold, 0.9f));
+  c.fill(polygonMask(W, H, star(x + w / 2, y + h / 2, std::min(w, h) * 0.28f, 0.45f, 6)),
+         withAlpha(kGold, 0.9f));
   c.fill(roundRectRing(W, H, x + 0.6f, y + 0.6f, x + w - 0.6f, y + h - 0.6f, 4, 1.0f), rgb(0x0D1522));
 }
 
@@ -247,10 +274,18 @@ void paintArrow(Canvas& c, float x0, float y0, float x1, float y1, int dir, Colo
   float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
   std::vector<float> pts;
   switch (dir) {
-    case 0: pts = {cx, cy - ry, cx + rx, cy + ry, cx - rx, cy + ry}; break;
-    case 1: pts = {cx - rx, cy - ry, cx + rx, cy - ry, cx, cy + ry}; break;
-    case 2: pts = {cx - rx, cy, cx + rx, cy - ry, cx + rx, cy + ry}; break;
-    default: pts = {cx + rx, cy, cx - rx, cy + ry, cx - rx, cy - ry}; break;
+    case 0:
+      pts = {cx, cy - ry, cx + rx, cy + ry, cx - rx, cy + ry};
+      break;
+    case 1:
+      pts = {cx - rx, cy - ry, cx + rx, cy - ry, cx, cy + ry};
+      break;
+    case 2:
+      pts = {cx - rx, cy, cx + rx, cy - ry, cx + rx, cy + ry};
+      break;
+    default:
+      pts = {cx + rx, cy, cx - rx, cy + ry, cx - rx, cy - ry};
+      break;
   }
   Mask m = polygonMask(c.width(), c.height(), pts);
   c.shadow(m, 1, 1.5f, 1.5f, 0.5f);

@@ -21,13 +21,15 @@ extern const Color kNight;
 // A night-forest backdrop over the whole canvas.
 void paintBackdrop(Canvas& c, uint32_t seed, Color top, Color bottom);
 // A framed panel with a soft shadow, a dark gradient body and a gold rim.
-void paintPanel(Canvas& c, float x0, float y0, float x1, float y1, float r, Color body, float opacity = 0.92f);
+void paintPanel(Canvas& c, float x0, float y0, float x1, float y1, float r, Color body,
+                float opacity = 0.92f);
 // A parchment sheet.
 void paintParchment(Canvas& c, float x0, float y0, float x1, float y1, uint32_t seed);
 // An entry field's frame.
 void paintField(Canvas& c, float x0, float y0, float x1, float y1);
 // A pawn figure centred at (cx, cy) of the given height.
-void paintFigure(Canvas& c, float cx, float cy, float height, Color color, int kind);  // 0 single, 1 double, 2 symbol
+void paintFigure(Canvas& c, float cx, float cy, float height, Color color,
+                 int kind);  // 0 single, 1 double, 2 symbol
 // A polished stone (wish stone look).
 void paintGem(Canvas& c, float cx, float cy, float rx, float ry, Color color);
 // A square bonus tile of side s with a bevel.

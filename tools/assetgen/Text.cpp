@@ -14,10 +14,14 @@ std::string gFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 const char* faceFile(Face f) {
   switch (f) {
-    case Face::Serif: return "DejaVuSerif.ttf";
-    case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
-    case Face::Sans: return "DejaVuSans.ttf";
-    case Face::SansBold: return "DejaVuSans-Bold.ttf";
+    case Face::Serif:
+      return "DejaVuSerif.ttf";
+    case Face::SerifBold:
+      return "DejaVuSerif-Bold.ttf";
+    case Face::Sans:
+      return "DejaVuSans.ttf";
+    case Face::SansBold:
+      return "DejaVuSans-Bold.ttf";
   }
   return "DejaVuSans.ttf";
 }
@@ -179,10 +183,14 @@ struct BakedGlyph {
 
 int stylePad(GlyphStyle s) {
   switch (s) {
-    case GlyphStyle::Plain: return 0;
-    case GlyphStyle::Highlight: return 3;
-    case GlyphStyle::Outline: return 2;
-    case GlyphStyle::Glow: return 5;
+    case GlyphStyle::Plain:
+      return 0;
+    case GlyphStyle::Highlight:
+      return 3;
+    case GlyphStyle::Outline:
+      return 2;
+    case GlyphStyle::Glow:
+      return 5;
   }
   return 0;
 }

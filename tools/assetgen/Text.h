@@ -20,7 +20,7 @@ enum class Face { Serif, SerifBold, Sans, SansBold };
 
 // Paints text; one per thread (FreeType objects are not shared between threads).
 class TextPainter {
-public:
+ public:
   TextPainter();
   ~TextPainter();
   TextPainter(const TextPainter&) = delete;
@@ -33,14 +33,14 @@ public:
   Mask mask(int w, int h, Face face, int px, float x, float y, int align, const std::string& text,
             float lineGap = 1.25f);
   // Paints the text with a soft dark shadow under it.
-  void draw(Canvas& c, Face face, int px, float x, float y, int align, const std::string& text,
-            Color color, float shadow = 0.6f, float lineGap = 1.25f);
+  void draw(Canvas& c, Face face, int px, float x, float y, int align, const std::string& text, Color color,
+            float shadow = 0.6f, float lineGap = 1.25f);
   // Word-wraps text to the width; returns the lines.
   std::vector<std::string> wrap(Face face, int px, const std::string& text, float maxWidth);
 
   FT_FaceRec_* face(Face f, int px);
 
-private:
+ private:
   FT_LibraryRec_* lib_ = nullptr;
   std::map<Face, FT_FaceRec_*> faces_;
 };

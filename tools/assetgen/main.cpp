@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   StringSource source = parseStringSource(text.str());
   checkStringSource(source);
   if (!source.errors.empty()) {
-    for (const std::string& e : source.errors) std::fprintf(stderr, "assetgen: %s: %s\n", strings.c_str(), e.c_str());
+    for (const std::string& e : source.errors)
+      std::fprintf(stderr, "assetgen: %s: %s\n", strings.c_str(), e.c_str());
     return 1;
   }
   {
@@ -108,14 +109,17 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::function<bool(TextPainter&)>>> tasks;
   for (const std::string& path : musicAssets()) {
     int track = path[path.size() - 5] - '0';
-    tasks.push_back({path, [root, path, track](TextPainter&) { return writeMusicTrack(root + "/" + path, track); }});
+    tasks.push_back(
+        {path, [root, path, track](TextPainter&) { return writeMusicTrack(root + "/" + path, track); }});
   }
   for (const FontRecipe& recipe : fontRecipes())
-    tasks.push_back({recipe.fileName, [root, recipe](TextPainter& t) { return bakeFont(t, recipe, root + "/data/Fonts"); }});
+    tasks.push_back({recipe.fileName,
+                     [root, recipe](TextPainter& t) { return bakeFont(t, recipe, root + "/data/Fonts"); }});
   for (const PictureAsset& asset : pictureAssets())
     tasks.push_back({asset.path, [root, asset](TextPainter& t) {
                        Canvas canvas(asset.width, asset.height);
-                       return paintPicture(asset, t, canvas) && canvas.writeDds(root + "/" + diskPath(asset.path));
+                       return paintPicture(asset, t, canvas) &&
+                              canvas.writeDds(root + "/" + diskPath(asset.path));
                      }});
   for (const std::string& path : soundAssets())
     tasks.push_back({path, [root, path](TextPainter&) {
@@ -147,12 +151,13 @@ int main(int argc, char** argv) {
     // The slowest files, for finding what to make faster.
     std::vector<size_t> order(tasks.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return taskSeconds[a] > taskSeconds[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return taskSeconds[a] > taskSeconds[b]; });
     for (size_t i = 0; i < order.size() && i < 15; ++i)
       std::printf("  %6.3f s  %s\n", taskSeconds[order[i]], tasks[order[i]].first.c_str());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("assetgen: %zu files and the string table (%zu keys) in %.2f s\n", tasks.size(), source.entries.size(),
-              seconds);
+  std::printf("assetgen: %zu files and the string table (%zu keys) in %.2f s\n", tasks.size(),
+              source.entries.size(), seconds);
   return failures == 0 ? 0 : 1;
 }

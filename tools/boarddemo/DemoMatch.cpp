@@ -36,10 +36,14 @@ const ModeName ModeNames[] = {{"classic", DemoMode::Classic},
 // The board picture under the elements, by game mode.
 const char* backgroundOf(int32_t gameMode) {
   switch (gameMode) {
-    case 1: return "data/UI/gameback2.dds";
-    case 2: return "data/UI/gameback4.dds";
-    case 4: return "data/UI/gameback3.dds";
-    default: return "data/UI/gameback.dds";
+    case 1:
+      return "data/UI/gameback2.dds";
+    case 2:
+      return "data/UI/gameback4.dds";
+    case 4:
+      return "data/UI/gameback3.dds";
+    default:
+      return "data/UI/gameback.dds";
   }
 }
 
@@ -60,10 +64,18 @@ bool parseMode(const std::string& name, DemoMode& mode) {
 
 DemoMatch::DemoMatch(const DemoOptions& options) : options_(options) {
   switch (options_.mode) {
-    case DemoMode::Classic: gameMode_ = 3; break;
-    case DemoMode::Moorvale: gameMode_ = 4; break;
-    case DemoMode::Campaign: gameMode_ = 2; break;
-    case DemoMode::Solitaire: gameMode_ = 1; break;
+    case DemoMode::Classic:
+      gameMode_ = 3;
+      break;
+    case DemoMode::Moorvale:
+      gameMode_ = 4;
+      break;
+    case DemoMode::Campaign:
+      gameMode_ = 2;
+      break;
+    case DemoMode::Solitaire:
+      gameMode_ = 1;
+      break;
   }
   buildMatch();
   view_ = std::make_unique<BoardView>();
@@ -173,7 +185,8 @@ bool DemoMatch::useJoker() {
   const int32_t repeats = match_->repeatJokers;
   if (!xq::druvan::soak::useCampaignJoker(*match_)) return false;
   if (match_->pointsJokers < points) {
-    if (SolBonusPointsButtonPaintPiece* button = view_->findBonusPointsButton()) button->startCustomAnimation(true);
+    if (SolBonusPointsButtonPaintPiece* button = view_->findBonusPointsButton())
+      button->startCustomAnimation(true);
   } else if (match_->repeatJokers < repeats) {
     if (SolBonusRepeatButtonPaintPiece* button = view_->findBonusRepeatButton()) {
       button->animKind = AnimationHold;

@@ -19,7 +19,7 @@ struct DemoOptions {
   DemoMode mode = DemoMode::Classic;
   int seats = 2;
   float seed = 0.5f;
-  int way = 0;    // campaign field
+  int way = 0;  // campaign field
   int field = 0;
 };
 

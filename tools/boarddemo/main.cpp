@@ -70,9 +70,10 @@ bool render() {
 }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: boarddemo --mode classic|moorvale|campaign|solitaire [--seats N] [--seed S]\n"
-               "                 [--field W,F] [--shots F1,F2,...] [--out DIR] [--speed 0.5|1|2|5] [--window]\n");
+  std::fprintf(
+      stderr,
+      "usage: boarddemo --mode classic|moorvale|campaign|solitaire [--seats N] [--seed S]\n"
+      "                 [--field W,F] [--shots F1,F2,...] [--out DIR] [--speed 0.5|1|2|5] [--window]\n");
   return 2;
 }
 
@@ -102,7 +103,8 @@ bool validShots(const std::string& list) {
   size_t start = 0;
   while (start <= list.size()) {
     const size_t comma = list.find(',', start);
-    const std::string number = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string number =
+        list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     char* end = nullptr;
     const long n = std::strtol(number.c_str(), &end, 10);
     if (number.empty() || *end != '\0' || n < 1) return false;
@@ -194,7 +196,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  const bool multiSeat = options.mode == boarddemo::DemoMode::Classic || options.mode == boarddemo::DemoMode::Moorvale;
+  const bool multiSeat =
+      options.mode == boarddemo::DemoMode::Classic || options.mode == boarddemo::DemoMode::Moorvale;
   if (!modeGiven || (multiSeat && (options.seats < 2 || options.seats > 4))) return usage();
   if (!outDir.empty()) ::mkdir(outDir.c_str(), 0755);
   return run(options, shots, window);

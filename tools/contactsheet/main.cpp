@@ -40,7 +40,8 @@ HTEXTURE tex(const std::string& path) {
 }
 
 // Draws a whole picture; centred on (x, y) or with its top-left there.
-void draw(const std::string& path, float x, float y, bool centred = false, float scale = 1.0f, float rot = 0) {
+void draw(const std::string& path, float x, float y, bool centred = false, float scale = 1.0f,
+          float rot = 0) {
   HTEXTURE t = tex(path);
   if (t == 0) return;
   float w = float(theEngine->Texture_GetWidth(t)), h = float(theEngine->Texture_GetHeight(t));
@@ -103,13 +104,40 @@ void sheetPieces() {
   draw("data/gfx/sf_x2_over.dds", 600, 140, true);
   draw("data/gfx/sf1_symbol.dds", 660, 140, true);
   draw("data/gfx/sf1_symbol_glow.dds", 720, 140, true);
-  for (int n = 2; n <= 5; ++n) draw("data/gfx/sf_" + std::to_string(n) + ".dds", 760 + 30 * float(n), 60, true);
-  std::vector<std::string> tiles = {"wk_1", "wk_2", "wk_3", "wk_10", "wk_20", "wk_30", "wk_40", "wk_50", "wk_60",
-                                    "wk_70", "wk_80", "wk_250", "skull_solit_on", "wk_karte", "wk_extrakarten2",
-                                    "wk_extrakarten3", "wk_extrakarten4", "wk_extrakarten5", "wk_kleeblatt",
-                                    "wk_wunschstein", "wk_wunschstein_1", "wk_wunschstein_2", "wk_wunschstein_3",
-                                    "wk_wunschstein_4", "wk_wunschstein_5", "wk_wunschstein_colored",
-                                    "wk_wunschstein_none", "wk_glow", "wk2_glow", "card2_over", "coin", "coin_glow",
+  for (int n = 2; n <= 5; ++n)
+    draw("data/gfx/sf_" + std::to_string(n) + ".dds", 760 + 30 * float(n), 60, true);
+  std::vector<std::string> tiles = {"wk_1",
+                                    "wk_2",
+                                    "wk_3",
+                                    "wk_10",
+                                    "wk_20",
+                                    "wk_30",
+                                    "wk_40",
+                                    "wk_50",
+                                    "wk_60",
+                                    "wk_70",
+                                    "wk_80",
+                                    "wk_250",
+                                    "skull_solit_on",
+                                    "wk_karte",
+                                    "wk_extrakarten2",
+                                    "wk_extrakarten3",
+                                    "wk_extrakarten4",
+                                    "wk_extrakarten5",
+                                    "wk_kleeblatt",
+                                    "wk_wunschstein",
+                                    "wk_wunschstein_1",
+                                    "wk_wunschstein_2",
+                                    "wk_wunschstein_3",
+                                    "wk_wunschstein_4",
+                                    "wk_wunschstein_5",
+                                    "wk_wunschstein_colored",
+                                    "wk_wunschstein_none",
+                                    "wk_glow",
+                                    "wk2_glow",
+                                    "card2_over",
+                                    "coin",
+                                    "coin_glow",
                                     "coin_solit"};
   for (size_t i = 0; i < tiles.size(); ++i)
     draw("data/gfx/" + tiles[i] + ".dds", 40 + 60 * float(i % 16), 380 + 64 * float(i / 16), true, 1.0f,
@@ -130,7 +158,8 @@ void sheetPieces() {
     ++i;
   }
   const char* markers[] = {"braun", "gelb", "rosa", "gruen", "lila", "neutral"};
-  for (int k = 0; k < 6; ++k) draw(std::string("data/gfx/stone_glow_") + markers[k] + ".dds", 780 + 40 * float(k), 700, true);
+  for (int k = 0; k < 6; ++k)
+    draw(std::string("data/gfx/stone_glow_") + markers[k] + ".dds", 780 + 40 * float(k), 700, true);
   draw("data/gfx/coin_solit_collected.dds", 900, 600, true);
   draw("data/gfx/hud_detail_points_red.dds", 940, 600, true);
   label(20, 748, "figures, badges, seat markers, tiles, stones, signs, markers");
@@ -165,27 +194,31 @@ void sheetBoard() {
   const LayoutData& L = theLayout;
   draw("data/UI/gameback.dds", 0, 0);
   for (int s = 0; s < 9; s += 3)
-    draw("data/gfx/wk_" + std::to_string(s / 3 + 1) + ".dds", L.boardNodes[s / 3][s + 1].x, L.boardNodes[s / 3][s + 1].y,
-         true, 1.0f, L.tileRotations[s / 3]);
-  draw("data/gfx/wk_kleeblatt.dds", L.boardNodes[3][2].x, L.boardNodes[3][2].y, true, 1.0f, L.tileRotations[3]);
-  draw("data/gfx/wk_wunschstein.dds", L.boardNodes[4][5].x, L.boardNodes[4][5].y, true, 1.0f, L.tileRotations[4]);
+    draw("data/gfx/wk_" + std::to_string(s / 3 + 1) + ".dds", L.boardNodes[s / 3][s + 1].x,
+         L.boardNodes[s / 3][s + 1].y, true, 1.0f, L.tileRotations[s / 3]);
+  draw("data/gfx/wk_kleeblatt.dds", L.boardNodes[3][2].x, L.boardNodes[3][2].y, true, 1.0f,
+       L.tileRotations[3]);
+  draw("data/gfx/wk_wunschstein.dds", L.boardNodes[4][5].x, L.boardNodes[4][5].y, true, 1.0f,
+       L.tileRotations[4]);
   draw("data/gfx/sf1_x1.dds", L.boardNodes[0][3].x, L.boardNodes[0][3].y, true);
   draw("data/gfx/sf2_x2.dds", L.boardNodes[1][4].x, L.boardNodes[1][4].y, true);
   LayoutPoint g0 = figureGroupOffset(2, 0), g1 = figureGroupOffset(2, 1);
   draw("data/gfx/sf3_x1.dds", L.boardNodes[2][6].x + g0.x, L.boardNodes[2][6].y + g0.y, true, 0.9f);
   draw("data/gfx/sf4_x1.dds", L.boardNodes[2][6].x + g1.x, L.boardNodes[2][6].y + g1.y, true, 0.9f);
   for (int seat = 0; seat < 4; ++seat) {
-    draw("data/gfx/sf" + std::to_string(seat + 1) + "_x1.dds", L.startFields[seat][0].x, L.startFields[seat][0].y, true);
+    draw("data/gfx/sf" + std::to_string(seat + 1) + "_x1.dds", L.startFields[seat][0].x,
+         L.startFields[seat][0].y, true);
     draw("data/gfx/sf_3.dds", L.startFields[seat][0].x + 1, L.startFields[seat][0].y + 2, true);
-    draw("data/gfx/sf" + std::to_string(seat + 1) + "_x2.dds", L.startFields[seat][1].x, L.startFields[seat][1].y, true);
+    draw("data/gfx/sf" + std::to_string(seat + 1) + "_x2.dds", L.startFields[seat][1].x,
+         L.startFields[seat][1].y, true);
   }
   draw("data/gfx/sign3_glow.dds", L.rowColorPositions[2].x, L.rowColorPositions[2].y, true);
   draw("data/gfx/carddeck_4.dds", L.drawPile.x, L.drawPile.y, true);
   hgeFont* f = font(Fonts::Galahad28Outline);
   f->Render(L.drawPileLabel.x, L.drawPileLabel.y, HGETEXT_CENTER, "37");
   for (int k = 0; k < 5; ++k)
-    draw("data/gfx/card_" + std::string(kCardColorNames[k]) + std::to_string(k + 2) + ".dds", L.discardPilePositions[k].x,
-         L.discardPilePositions[k].y, true);
+    draw("data/gfx/card_" + std::string(kCardColorNames[k]) + std::to_string(k + 2) + ".dds",
+         L.discardPilePositions[k].x, L.discardPilePositions[k].y, true);
   draw("data/gfx/hud_hand_red.dds", L.handPanel.x, L.handPanel.y);
   const int hand[8][2] = {{0, 4}, {0, 6}, {1, 2}, {2, 9}, {3, 1}, {3, 5}, {4, 8}, {4, 10}};
   for (int i = 0; i < 8; ++i)
@@ -211,8 +244,9 @@ void sheetBoard() {
   font(Fonts::Galahad28Highlight)->SetColor(0xFFFFFFFF);
   font(Fonts::Galahad28Highlight)->Render(856, 703 - 14, HGETEXT_CENTER, "Exit");
   font(Fonts::Arnold18)->SetColor(0xFFFFFFFF);
-  font(Fonts::Arnold18)->Render(L.helpTextPositions[0].x, L.helpTextPositions[0].y - 9, HGETEXT_CENTER,
-                                "Left click a card to lay it, right click to put it away");
+  font(Fonts::Arnold18)
+      ->Render(L.helpTextPositions[0].x, L.helpTextPositions[0].y - 9, HGETEXT_CENTER,
+               "Left click a card to lay it, right click to put it away");
   draw("data/UI/menucursor2.dds", 600, 300, true);
 }
 
@@ -226,46 +260,58 @@ void sheetMoorvaleAndField() {
   // Moorvale markers and symbols on the small board.
   for (int r = 0; r < 5; ++r) {
     LayoutPoint p = L.moorvaleNodes[r][2];
-    if (p.x >= 0) draw("data/gfx/stone_glow_" + std::string(r == 0 ? "braun" : r == 1 ? "gelb" : r == 2 ? "rosa" : r == 3 ? "gruen" : "lila") + ".dds", p.x / 2, p.y / 2, true, 0.5f);
+    if (p.x >= 0)
+      draw("data/gfx/stone_glow_" +
+               std::string(r == 0   ? "braun"
+                           : r == 1 ? "gelb"
+                           : r == 2 ? "rosa"
+                           : r == 3 ? "gruen"
+                                    : "lila") +
+               ".dds",
+           p.x / 2, p.y / 2, true, 0.5f);
   }
   // Campaign stones on the field.
   for (int p = 0; p < 6; ++p)
     for (int s = 0; s < 11; ++s) {
       char path[64];
-      std::snprintf(path, sizeof path, "data/gfx/stone_%s_%02d.dds", kStoneColorNames[(p + 1) % 7], s == 10 ? 11 : s % 10 + 1);
-      draw(path, 512 + (151 + 100 * float(p)) / 2, (507 - 40 * float(s) - (s == 10 ? 20.0f : 0.0f)) / 2, true, 0.5f);
+      std::snprintf(path, sizeof path, "data/gfx/stone_%s_%02d.dds", kStoneColorNames[(p + 1) % 7],
+                    s == 10 ? 11 : s % 10 + 1);
+      draw(path, 512 + (151 + 100 * float(p)) / 2, (507 - 40 * float(s) - (s == 10 ? 20.0f : 0.0f)) / 2, true,
+           0.5f);
     }
   draw("data/gfx/hud_solit_points.dds", 512 + 977 / 2.0f, 620 / 2.0f, true, 0.5f);
   draw("data/gfx/coin_solit_bg.dds", 512 + 883 / 2.0f, 80 / 2.0f, true, 0.5f);
   // Map fields and way pictures.
-  const std::pair<const char*, LayoutPoint> ways[] = {{"solit_sandsteinweg_normal", {110, 348}},
-                                                      {"solit_granitweg_normal", {220, 473}},
-                                                      {"solit_mondsteinweg_normal", {305, 311}},
-                                                      {"solit_diamnatweg_normal", {453, 493}},
-                                                      {"solit_start_normal", {118, 556}},
-                                                      {"solit_ziel_normal", {576, 350}}};
-  for (const auto& w : ways) draw(std::string("data/UI/") + w.first + ".dds", w.second.x / 2, 384 + w.second.y / 2, false, 0.5f);
+  const std::pair<const char*, LayoutPoint> ways[] = {
+      {"solit_sandsteinweg_normal", {110, 348}}, {"solit_granitweg_normal", {220, 473}},
+      {"solit_mondsteinweg_normal", {305, 311}}, {"solit_diamnatweg_normal", {453, 493}},
+      {"solit_start_normal", {118, 556}},        {"solit_ziel_normal", {576, 350}}};
+  for (const auto& w : ways)
+    draw(std::string("data/UI/") + w.first + ".dds", w.second.x / 2, 384 + w.second.y / 2, false, 0.5f);
   for (int i = 0; i < CampaignMapPositions; ++i) {
     bool big = i == 0 || i == 4 || i == 9 || i == 14;
     std::string look = i < 6 ? "aktivated" : i == 6 ? "selected" : "deaktivated";
-    draw(std::string("data/UI/solit_weg_") + (big ? "big_" : "small_") + look + ".dds", L.campaignMapPositions[i].x / 2,
-         384 + L.campaignMapPositions[i].y / 2, false, 0.5f);
+    draw(std::string("data/UI/solit_weg_") + (big ? "big_" : "small_") + look + ".dds",
+         L.campaignMapPositions[i].x / 2, 384 + L.campaignMapPositions[i].y / 2, false, 0.5f);
   }
-  draw("data/UI/solit_druide.dds", (L.campaignMapPositions[6].x - 35) / 2, 384 + (L.campaignMapPositions[6].y - 45) / 2,
-       false, 0.5f);
+  draw("data/UI/solit_druide.dds", (L.campaignMapPositions[6].x - 35) / 2,
+       384 + (L.campaignMapPositions[6].y - 45) / 2, false, 0.5f);
 }
 
 void sheetFonts() {
   clear();
-  static const char* names[Fonts::Count] = {"Galahad42",        "Galahad42Highlight", "Galahad28",      "Galahad28Highlight",
-                                            "Arnold18",         "Galahad42Outline",   "Galahad42glow",  "Galahad28Outline",
-                                            "Arial12",          "Galahad28Space",     "Galahad28SpaceGlow"};
+  static const char* names[Fonts::Count] = {"Galahad42",          "Galahad42Highlight", "Galahad28",
+                                            "Galahad28Highlight", "Arnold18",           "Galahad42Outline",
+                                            "Galahad42glow",      "Galahad28Outline",   "Arial12",
+                                            "Galahad28Space",     "Galahad28SpaceGlow"};
   float y = 10;
   for (int i = 0; i < Fonts::Count; ++i) {
     hgeFont* f = font(i);
-    f->SetColor(i == 6 || i == 10 ? 0xFFFFC040 : (i == 4 || i == 5 || i == 7 || i == 8 ? 0xFFFFFFFF : 0xFFD7E884));
+    f->SetColor(i == 6 || i == 10 ? 0xFFFFC040
+                                  : (i == 4 || i == 5 || i == 7 || i == 8 ? 0xFFFFFFFF : 0xFFD7E884));
     char line[256];
-    std::snprintf(line, sizeof line, "%s: Druvan 0123456789 * _ : . = - / ( ) x \xC4\xD6\xDC\xDF\xE4\xF6\xFC", names[i]);
+    std::snprintf(line, sizeof line, "%s: Druvan 0123456789 * _ : . = - / ( ) x \xC4\xD6\xDC\xDF\xE4\xF6\xFC",
+                  names[i]);
     f->Render(10, y, HGETEXT_LEFT, line);
     if (i == 6) font(5)->Render(10, y, HGETEXT_LEFT, line);  // the outline pass over its glow
     y += f->GetHeight() + 6;
@@ -310,14 +356,17 @@ void sheetControls() {
   draw("data/UI/editboxsmall.dds", 20, 380);
   int i = 0;
   for (const char* b : {"chat_up", "chat_down", "chat_enter", "tut_left", "tut_right"})
-    for (const char* look : {"norm", "over", "pressed"}) draw(std::string("data/Gfx/") + b + "_" + look + ".dds", 260 + 45 * float(i++), 385);
+    for (const char* look : {"norm", "over", "pressed"})
+      draw(std::string("data/Gfx/") + b + "_" + look + ".dds", 260 + 45 * float(i++), 385);
   draw("data/gfx/gameover.dds", 20, 430, false, 0.5f);
   draw("data/gfx/level2.dds", 290, 430, false, 0.5f);
   draw("data/gfx/solit_zielstein.dds", 560, 430, false, 0.5f);
   draw("data/gfx/solit_ziel_erreicht.dds", 20, 520, false, 0.5f);
   draw("data/gfx/solit_3_ws_einer_farbe.dds", 290, 520, false, 0.5f);
   draw("data/gfx/solit_kartenfolge.dds", 560, 580, false, 0.5f);
-  for (int n = 3; n <= 10; ++n) draw("data/gfx/solit_" + std::to_string(n) + "er.dds", 820 + 50 * float((n - 3) % 4), 440 + 60 * float((n - 3) / 4), false, 0.7f);
+  for (int n = 3; n <= 10; ++n)
+    draw("data/gfx/solit_" + std::to_string(n) + "er.dds", 820 + 50 * float((n - 3) % 4),
+         440 + 60 * float((n - 3) / 4), false, 0.7f);
   draw("data/gfx/tut_karte.dds", 850, 600);
   draw("data/gfx/tut_figur.dds", 920, 600);
   draw("data/UI/menucursor.dds", 850, 700, true);
@@ -344,10 +393,17 @@ struct Sheet {
 };
 
 const Sheet kSheets[] = {
-    {"cards", sheetCards},   {"pieces", sheetPieces}, {"panels", sheetPanels},
-    {"board", sheetBoard},   {"boards", sheetMoorvaleAndField},
-    {"fonts", sheetFonts},   {"menu", sheetMenu},     {"controls", sheetControls},
-    {"screens1", [] { sheetScreens(0); }}, {"screens2", [] { sheetScreens(1); }}, {"screens3", [] { sheetScreens(2); }},
+    {"cards", sheetCards},
+    {"pieces", sheetPieces},
+    {"panels", sheetPanels},
+    {"board", sheetBoard},
+    {"boards", sheetMoorvaleAndField},
+    {"fonts", sheetFonts},
+    {"menu", sheetMenu},
+    {"controls", sheetControls},
+    {"screens1", [] { sheetScreens(0); }},
+    {"screens2", [] { sheetScreens(1); }},
+    {"screens3", [] { sheetScreens(2); }},
 };
 
 bool frame() { return false; }
@@ -361,7 +417,8 @@ bool render() {
     draw(gSingle, 0, 0);
     theEngine->Gfx_EndScene();
     std::string path = gOut + "/picture.png";
-    if (!theEngine->Gfx_SaveScreenshot(path.c_str())) std::fprintf(stderr, "contactsheet: cannot write %s\n", path.c_str());
+    if (!theEngine->Gfx_SaveScreenshot(path.c_str()))
+      std::fprintf(stderr, "contactsheet: cannot write %s\n", path.c_str());
     return false;
   }
   if (f < 1 || size_t(f) > sizeof kSheets / sizeof kSheets[0]) return false;
@@ -369,7 +426,8 @@ bool render() {
   kSheets[f - 1].render();
   theEngine->Gfx_EndScene();
   std::string path = gOut + "/" + kSheets[f - 1].name + ".png";
-  if (!theEngine->Gfx_SaveScreenshot(path.c_str())) std::fprintf(stderr, "contactsheet: cannot write %s\n", path.c_str());
+  if (!theEngine->Gfx_SaveScreenshot(path.c_str()))
+    std::fprintf(stderr, "contactsheet: cannot write %s\n", path.c_str());
   return false;
 }
 

@@ -6,8 +6,7 @@
 
 namespace xq::druvan::soak {
 
-CampaignSoakSeat::CampaignSoakSeat(Match* m, int seat, float seed)
-    : Player(m, seat, false), own_(seed) {}
+CampaignSoakSeat::CampaignSoakSeat(Match* m, int seat, float seed) : Player(m, seat, false), own_(seed) {}
 
 void CampaignSoakSeat::requestDecision(Match*, int, int newPhase) {
   switch (newPhase) {
@@ -56,8 +55,8 @@ void CampaignSoakSeat::answer(Match& m) {
         if (card != nullptr && m.canPlayCard(card, rows[card->colour])) playable.push_back(i);
       }
       discard_ = playable.empty() || pick(12) == 0;
-      playIndex_ = discard_ ? pick(hand.count) : playable[static_cast<size_t>(pick(
-                                                     static_cast<int>(playable.size())))];
+      playIndex_ = discard_ ? pick(hand.count)
+                            : playable[static_cast<size_t>(pick(static_cast<int>(playable.size())))];
       break;
     }
     case PhaseChoosePiece:
@@ -74,11 +73,12 @@ void CampaignSoakSeat::answer(Match& m) {
       std::vector<Color*> free;
       for (int c = 0; c < MaxColors; ++c) {
         if (m.colors[c].index < 0) continue;
-        if (m.campaignPathForColor(c) < 0 && !(c == 5 && m.campaignWay == 3 && m.campaignField == 1)) continue;
+        if (m.campaignPathForColor(c) < 0 && !(c == 5 && m.campaignWay == 3 && m.campaignField == 1))
+          continue;
         if (pieceForColorInMatch(&m, c) == nullptr) free.push_back(&m.colors[c]);
       }
-      colour_ = free.empty() ? firstFreeColor()
-                             : free[static_cast<size_t>(pick(static_cast<int>(free.size())))];
+      colour_ =
+          free.empty() ? firstFreeColor() : free[static_cast<size_t>(pick(static_cast<int>(free.size())))];
       break;
     }
     case PhaseChoosePathToMove: {
@@ -127,9 +127,7 @@ Piece* CampaignSoakSeat::choosePiece(Match*, Card*) { return piece_; }
 
 Color* CampaignSoakSeat::chooseColorForPiece(Match*, Piece*) { return colour_; }
 
-int* CampaignSoakSeat::choosePathToMove(Match*, Card*) {
-  return pathSlot_ >= 0 ? &pathSlot_ : nullptr;
-}
+int* CampaignSoakSeat::choosePathToMove(Match*, Card*) { return pathSlot_ >= 0 ? &pathSlot_ : nullptr; }
 
 int CampaignSoakSeat::takeChosenPathColor() {
   const int c = pathColour_;

@@ -61,7 +61,8 @@ std::string checkInvariants(const Match& m) {
       if (p->rows[c].rowDirection(nullptr) == 2) why << "seat " << s << " row " << c << " broken; ";
       for (int i = 0; i < p->rows[c].count; ++i) {
         const Card* card = p->rows[c].data[i];
-        if (card != nullptr && card->colour != c) why << "row " << c << " holds colour " << card->colour << "; ";
+        if (card != nullptr && card->colour != c)
+          why << "row " << c << " holds colour " << card->colour << "; ";
       }
     }
     if (p->hand.count > m.handSize) why << "seat " << s << " hand over size; ";

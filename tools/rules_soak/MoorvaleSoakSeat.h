@@ -88,7 +88,9 @@ class MoorvaleSoakSeat : public Player {
   }
 
  private:
-  static int pick(Match* m, int n) { return n > 0 ? static_cast<int>(m->random.next() % static_cast<uint32_t>(n)) : 0; }
+  static int pick(Match* m, int n) {
+    return n > 0 ? static_cast<int>(m->random.next() % static_cast<uint32_t>(n)) : 0;
+  }
 };
 
 }  // namespace xq::druvan::soak

@@ -80,7 +80,8 @@ class RecordMirror {
         for (int k = 0; k < MaxPathSteps; ++k) {
           const Bonus* a = host.steps[c][k].bonus;
           const Bonus* b = client_->steps[c][k].bonus;
-          if ((a ? a->kind : -1) != (b ? b->kind : -1)) setupError_ = "the client's tiles differ from the host's";
+          if ((a ? a->kind : -1) != (b ? b->kind : -1))
+            setupError_ = "the client's tiles differ from the host's";
         }
       }
     }

@@ -26,9 +26,8 @@ bool parseSeeds(const char* text, uint32_t& first, uint32_t& last) {
 
 void reportUnfinished(uint64_t seed, int maxUpdates, const Match& m) {
   const Player* seat = m.currentPlayer;
-  std::fprintf(stderr, "seed %" PRIu64 ": no end within %d updates (seat %d phase %d)\n", seed,
-               maxUpdates, seat != nullptr ? seat->getIndex() : -1,
-               seat != nullptr ? seat->phase : -99);
+  std::fprintf(stderr, "seed %" PRIu64 ": no end within %d updates (seat %d phase %d)\n", seed, maxUpdates,
+               seat != nullptr ? seat->getIndex() : -1, seat != nullptr ? seat->phase : -99);
 }
 
 }  // namespace xq::druvan::soak

@@ -9,15 +9,11 @@ namespace {
 
 int64_t seatOf(const Player* p) { return p != nullptr ? p->getIndex() : -1; }
 
-int64_t cardId(const Card* c) {
-  return c != nullptr ? (c->deck * 100 + c->colour) * 100 + c->value : -1;
-}
+int64_t cardId(const Card* c) { return c != nullptr ? (c->deck * 100 + c->colour) * 100 + c->value : -1; }
 
 int64_t pieceId(const Piece* piece) {
   if (piece == nullptr) return -1;
-  const int64_t where = piece->step != nullptr
-                            ? piece->step->pathIndex * 100 + piece->step->position
-                            : -1;
+  const int64_t where = piece->step != nullptr ? piece->step->pathIndex * 100 + piece->step->position : -1;
   return (piece->kind + 10) * 100000 + where;
 }
 

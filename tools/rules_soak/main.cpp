@@ -208,12 +208,10 @@ int main(int argc, char** argv) {
     m->listener = nullptr;
     ++matches;
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf(
-      "mode=%s seats=%d matches=%" PRIu64 " violations=%" PRIu64 " unfinished=%" PRIu64
-      " updates=%" PRIu64 " events=%" PRIu64 " hash=%016" PRIx64 " matches_per_sec=%.1f\n",
-      spec->name, seats, matches, violations, unfinished, updates, transcript.events,
-      transcript.hash, seconds > 0 ? static_cast<double>(matches) / seconds : 0.0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("mode=%s seats=%d matches=%" PRIu64 " violations=%" PRIu64 " unfinished=%" PRIu64
+              " updates=%" PRIu64 " events=%" PRIu64 " hash=%016" PRIx64 " matches_per_sec=%.1f\n",
+              spec->name, seats, matches, violations, unfinished, updates, transcript.events, transcript.hash,
+              seconds > 0 ? static_cast<double>(matches) / seconds : 0.0);
   return violations == 0 && unfinished == 0 ? 0 : 1;
 }

@@ -10,11 +10,11 @@ using bytes = std::vector<std::uint8_t>;
 
 // A "fmt " chunk's fields; the extensible tag writes the 40-byte form with its mask.
 struct waveformat {
-    std::uint16_t tag = 1;
-    std::uint16_t channels = 1;
-    std::uint32_t rate = 22050;
-    std::uint16_t bits = 16;
-    std::uint32_t mask = 0;
+  std::uint16_t tag = 1;
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 22050;
+  std::uint16_t bits = 16;
+  std::uint32_t mask = 0;
 };
 
 // One chunk: id, the length written in its header, its payload and the pad byte
@@ -37,16 +37,16 @@ void writeogg(const std::string& path, int channels, long rate, double seconds, 
 
 // A fresh folder under the temporary directory, removed by the destructor.
 class tempfolder {
-public:
-    tempfolder();
-    ~tempfolder();
-    tempfolder(const tempfolder&) = delete;
-    tempfolder& operator=(const tempfolder&) = delete;
+ public:
+  tempfolder();
+  ~tempfolder();
+  tempfolder(const tempfolder&) = delete;
+  tempfolder& operator=(const tempfolder&) = delete;
 
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
+  std::string path(const std::string& name) const { return m_path + "/" + name; }
 
-private:
-    std::string m_path;
+ private:
+  std::string m_path;
 };
 
-} // namespace voxtest
+}  // namespace voxtest

@@ -13,11 +13,11 @@ namespace voxtest {
 // One output device as the staged table shows it. Every device that opens is a real
 // OpenAL Soft loopback device, so sounds really play and the test renders them.
 struct stageddevice {
-    std::string enumerated;   // the name in the enumeration list
-    std::string specifier;    // what the opened device calls itself
-    int opens = -1;           // how many opens succeed; -1 every one
-    int contexts = -1;        // how many context creations succeed; -1 every one
-    unsigned sources = 256;   // what the source probe can make
+  std::string enumerated;  // the name in the enumeration list
+  std::string specifier;   // what the opened device calls itself
+  int opens = -1;          // how many opens succeed; -1 every one
+  int contexts = -1;       // how many context creations succeed; -1 every one
+  unsigned sources = 256;  // what the source probe can make
 };
 
 // Stages the devices, the default name (null for none) and whether the enumeration
@@ -43,4 +43,4 @@ std::vector<short> render(int frames);
 void capturelog();
 const std::vector<std::string>& loglines();
 
-} // namespace voxtest
+}  // namespace voxtest

@@ -18,38 +18,36 @@ constexpr int Planner = 0;
 constexpr int Opponent = 1;
 
 inline PositionTuple tuple(int a, int b, int c, int d, int e) {
-    return PositionTuple{static_cast<std::int8_t>(a), static_cast<std::int8_t>(b),
-                         static_cast<std::int8_t>(c), static_cast<std::int8_t>(d),
-                         static_cast<std::int8_t>(e), 0};
+  return PositionTuple{static_cast<std::int8_t>(a), static_cast<std::int8_t>(b), static_cast<std::int8_t>(c),
+                       static_cast<std::int8_t>(d), static_cast<std::int8_t>(e), 0};
 }
 
 // The five colours' positions as "(a,b,c,d,e)".
 inline std::string text(const PositionTuple& t) {
-    std::string s = "(";
-    for (int c = 0; c < PlanColors; ++c)
-        s += std::to_string(t[static_cast<std::size_t>(c)]) + (c + 1 < PlanColors ? "," : ")");
-    return s;
+  std::string s = "(";
+  for (int c = 0; c < PlanColors; ++c)
+    s += std::to_string(t[static_cast<std::size_t>(c)]) + (c + 1 < PlanColors ? "," : ")");
+  return s;
 }
 
 // Lays every card left in the draw pile on its discard pile, so that no card
 // is unseen and each line can count only on the cards in hand.
 inline void discardDrawPile(PlanningTable& table) {
-    while (table.match.drawPile.count > 0) {
-        Card* c = table.match.drawPile.top();
-        table.toDiscard(c->deck, c->colour, c->value);
-    }
+  while (table.match.drawPile.count > 0) {
+    Card* c = table.match.drawPile.top();
+    table.toDiscard(c->deck, c->colour, c->value);
+  }
 }
 
 // Starts a classic match with the base player's random seats.
 inline void startWithBaseSeats(Match& m, int seats) {
-    m.start(MatchModeClassic, 0, 0);
-    for (int s = 0; s < seats; ++s) {
-        auto* p = new Player(&m, s, false);
-        if (!m.addPlayer(s, p))
-            delete p;
-    }
-    m.begin();
-    m.update(true);
+  m.start(MatchModeClassic, 0, 0);
+  for (int s = 0; s < seats; ++s) {
+    auto* p = new Player(&m, s, false);
+    if (!m.addPlayer(s, p)) delete p;
+  }
+  m.begin();
+  m.update(true);
 }
 
 }  // namespace xq::druvan::testing

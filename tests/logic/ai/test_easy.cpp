@@ -87,11 +87,16 @@ class EasyTable {
  private:
   CardStack* stackFor(int location, int index, int colour) {
     switch (location) {
-      case LocationDrawPile: return &match.drawPile;
-      case LocationDiscardPile: return &match.discardPiles[index];
-      case LocationHand: return &match.players[index]->hand;
-      case LocationRow: return &match.players[index]->rows[colour];
-      default: return nullptr;
+      case LocationDrawPile:
+        return &match.drawPile;
+      case LocationDiscardPile:
+        return &match.discardPiles[index];
+      case LocationHand:
+        return &match.players[index]->hand;
+      case LocationRow:
+        return &match.players[index]->rows[colour];
+      default:
+        return nullptr;
     }
   }
 };
@@ -351,8 +356,7 @@ TEST(EasyPlayer, RandomCardWhenNothingIsPlanned) {
     EXPECT_EQ(lists, 1);
 
     t.easy->chooseCard(&t.match);
-    EXPECT_EQ(expected->location,
-              c.kind == EasyDecision::Play ? LocationRow : LocationDiscardPile);
+    EXPECT_EQ(expected->location, c.kind == EasyDecision::Play ? LocationRow : LocationDiscardPile);
     EXPECT_EQ(t.match.lastCardDiscarded, c.kind == EasyDecision::Discard);
   }
 }

@@ -27,8 +27,8 @@ std::vector<Step> path(const MoorvalePlanTree& tree, int32_t node, int32_t ances
   std::vector<Step> steps;
   for (int32_t i = node; i >= 0 && i != ancestor; i = tree.node(i).parent) {
     const MoorvalePlanNode& n = tree.node(i);
-    steps.insert(steps.begin(), {n.pieceIndex, n.targetCode, n.cardColor, n.cardValue,
-                                 n.isExtraMove() ? 1 : 0, n.value});
+    steps.insert(steps.begin(),
+                 {n.pieceIndex, n.targetCode, n.cardColor, n.cardValue, n.isExtraMove() ? 1 : 0, n.value});
   }
   if (node >= 0 && node != ancestor) steps.push_back({-9, 0, 0, 0, 0, 0});  // marks a found node
   return steps;

@@ -269,7 +269,8 @@ TEST(MoorvalePlayer, DiscardBonusAnswerIsAppliedByTheTurnMachine) {
     EXPECT_EQ(t.ai->phase, c.expectedPhase);
     ASSERT_EQ(log.changes.size(), 2u);
     EXPECT_EQ(log.changes[0].second, PhaseChooseToUseDiscardBonus);
-    EXPECT_EQ(log.changes[1], std::make_pair(static_cast<int>(PhaseChooseToUseDiscardBonus), c.expectedPhase));
+    EXPECT_EQ(log.changes[1],
+              std::make_pair(static_cast<int>(PhaseChooseToUseDiscardBonus), c.expectedPhase));
     // The answer is taken once.
     EXPECT_EQ(t.ai->takeDiscardBonusAnswer(), PhaseNone);
     t.match->listener = nullptr;

@@ -30,8 +30,8 @@ std::vector<ChildSpec> childrenOf(const MoorvalePlanTree& tree, int32_t index) {
     const int32_t c = n.firstChild + k;
     const MoorvalePlanNode& child = tree.node(c);
     const MoorvaleCell* cell = tree.targetCell(c);
-    out.push_back({child.cardColor, child.cardValue, child.pieceIndex, cell->row, cell->column,
-                   child.isExtraMove()});
+    out.push_back(
+        {child.cardColor, child.cardValue, child.pieceIndex, cell->row, cell->column, child.isExtraMove()});
   }
   return out;
 }
@@ -63,9 +63,8 @@ TEST(MoorvaleSearchShape, DepthAndMaskByLevelAndPiecesOnStart) {
     int level, onStart, depth, mask;
   };
   const Case cases[] = {
-      {2, 5, 4, 12}, {2, 4, 4, 12}, {2, 3, 4, 14}, {2, 2, 3, 15}, {2, 0, 3, 15},
-      {3, 5, 6, 12}, {3, 4, 6, 12}, {3, 3, 5, 14}, {3, 1, 4, 15},
-      {4, 5, 3, 12}, {4, 3, 3, 14}, {4, 0, 3, 15},
+      {2, 5, 4, 12}, {2, 4, 4, 12}, {2, 3, 4, 14}, {2, 2, 3, 15}, {2, 0, 3, 15}, {3, 5, 6, 12},
+      {3, 4, 6, 12}, {3, 3, 5, 14}, {3, 1, 4, 15}, {4, 5, 3, 12}, {4, 3, 3, 14}, {4, 0, 3, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " on start " << c.onStart);
@@ -82,7 +81,7 @@ TEST(MoorvaleSearchShape, DepthIsCappedByDrawsLeftPerSeat) {
     int expected;
   };
   const Case cases[] = {{6, 5.0f / 3.0f, 2}, {3, 5.0f / 3.0f, 2}, {4, 0.0f, 1},
-                        {6, 10.0f, 6},        {3, 2.0f, 3},         {6, 4.99f, 5}};
+                        {6, 10.0f, 6},       {3, 2.0f, 3},        {6, 4.99f, 5}};
   for (const Case& c : cases) EXPECT_EQ(moorvaleCappedDepth(c.depth, c.perSeat), c.expected) << c.perSeat;
 }
 
@@ -106,10 +105,9 @@ TEST(MoorvalePlanTree, RootMovesFromTheStartCell) {
   MoorvaleTable t(2, 2);
   t.setHand(0, {{0, 2}});
   MoorvalePlanTree tree(t.match.get(), t.ai, shape(4, 12));
-  expectChildren(childrenOf(tree, MoorvalePlanTree::Root), {{0, 2, 4, 0, 0, false},
-                                                            {0, 2, 4, 2, 0, false},
-                                                            {0, 2, 3, 0, 0, false},
-                                                            {0, 2, 3, 2, 0, false}});
+  expectChildren(
+      childrenOf(tree, MoorvalePlanTree::Root),
+      {{0, 2, 4, 0, 0, false}, {0, 2, 4, 2, 0, false}, {0, 2, 3, 0, 0, false}, {0, 2, 3, 2, 0, false}});
   // One card in hand: nothing to lay below the first move.
   EXPECT_EQ(tree.size(), 5);
   // Pieces on the start cell score nothing; the symbol set without symbols gives -4.

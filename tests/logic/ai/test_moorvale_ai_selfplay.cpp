@@ -83,8 +83,8 @@ Outcome play(float seed, const std::vector<int>& levels) {
       break;
     }
     Player* seat = m->currentPlayer;
-    const bool cardQuestion = seat != nullptr && seat->phase == PhasePlayCard &&
-                              seat->getType() == PlayerTypeMoorvale;
+    const bool cardQuestion =
+        seat != nullptr && seat->phase == PhasePlayCard && seat->getType() == PlayerTypeMoorvale;
     if (seat != nullptr && seat->getType() != PlayerTypeMoorvale) {
       soak::MoorvaleSoakSeat::answerDiscardBonus(*m);
     }

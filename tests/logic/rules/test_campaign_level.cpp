@@ -29,8 +29,7 @@ CampaignLevel levelOf(int way, int field) {
 }  // namespace
 
 TEST(CampaignLevelTest, EveryFieldIsComplete) {
-  const int tileCounts[20] = {12, 16, 12, 20, 20, 25, 18, 14, 30, 25,
-                              30, 21, 24, 35, 37, 36, 9,  16, 30, 42};
+  const int tileCounts[20] = {12, 16, 12, 20, 20, 25, 18, 14, 30, 25, 30, 21, 24, 35, 37, 36, 9, 16, 30, 42};
   const auto fields = allFields();
   ASSERT_EQ(fields.size(), 20u);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -117,7 +116,7 @@ TEST(CampaignLevelTest, RewardTiers) {
     int solBonusPoints, solBonusRepeat, doublePieces, symbolPieces;
   };
   const Case cases[] = {
-      {0, 1000, 0, 1, 0, 1, 0}, {0, 1900, 1, 2, 0, 1, 0}, {0, 2750, 17, 6, 0, 5, 0},
+      {0, 1000, 0, 1, 0, 1, 0},  {0, 1900, 1, 2, 0, 1, 0}, {0, 2750, 17, 6, 0, 5, 0},
       {0, 5000, 17, 6, 0, 5, 0}, {1, 7330, 7, 2, 3, 1, 1}, {3, 40000, 1, 0, 0, 0, 0},
       {3, 0, 0, 0, 0, 0, 0},
   };
@@ -138,8 +137,8 @@ TEST(CampaignLevelTest, RewardTiers) {
 
 TEST(CampaignLevelTest, ChapterEndOfWayOne) {
   const CampaignLevel lv = levelOf(1, 4);
-  const int total = 6000 + lv.chapterBonus() + 2 * lv.extraPieceMultiplier() +
-                    1 * lv.solBonusMultiplier() + 10 * lv.addcardsMultiplier() + lv.coinPoints(15);
+  const int total = 6000 + lv.chapterBonus() + 2 * lv.extraPieceMultiplier() + 1 * lv.solBonusMultiplier() +
+                    10 * lv.addcardsMultiplier() + lv.coinPoints(15);
   EXPECT_EQ(total, 7330);
   EXPECT_EQ(lv.rewardTierIndex(total), 7);
 }
@@ -150,11 +149,10 @@ TEST(CampaignLevelTest, CoinPoints) {
     int coins;
     int points;
   };
-  const Case cases[] = {{1, 0, 0},    {1, -3, 0},   {1, 10, 0},   {1, 11, 10},
+  const Case cases[] = {{1, 0, 0},    {1, -3, 0},   {1, 10, 0},    {1, 11, 10},
                         {1, 21, 800}, {1, 25, 800}, {2, 25, 1400}, {3, 25, 2800}};
   for (const Case& c : cases) {
-    EXPECT_EQ(levelOf(c.way, 0).coinPoints(c.coins), c.points)
-        << "way " << c.way << " coins " << c.coins;
+    EXPECT_EQ(levelOf(c.way, 0).coinPoints(c.coins), c.points) << "way " << c.way << " coins " << c.coins;
   }
 }
 

@@ -51,8 +51,8 @@ TEST(MatchSetupTest, ClassicPlacementFollowsTheShuffledOrder) {
       const uint32_t j = r.next() % 25;
       std::swap(order[i], order[j]);
     }
-    const int kinds[25] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 13, 13, 13, 13, 13, 13, 13, 13, 13,
-                           1, 1, 2, 2, 2, 3, 3};
+    const int kinds[25] = {0,  0,  0,  0,  0,  0, 0, 0, 0, 13, 13, 13, 13,
+                           13, 13, 13, 13, 13, 1, 1, 2, 2, 2,  3,  3};
     int k = 0;
     for (int c = 0; c < 5; ++c) {
       for (int p = 0; p < 9; ++p) {
@@ -84,8 +84,9 @@ TEST(MatchSetupTest, StartConsumesTheGeneratorInAFixedOrder) {
   // Two peers making the same calls hold the same draw pile.
   Match peer(MatchModeClassic, 0.625f, -1, -1);
   peer.start(MatchModeClassic, 0, 0);
-  for (int i = 0; i < 110; ++i) EXPECT_EQ(peer.drawPile.data[i] - &peer.cards[0][0][0],
-                                         classic.drawPile.data[i] - &classic.cards[0][0][0]);
+  for (int i = 0; i < 110; ++i)
+    EXPECT_EQ(peer.drawPile.data[i] - &peer.cards[0][0][0],
+              classic.drawPile.data[i] - &classic.cards[0][0][0]);
 
   // A start after a seat joined is ignored.
   auto seated = classicMatch(2, 0.3f);

@@ -45,7 +45,8 @@ void expectCellListsAgree(const Match& m) {
   std::map<const MoorvaleCell*, std::vector<Bonus*>> byCell;
   for (Bonus* tile : m.moorvaleBonuses) byCell[tile->cell].push_back(tile);
   const MoorvaleBoard& b = *m.moorvaleBoard;
-  for (const MoorvaleCell* cell : b.cells) EXPECT_EQ(cell->bonuses, byCell[cell]) << cell->row << "," << cell->column;
+  for (const MoorvaleCell* cell : b.cells)
+    EXPECT_EQ(cell->bonuses, byCell[cell]) << cell->row << "," << cell->column;
   EXPECT_EQ(b.startCell->bonuses, byCell[b.startCell]);
 }
 
@@ -68,13 +69,12 @@ TEST(MoorvaleBoardBuild, TilesLieWhereTheWalkPutsThem) {
     int first, last, row, column, kind;  // kind -1: drawn from the bag
   };
   const Place places[] = {
-      {0, 4, 0, 1, 21},   {5, 5, 0, 2, -1},   {6, 6, 0, 4, -1},   {7, 11, 0, 5, 22},
-      {12, 12, 0, 7, -1}, {13, 13, 0, 8, -1}, {14, 14, 1, 1, -1}, {15, 19, 1, 2, 23},
-      {20, 20, 1, 4, -1}, {21, 21, 1, 5, -1}, {22, 22, 1, 7, -1}, {23, 23, 1, 8, -1},
-      {24, 24, 2, 1, -1}, {25, 25, 2, 2, -1}, {26, 26, 2, 4, -1}, {27, 27, 2, 5, -1},
-      {28, 28, 2, 7, -1}, {29, 29, 2, 8, -1}, {30, 34, 3, 1, 24}, {35, 35, 3, 2, -1},
-      {36, 36, 3, 4, -1}, {37, 37, 3, 5, -1}, {38, 38, 3, 7, -1}, {39, 39, 3, 8, -1},
-      {40, 40, 4, 2, -1}, {41, 45, 4, 5, 25}, {46, 46, 4, 8, -1},
+      {0, 4, 0, 1, 21},   {5, 5, 0, 2, -1},   {6, 6, 0, 4, -1},   {7, 11, 0, 5, 22},  {12, 12, 0, 7, -1},
+      {13, 13, 0, 8, -1}, {14, 14, 1, 1, -1}, {15, 19, 1, 2, 23}, {20, 20, 1, 4, -1}, {21, 21, 1, 5, -1},
+      {22, 22, 1, 7, -1}, {23, 23, 1, 8, -1}, {24, 24, 2, 1, -1}, {25, 25, 2, 2, -1}, {26, 26, 2, 4, -1},
+      {27, 27, 2, 5, -1}, {28, 28, 2, 7, -1}, {29, 29, 2, 8, -1}, {30, 34, 3, 1, 24}, {35, 35, 3, 2, -1},
+      {36, 36, 3, 4, -1}, {37, 37, 3, 5, -1}, {38, 38, 3, 7, -1}, {39, 39, 3, 8, -1}, {40, 40, 4, 2, -1},
+      {41, 45, 4, 5, 25}, {46, 46, 4, 8, -1},
   };
   auto m = builtMatch(0.75f);
   ASSERT_EQ(m->moorvaleBonuses.size(), 47u);
@@ -102,7 +102,8 @@ TEST(MoorvaleBoardBuild, HasFortyFourActiveCellsAndFivePathEnds) {
   const std::vector<std::pair<int, int>> inactive = {{3, 3}, {4, 0}, {4, 1}, {4, 3}, {4, 4}, {4, 7}};
   int active = 0, ends = 0;
   for (const MoorvaleCell* cell : b.cells) {
-    const bool off = std::count(inactive.begin(), inactive.end(), std::make_pair(cell->row, cell->column)) > 0;
+    const bool off =
+        std::count(inactive.begin(), inactive.end(), std::make_pair(cell->row, cell->column)) > 0;
     EXPECT_EQ(cell->active, !off) << cell->row << "," << cell->column;
     if (!cell->active) {
       EXPECT_TRUE(cell->successors.empty());
@@ -341,7 +342,8 @@ TEST(MoorvaleLayout, ImportRefusesLayoutsThisBoardCannotHold) {
     layout.rows[c.entry] = c.row;
     layout.columns[c.entry] = c.column;
     const Layout own = exported(*client);
-    EXPECT_FALSE(client->moorvaleBoard->importBonusLayout(layout.kinds, layout.rows, layout.columns)) << c.what;
+    EXPECT_FALSE(client->moorvaleBoard->importBonusLayout(layout.kinds, layout.rows, layout.columns))
+        << c.what;
     EXPECT_FALSE(client->moorvaleBoard->layoutImported) << c.what;
     EXPECT_TRUE(sameLayout(own, exported(*client))) << c.what;
     expectCellListsAgree(*client);

@@ -69,7 +69,7 @@ TEST(PlayerTest, FanOutGoesToSeatsInOrderThenTheListener) {
   log.clear();
   m.notifyColorChosen(&m, m.players[2], nullptr, &m.colors[3]);
   m.notifyCardDrawn(&m, m.players[2], &m.drawPile, nullptr);
-  const EventLog expected2 = {"seat0:colour3", "seat2:colour3", "screen:colour3",
+  const EventLog expected2 = {"seat0:colour3",    "seat2:colour3",    "screen:colour3",
                               "seat0:drawn-none", "seat2:drawn-none", "screen:drawn-none"};
   EXPECT_EQ(log, expected2);
 }

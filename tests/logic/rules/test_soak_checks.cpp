@@ -20,8 +20,7 @@ TEST(SoakChecksTest, FlagsEachKindOfFault) {
       {"a card in two stacks",
        [](Match& m) { m.players[1]->rows[m.players[0]->hand.at(0)->colour].push(m.players[0]->hand.at(0)); },
        "two stacks"},
-      {"a card whose location lies",
-       [](Match& m) { m.drawPile.top()->location = LocationHand; },
+      {"a card whose location lies", [](Match& m) { m.drawPile.top()->location = LocationHand; },
        "lies elsewhere"},
       {"a null inside a stack", [](Match& m) { m.players[0]->hand.data[3] = nullptr; }, "null"},
       {"a broken row",
@@ -34,8 +33,7 @@ TEST(SoakChecksTest, FlagsEachKindOfFault) {
          }
        },
        "broken"},
-      {"a piece its step does not list",
-       [](Match& m) { m.players[0]->pieces[0]->step = &m.steps[0][3]; },
+      {"a piece its step does not list", [](Match& m) { m.players[0]->pieces[0]->step = &m.steps[0][3]; },
        "does not list"},
       {"an unsorted ranking", [](Match& m) { m.ranking[1].score = m.ranking[0].score + 5; }, "sorted"},
   };

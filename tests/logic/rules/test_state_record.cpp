@@ -299,7 +299,8 @@ const std::vector<Mutation> commonMutations = {
      [](Record& r, const Match& m) { r[drawPileCard(m, 1) + 2] = r[drawPileCard(m) + 2]; }},
     {"a hole in the draw pile", [](Record& r, const Match&) { r[0x006] += 1; }},
     {"draw pile past its capacity", [](Record& r, const Match&) { r[0x006] = 200; }},
-    {"card beyond its stack", [](Record& r, const Match&) {
+    {"card beyond its stack",
+     [](Record& r, const Match&) {
        r[0x006] = 0;  // every draw-pile card now lies past the end
      }},
     {"phase 16", [](Record& r, const Match&) { r[seatAt(1, 0x01)] = 16; }},
@@ -318,9 +319,21 @@ TEST(StateRecordRefusal, ClassicRecordsThatDoNotFitChangeNothing) {
 
   std::vector<Mutation> mutations = commonMutations;
   const std::vector<Mutation> classic = {
-      {"piece colour 5", [](Record& r, const Match&) { r[seatAt(0, 0x09)] = 0; r[seatAt(0, 0x0E)] = 5; }},
-      {"piece position 9", [](Record& r, const Match&) { r[seatAt(0, 0x09)] = 9; r[seatAt(0, 0x0E)] = 1; }},
-      {"half off the board", [](Record& r, const Match&) { r[seatAt(1, 0x09)] = 0xFF; r[seatAt(1, 0x0E)] = 2; }},
+      {"piece colour 5",
+       [](Record& r, const Match&) {
+         r[seatAt(0, 0x09)] = 0;
+         r[seatAt(0, 0x0E)] = 5;
+       }},
+      {"piece position 9",
+       [](Record& r, const Match&) {
+         r[seatAt(0, 0x09)] = 9;
+         r[seatAt(0, 0x0E)] = 1;
+       }},
+      {"half off the board",
+       [](Record& r, const Match&) {
+         r[seatAt(1, 0x09)] = 0xFF;
+         r[seatAt(1, 0x0E)] = 2;
+       }},
       {"five pieces on one step",
        [](Record& r, const Match&) {
          for (int k = 0; k < 5; ++k) {
@@ -348,17 +361,44 @@ TEST(StateRecordRefusal, MoorvaleRecordsThatDoNotFitChangeNothing) {
   std::vector<Mutation> mutations = commonMutations;
   const std::vector<Mutation> moorvale = {
       {"piece on an inactive cell",
-       [](Record& r, const Match&) { put32(r, seatAt(0, 0x30), 3); put32(r, seatAt(0, 0x34), 3); }},
+       [](Record& r, const Match&) {
+         put32(r, seatAt(0, 0x30), 3);
+         put32(r, seatAt(0, 0x34), 3);
+       }},
       {"piece below the grid",
-       [](Record& r, const Match&) { put32(r, seatAt(1, 0x38), 7); put32(r, seatAt(1, 0x3C), 0); }},
+       [](Record& r, const Match&) {
+         put32(r, seatAt(1, 0x38), 7);
+         put32(r, seatAt(1, 0x3C), 0);
+       }},
       {"piece right of the grid",
-       [](Record& r, const Match&) { put32(r, seatAt(1, 0x38), 0); put32(r, seatAt(1, 0x3C), 10); }},
-      {"chosen cell outside the grid", [](Record& r, const Match&) { put16(r, 0x4BC, 5); put16(r, 0x4BE, 0); }},
-      {"chosen cell column -5", [](Record& r, const Match&) { put16(r, 0x4BC, 1); put16(r, 0x4BE, -5); }},
+       [](Record& r, const Match&) {
+         put32(r, seatAt(1, 0x38), 0);
+         put32(r, seatAt(1, 0x3C), 10);
+       }},
+      {"chosen cell outside the grid",
+       [](Record& r, const Match&) {
+         put16(r, 0x4BC, 5);
+         put16(r, 0x4BE, 0);
+       }},
+      {"chosen cell column -5",
+       [](Record& r, const Match&) {
+         put16(r, 0x4BC, 1);
+         put16(r, 0x4BE, -5);
+       }},
       {"chosen piece 5", [](Record& r, const Match&) { put16(r, 0x4C0, 5); }},
       {"chosen piece -2", [](Record& r, const Match&) { put16(r, 0x4C0, -2); }},
-      {"chosen card location 4", [](Record& r, const Match&) { r[0x4C2] = 4; r[0x4C3] = 0; r[0x4C4] = 0; }},
-      {"chosen card pile colour 7", [](Record& r, const Match&) { r[0x4C2] = 1; r[0x4C3] = 7; r[0x4C4] = 0; }},
+      {"chosen card location 4",
+       [](Record& r, const Match&) {
+         r[0x4C2] = 4;
+         r[0x4C3] = 0;
+         r[0x4C4] = 0;
+       }},
+      {"chosen card pile colour 7",
+       [](Record& r, const Match&) {
+         r[0x4C2] = 1;
+         r[0x4C3] = 7;
+         r[0x4C4] = 0;
+       }},
       {"symbol taker not seated", [](Record& r, const Match&) { r[OffSymbolTakers + 3] = 9; }},
   };
   mutations.insert(mutations.end(), moorvale.begin(), moorvale.end());

@@ -103,12 +103,9 @@ TEST(RowRulesTest, CanPlayOnRow) {
     bool playable;
   };
   const Case cases[] = {
-      {"anything on an empty row", {}, 4, true},
-      {"an equal value on a rising row", {2, 6}, 6, true},
-      {"lower on a rising row", {2, 6}, 5, false},
-      {"an equal value on a falling row", {9, 6}, 6, true},
-      {"higher on a falling row", {9, 6}, 7, false},
-      {"anything on an open row", {7, 7}, 1, true},
+      {"anything on an empty row", {}, 4, true},        {"an equal value on a rising row", {2, 6}, 6, true},
+      {"lower on a rising row", {2, 6}, 5, false},      {"an equal value on a falling row", {9, 6}, 6, true},
+      {"higher on a falling row", {9, 6}, 7, false},    {"anything on an open row", {7, 7}, 1, true},
       {"nothing on a broken row", {3, 5, 4}, 9, false},
   };
   for (const Case& c : cases) {
@@ -185,26 +182,23 @@ TEST(SortByComparatorTest, SortsAndLeavesTiesInItsOwnOrder) {
     std::vector<int> tags;  // the order of the original positions afterwards
   };
   const Case cases[] = {
-      {"scores 7 3 7 3", {7, 3, 7, 3}, {2, 0, 1, 3}},
-      {"two equal", {5, 5}, {1, 0}},
-      {"three equal", {4, 4, 4}, {1, 2, 0}},
-      {"one element", {9}, {0}},
+      {"scores 7 3 7 3", {7, 3, 7, 3}, {2, 0, 1, 3}}, {"two equal", {5, 5}, {1, 0}},
+      {"three equal", {4, 4, 4}, {1, 2, 0}},          {"one element", {9}, {0}},
       {"already sorted", {9, 5, 1}, {0, 1, 2}},
   };
   for (const Case& c : cases) {
     std::vector<Tagged> v;
     for (size_t i = 0; i < c.keys.size(); ++i) v.push_back({c.keys[i], static_cast<int>(i)});
     const auto size = static_cast<int32_t>(sizeof(Tagged));
-    sortByComparator(v.data(), size, byKeyDescending, 0, size * static_cast<int32_t>(v.size()),
-                     nullptr);
+    sortByComparator(v.data(), size, byKeyDescending, 0, size * static_cast<int32_t>(v.size()), nullptr);
     std::vector<int> tags;
     for (const Tagged& t : v) tags.push_back(t.tag);
     EXPECT_EQ(tags, c.tags) << c.name;
   }
 
   std::vector<int> values = {5, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5};
-  sortByComparator(values.data(), sizeof(int), byValue, 0,
-                   static_cast<int32_t>(sizeof(int) * values.size()), nullptr);
+  sortByComparator(values.data(), sizeof(int), byValue, 0, static_cast<int32_t>(sizeof(int) * values.size()),
+                   nullptr);
   EXPECT_EQ(values, (std::vector<int>{1, 1, 2, 3, 4, 5, 5, 5, 5, 6, 9}));
 
   // A sub-range only: bytes outside stay.
@@ -357,7 +351,7 @@ TEST(ScoringTest, BonusPoints) {
 
 TEST(ScoringTest, PositionsAndCampaignStepCodes) {
   const int codes[][2] = {{12, -50}, {16, -10}, {17, 0}, {18, 10}, {25, 80}, {33, 160},
-                          {34, 180}, {37, 240}, {11, 0}, {38, 0}, {0, 0}};
+                          {34, 180}, {37, 240}, {11, 0}, {38, 0},  {0, 0}};
   for (const auto& c : codes) EXPECT_EQ(campaignStepPoints(c[0]), c[1]) << "code " << c[0];
 
   EXPECT_EQ(positionScore(nullptr, 0), -4);

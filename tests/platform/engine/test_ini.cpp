@@ -1,145 +1,146 @@
 // The ini file and the log file behind the engine interface.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/engine/HGE.h"
 
 namespace {
 
 std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 class IniTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        path_ = "ini_test_" + std::to_string(::getpid()) + ".ini";
-        std::remove(path_.c_str());
-        engine_ = hgeCreate(HGE_VERSION);
-        ASSERT_NE(engine_, nullptr);
-        engine_->System_SetState(HGE_INIFILE, path_.c_str());
-    }
-    void TearDown() override {
-        engine_->Release();
-        std::remove(path_.c_str());
-    }
-    // A second engine reading the file from disk.
-    void reopen() {
-        engine_->Release();
-        engine_ = hgeCreate(HGE_VERSION);
-        engine_->System_SetState(HGE_INIFILE, path_.c_str());
-    }
+ protected:
+  void SetUp() override {
+    path_ = "ini_test_" + std::to_string(::getpid()) + ".ini";
+    std::remove(path_.c_str());
+    engine_ = hgeCreate(HGE_VERSION);
+    ASSERT_NE(engine_, nullptr);
+    engine_->System_SetState(HGE_INIFILE, path_.c_str());
+  }
+  void TearDown() override {
+    engine_->Release();
+    std::remove(path_.c_str());
+  }
+  // A second engine reading the file from disk.
+  void reopen() {
+    engine_->Release();
+    engine_ = hgeCreate(HGE_VERSION);
+    engine_->System_SetState(HGE_INIFILE, path_.c_str());
+  }
 
-    std::string path_;
-    HGE* engine_ = nullptr;
+  std::string path_;
+  HGE* engine_ = nullptr;
 };
 
 TEST_F(IniTest, IntegersReadBackAtOnceAndFromDisk) {
-    struct Case {
-        const char* section;
-        const char* key;
-        int value;
-    } cases[] = {
-        {"Druvan", "Timelimit", -1},
-        {"Options", "SFXVolume", 100},
-        {"Sol_RM_Gamefield", "Way_3_Field_5_druidpoints", 0},
-        {"Sol_RM", "way", 2147483647},
-        {"Sol_RM", "field", -2147483647 - 1},
-    };
-    for (const Case& c : cases) {
-        engine_->Ini_SetInt(c.section, c.key, c.value);
-        EXPECT_EQ(engine_->Ini_GetInt(c.section, c.key, 12345), c.value) << c.key;
-    }
-    reopen();
-    for (const Case& c : cases)
-        EXPECT_EQ(engine_->Ini_GetInt(c.section, c.key, 12345), c.value) << "from disk: " << c.key;
+  struct Case {
+    const char* section;
+    const char* key;
+    int value;
+  } cases[] = {
+      {"Druvan", "Timelimit", -1},
+      {"Options", "SFXVolume", 100},
+      {"Sol_RM_Gamefield", "Way_3_Field_5_druidpoints", 0},
+      {"Sol_RM", "way", 2147483647},
+      {"Sol_RM", "field", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    engine_->Ini_SetInt(c.section, c.key, c.value);
+    EXPECT_EQ(engine_->Ini_GetInt(c.section, c.key, 12345), c.value) << c.key;
+  }
+  reopen();
+  for (const Case& c : cases)
+    EXPECT_EQ(engine_->Ini_GetInt(c.section, c.key, 12345), c.value) << "from disk: " << c.key;
 }
 
 TEST_F(IniTest, MissingEntriesGiveTheDefault) {
-    engine_->Ini_SetInt("Options", "Fullscreen", 0);
-    EXPECT_EQ(engine_->Ini_GetInt("Options", "MusicOn", 1), 1);        // missing key
-    EXPECT_EQ(engine_->Ini_GetInt("Sol_RM", "way", 0), 0);             // missing section
-    EXPECT_EQ(engine_->Ini_GetInt("Options", "Fullscreen", 1), 0);     // present 0 is not missing
-    EXPECT_STREQ(engine_->Ini_GetString("Player1", "Name", "Spieler 1"), "Spieler 1");
-    engine_->Ini_SetString("Player1", "Name", "abc");
-    EXPECT_EQ(engine_->Ini_GetInt("Player1", "Name", 77), 77);          // not a number
+  engine_->Ini_SetInt("Options", "Fullscreen", 0);
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "MusicOn", 1), 1);     // missing key
+  EXPECT_EQ(engine_->Ini_GetInt("Sol_RM", "way", 0), 0);          // missing section
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "Fullscreen", 1), 0);  // present 0 is not missing
+  EXPECT_STREQ(engine_->Ini_GetString("Player1", "Name", "Spieler 1"), "Spieler 1");
+  engine_->Ini_SetString("Player1", "Name", "abc");
+  EXPECT_EQ(engine_->Ini_GetInt("Player1", "Name", 77), 77);  // not a number
 }
 
 TEST_F(IniTest, NamesSurviveARoundTripByteForByte) {
-    const char* names[] = {
-        "Spieler 1",
-        "J\xFCrgen M\xFCller-Sch\xE4" "fer, Jr.!?",
-        "\xC4\xD6\xDC\xE4\xF6\xFC\xDF",
-        " leading and trailing blanks ",
-        "a=b [c] ;d #e",
-        "",
-    };
-    int i = 0;
-    for (const char* n : names)
-        engine_->Ini_SetString("PlayerCampagne", ("Name" + std::to_string(i++)).c_str(), n);
-    reopen();
-    i = 0;
-    for (const char* n : names)
-        EXPECT_STREQ(engine_->Ini_GetString("PlayerCampagne", ("Name" + std::to_string(i++)).c_str(), "?"), n);
+  const char* names[] = {
+      "Spieler 1",
+      "J\xFCrgen M\xFCller-Sch\xE4"
+      "fer, Jr.!?",
+      "\xC4\xD6\xDC\xE4\xF6\xFC\xDF",
+      " leading and trailing blanks ",
+      "a=b [c] ;d #e",
+      "",
+  };
+  int i = 0;
+  for (const char* n : names)
+    engine_->Ini_SetString("PlayerCampagne", ("Name" + std::to_string(i++)).c_str(), n);
+  reopen();
+  i = 0;
+  for (const char* n : names)
+    EXPECT_STREQ(engine_->Ini_GetString("PlayerCampagne", ("Name" + std::to_string(i++)).c_str(), "?"), n);
 }
 
 TEST_F(IniTest, LineBreaksAreDroppedFromValues) {
-    engine_->Ini_SetString("Player2", "Name", "Bob\r\n[Options]\nFullscreen=0");
-    engine_->Ini_SetInt("Options", "Fullscreen", 1);
-    reopen();
-    EXPECT_STREQ(engine_->Ini_GetString("Player2", "Name", ""), "Bob[Options]Fullscreen=0");
-    EXPECT_EQ(engine_->Ini_GetInt("Options", "Fullscreen", 5), 1);
+  engine_->Ini_SetString("Player2", "Name", "Bob\r\n[Options]\nFullscreen=0");
+  engine_->Ini_SetInt("Options", "Fullscreen", 1);
+  reopen();
+  EXPECT_STREQ(engine_->Ini_GetString("Player2", "Name", ""), "Bob[Options]Fullscreen=0");
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "Fullscreen", 5), 1);
 }
 
 TEST_F(IniTest, SectionsAndKeysIgnoreCaseAndNonZeroIsTrue) {
-    std::ofstream(path_) << "[options]\nsfxon = 7\n[Sol_RM_Gamefield]\nWay_0_Field_0_enabled=7\n";
-    reopen();
-    EXPECT_EQ(engine_->Ini_GetInt("Options", "SFXOn", 0), 7);
-    EXPECT_NE(engine_->Ini_GetInt("Sol_RM_Gamefield", "Way_0_Field_0_enabled", 0), 0);
-    engine_->Ini_SetInt("OPTIONS", "SFXON", 0);
-    reopen();
-    EXPECT_EQ(engine_->Ini_GetInt("Options", "SFXOn", 9), 0);
-    EXPECT_EQ(readAll(path_).find("SFXON"), std::string::npos) << "the existing key is updated in place";
+  std::ofstream(path_) << "[options]\nsfxon = 7\n[Sol_RM_Gamefield]\nWay_0_Field_0_enabled=7\n";
+  reopen();
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "SFXOn", 0), 7);
+  EXPECT_NE(engine_->Ini_GetInt("Sol_RM_Gamefield", "Way_0_Field_0_enabled", 0), 0);
+  engine_->Ini_SetInt("OPTIONS", "SFXON", 0);
+  reopen();
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "SFXOn", 9), 0);
+  EXPECT_EQ(readAll(path_).find("SFXON"), std::string::npos) << "the existing key is updated in place";
 }
 
 TEST_F(IniTest, RewriteLeavesNoTemporaryFile) {
-    for (int i = 0; i < 349; ++i)
-        engine_->Ini_SetInt("Sol_RM_Gamefield", ("Key" + std::to_string(i)).c_str(), i);
-    EXPECT_NE(::access(path_.c_str(), F_OK), -1);
-    EXPECT_EQ(::access((path_ + ".tmp").c_str(), F_OK), -1);
-    reopen();
-    EXPECT_EQ(engine_->Ini_GetInt("Sol_RM_Gamefield", "Key348", -5), 348);
+  for (int i = 0; i < 349; ++i)
+    engine_->Ini_SetInt("Sol_RM_Gamefield", ("Key" + std::to_string(i)).c_str(), i);
+  EXPECT_NE(::access(path_.c_str(), F_OK), -1);
+  EXPECT_EQ(::access((path_ + ".tmp").c_str(), F_OK), -1);
+  reopen();
+  EXPECT_EQ(engine_->Ini_GetInt("Sol_RM_Gamefield", "Key348", -5), 348);
 }
 
 TEST(IniFailureTest, AnUnwritableFileIsLoggedAndTheValueKept) {
-    std::string log = "ini_fail_log_" + std::to_string(::getpid()) + ".txt";
-    HGE* engine = hgeCreate(HGE_VERSION);
-    engine->System_SetState(HGE_LOGFILE, log.c_str());
-    engine->System_SetState(HGE_INIFILE, "no-such-folder/Druvan.ini");
-    engine->Ini_SetInt("Options", "Fullscreen", 0);
-    EXPECT_EQ(engine->Ini_GetInt("Options", "Fullscreen", 1), 0);
-    engine->Release();
-    EXPECT_EQ(readAll(log), "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n");
-    std::remove(log.c_str());
+  std::string log = "ini_fail_log_" + std::to_string(::getpid()) + ".txt";
+  HGE* engine = hgeCreate(HGE_VERSION);
+  engine->System_SetState(HGE_LOGFILE, log.c_str());
+  engine->System_SetState(HGE_INIFILE, "no-such-folder/Druvan.ini");
+  engine->Ini_SetInt("Options", "Fullscreen", 0);
+  EXPECT_EQ(engine->Ini_GetInt("Options", "Fullscreen", 1), 0);
+  engine->Release();
+  EXPECT_EQ(readAll(log), "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n");
+  std::remove(log.c_str());
 }
 
 TEST(LogTest, EachCallIsOneLineAndOutsideTextIsAnArgument) {
-    std::string path = "log_test_" + std::to_string(::getpid()) + ".txt";
-    HGE* engine = hgeCreate(HGE_VERSION);
-    engine->System_SetState(HGE_LOGFILE, path.c_str());
-    engine->System_Log("GameMode: %d", 4);
-    engine->System_Log("P%d setCardToDraw: %s", 1, "100% %s");
-    engine->Release();
-    EXPECT_EQ(readAll(path), "GameMode: 4\nP1 setCardToDraw: 100% %s\n");
-    std::remove(path.c_str());
+  std::string path = "log_test_" + std::to_string(::getpid()) + ".txt";
+  HGE* engine = hgeCreate(HGE_VERSION);
+  engine->System_SetState(HGE_LOGFILE, path.c_str());
+  engine->System_Log("GameMode: %d", 4);
+  engine->System_Log("P%d setCardToDraw: %s", 1, "100% %s");
+  engine->Release();
+  EXPECT_EQ(readAll(path), "GameMode: 4\nP1 setCardToDraw: 100% %s\n");
+  std::remove(path.c_str());
 }
 
 }  // namespace

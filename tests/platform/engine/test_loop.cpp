@@ -12,162 +12,159 @@
 namespace {
 
 TEST(LoopTest, ScriptedClickIsAReleaseInItsFrameOnly) {
-    HGE* e = startHeadless("10 mouse 200 300\n10 click left\n20 down right\n22 up right\n", 25);
-    std::set<int> lUp, lDown, rUp, rDown;
-    EngineRun run;
-    run.onFrame = [&] {
-        int f = theEngine->Timer_GetFrame();
-        if (theEngine->Input_KeyUp(HGEK_LBUTTON)) lUp.insert(f);
-        if (theEngine->Input_KeyDown(HGEK_LBUTTON)) lDown.insert(f);
-        if (theEngine->Input_KeyUp(HGEK_RBUTTON)) rUp.insert(f);
-        if (theEngine->Input_KeyDown(HGEK_RBUTTON)) rDown.insert(f);
-        return false;
-    };
-    ASSERT_TRUE(runEngine(e, run));
-    EXPECT_EQ(lUp, std::set<int>{10});
-    EXPECT_EQ(lDown, std::set<int>{10}) << "press and release in one frame both count";
-    EXPECT_EQ(rDown, std::set<int>{20});
-    EXPECT_EQ(rUp, std::set<int>{22});
+  HGE* e = startHeadless("10 mouse 200 300\n10 click left\n20 down right\n22 up right\n", 25);
+  std::set<int> lUp, lDown, rUp, rDown;
+  EngineRun run;
+  run.onFrame = [&] {
+    int f = theEngine->Timer_GetFrame();
+    if (theEngine->Input_KeyUp(HGEK_LBUTTON)) lUp.insert(f);
+    if (theEngine->Input_KeyDown(HGEK_LBUTTON)) lDown.insert(f);
+    if (theEngine->Input_KeyUp(HGEK_RBUTTON)) rUp.insert(f);
+    if (theEngine->Input_KeyDown(HGEK_RBUTTON)) rDown.insert(f);
+    return false;
+  };
+  ASSERT_TRUE(runEngine(e, run));
+  EXPECT_EQ(lUp, std::set<int>{10});
+  EXPECT_EQ(lDown, std::set<int>{10}) << "press and release in one frame both count";
+  EXPECT_EQ(rDown, std::set<int>{20});
+  EXPECT_EQ(rUp, std::set<int>{22});
 }
 
 TEST(LoopTest, MousePositionOverWindowAndWheel) {
-    HGE* e = startHeadless("3 mouse 1023 767.5\n5 wheel -2\n5 wheel 3\n7 leave\n", 8);
-    std::map<int, bool> over;
-    std::map<int, int> wheel;
-    float x = 0, y = 0;
-    EngineRun run;
-    run.onFrame = [&] {
-        int f = theEngine->Timer_GetFrame();
-        over[f] = theEngine->Input_IsMouseOver();
-        wheel[f] = theEngine->Input_GetMouseWheel();
-        if (f == 4)
-            theEngine->Input_GetMousePos(x, y);
-        return false;
-    };
-    ASSERT_TRUE(runEngine(e, run));
-    EXPECT_FALSE(over[2]) << "no mouse before the script places it";
-    EXPECT_TRUE(over[3]);
-    EXPECT_TRUE(over[6]);
-    EXPECT_FALSE(over[7]);
-    EXPECT_FLOAT_EQ(x, 1023);
-    EXPECT_FLOAT_EQ(y, 767.5f);
-    EXPECT_EQ(wheel[5], 1);
-    EXPECT_EQ(wheel[4], 0);
-    EXPECT_EQ(wheel[6], 0);
+  HGE* e = startHeadless("3 mouse 1023 767.5\n5 wheel -2\n5 wheel 3\n7 leave\n", 8);
+  std::map<int, bool> over;
+  std::map<int, int> wheel;
+  float x = 0, y = 0;
+  EngineRun run;
+  run.onFrame = [&] {
+    int f = theEngine->Timer_GetFrame();
+    over[f] = theEngine->Input_IsMouseOver();
+    wheel[f] = theEngine->Input_GetMouseWheel();
+    if (f == 4) theEngine->Input_GetMousePos(x, y);
+    return false;
+  };
+  ASSERT_TRUE(runEngine(e, run));
+  EXPECT_FALSE(over[2]) << "no mouse before the script places it";
+  EXPECT_TRUE(over[3]);
+  EXPECT_TRUE(over[6]);
+  EXPECT_FALSE(over[7]);
+  EXPECT_FLOAT_EQ(x, 1023);
+  EXPECT_FLOAT_EQ(y, 767.5f);
+  EXPECT_EQ(wheel[5], 1);
+  EXPECT_EQ(wheel[4], 0);
+  EXPECT_EQ(wheel[6], 0);
 }
 
 TEST(LoopTest, OneKeyPerFrameWithItsCharacter) {
-    // Three keys in frame 2 arrive in frames 2, 3 and 4; Enter carries its control character.
-    HGE* e = startHeadless("2 key 0x41 97\n2 key 0 0xE4\n2 key 0x0D\n6 key 0x26\n", 7);
-    std::vector<std::pair<int, int>> keys;
-    EngineRun run;
-    run.onFrame = [&] {
-        keys.push_back({theEngine->Input_GetKey(), theEngine->Input_GetChar()});
-        return false;
-    };
-    ASSERT_TRUE(runEngine(e, run));
-    std::vector<std::pair<int, int>> expected = {{0, 0}, {0x41, 'a'}, {0, 0xE4}, {0x0D, 0x0D}, {0, 0}, {0x26, 0}, {0, 0}};
-    EXPECT_EQ(keys, expected);
+  // Three keys in frame 2 arrive in frames 2, 3 and 4; Enter carries its control character.
+  HGE* e = startHeadless("2 key 0x41 97\n2 key 0 0xE4\n2 key 0x0D\n6 key 0x26\n", 7);
+  std::vector<std::pair<int, int>> keys;
+  EngineRun run;
+  run.onFrame = [&] {
+    keys.push_back({theEngine->Input_GetKey(), theEngine->Input_GetChar()});
+    return false;
+  };
+  ASSERT_TRUE(runEngine(e, run));
+  std::vector<std::pair<int, int>> expected = {{0, 0}, {0x41, 'a'}, {0, 0xE4}, {0x0D, 0x0D},
+                                               {0, 0}, {0x26, 0},   {0, 0}};
+  EXPECT_EQ(keys, expected);
 }
 
 TEST(LoopTest, VirtualClockDrivesEveryTimer) {
-    HGE* e = startHeadless("", 100);
-    int frames = 0;
-    bool consistent = true;
-    EngineRun run;
-    run.onFrame = [&] {
-        ++frames;
-        double expectedTime = frames * 0.02;
-        consistent = consistent && theEngine->Timer_GetDelta() == 0.02f &&
-                     std::abs(theEngine->Timer_GetTime() - expectedTime) < 1e-4 &&
-                     GetTickCount() == uint32_t(frames * 20);
-        return false;
-    };
-    ASSERT_TRUE(runEngine(e, run));
-    EXPECT_EQ(frames, 100) << "the loop ends after the set frame count";
-    EXPECT_TRUE(consistent);
+  HGE* e = startHeadless("", 100);
+  int frames = 0;
+  bool consistent = true;
+  EngineRun run;
+  run.onFrame = [&] {
+    ++frames;
+    double expectedTime = frames * 0.02;
+    consistent = consistent && theEngine->Timer_GetDelta() == 0.02f &&
+                 std::abs(theEngine->Timer_GetTime() - expectedTime) < 1e-4 &&
+                 GetTickCount() == uint32_t(frames * 20);
+    return false;
+  };
+  ASSERT_TRUE(runEngine(e, run));
+  EXPECT_EQ(frames, 100) << "the loop ends after the set frame count";
+  EXPECT_TRUE(consistent);
 }
 
 TEST(LoopTest, FrameFunctionEndsTheLoop) {
-    HGE* e = startHeadless("", 0);
-    int frames = 0;
-    EngineRun run;
-    run.onFrame = [&] { return ++frames == 5; };
-    ASSERT_TRUE(runEngine(e, run));
-    EXPECT_EQ(frames, 5);
+  HGE* e = startHeadless("", 0);
+  int frames = 0;
+  EngineRun run;
+  run.onFrame = [&] { return ++frames == 5; };
+  ASSERT_TRUE(runEngine(e, run));
+  EXPECT_EQ(frames, 5);
 }
 
 TEST(LoopTest, ErrorBoxIsLoggedAndRecordedWithoutBlocking) {
-    HGE* e = startHeadless("", 1);
-    e->System_SetState(HGE_LOGFILE, "errorbox_log.txt");
-    ASSERT_TRUE(e->System_Initiate());
-    e->System_ErrorBox("Can't load 'data/UI/missing.dds'");
-    e->System_ErrorBox("Can't load chat");
-    EXPECT_EQ(e->System_GetErrorBoxes(),
-              (std::vector<std::string>{"Can't load 'data/UI/missing.dds'", "Can't load chat"}));
-    e->System_Shutdown();
-    e->Release();
-    std::ifstream in("errorbox_log.txt");
-    std::string first;
-    std::getline(in, first);
-    EXPECT_NE(first.find("Can't load 'data/UI/missing.dds'"), std::string::npos);
+  HGE* e = startHeadless("", 1);
+  e->System_SetState(HGE_LOGFILE, "errorbox_log.txt");
+  ASSERT_TRUE(e->System_Initiate());
+  e->System_ErrorBox("Can't load 'data/UI/missing.dds'");
+  e->System_ErrorBox("Can't load chat");
+  EXPECT_EQ(e->System_GetErrorBoxes(),
+            (std::vector<std::string>{"Can't load 'data/UI/missing.dds'", "Can't load chat"}));
+  e->System_Shutdown();
+  e->Release();
+  std::ifstream in("errorbox_log.txt");
+  std::string first;
+  std::getline(in, first);
+  EXPECT_NE(first.find("Can't load 'data/UI/missing.dds'"), std::string::npos);
 }
 
 TEST(LoopTest, BadScriptFailsTheStartWithItsLine) {
-    struct Case {
-        const char* script;
-        const char* line;
-    } cases[] = {
-        {"1 mouse 10\n", "line 1"},
-        {"# comment\n\n3 click both\n", "line 3"},
-        {"x key 13\n", "line 1"},
-        {"2 key 300\n", "line 1"},
-        {"2 jump\n", "line 1"},
-        {"2 mouse nan 3\n", "line 1"},
-    };
-    for (const Case& c : cases) {
-        HGE* e = startHeadless(c.script, 1);
-        EXPECT_FALSE(e->System_Initiate()) << c.script;
-        EXPECT_NE(std::string(e->System_GetErrorMessage()).find(c.line), std::string::npos)
-            << c.script << ": " << e->System_GetErrorMessage();
-        e->Release();
-    }
+  struct Case {
+    const char* script;
+    const char* line;
+  } cases[] = {
+      {"1 mouse 10\n", "line 1"}, {"# comment\n\n3 click both\n", "line 3"},
+      {"x key 13\n", "line 1"},   {"2 key 300\n", "line 1"},
+      {"2 jump\n", "line 1"},     {"2 mouse nan 3\n", "line 1"},
+  };
+  for (const Case& c : cases) {
+    HGE* e = startHeadless(c.script, 1);
+    EXPECT_FALSE(e->System_Initiate()) << c.script;
+    EXPECT_NE(std::string(e->System_GetErrorMessage()).find(c.line), std::string::npos)
+        << c.script << ": " << e->System_GetErrorMessage();
+    e->Release();
+  }
 }
 
 TEST(LoopTest, CreationAndStartPreconditions) {
-    EXPECT_EQ(hgeCreate(0x170), nullptr) << "another interface version";
-    HGE* e = hgeCreate(HGE_VERSION);
-    EXPECT_EQ(theEngine, e);
-    EXPECT_EQ(hgeCreate(HGE_VERSION), e) << "one interface";
-    e->Release();
-    EXPECT_EQ(theEngine, e) << "still held once";
-    e->System_SetState(HGE_FRAMEFUNC, &EngineRun::frameFunc);
-    EXPECT_FALSE(e->System_Start()) << "not initiated";
-    EXPECT_STRNE(e->System_GetErrorMessage(), "");
-    e->Release();
-    EXPECT_EQ(theEngine, nullptr);
+  EXPECT_EQ(hgeCreate(0x170), nullptr) << "another interface version";
+  HGE* e = hgeCreate(HGE_VERSION);
+  EXPECT_EQ(theEngine, e);
+  EXPECT_EQ(hgeCreate(HGE_VERSION), e) << "one interface";
+  e->Release();
+  EXPECT_EQ(theEngine, e) << "still held once";
+  e->System_SetState(HGE_FRAMEFUNC, &EngineRun::frameFunc);
+  EXPECT_FALSE(e->System_Start()) << "not initiated";
+  EXPECT_STRNE(e->System_GetErrorMessage(), "");
+  e->Release();
+  EXPECT_EQ(theEngine, nullptr);
 }
 
 TEST(LoopTest, EnvironmentChoosesTestSettings) {
-    ::setenv("DRUVAN_EXIT_AFTER", "4", 1);
-    ::setenv("DRUVAN_FIXED_DT", "0.5", 1);
-    HGE* e = hgeCreate(HGE_VERSION);
-    e->System_SetState(HGE_HEADLESS, true);
-    e->System_SetState(HGE_FRAMEFUNC, &EngineRun::frameFunc);
-    int frames = 0;
-    float time = 0;
-    EngineRun run;
-    run.onFrame = [&] {
-        ++frames;
-        time = theEngine->Timer_GetTime();
-        return false;
-    };
-    bool ok = runEngine(e, run);
-    ::unsetenv("DRUVAN_EXIT_AFTER");
-    ::unsetenv("DRUVAN_FIXED_DT");
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(frames, 4);
-    EXPECT_FLOAT_EQ(time, 2.0f);
+  ::setenv("DRUVAN_EXIT_AFTER", "4", 1);
+  ::setenv("DRUVAN_FIXED_DT", "0.5", 1);
+  HGE* e = hgeCreate(HGE_VERSION);
+  e->System_SetState(HGE_HEADLESS, true);
+  e->System_SetState(HGE_FRAMEFUNC, &EngineRun::frameFunc);
+  int frames = 0;
+  float time = 0;
+  EngineRun run;
+  run.onFrame = [&] {
+    ++frames;
+    time = theEngine->Timer_GetTime();
+    return false;
+  };
+  bool ok = runEngine(e, run);
+  ::unsetenv("DRUVAN_EXIT_AFTER");
+  ::unsetenv("DRUVAN_FIXED_DT");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(frames, 4);
+  EXPECT_FLOAT_EQ(time, 2.0f);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ namespace {
 // An element that writes its name into a shared list when drawn.
 class NamedElement : public BasePaintPiece {
  public:
-  NamedElement(const char* name, int32_t type, Names* drawn) : BasePaintPiece(type, nullptr), name_(name), drawn_(drawn) {}
+  NamedElement(const char* name, int32_t type, Names* drawn)
+      : BasePaintPiece(type, nullptr), name_(name), drawn_(drawn) {}
   void render(Match*, BoardView*) override { drawn_->push_back(name_); }
 
  private:
@@ -64,8 +65,15 @@ TEST_F(BoardViewTest, DrawOrderKeys) {
     view_->elements.push_back(e);
   }
   view_->render(nullptr);
-  const Names expected = {"finished flag in front", "stone left", "stone left twin", "stone right", "stone low",
-                          "panel sliding as still", "card", "holding sign in front", "moving table",
+  const Names expected = {"finished flag in front",
+                          "stone left",
+                          "stone left twin",
+                          "stone right",
+                          "stone low",
+                          "panel sliding as still",
+                          "card",
+                          "holding sign in front",
+                          "moving table",
                           "moving figure in front"};
   EXPECT_EQ(drawn, expected);
   drawn.clear();
@@ -258,9 +266,9 @@ TEST_F(BoardViewTest, TutorialOperationsReachTheirElements) {
     int look;
     PaintPieceSprite* picture;
   };
-  const Look looks[] = {{0, view_->cloverTileSprite},   {2, view_->pointTileSprites[1]},
+  const Look looks[] = {{0, view_->cloverTileSprite},     {2, view_->pointTileSprites[1]},
                         {13, view_->wishStoneTileSprite}, {7, view_->coinSprite},
-                        {14, view_->coinSprite},         {-1, view_->coinSprite}};
+                        {14, view_->coinSprite},          {-1, view_->coinSprite}};
   for (const Look& l : looks) {
     SCOPED_TRACE(l.look);
     WegkartePaintPiece* tile = view_->findBonusTile(4);

@@ -52,8 +52,13 @@ TEST_F(BoardViewTest, IntroSetsUpGroupAfterGroup) {
   };
   Case cases[] = {
       {"classic", startedMatch(xq::druvan::MatchModeClassic, 2), 3, {"frame", "panel", "sign", "stone"}},
-      {"Moorvale", startedMatch(xq::druvan::MatchModeMoorvale, 2), 4, {"frame", "marker", "panel", "sign", "stone"}},
-      {"campaign", campaignField(1, 0), 2,
+      {"Moorvale",
+       startedMatch(xq::druvan::MatchModeMoorvale, 2),
+       4,
+       {"frame", "marker", "panel", "sign", "stone"}},
+      {"campaign",
+       campaignField(1, 0),
+       2,
        {"board", "coins", "frame", "label", "panel", "points", "repeat", "sign", "stone", "table"}},
   };
   for (Case& c : cases) {
@@ -145,7 +150,8 @@ TEST_F(BoardViewTest, IntroGivesEachTileThePictureOfItsBonus) {
       const xq::druvan::Bonus* bonus = c.match->bonusAt(tile->tileIndex);
       ASSERT_NE(bonus, nullptr);
       kinds.insert(bonus->kind);
-      EXPECT_EQ(tile->sprite, tilePicture(*view_, bonus->kind)) << "tile " << tile->tileIndex << " kind " << bonus->kind;
+      EXPECT_EQ(tile->sprite, tilePicture(*view_, bonus->kind))
+          << "tile " << tile->tileIndex << " kind " << bonus->kind;
     }
     EXPECT_GT(kinds.size(), 2u);
     if (c.gameMode == 4) {

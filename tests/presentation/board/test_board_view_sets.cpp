@@ -29,9 +29,9 @@ using Runs = std::vector<std::pair<int32_t, int>>;
 namespace {
 
 TEST_F(BoardViewTest, ClassicAndMoorvaleSets) {
-  const Runs classic = {{PaintPieceRowColor, 6},  {PaintPieceSpielerhand, 4}, {PaintPiecePlayerStatus, 4},
-                        {PaintPieceCardDeck, 1},  {PaintPieceDropDeck, 6},    {PaintPieceWegkarte, 25},
-                        {PaintPieceSpielfigur, 20}, {PaintPieceWegstein, 45}, {PaintPieceCardHand, 32}};
+  const Runs classic = {{PaintPieceRowColor, 6},    {PaintPieceSpielerhand, 4}, {PaintPiecePlayerStatus, 4},
+                        {PaintPieceCardDeck, 1},    {PaintPieceDropDeck, 6},    {PaintPieceWegkarte, 25},
+                        {PaintPieceSpielfigur, 20}, {PaintPieceWegstein, 45},   {PaintPieceCardHand, 32}};
   Runs moorvale = classic;
   moorvale.emplace_back(PaintPieceNodeSelection, 4);
   struct Case {
@@ -107,8 +107,9 @@ TEST_F(BoardViewTest, CampaignSets) {
     EXPECT_EQ(skulls, level.skullCount);
     EXPECT_EQ(big, bigTile ? 1 : 0);
 
-    PaintPieceSprite* const joker[4] = {view_->campaignPointTileSprites[2], view_->campaignPointTileSprites[2],
-                                        view_->campaignPointTileSprites[3], view_->campaignPointTileSprites[4]};
+    PaintPieceSprite* const joker[4] = {
+        view_->campaignPointTileSprites[2], view_->campaignPointTileSprites[2],
+        view_->campaignPointTileSprites[3], view_->campaignPointTileSprites[4]};
     EXPECT_EQ(view_->findBonusPointsButton()->sprite, joker[c.way]) << "30, 30, 40, 50 points by way";
     for (int colour = 0; colour < 6; ++colour)
       EXPECT_EQ(view_->findRowColor(colour)->sprite, view_->signSprites[colour]);
@@ -158,9 +159,9 @@ TEST_F(BoardViewTest, TutorialSetKeepsTheSeatsOfTheLastMatch) {
   EXPECT_EQ(view_->shownPlayer, 0);
   EXPECT_FALSE(view_->hasTimeLimit);
   EXPECT_FALSE(view_->smallHands);
-  const Runs runs = {{PaintPieceRowColor, 6},  {PaintPieceSpielerhand, 4}, {PaintPiecePlayerStatus, 4},
-                     {PaintPieceCardDeck, 1},  {PaintPieceDropDeck, 6},    {PaintPieceWegkarte, 25},
-                     {PaintPieceSpielfigur, 20}, {PaintPieceWegstein, 25}, {PaintPieceCardHand, 32}};
+  const Runs runs = {{PaintPieceRowColor, 6},    {PaintPieceSpielerhand, 4}, {PaintPiecePlayerStatus, 4},
+                     {PaintPieceCardDeck, 1},    {PaintPieceDropDeck, 6},    {PaintPieceWegkarte, 25},
+                     {PaintPieceSpielfigur, 20}, {PaintPieceWegstein, 25},   {PaintPieceCardHand, 32}};
   EXPECT_EQ(typeRuns(*view_), runs);
   for (const BasePaintPiece* e : view_->elements) {
     if (e->type == PaintPieceWegstein) {
@@ -316,8 +317,9 @@ TEST_F(BoardViewTest, ModeQueries) {
     bool lan;
     bool moorvale;
   };
-  const Case cases[] = {{0, false, false}, {1, false, false}, {2, false, false}, {3, false, false}, {4, false, true},
-                        {5, true, false},  {6, true, false},  {7, true, true},   {8, true, true}};
+  const Case cases[] = {{0, false, false}, {1, false, false}, {2, false, false},
+                        {3, false, false}, {4, false, true},  {5, true, false},
+                        {6, true, false},  {7, true, true},   {8, true, true}};
   for (const Case& c : cases) {
     view_->gameMode = c.gameMode;
     EXPECT_EQ(view_->isLanMode(), c.lan) << c.gameMode;

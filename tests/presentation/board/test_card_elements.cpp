@@ -381,7 +381,8 @@ TEST_F(CardTest, CardsDrawnByAnotherSeatLeaveAtTheRightEdge) {
     // The seat lays a card, the board shows it; then it draws its eighth card.
     moveTo(*m, seat->hand.at(0), seat->rows[seat->hand.at(0)->colour], LocationRow, 1);
     Card* drawnCard = fromDeck ? m->drawPile.top() : m->drawPile.at(m->drawPile.count - 2);
-    if (!fromDeck) moveTo(*m, drawnCard, m->discardPiles[drawnCard->colour], LocationDiscardPile, drawnCard->colour);
+    if (!fromDeck)
+      moveTo(*m, drawnCard, m->discardPiles[drawnCard->colour], LocationDiscardPile, drawnCard->colour);
     view.requestRefresh();
     finishRefresh(view, m.get());
     moveTo(*m, drawnCard, seat->hand, LocationHand, 1);

@@ -43,7 +43,8 @@ inline std::vector<Drawn>& drawn() {
 // A picture that loads nothing and notes each draw with its tag and place.
 class TracedPicture : public PaintPieceSprite {
  public:
-  explicit TracedPicture(int pictureTag) : PaintPieceSprite(nullptr, nullptr, nullptr, HotspotCentre), tag(pictureTag) {}
+  explicit TracedPicture(int pictureTag)
+      : PaintPieceSprite(nullptr, nullptr, nullptr, HotspotCentre), tag(pictureTag) {}
   void Render(float x, float y, float rotation, float scale, bool) override {
     drawn().push_back({tag, x, y, rotation, scale, 0});
   }
@@ -159,7 +160,8 @@ class CardTest : public ::testing::Test {
   BoardView& boardFor(Match* m, int32_t gameMode, bool timeLimit = false) {
     view_ = std::make_unique<BoardView>();
     view_->setup(slots_, gameMode, timeLimit, m);
-    for (int guard = 0; guard < 10000 && (view_->introPhase < IntroPhaseDone || view_->isAnimating()); ++guard) {
+    for (int guard = 0; guard < 10000 && (view_->introPhase < IntroPhaseDone || view_->isAnimating());
+         ++guard) {
       view_->runIntroSequence(m);
       view_->update(0.05f);
     }

@@ -48,7 +48,8 @@ TEST_F(PaintPieceTest, PlainMoveCoversTheRemainingWayAtEachGameSpeed) {
   const Case cases[] = {
       {"speed 1: three steps, ends on the fourth", 1.0f, {100.0f / 3, 200.0f / 3, 100.0f}},
       {"speed 2: lags behind, then jumps onto the target", 2.0f, {50.0f}},
-      {"speed 0.5: arrives early and waits", 0.5f,
+      {"speed 0.5: arrives early and waits",
+       0.5f,
        {200.0f / 7, 1100.0f / 21, 500.0f / 7, 600.0f / 7, 2000.0f / 21, 100.0f, 100.0f}},
   };
   for (const Case& c : cases) {
@@ -297,8 +298,8 @@ void writeDds(const std::string& path, uint32_t width, uint32_t height) {
 }
 
 TEST_F(PaintPieceTest, PicturesLoadUntilTheFirstFailure) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("druvan-board-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("druvan-board-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "good.dds").string();
   const std::string missing = (dir / "missing.dds").string();

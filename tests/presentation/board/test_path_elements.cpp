@@ -127,7 +127,8 @@ TEST_F(PathElementsTest, ACollectedClassicTileTurnsOnceOnItsWayToTheCollectorsPa
     EXPECT_EQ(tile->animFlags, 0x26u);
     EXPECT_NEAR(tile->duration, 0.8f, 1e-6f);
     EXPECT_NEAR(tile->holdDuration, 0.6f, 1e-6f);
-    EXPECT_EQ(sounds(), c.lastStep ? std::vector<std::string>{} : std::vector<std::string>{SFX_BONUS_SMALL_03});
+    EXPECT_EQ(sounds(),
+              c.lastStep ? std::vector<std::string>{} : std::vector<std::string>{SFX_BONUS_SMALL_03});
     finishAnimations();
     EXPECT_FALSE(tile->visible);
     EXPECT_FALSE(tile->active) << "a collected tile is gone for the rest of the match";
@@ -226,7 +227,9 @@ TEST_F(PathElementsTest, CampaignStonesAndPointLabelsStandOnTheirGrid) {
     int16_t x;
     int16_t y;
   };
-  const Case cases[] = {{0, 0, 151, 507}, {2, 3, 351, 387}, {5, 1, 651, 467},
+  const Case cases[] = {{0, 0, 151, 507},
+                        {2, 3, 351, 387},
+                        {5, 1, 651, 467},
                         {1, last, 251, static_cast<int16_t>(487 - 40 * last)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path * 100 + c.step);
@@ -271,8 +274,8 @@ TEST(PointLabel, FormatsThePointsOfItsCode) {
     int code;
     const char* label;
   };
-  const Case cases[] = {{12, "-50"}, {16, "-10"}, {17, "0"},   {18, "10"}, {33, "160"},
-                        {34, "180"}, {37, "240"}, {11, ""},    {38, ""},   {-1, ""}};
+  const Case cases[] = {{12, "-50"}, {16, "-10"}, {17, "0"}, {18, "10"}, {33, "160"},
+                        {34, "180"}, {37, "240"}, {11, ""},  {38, ""},   {-1, ""}};
   for (const Case& c : cases) {
     WegpunktePaintPiece label(0);
     label.pointCode = c.code;

@@ -157,7 +157,8 @@ TEST_F(PieceElementsTest, OnlyAPieceEnteringTheMoorvaleBoardMovesEasedAndTheStar
 
   match->placeMoorvalePiece(p, 1, 0);
   syncFigures();
-  for (int i : {1, 2, 3}) EXPECT_EQ(figure(0, i)->waitingCount, 3) << "the single pieces left on the start cell";
+  for (int i : {1, 2, 3})
+    EXPECT_EQ(figure(0, i)->waitingCount, 3) << "the single pieces left on the start cell";
   EXPECT_EQ(figure(0, 4)->waitingCount, -1) << "a double figure shows no count";
   EXPECT_EQ(figure(0, 0)->animKind, AnimationMove);
   EXPECT_TRUE(figure(0, 0)->eased) << "start cell to column 0";
@@ -366,7 +367,8 @@ TEST_F(PieceElementsTest, ACampaignPlayersWaitingFiguresStandByKindBesideTheHand
   record.symbolPieces = 1;
   match->applyCampaignStart(record);
   showMatch(match.get(), 2);
-  for (int c = 0; c < 3; ++c) EXPECT_FALSE(view_->findWaitingFigure(0, c)) << "hidden until the first refresh";
+  for (int c = 0; c < 3; ++c)
+    EXPECT_FALSE(view_->findWaitingFigure(0, c)) << "hidden until the first refresh";
   view_->runRefreshSequence(match.get());  // phase 1 shows the shown player's waiting figures
   struct Case {
     int kind;

@@ -40,10 +40,9 @@ class PanelTest : public CardTest {
     view_->playerSlots = slots_;
     view_->gameMode = gameMode;
     view_->hasTimeLimit = timeLimit;
-    panel_ = std::make_unique<PlayerStatusPaintPiece>(colour, &pictures_.panel, pictures_.cards.pointers,
-                                                      &pictures_.wishStone, &pictures_.coin,
-                                                      pictures_.markers.pointers, pictures_.details.pointers,
-                                                      pictures_.symbols.pointers);
+    panel_ = std::make_unique<PlayerStatusPaintPiece>(
+        colour, &pictures_.panel, pictures_.cards.pointers, &pictures_.wishStone, &pictures_.coin,
+        pictures_.markers.pointers, pictures_.details.pointers, pictures_.symbols.pointers);
     panel_->reset();
     panel_->setup(m, view_.get());
     panel_->animKind = AnimationNone;
@@ -125,18 +124,28 @@ TEST_F(PanelTest, PanelsTakeTheirSlotsAndSlideIn) {
     std::vector<Panel> panels;
   };
   const Case cases[] = {
-      {"two seats, the human first", xq::druvan::MatchModeClassic, 2, 0,
+      {"two seats, the human first",
+       xq::druvan::MatchModeClassic,
+       2,
+       0,
        {{0, {384, 768}, {384, 556}}, {1, {1024, 15}, {719, 15}}}},
-      {"three seats, the human second", xq::druvan::MatchModeClassic, 3, 1,
+      {"three seats, the human second",
+       xq::druvan::MatchModeClassic,
+       3,
+       1,
        {{1, {384, 768}, {384, 556}}, {2, {1024, 15}, {719, 15}}, {0, {1024, 211}, {719, 211}}}},
-      {"four computers: seat 0 at the bottom", xq::druvan::MatchModeClassic, 4, -1,
+      {"four computers: seat 0 at the bottom",
+       xq::druvan::MatchModeClassic,
+       4,
+       -1,
        {{0, {384, 768}, {384, 556}}, {3, {1024, 407}, {719, 407}}}},
       {"campaign: one panel from below", xq::druvan::MatchModeCampaign, 1, 0, {{0, {464, 768}, {464, 556}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int i = 0; i < 4; ++i) slots_[i].isHuman = slots_[i].isLocal = i == c.human;
-    auto m = c.matchMode == xq::druvan::MatchModeCampaign ? newCampaignField(0, 0) : newMatch(c.matchMode, c.seats);
+    auto m = c.matchMode == xq::druvan::MatchModeCampaign ? newCampaignField(0, 0)
+                                                          : newMatch(c.matchMode, c.seats);
     view_ = std::make_unique<BoardView>();
     view_->setup(slots_, c.matchMode == xq::druvan::MatchModeCampaign ? 2 : 3, false, m.get());
     view_->runIntroSequence(m.get());  // up to the panels' slide-in
@@ -352,7 +361,8 @@ TEST_F(PanelTest, StrengthOrRankLine) {
       {"rank format with two numbers: the rank plainly", "Ranking=%d von %d\n", 3, true, 0, true, "3"},
       {"rank text without a conversion: the rank plainly", "Ranking=Rang\n", 3, true, 0, true, "3"},
       {"no rank text: no line", strengths, 3, true, 0, true, nullptr},
-      {"no rank in the solitaire view", "Ranking=Rang %d\nAIDifficultyHard=Hard\n", 1, false, 2, true, "(Hard)"},
+      {"no rank in the solitaire view", "Ranking=Rang %d\nAIDifficultyHard=Hard\n", 1, false, 2, true,
+       "(Hard)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -80,7 +80,8 @@ TEST_F(SolitaireElementsTest, TheCoinPileGrowsUpwardAndReadsItsCountOfTwentyOne)
     if (c.coins > 0) {
       EXPECT_FLOAT_EQ(coins->places.front().x, 885);
       EXPECT_FLOAT_EQ(coins->places.front().y, 125);
-      EXPECT_FLOAT_EQ(coins->places.front().y - coins->places.back().y, 4.0f * static_cast<float>(c.coins - 1));
+      EXPECT_FLOAT_EQ(coins->places.front().y - coins->places.back().y,
+                      4.0f * static_cast<float>(c.coins - 1));
     }
     finishAnimations();
   }

@@ -33,9 +33,17 @@ struct FontMetrics {
 };
 
 const FontMetrics kFonts[] = {
-    {"Galahad42", 42, 10}, {"Galahad42Highlight", 46, 12}, {"Galahad28", 28, 7},     {"Galahad28Highlight", 30, 8},
-    {"Arnold18", 18, 6},   {"Galahad42Outline", 20, 6},    {"Galahad42glow", 20, 6}, {"Galahad28Outline", 20, 6},
-    {"Arial12", 12, 5},    {"Galahad28Space", 20, 6},      {"Galahad28SpaceGlow", 20, 6},
+    {"Galahad42", 42, 10},
+    {"Galahad42Highlight", 46, 12},
+    {"Galahad28", 28, 7},
+    {"Galahad28Highlight", 30, 8},
+    {"Arnold18", 18, 6},
+    {"Galahad42Outline", 20, 6},
+    {"Galahad42glow", 20, 6},
+    {"Galahad28Outline", 20, 6},
+    {"Arial12", 12, 5},
+    {"Galahad28Space", 20, 6},
+    {"Galahad28SpaceGlow", 20, 6},
 };
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
@@ -57,8 +65,8 @@ inline void writeFixtureFonts() {
   for (const FontMetrics& f : kFonts) {
     std::string text = "texture glyphs.dds\nheight " + std::to_string(f.height) + "\n";
     auto glyph = [&](int byte, int w, int h) {
-      text += "glyph " + std::to_string(byte) + " 0 0 " + std::to_string(w) + " " + std::to_string(h) + " 0 2 " +
-              std::to_string(f.advance) + "\n";
+      text += "glyph " + std::to_string(byte) + " 0 0 " + std::to_string(w) + " " + std::to_string(h) +
+              " 0 2 " + std::to_string(f.advance) + "\n";
     };
     glyph(0x20, 0, 0);
     for (int c = 0x21; c < 0x7F; ++c) glyph(c, f.advance - 1, f.height - 4);
@@ -165,10 +173,11 @@ class GuiTest : public ::testing::Test {
   // The gui's result of each frame, the frames counted from 1.
   std::vector<int> runGui(std::function<void(int)> before = {}) {
     std::vector<int> results;
-    run([&](int f) {
-      if (before) before(f);
-      results.push_back(gui->Update(theEngine->Timer_GetDelta()));
-    },
+    run(
+        [&](int f) {
+          if (before) before(f);
+          results.push_back(gui->Update(theEngine->Timer_GetDelta()));
+        },
         [&] { gui->Render(); });
     return results;
   }

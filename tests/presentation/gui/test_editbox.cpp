@@ -21,7 +21,8 @@ const int kItemId = 7;
 std::string keyLines(const std::vector<std::pair<int, int>>& keys, int first) {
   std::string script;
   for (const auto& k : keys)
-    script += std::to_string(first++) + " key " + std::to_string(k.first) + " " + std::to_string(k.second) + "\n";
+    script +=
+        std::to_string(first++) + " key " + std::to_string(k.first) + " " + std::to_string(k.second) + "\n";
   return script;
 }
 
@@ -75,14 +76,31 @@ TEST_F(EditboxTest, KeyScripts) {
       {"Enter stores and reports", "Player", {{0x41, 'A'}, {kEnter, 0x0D}}, false, nullptr, "A", 1},
       {"Escape keeps the old text", "Player", {{0x41, 'A'}, {kEscape, 0x1B}}, false, nullptr, "Player", 0},
       {"Backspace first removes one character", "Player", {{kBackspace, 8}}, true, "Playe_", "Player", 0},
-      {"Backspace then typing appends", "Player", {{kBackspace, 8}, {0x58, 'x'}, {kEnter, 13}}, false, nullptr,
-       "Playex", 1},
+      {"Backspace then typing appends",
+       "Player",
+       {{kBackspace, 8}, {0x58, 'x'}, {kEnter, 13}},
+       false,
+       nullptr,
+       "Playex",
+       1},
       {"Backspace on an empty buffer", "", {{kBackspace, 8}, {kBackspace, 8}}, true, "_", "", 0},
       {"umlauts and punctuation", "", typed("\xE4\xD6\xDF.-,!? 9"), true, "\xE4\xD6\xDF.-,!? 9_", "", 0},
       {"other characters are ignored", "Player", typed("#a/%b"), true, "ab_", "Player", 0},
-      {"a key without a character keeps the text", "Player", {{kShift, 0}, {0x41, 'A'}}, true, "A_", "Player", 0},
+      {"a key without a character keeps the text",
+       "Player",
+       {{kShift, 0}, {0x41, 'A'}},
+       true,
+       "A_",
+       "Player",
+       0},
       {"Down ends the edit by moving the focus", "Player", {{kDown, 0}}, false, nullptr, "Player", 0, 1},
-      {"Enter when not editing does nothing", "Player", {{kEnter, 13}, {kEnter, 13}}, false, nullptr, "Player", 1},
+      {"Enter when not editing does nothing",
+       "Player",
+       {{kEnter, 13}, {kEnter, 13}},
+       false,
+       nullptr,
+       "Player",
+       1},
   };
   for (const Case& c : cases) {
     std::vector<int> results = edit(c.initial, c.keys);
@@ -162,8 +180,8 @@ TEST_F(EditboxTest, EditingIsModal) {
   std::vector<int> results;
   run([&](int) {
     results.push_back(gui->Update(theEngine->Timer_GetDelta()));
-    seen.push_back({gui->GetFocus(), item->focused, item->interactive, button->interactive, other->interactive,
-                    static_cast<size_t>(countSounds(SFX_MOUSEOVER))});
+    seen.push_back({gui->GetFocus(), item->focused, item->interactive, button->interactive,
+                    other->interactive, static_cast<size_t>(countSounds(SFX_MOUSEOVER))});
   });
   ASSERT_EQ(seen.size(), 9u);
   EXPECT_FALSE(seen[1].itemInteractive) << "editing clears the others' flag";

@@ -42,7 +42,8 @@ class ControlsScreen : public GameStage {
     gui.AddCtrl(new hgeGUIMenuItem(0, 1, 0.1f, getText("MainMenuOptions"), 2, 512, 90));
     gui.AddCtrl(new hgeGUIMenuItem(2, 2, 0.2f, "Zurueck", 0, 100, 160));
     gui.AddCtrl(new hgeGUIStaticBitmap(21, pictures.picture, 0.2f, 300, 160));
-    gui.AddCtrl(new hgeGUIBitmapButton(3, 60, 30, 0.3f, pictures.normal, pictures.over, 400, 160, pictures.pressed));
+    gui.AddCtrl(
+        new hgeGUIBitmapButton(3, 60, 30, 0.3f, pictures.normal, pictures.over, 400, 160, pictures.pressed));
     auto* name = new hgeGUIEditbox(4, "data/UI/editboxbig.dds", 0.3f, 100, 220, "Spieler");
     name->rect.Set(100, 220, 550, 260);
     gui.AddCtrl(name);
@@ -104,7 +105,8 @@ TEST_F(GuiTest, ScreenWithEveryControl) {
 // The same screen over the generated data tree, when the build has made it.
 TEST_F(GuiTest, ScreenWithEveryControlOnGeneratedData) {
   std::filesystem::path generated = std::filesystem::path(DRUVAN_DATA_ROOT) / "data";
-  if (!std::filesystem::exists(generated / "Fonts" / "Galahad42.fnt")) GTEST_SKIP() << "no generated data tree";
+  if (!std::filesystem::exists(generated / "Fonts" / "Galahad42.fnt"))
+    GTEST_SKIP() << "no generated data tree";
   std::filesystem::remove_all("data");
   std::filesystem::create_directory_symlink(generated, "data");
   start("1 mouse 300 453\n40 key 0x28\n", 45, 0.02f, "45");

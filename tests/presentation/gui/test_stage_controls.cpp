@@ -106,7 +106,8 @@ TEST_F(GuiTest, FadeInWaitsForTheDelayAndEndsAfterTheFadeTime) {
     int result = gui->Update(theEngine->Timer_GetDelta());
     seen.push_back({alphaOf(item->channelColor(3)), item->IsDone(), result});
   });
-  const Seen expected[] = {{0, false, 0}, {0, false, 0}, {0, false, 0}, {255, true, 0}, {255, true, 0}, {255, true, 0}};
+  const Seen expected[] = {{0, false, 0},  {0, false, 0},  {0, false, 0},
+                           {255, true, 0}, {255, true, 0}, {255, true, 0}};
   ASSERT_EQ(seen.size(), 6u);
   for (size_t f = 0; f < seen.size(); ++f) {
     EXPECT_EQ(seen[f].alpha, expected[f].alpha) << "at " << 0.1 * double(f + 1) << " s";
@@ -126,8 +127,8 @@ TEST_F(GuiTest, FadeSteps) {
     bool done;
   };
   const Step steps[] = {
-      {"enter", 0, 0, false},    {"update", 0.35f, 128, false}, {"update", 0.05f, 255, true},
-      {"enter", 0, 0, false},    {"update", 0.1f, 0, false},    {"leave", 0, 255, false},
+      {"enter", 0, 0, false},       {"update", 0.35f, 128, false}, {"update", 0.05f, 255, true},
+      {"enter", 0, 0, false},       {"update", 0.1f, 0, false},    {"leave", 0, 255, false},
       {"update", 0.2f, 255, false}, {"update", 0.15f, 128, false}, {"update", 0.05f, 0, true},
       {"update", 1.0f, 0, true},
   };
@@ -275,8 +276,8 @@ TEST_F(GuiTest, BitmapButtonKeysMouseAndPictures) {
       "5 down left\n"
       "7 up left\n",
       8, 0.02f, "3,4,5");
-  auto* button = new hgeGUIBitmapButton(9, 60, 30, 0, "data/UI/button_norm.dds", "data/UI/button_over.dds", 200, 100,
-                                        "data/UI/button_pressed.dds");
+  auto* button = new hgeGUIBitmapButton(9, 60, 30, 0, "data/UI/button_norm.dds", "data/UI/button_over.dds",
+                                        200, 100, "data/UI/button_pressed.dds");
   gui->AddCtrl(button);
   gui->SetFocus(9);
   // The keys go to the focused button; then the focus goes, and the mouse brings it back.

@@ -80,8 +80,7 @@ TEST(Layout, CampaignPositions) {
       EXPECT_EQ(campaignPosition(way, field), position);
       EXPECT_EQ(campaignWayOf(position), way) << position;
       EXPECT_EQ(campaignFieldOf(position), field) << position;
-      EXPECT_EQ(isCampaignWayStart(position), position == 4 || position == 9 || position == 14)
-          << position;
+      EXPECT_EQ(isCampaignWayStart(position), position == 4 || position == 9 || position == 14) << position;
     }
   }
   EXPECT_EQ(position, 20);

@@ -5,11 +5,23 @@
 
 namespace {
 
-const char* const kSuffixes[17] = {
-    "_enabled",      "_points",          "_druidpoints",        "_nextgoal",           "_addcards",
-    "_coins",        "_solBonusRepeat",  "_solBonusPoints",     "_symbolPieces",       "_doublePieces",
-    "_prevdruidpoints", "_prevaddcards", "_prevcoins",          "_prevsolBonusRepeat", "_prevsolBonusPoints",
-    "_prevsymbolPieces", "_prevdoublePieces"};
+const char* const kSuffixes[17] = {"_enabled",
+                                   "_points",
+                                   "_druidpoints",
+                                   "_nextgoal",
+                                   "_addcards",
+                                   "_coins",
+                                   "_solBonusRepeat",
+                                   "_solBonusPoints",
+                                   "_symbolPieces",
+                                   "_doublePieces",
+                                   "_prevdruidpoints",
+                                   "_prevaddcards",
+                                   "_prevcoins",
+                                   "_prevsolBonusRepeat",
+                                   "_prevsolBonusPoints",
+                                   "_prevsymbolPieces",
+                                   "_prevdoublePieces"};
 
 const int kFields[4] = {4, 5, 5, 6};
 
@@ -106,7 +118,8 @@ TEST_F(CampaignTest, FieldKeys) {
   const std::string text = readText("Druvan.ini");
   EXPECT_NE(text.find("Way_3_Field_5_prevdoublePieces=14"), std::string::npos);
   size_t keys = 0;
-  for (size_t at = text.find("Way_3_Field_5_"); at != std::string::npos; at = text.find("Way_3_Field_5_", at + 1))
+  for (size_t at = text.find("Way_3_Field_5_"); at != std::string::npos;
+       at = text.find("Way_3_Field_5_", at + 1))
     ++keys;
   EXPECT_EQ(keys, 17u);
 
@@ -154,8 +167,9 @@ TEST_F(CampaignTest, SaveAfterMoveWritesStartAndFieldLeftBehind) {
   const struct {
     const char* key;
     int value;
-  } start[] = {{"addcards", 1}, {"druidpoints", 2100}, {"solBonusRepeat", 2}, {"solBonusPoints", 3},
-               {"symbolPieces", 4}, {"doublePieces", 5}, {"coins", 6}, {"way", 1}, {"field", 2}};
+  } start[] = {{"addcards", 1},     {"druidpoints", 2100}, {"solBonusRepeat", 2}, {"solBonusPoints", 3},
+               {"symbolPieces", 4}, {"doublePieces", 5},   {"coins", 6},          {"way", 1},
+               {"field", 2}};
   for (const auto& k : start) EXPECT_EQ(engine_->Ini_GetInt("Sol_RM", k.key, -1), k.value) << k.key;
   EXPECT_EQ(fileKey(1, 1, "_enabled"), 1);
   EXPECT_EQ(fileKey(1, 1, "_prevdoublePieces"), 14);
@@ -235,7 +249,8 @@ TEST_F(CampaignTest, ResetThenReloadGivesNewCampaign) {
     }
     s.campaignStart = {1, 500, 1, 1, 1, 1, 1, static_cast<uint8_t>(c.way), static_cast<uint8_t>(c.field)};
     for (int w = 0; w < 4; ++w)
-      for (int f = 0; f < kFields[w]; ++f) s.persistGamefieldEntry(static_cast<int8_t>(w), static_cast<int8_t>(f));
+      for (int f = 0; f < kFields[w]; ++f)
+        s.persistGamefieldEntry(static_cast<int8_t>(w), static_cast<int8_t>(f));
     engine_->Ini_SetInt("Sol_RM", "way", c.way);
     engine_->Ini_SetInt("Sol_RM", "field", c.field);
     engine_->Ini_SetInt("Sol_RM", "druidpoints", 500);
@@ -250,7 +265,8 @@ TEST_F(CampaignTest, ResetThenReloadGivesNewCampaign) {
     EXPECT_EQ(s.getHighestReachableLevel(), 0) << c.what;
     for (int w = 0; w < 4; ++w)
       for (int f = 0; f < kFields[w]; ++f)
-        for (const char* suffix : kSuffixes) ASSERT_EQ(fileKey(w, f, suffix), 0) << c.what << w << f << suffix;
+        for (const char* suffix : kSuffixes)
+          ASSERT_EQ(fileKey(w, f, suffix), 0) << c.what << w << f << suffix;
   }
 }
 

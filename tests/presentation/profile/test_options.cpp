@@ -51,8 +51,15 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
     s.gameSpeed = 3;
     s.solitaireDifficulty = 2;
     s.timeLimit = timeLimit;
-    const char* names[8] = {"J\xFCrgen M\xFCller", "Anna-Lena", "Bj\xF6rn, der Gro\xDF" "e!", "?",
-                            "  two  blanks ", "\xC4\xD6\xDC", "Zo\xEB", "x"};
+    const char* names[8] = {"J\xFCrgen M\xFCller",
+                            "Anna-Lena",
+                            "Bj\xF6rn, der Gro\xDF"
+                            "e!",
+                            "?",
+                            "  two  blanks ",
+                            "\xC4\xD6\xDC",
+                            "Zo\xEB",
+                            "x"};
     for (int i = 0; i < 4; ++i) {
       std::strcpy(s.classicPlayers[i].name, names[i]);
       s.classicPlayers[i].type = (i + 1) % 3;
@@ -92,10 +99,10 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
   }
   // The sections and keys as the ini file names them.
   const std::string text = readText("Druvan.ini");
-  for (const char* piece : {"[Options]", "Fullscreen=0", "SFXOn=0", "SFXVolume=0", "MusicOn=0", "MusicVolume=99",
-                            "Gamespeed=3", "[Solitaire]", "Difficulty=2", "[Druvan]", "Timelimit=-1", "[Player1]",
-                            "[Player4]", "[LanPlayer1]", "[LanPlayer2]", "[PlayerCampagne]", "[Player1MV]",
-                            "[Player4MV]"})
+  for (const char* piece :
+       {"[Options]", "Fullscreen=0", "SFXOn=0", "SFXVolume=0", "MusicOn=0", "MusicVolume=99", "Gamespeed=3",
+        "[Solitaire]", "Difficulty=2", "[Druvan]", "Timelimit=-1", "[Player1]", "[Player4]", "[LanPlayer1]",
+        "[LanPlayer2]", "[PlayerCampagne]", "[Player1MV]", "[Player4MV]"})
     EXPECT_NE(text.find(piece), std::string::npos) << piece;
 }
 
@@ -107,10 +114,10 @@ TEST_F(OptionsTest, OutOfRangeValuesAreClamped) {
     int value;
   };
   const Case cases[] = {
-      {"Options", "SFXVolume", 250},   {"Options", "MusicVolume", -5},   {"Options", "Gamespeed", 9},
-      {"Solitaire", "Difficulty", -3}, {"Druvan", "Timelimit", -7},      {"Player1", "Type", 5},
-      {"Player2", "Difficulty", -1},   {"Player3MV", "Type", -4},        {"Player4MV", "Difficulty", 77},
-      {"LanPlayer1", "Type", 3},       {"LanPlayer2", "Difficulty", 4},  {"Sol_RM", "way", 1},
+      {"Options", "SFXVolume", 250},   {"Options", "MusicVolume", -5},  {"Options", "Gamespeed", 9},
+      {"Solitaire", "Difficulty", -3}, {"Druvan", "Timelimit", -7},     {"Player1", "Type", 5},
+      {"Player2", "Difficulty", -1},   {"Player3MV", "Type", -4},       {"Player4MV", "Difficulty", 77},
+      {"LanPlayer1", "Type", 3},       {"LanPlayer2", "Difficulty", 4}, {"Sol_RM", "way", 1},
       {"Sol_RM", "field", 9},
   };
   for (const Case& c : cases) engine_->Ini_SetInt(c.section, c.key, c.value);
@@ -203,7 +210,8 @@ TEST_F(ProfileTest, GameSpeedFactor) {
     int32_t gameSpeed;
     float factor;
   };
-  for (const Case c : {Case{0, 0.5f}, Case{1, 1.0f}, Case{2, 2.0f}, Case{3, 5.0f}, Case{4, 1.0f}, Case{-1, 1.0f}}) {
+  for (const Case c :
+       {Case{0, 0.5f}, Case{1, 1.0f}, Case{2, 2.0f}, Case{3, 5.0f}, Case{4, 1.0f}, Case{-1, 1.0f}}) {
     s.gameSpeed = c.gameSpeed;
     EXPECT_FLOAT_EQ(getGameSpeedFactor(), c.factor) << c.gameSpeed;
   }

@@ -201,9 +201,8 @@ TEST_F(ScoresTest, UpdateAchievement) {
     bool record;
   };
   const Case cases[] = {
-      {1, 30, false}, {1, 29, true},  {1, 29, false}, {0, 50, false}, {0, 51, true},
-      {4, 26, false}, {9, 24, true},  {10, 6, true},  {7, 7, false},  {11, 1000, false},
-      {-1, 1000, false},
+      {1, 30, false}, {1, 29, true}, {1, 29, false}, {0, 50, false},    {0, 51, true},     {4, 26, false},
+      {9, 24, true},  {10, 6, true}, {7, 7, false},  {11, 1000, false}, {-1, 1000, false},
   };
   for (const Case& c : cases) EXPECT_EQ(s.updateAchievement(c.id, c.value, "Rekord"), c.record) << c.id;
   GameSettings& stored = load();

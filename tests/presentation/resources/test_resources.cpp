@@ -73,8 +73,9 @@ TEST_F(ResourcesTest, FontsInOrderWithTheirColours) {
   writeText("data/Fonts/Arial12.fnt", "height 12\n");
   EXPECT_FLOAT_EQ(menuItemPosition(0, 1).y, 315 + 310 / 2.0f) << "no font yet: height 0";
   loadResources();
-  const uint32_t colours[Fonts::Count] = {0xFFD7E884, 0xFFD7E884, 0xFFD7E884, 0xFFD7E884, 0xFFFFFFFF, 0xFFFFFFFF,
-                                          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFD7E884, 0xFFD7E884};
+  const uint32_t colours[Fonts::Count] = {0xFFD7E884, 0xFFD7E884, 0xFFD7E884, 0xFFD7E884,
+                                          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                          0xFFFFFFFF, 0xFFD7E884, 0xFFD7E884};
   for (int i = 0; i < Fonts::Count; ++i) {
     ASSERT_NE(theLayout.fonts[i], nullptr) << i;
     EXPECT_EQ(theLayout.fonts[i]->GetColor(), colours[i]) << i;

@@ -14,9 +14,8 @@ TEST(AssetGen, FormatConversions) {
     const char* text;
     const char* conversions;
   } cases[] = {
-      {"plain", ""},         {"%d points", "d"},   {"%s and %s", "ss"}, {"100%% sure", ""},
-      {"%02d:%02d", "dd"},   {"%i", "d"},          {"%f", "?"},         {"ends in %", "?"},
-      {"%-5s|%+d", "sd"},    {"%x", "?"},
+      {"plain", ""}, {"%d points", "d"}, {"%s and %s", "ss"}, {"100%% sure", ""}, {"%02d:%02d", "dd"},
+      {"%i", "d"},   {"%f", "?"},        {"ends in %", "?"},  {"%-5s|%+d", "sd"}, {"%x", "?"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatConversions(c.text), c.conversions) << c.text;
 }
@@ -45,7 +44,7 @@ TEST(AssetGen, StringSourceErrors) {
       {"# comment\n\nA=x\n", ""},
       {"A=one\nA=two\n", "repeated"},
       {"no equals sign\n", "no '='"},
-      {"A=\xE2\x82\xAC ok\n", ""},            // the euro sign has a cp1252 byte
+      {"A=\xE2\x82\xAC ok\n", ""},             // the euro sign has a cp1252 byte
       {"A=\xE4\xB8\xAD\n", "code page 1252"},  // a CJK letter has none
   };
   for (const Case& c : cases) {
@@ -78,7 +77,8 @@ TEST(AssetGen, TheSourceTextHasEveryKeyWithTheRightConversions) {
 }
 
 TEST(AssetGen, MissingKeysAndWrongConversionsAreFound) {
-  StringSource s = parseStringSource("Ranking=%s\nNetworkClientMenuPasswordYes=o\nNetworkClientMenuPasswordNo=no\n");
+  StringSource s =
+      parseStringSource("Ranking=%s\nNetworkClientMenuPasswordYes=o\nNetworkClientMenuPasswordNo=no\n");
   checkStringSource(s);
   std::string all;
   for (const std::string& e : s.errors) all += e + "\n";

@@ -42,12 +42,13 @@ struct Layout {
 constexpr float HostSeed = 0.3141f;
 
 std::unique_ptr<Match> newMatch(bool moorvale, int seats, bool host) {
-  auto m = std::make_unique<Match>(moorvale ? MatchModeMoorvale : MatchModeClassic, moorvale ? 0.0f : HostSeed, -1, -1);
+  auto m = std::make_unique<Match>(moorvale ? MatchModeMoorvale : MatchModeClassic,
+                                   moorvale ? 0.0f : HostSeed, -1, -1);
   m->setSeed(HostSeed);
   if (moorvale && host) m->moorvaleBoard->buildLayout();
   m->start(moorvale ? MatchModeMoorvale : MatchModeClassic, 0, 0);
   for (int s = 0; s < seats; ++s) {
-    Player* p = !host    ? static_cast<Player*>(new WaitingSeat(m.get(), s))
+    Player* p = !host      ? static_cast<Player*>(new WaitingSeat(m.get(), s))
                 : moorvale ? static_cast<Player*>(new soak::MoorvaleSoakSeat(m.get(), s))
                            : new Player(m.get(), s, false);
     m->addPlayer(s, p);
@@ -66,7 +67,8 @@ struct Corpus {
     for (int moorvale = 0; moorvale < 2; ++moorvale) {
       for (int seats = 2; seats <= 4; ++seats) {
         auto host = newMatch(moorvale != 0, seats, true);
-        if (moorvale && seats == 2) host->moorvaleBoard->exportBonusLayout(layout.kinds, layout.rows, layout.columns);
+        if (moorvale && seats == 2)
+          host->moorvaleBoard->exportBonusLayout(layout.kinds, layout.rows, layout.columns);
         records[moorvale][seats].push_back(recordOf(*host));
         for (int i = 0; i < 400 && !host->isGameOver(); ++i) {
           soak::MoorvaleSoakSeat::answerDiscardBonus(*host);
@@ -177,9 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int entry = rest[restSize - 3 - i] % MoorvaleTileCount;
       const int value = static_cast<int8_t>(rest[restSize - 1 - i]);
       switch (rest[restSize - 2 - i] % 3) {
-        case 0: layout.kinds[entry] = value; break;
-        case 1: layout.rows[entry] = value; break;
-        default: layout.columns[entry] = value; break;
+        case 0:
+          layout.kinds[entry] = value;
+          break;
+        case 1:
+          layout.rows[entry] = value;
+          break;
+        default:
+          layout.columns[entry] = value;
+          break;
       }
     }
     feedLayout(*client, layout);

@@ -24,9 +24,7 @@ void RecordingListener::onColorChosen(Match*, Player*, Piece*, int colour) {
   add("colour" + std::to_string(colour));
 }
 
-void RecordingListener::onCardsRemoved(Match*, Player*, int count) {
-  add("removed" + std::to_string(count));
-}
+void RecordingListener::onCardsRemoved(Match*, Player*, int count) { add("removed" + std::to_string(count)); }
 
 void RecordingListener::onExtraCardsAdded(Match*, Player*, int count) {
   add("extra" + std::to_string(count));

@@ -29,12 +29,13 @@ namespace {
 CallHook gHook;
 
 void note(BasePaintPiece& element, BoardView* view, const std::string& what) {
-  elementCalls().push_back({view != nullptr ? view->refreshPhase : -1, view != nullptr ? view->introPhase : -1, what});
+  elementCalls().push_back(
+      {view != nullptr ? view->refreshPhase : -1, view != nullptr ? view->introPhase : -1, what});
   if (gHook) gHook(element, what);
 }
 
 // The operations every recorder notes in place of its work.
-#define RECORD_SETUP_AND_SYNC(name)                                             \
+#define RECORD_SETUP_AND_SYNC(name)                                            \
   void setup(Match*, BoardView* v) override { note(*this, v, name ".setup"); } \
   void sync(Match*, BoardView* v) override { note(*this, v, name ".sync"); }
 
@@ -196,15 +197,12 @@ SpielerhandPaintPiece* RecordingFactory::makeSpielerhand(PaintPieceSprite* sprit
   return new RecSpielerhand(sprite, colorIndex);
 }
 
-PlayerStatusPaintPiece* RecordingFactory::makePlayerStatus(int32_t colorIndex, PaintPieceSprite* panelSprite,
-                                                           PaintPieceSprite** cardSprites,
-                                                           PaintPieceSprite* wishStoneSprite,
-                                                           PaintPieceSprite* coinSprite,
-                                                           PaintPieceSprite** rowMarkerSprites,
-                                                           PaintPieceSprite** detailSprites,
-                                                           PaintPieceSprite* const* symbolPictures) {
-  return new RecPlayerStatus(colorIndex, panelSprite, cardSprites, wishStoneSprite, coinSprite, rowMarkerSprites,
-                             detailSprites, symbolPictures);
+PlayerStatusPaintPiece* RecordingFactory::makePlayerStatus(
+    int32_t colorIndex, PaintPieceSprite* panelSprite, PaintPieceSprite** cardSprites,
+    PaintPieceSprite* wishStoneSprite, PaintPieceSprite* coinSprite, PaintPieceSprite** rowMarkerSprites,
+    PaintPieceSprite** detailSprites, PaintPieceSprite* const* symbolPictures) {
+  return new RecPlayerStatus(colorIndex, panelSprite, cardSprites, wishStoneSprite, coinSprite,
+                             rowMarkerSprites, detailSprites, symbolPictures);
 }
 
 CardDeckPaintPiece* RecordingFactory::makeCardDeck(PaintPieceSprite** heightSprites) {
@@ -221,7 +219,8 @@ WegkartePaintPiece* RecordingFactory::makeWegkarte(int32_t tileIndex, PaintPiece
 }
 
 SpielfigurPaintPiece* RecordingFactory::makeSpielfigur(PaintPieceSprite* normalSprite, int32_t colorIndex,
-                                                       PaintPieceSprite* doubleSprite, PaintPieceSprite* symbolSprite,
+                                                       PaintPieceSprite* doubleSprite,
+                                                       PaintPieceSprite* symbolSprite,
                                                        PaintPieceSprite** countSprites, int32_t pieceIndex) {
   return new RecSpielfigur(normalSprite, colorIndex, doubleSprite, symbolSprite, countSprites, pieceIndex);
 }
@@ -230,13 +229,18 @@ WunschsteinTabellePaintPiece* RecordingFactory::makeWunschsteinTabelle(PaintPiec
   return new RecWunschsteinTabelle(sprite);
 }
 
-CoinStackPaintPiece* RecordingFactory::makeCoinStack(PaintPieceSprite* sprite) { return new RecCoinStack(sprite); }
+CoinStackPaintPiece* RecordingFactory::makeCoinStack(PaintPieceSprite* sprite) {
+  return new RecCoinStack(sprite);
+}
 
-WegsteinPaintPiece* RecordingFactory::makeWegstein(int32_t path, int32_t step, PaintPieceSprite* placeholder) {
+WegsteinPaintPiece* RecordingFactory::makeWegstein(int32_t path, int32_t step,
+                                                   PaintPieceSprite* placeholder) {
   return new RecWegstein(path, step, placeholder);
 }
 
-WegpunktePaintPiece* RecordingFactory::makeWegpunkte(int32_t stepIndex) { return new RecWegpunkte(stepIndex); }
+WegpunktePaintPiece* RecordingFactory::makeWegpunkte(int32_t stepIndex) {
+  return new RecWegpunkte(stepIndex);
+}
 
 SolPunkteTafelPaintPiece* RecordingFactory::makeSolPunkteTafel(PaintPieceSprite* sprite) {
   return new RecSolPunkteTafel(sprite);

@@ -55,7 +55,8 @@ class RecordingFactory : public BoardElementFactory {
   SolPunkteTafelPaintPiece* makeSolPunkteTafel(PaintPieceSprite* sprite) override;
   SolBonusRepeatButtonPaintPiece* makeSolBonusRepeatButton(PaintPieceSprite* sprite) override;
   SolBonusPointsButtonPaintPiece* makeSolBonusPointsButton(PaintPieceSprite* sprite) override;
-  CardHandPaintPiece* makeCardHand(PaintPieceSprite** cardSprites, int32_t playerIndex, int32_t handSlot) override;
+  CardHandPaintPiece* makeCardHand(PaintPieceSprite** cardSprites, int32_t playerIndex,
+                                   int32_t handSlot) override;
   NodeSelectionPaintPiece* makeNodeSelection(PaintPieceSprite** glowSprites) override;
 };
 
