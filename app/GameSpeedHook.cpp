@@ -13,7 +13,7 @@ float tutorialSpeedFactor() {
 
 // True while the in-game screen runs a LAN game.
 bool gameRunsLanMatch() {
-  // The in-game screen joins here: its game mode is one of the LAN modes.
+  // The in-game screen joins here: isLanMode of its game mode (modes 5 to 8).
   return false;
 }
 
