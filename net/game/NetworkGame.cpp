@@ -1,0 +1,559 @@
+#include "net/game/NetworkGame.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "net/discovery/CGenericUrl.h"
+#include "net/discovery/DiscoveryPools.h"
+#include "net/events/LobbyEvents.h"
+#include "net/game/NetLog.h"
+#include "net/game/QzGameClient.h"
+#include "net/game/QzGameServer.h"
+#include "net/game/QzLANMatchMakingSystem.h"
+#include "net/serial/FormatText.h"
+#include "net/serial/QzMemorySerializer.h"
+#include "platform/net/LocalAddress.h"
+
+NetworkGame* theNetworkGame = nullptr;
+
+namespace {
+
+// The game whose poll or flush runs, so that messages reach their own game
+// even when a process runs a host and a client side by side.
+NetworkGame* runningGame = nullptr;
+
+class RunningGameScope {
+ public:
+  explicit RunningGameScope(NetworkGame* game) : m_previous(runningGame) { runningGame = game; }
+  ~RunningGameScope() { runningGame = m_previous; }
+  RunningGameScope(const RunningGameScope&) = delete;
+  RunningGameScope& operator=(const RunningGameScope&) = delete;
+
+ private:
+  NetworkGame* m_previous;
+};
+
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+std::int64_t programMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               programStart)
+      .count();
+}
+
+}  // namespace
+
+NetworkGame* activeNetworkGame() { return runningGame != nullptr ? runningGame : theNetworkGame; }
+
+bool isServerState(NetworkGameState state) {
+  switch (static_cast<std::int32_t>(state)) {
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isClientState(NetworkGameState state) {
+  switch (static_cast<std::int32_t>(state)) {
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int timeLimitSeconds(int timeLimitIndex) {
+  static constexpr int kSeconds[] = {30, 45, 60, 120, 180, 300};
+  if (timeLimitIndex < 0 || timeLimitIndex > 5) {
+    return -1;
+  }
+  return kSeconds[timeLimitIndex];
+}
+
+NetworkGame::NetworkGame(const NetworkSettings& settings, LanScreens* screens)
+    : m_settings(settings), m_screens(screens), m_clock(programMilliseconds) {
+  findLocalAddress();
+}
+
+NetworkGame::~NetworkGame() {
+  RunningGameScope scope(this);
+  if (m_lanDiscovery) {
+    m_lanDiscovery->stop();
+    m_lanDiscovery.reset();
+  }
+  // Stopping reports each remaining connection's close; no reason goes out.
+  if (m_server) {
+    m_server->stop();
+    m_server.reset();
+  }
+  m_client.reset();
+  m_retiredClient.reset();
+}
+
+void NetworkGame::setClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(programMilliseconds); }
+
+double NetworkGame::secondsNow() const { return static_cast<double>(m_clock() / 1000); }
+
+std::string NetworkGame::screenText(const char* key) const {
+  return m_screens != nullptr ? m_screens->text(key) : std::string();
+}
+
+bool NetworkGame::findLocalAddress() {
+  localAddress = "127.0.0.1";
+  std::string found = localaddress::findLocalAddress();
+  if (found.empty()) {
+    return false;
+  }
+  localAddress = found;
+  return true;
+}
+
+void NetworkGame::resetSlots() {
+  for (NetworkPlayerSlot& slot : slots) {
+    slot.reset(true);
+  }
+  localPlayerIndex = 0;
+}
+
+void NetworkGame::discardQueues() {
+  toClients.discardAll();
+  toServer.discardAll();
+}
+
+void NetworkGame::releaseClient() {
+  if (!m_client) {
+    return;
+  }
+  m_client->detach();
+  if (m_pollDepth > 0) {
+    m_retiredClient = std::move(m_client);
+  } else {
+    m_client.reset();
+  }
+}
+
+bool NetworkGame::hostGame(const std::string& hostName) {
+  if (m_server) {
+    stopServer();
+  }
+  resetSlots();
+  discardQueues();
+  ensureLanDiscovery();
+  if (m_lanDiscovery) {
+    m_lanDiscovery->update();
+  }
+  localPlayerIndex = 0;
+  NetworkPlayerSlot& own = slots[0];
+  own.occupied = true;
+  own.ready = true;
+  own.name = hostName;
+  own.playerIndex = 0;
+
+  m_server = std::make_unique<QzGameServer>(*this);
+  if (!m_server->start(m_settings.tcpPort, m_settings.bindAddress)) {
+    m_server.reset();
+    resetSlots();
+    netLog(formatText("network: cannot listen on %s port %u", m_settings.bindAddress.c_str(),
+                      static_cast<unsigned>(m_settings.tcpPort)));
+    return false;
+  }
+  state = NetworkGameState::ServerLobby;
+  return true;
+}
+
+void NetworkGame::stopServer() {
+  if (!m_server) {
+    return;
+  }
+  RunningGameScope scope(this);
+  for (int p = 1; p < kSlots; ++p) {
+    if (slots[p].occupied && slots[p].type == NetworkPlayerType::Human) {
+      kickPlayer(p, LanReason::ServerClosed);
+    }
+  }
+  // Every remaining connection's close is reported (onPlayerLeft) before
+  // stop returns.
+  m_server->stop();
+  m_server.reset();
+  state = NetworkGameState::Idle;
+  resetSlots();
+  discardQueues();
+}
+
+bool NetworkGame::joinGame(const char* address) {
+  if (m_client) {
+    releaseClient();
+    state = NetworkGameState::Idle;
+    resetSlots();
+  }
+  resetSlots();
+  discardQueues();
+  localPlayerIndex = 0;
+  // The time-out also bounds the connect attempt.
+  lastReceiveTime = secondsNow();
+  serverAddress = address != nullptr ? address : "";
+  m_client = std::make_unique<QzGameClient>(*this, serverAddress.c_str(), m_settings.tcpPort);
+  state = NetworkGameState::ClientConnecting;
+  return true;
+}
+
+void NetworkGame::stopClient() {
+  if (!m_client) {
+    return;
+  }
+  releaseClient();
+  state = NetworkGameState::Idle;
+  resetSlots();
+  discardQueues();
+  serverAddress.clear();
+}
+
+void NetworkGame::addComputerPlayer(int slot, int aiLevel, const std::string& name) {
+  if (slot < 0 || slot >= kSlots) {
+    return;
+  }
+  NetworkPlayerSlot& seat = slots[slot];
+  seat.occupied = true;
+  seat.ready = true;
+  seat.type = NetworkPlayerType::Computer;
+  seat.aiLevel = aiLevel;
+  seat.name = name;
+  seat.playerIndex = slot;
+  if (m_server) {
+    broadcastRoster();
+  }
+}
+
+void NetworkGame::startMatch(int playerCount) {
+  toClients.push(new MPStartMatchEvent(playerCount, variant));
+  flush();
+  state = NetworkGameState::ServerInMatch;
+}
+
+void NetworkGame::sendChat(const std::string& text) {
+  if (isServerState(state)) {
+    auto* chat = new MPChatEvent();
+    chat->name = localPlayerName;
+    chat->senderIndex = localPlayerIndex;
+    chat->text = text;
+    toClients.push(chat);
+    if (m_screens == nullptr) {
+      return;
+    }
+    if (m_screens->currentScreen() == LanScreen::Game) {
+      m_screens->addGameChatLine(localPlayerName, localPlayerIndex, text);
+    } else {
+      m_screens->addLobbyChatLine(localPlayerName, text, localPlayerIndex);
+    }
+    return;
+  }
+  auto* report = new MPReportChatEvent();
+  report->name = localPlayerName;
+  report->text = text;
+  toServer.push(report);
+}
+
+void NetworkGame::sendToClients(MPEvent* event) { toClients.push(event); }
+
+void NetworkGame::sendToServer(MPEvent* event) { toServer.push(event); }
+
+void NetworkGame::ensureLanDiscovery() {
+  if (m_lanDiscovery) {
+    return;
+  }
+  m_lanDiscovery = std::make_unique<QzLANMatchMakingSystem>(*this);
+  m_lanDiscovery->start();
+}
+
+void NetworkGame::refreshLanGames(const std::string& query) {
+  ensureLanDiscovery();
+  CGenericUrl* url = genericUrlPool().acquire();
+  if (url->parse(query)) {
+    m_lanDiscovery->sendQuery(url);
+  }
+  genericUrlPool().release(url);
+}
+
+void NetworkGame::poll() {
+  RunningGameScope scope(this);
+  ++m_pollDepth;
+  if (isServerState(state)) {
+    if (m_server) {
+      m_server->update();
+    }
+    checkClientTimeouts();
+  } else if (isClientState(state)) {
+    if (m_client) {
+      m_client->update();
+    }
+    checkHostTimeout();
+  }
+  --m_pollDepth;
+  if (m_pollDepth == 0) {
+    // A client dropped during this poll may have been reporting to us.
+    m_retiredClient.reset();
+  }
+}
+
+void NetworkGame::flush() {
+  RunningGameScope scope(this);
+  if (isServerState(state)) {
+    flushToClients();
+  } else if (isClientState(state)) {
+    flushToServer();
+  }
+  if (m_lanDiscovery) {
+    m_lanDiscovery->update();
+  }
+}
+
+void NetworkGame::flushToClients() {
+  sendPing();
+  QzMemorySerializer writer;
+  toClients.flush(writer);
+  if (!m_server || writer.bits() == 0) {
+    return;
+  }
+  // Each accepted client gets the stream on its own connection.
+  for (int p = 1; p < kSlots; ++p) {
+    const NetworkPlayerSlot& slot = slots[p];
+    if (slot.name.empty() || slot.type == NetworkPlayerType::Computer) {
+      continue;
+    }
+    if (Linkwerk::IServerSlot* connection = m_server->getConnection(slot.connectionIndex)) {
+      connection->send(writer.getStream());
+    }
+  }
+}
+
+void NetworkGame::flushToServer() {
+  QzMemorySerializer writer;
+  toServer.flush(writer);
+  if (m_client && writer.bits() > 0) {
+    m_client->send(writer.getStream());
+  }
+}
+
+void NetworkGame::sendPing() {
+  double now = secondsNow();
+  if (now - lastPingTime < 1.0) {
+    return;
+  }
+  auto* ping = new MPPingEvent();
+  ping->hostTime = static_cast<float>(now);
+  for (int i = 0; i < kSlots; ++i) {
+    // The low 16 bits of the rounded value travel.
+    auto rounded = static_cast<std::int64_t>(std::floor(slots[i].pingMs + 0.5f));
+    ping->pings[i] = static_cast<std::uint16_t>(rounded & 0xFFFF);
+  }
+  toClients.push(ping);
+  lastPingTime = now;
+}
+
+void NetworkGame::checkHostTimeout() {
+  if (secondsNow() - lastReceiveTime > kTimeoutSeconds) {
+    dropTimedOut(-1);
+  }
+}
+
+void NetworkGame::checkClientTimeouts() {
+  for (int i = 1; i < kSlots; ++i) {
+    if (i == localPlayerIndex) {
+      continue;
+    }
+    const NetworkPlayerSlot& slot = slots[i];
+    if (slot.occupied && slot.type == NetworkPlayerType::Human &&
+        secondsNow() - slot.lastContact > kTimeoutSeconds) {
+      dropTimedOut(i);
+    }
+  }
+}
+
+void NetworkGame::dropTimedOut(int playerIndex) {
+  if (isServerState(state)) {
+    int connection = slots[playerIndex].connectionIndex;
+    kickPlayer(playerIndex, LanReason::ConnectionBroken);
+    onPlayerLeft(connection);
+  } else if (isClientState(state)) {
+    onDisconnected(DisconnectReason::ConnectionLost);
+  }
+}
+
+void NetworkGame::sendDirect(int connectionIndex, MPEvent& event) {
+  Linkwerk::IServerSlot* connection = m_server ? m_server->getConnection(connectionIndex) : nullptr;
+  if (connection == nullptr) {
+    return;
+  }
+  QzMemorySerializer writer;
+  writer.writeInt32(event.typeId);
+  event.serialize(writer);
+  connection->send(writer.getStream());
+}
+
+void NetworkGame::onPlayerJoined(int connectionIndex) {
+  int k = -1;
+  for (int i = 1; i < kSlots && k < 0; ++i) {
+    k = slots[i].occupied ? -1 : i;
+  }
+  if (k < 0) {
+    return;
+  }
+  NetworkPlayerSlot& slot = slots[k];
+  slot.lastContact = secondsNow();
+  slot.occupied = true;
+  slot.connectionIndex = connectionIndex;
+  slot.playerIndex = k;
+  // The client's first frame holds its player index alone.
+  MPSetClientIdEvent id(k);
+  sendDirect(connectionIndex, id);
+  broadcastRoster();
+}
+
+void NetworkGame::onPlayerLeft(int connectionIndex) {
+  NetworkPlayerSlot* left = nullptr;
+  for (int i = 1; i < kSlots && left == nullptr; ++i) {
+    left = slots[i].connectionIndex == connectionIndex ? &slots[i] : nullptr;
+  }
+  if (left == nullptr || left->playerIndex < 0 || connectionIndex < 0) {
+    return;
+  }
+  int p = left->playerIndex;
+  std::string name = slots[p].name;
+  if (!name.empty()) {
+    auto* gone = new MPOnPlayerDisconnectedEvent();
+    gone->playerIndex = p;
+    bool inMatch = state == NetworkGameState::ServerInMatch || state == NetworkGameState::ClientInMatch;
+    gone->messageKey = inMatch ? LanReason::LeaveMatch : LanReason::LeaveLobby;
+    toClients.push(gone);
+  }
+  if (m_screens != nullptr) {
+    LanScreen current = m_screens->currentScreen();
+    if (current == LanScreen::Lobby) {
+      m_screens->onLobbyPlayerDisconnected(p, name);
+    } else if (current == LanScreen::Game) {
+      m_screens->onGamePlayerDisconnected(p);
+    }
+  }
+  slots[p].reset(false);
+  broadcastRoster();
+}
+
+void NetworkGame::dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) {
+  RunningGameScope scope(this);
+  int p = -1;
+  for (int i = 0; i < kSlots && p < 0; ++i) {
+    if (slots[i].connectionIndex == connectionIndex && connectionIndex >= 0) {
+      p = slots[i].playerIndex;
+    }
+  }
+  if (p >= 0 && p < kSlots && reader.bits() > 0) {
+    slots[p].lastContact = secondsNow();
+  }
+  dispatchMPEvents(reader, p, EventSide::Host, m_observer);
+}
+
+void NetworkGame::dispatchFromHost(QzMemorySerializer& reader) {
+  RunningGameScope scope(this);
+  if (reader.bits() > 0) {
+    lastReceiveTime = secondsNow();
+  }
+  dispatchMPEvents(reader, -1, EventSide::Client, m_observer);
+}
+
+void NetworkGame::kickPlayer(int playerIndex, const char* reason) {
+  if (playerIndex < 0 || playerIndex >= kSlots || !m_server) {
+    return;
+  }
+  int c = slots[playerIndex].connectionIndex;
+  Linkwerk::IServerSlot* connection = m_server->getConnection(c);
+  if (connection == nullptr) {
+    return;
+  }
+  MPDisconnectionReasonEvent event(reason != nullptr ? reason : "");
+  sendDirect(c, event);
+  // The departure is handled when the socket layer reports the close.
+  connection->disconnect();
+}
+
+void NetworkGame::broadcastRoster() {
+  auto* roster = new MPPlayerInfoEvent();
+  roster->serverName = serverName;
+  for (int i = 0; i < kSlots; ++i) {
+    const NetworkPlayerSlot& slot = slots[i];
+    roster->occupiedCount += slot.occupied ? 1 : 0;
+    MPPlayerInfoEvent::Seat& seat = roster->seats[i];
+    seat.name = slot.name;
+    seat.occupied = slot.occupied;
+    seat.index = i;
+    seat.ready = slot.ready;
+    seat.type = static_cast<std::int32_t>(slot.type);
+    seat.aiLevel = slot.aiLevel;
+  }
+  roster->maxPlayers = maxPlayers;
+  roster->timeLimitIndex = timeLimitIndex;
+  toClients.push(roster);
+}
+
+void NetworkGame::onConnected(bool ok) {
+  if (ok) {
+    auto* hello = new MPHelloEvent();
+    hello->name = localPlayerName;
+    hello->password = password;
+    hello->version = formatText("%s", kVersion);
+    toServer.push(hello);
+  } else {
+    serverAddress.clear();
+  }
+  if (m_screens != nullptr) {
+    m_screens->onConnectResult(ok);
+  }
+}
+
+void NetworkGame::onDisconnected(DisconnectReason reason) {
+  if (m_client) {
+    releaseClient();
+    state = NetworkGameState::Idle;
+    resetSlots();
+    discardQueues();
+    serverAddress.clear();
+  }
+  const char* key = "LostConnectionToServerMessage";
+  if (reason == DisconnectReason::WrongPassword) {
+    key = "WrongPasswortMessage";
+  } else if (reason == DisconnectReason::MatchBusy) {
+    key = "GameBusyMessage";
+  }
+  if (m_screens != nullptr) {
+    m_screens->showConnectionLost(screenText(key));
+  }
+}
+
+void NetworkGame::startClientMatch(bool variantBoard, int playerCount) {
+  state = NetworkGameState::ClientInMatch;
+  variant = variantBoard;
+  if (m_screens == nullptr) {
+    return;
+  }
+  int seat = 0;
+  for (int i = 0; i < maxPlayers && i < kSlots; ++i) {
+    const NetworkPlayerSlot& slot = slots[i];
+    if (slot.type == NetworkPlayerType::Human) {
+      m_screens->setPlayerSlot(seat, slot.name, true, i == localPlayerIndex, 0, i);
+    } else if (slot.type == NetworkPlayerType::Computer) {
+      m_screens->setPlayerSlot(seat, screenText("PlayerNameComputer"), false, false, slot.aiLevel, i);
+    } else {
+      continue;
+    }
+    ++seat;
+  }
+  m_screens->prepareClientMatch(variantBoard, playerCount, timeLimitSeconds(timeLimitIndex));
+  m_screens->enterGameScreen();
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/events/EventQueue.h"
+#include "net/events/MPEvent.h"
+#include "net/game/LanScreens.h"
+#include "net/game/NetworkPlayerSlot.h"
+#include "net/game/NetworkSettings.h"
+
+class MPEvent;
+class QzGameClient;
+class QzGameServer;
+class QzLANMatchMakingSystem;
+class QzMemorySerializer;
+
+// The state of this machine in a LAN game. 2, 5 and 7 are never set but
+// still count as server (2, 7) and client (5) states.
+enum class NetworkGameState : std::int32_t {
+  Idle = 0,
+  ServerStarting = 1,
+  ServerInMatch = 3,
+  ClientInLobby = 4,
+  ClientInMatch = 6,
+  ServerLobby = 8,
+  ClientConnecting = 9,
+};
+
+bool isServerState(NetworkGameState state);
+bool isClientState(NetworkGameState state);
+
+// The reasons a client's connection ends.
+enum class DisconnectReason : std::int32_t { ConnectionLost = 0, WrongPassword = 1, MatchBusy = 2 };
+
+// The texts with which the host closes a client, and those with which it
+// tells the others of a departure.
+namespace LanReason {
+constexpr const char* GameBusy = "ID_MULTIPLAYER_GAMEBUSY";
+constexpr const char* GameFull = "ID_MULTIPLAYER_GAMEFULL";
+constexpr const char* WrongPassword = "ID_WRONG_PASSWORD";
+constexpr const char* ServerClosed = "ID_MULTIPLAYER_SERVERCLOSED";
+constexpr const char* ConnectionBroken = "ID_MULTIPLAYER_CONNECTION_BROKEN";
+constexpr const char* LeaveMatch = "ID_MULTIPLAY_LEAVE";
+constexpr const char* LeaveLobby = "ID_MULTIPLAYER_LEAVELOBBY";
+}  // namespace LanReason
+
+// The one LAN game of the program: its four seats, the two outgoing queues,
+// the lobby settings, this machine's host or client endpoint and the LAN
+// search. The frame callback polls it (received frames, connects and closes,
+// time-outs) and then flushes it (pings and queued messages); the screens
+// host, join and leave through it.
+class NetworkGame {
+ public:
+  // Milliseconds since the program started.
+  using Clock = std::function<std::int64_t()>;
+
+  static constexpr int kSlots = 4;
+  static constexpr double kTimeoutSeconds = 20.0;
+  static constexpr const char* kDefaultServerName = "Druvan_Server";
+  static constexpr const char* kVersion = "v2.0";
+
+  explicit NetworkGame(const NetworkSettings& settings = NetworkSettings(), LanScreens* screens = nullptr);
+  ~NetworkGame();
+  NetworkGame(const NetworkGame&) = delete;
+  NetworkGame& operator=(const NetworkGame&) = delete;
+
+  // The screens the game calls back into; null calls nothing.
+  void setScreens(LanScreens* screens) { m_screens = screens; }
+  LanScreens* getScreens() const { return m_screens; }
+  // Replaces the program clock (tests step a clock of their own).
+  void setClock(Clock clock);
+  // Told of every message this game's dispatch hands to its handler.
+  void setDispatchObserver(DispatchObserver* observer) { m_observer = observer; }
+  const NetworkSettings& getSettings() const { return m_settings; }
+
+  // Whole seconds of the network clock.
+  double secondsNow() const;
+
+  void setServerName(const std::string& name) { serverName = name; }
+  std::string getServerName() const { return serverName; }
+  void setPassword(const std::string& text) { password = text; }
+  std::string getPassword() const { return password; }
+  void setPlayerName(const std::string& name) { localPlayerName = name; }
+  std::string getPlayerName() const { return localPlayerName; }
+
+  // Hosts a new game with this machine's player in seat 0. False, with one
+  // log line, when the listening endpoint cannot be opened (the state then
+  // stays Idle).
+  bool hostGame(const std::string& hostName);
+  // Closes every client with the closing reason and ends the hosted game.
+  void stopServer();
+  // Connects to the host at the address, on the configured TCP port.
+  bool joinGame(const char* address);
+  // Leaves the host without a message.
+  void stopClient();
+  void addComputerPlayer(int slot, int aiLevel, const std::string& name);
+  // Host: tells every client that the match starts and sends it at once.
+  void startMatch(int playerCount);
+  void sendChat(const std::string& text);
+  // Queue a message towards the clients or the host; null is dropped.
+  void sendToClients(MPEvent* event);
+  void sendToServer(MPEvent* event);
+  // Sends a LAN search with the query text ("game=DRUVANMARK").
+  void refreshLanGames(const std::string& query);
+  // Opens the LAN search's endpoint on first use.
+  void ensureLanDiscovery();
+  void resetSlots();
+
+  // Per frame, in this order.
+  void poll();
+  void flush();
+
+  // Host side, called by the game server and the handlers.
+  void onPlayerJoined(int connectionIndex);
+  void onPlayerLeft(int connectionIndex);
+  void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex);
+  void kickPlayer(int playerIndex, const char* reason);
+  void broadcastRoster();
+
+  // Client side, called by the game client and the handlers.
+  void onConnected(bool ok);
+  void onDisconnected(DisconnectReason reason);
+  void startClientMatch(bool variant, int playerCount);
+  // A frame from the host (the receive time is refreshed for a non-empty one).
+  void dispatchFromHost(QzMemorySerializer& reader);
+
+  // Looks up this machine's address for the host's display; false (and
+  // "127.0.0.1") when there is none.
+  bool findLocalAddress();
+
+  QzGameServer* getServer() const { return m_server.get(); }
+  QzGameClient* getClient() const { return m_client.get(); }
+  QzLANMatchMakingSystem* getLanDiscovery() const { return m_lanDiscovery.get(); }
+
+  std::int32_t localPlayerIndex = 0;
+  std::int32_t maxPlayers = 4;
+  EventQueue toClients;
+  EventQueue toServer;
+  NetworkPlayerSlot slots[kSlots];
+  std::string localAddress = "127.0.0.1";
+  std::string serverAddress;
+  double lastPingTime = 0.0;
+  std::string serverName = kDefaultServerName;
+  std::string password;
+  // -1 for no thinking-time limit, 0 to 5 for 30, 45, 60, 120, 180, 300 s.
+  std::int32_t timeLimitIndex = -1;
+  std::string localPlayerName;
+  NetworkGameState state = NetworkGameState::Idle;
+  bool variant = false;
+  double lastReceiveTime = 0.0;
+
+ private:
+  void flushToClients();
+  void flushToServer();
+  void sendPing();
+  void checkHostTimeout();
+  void checkClientTimeouts();
+  void dropTimedOut(int playerIndex);
+  // Sends one message at once, in a frame of its own, on a connection.
+  void sendDirect(int connectionIndex, MPEvent& event);
+  // Drops the client endpoint; inside a poll it is deleted when the poll ends,
+  // because the endpoint may be reporting to us at this moment.
+  void releaseClient();
+  // Forgets every message of the ended session.
+  void discardQueues();
+  std::string screenText(const char* key) const;
+
+  NetworkSettings m_settings;
+  LanScreens* m_screens = nullptr;
+  DispatchObserver* m_observer = nullptr;
+  Clock m_clock;
+  std::unique_ptr<QzGameClient> m_client;
+  std::unique_ptr<QzGameClient> m_retiredClient;
+  std::unique_ptr<QzGameServer> m_server;
+  std::unique_ptr<QzLANMatchMakingSystem> m_lanDiscovery;
+  int m_pollDepth = 0;
+};
+
+// The program's network game (set by the shell).
+extern NetworkGame* theNetworkGame;
+
+// The network game whose poll or flush is running (the one a message being
+// read or written belongs to); theNetworkGame outside of them.
+NetworkGame* activeNetworkGame();
+
+// The thinking time in seconds for a time-limit index; -1 for none or an
+// index outside 0 to 5.
+int timeLimitSeconds(int timeLimitIndex);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a seat of the LAN game holds.
+enum class NetworkPlayerType : std::int32_t { Human = 0, Computer = 1, None = 2 };
+
+// One seat of the LAN game; index 0 is the host's.
+struct NetworkPlayerSlot {
+  NetworkPlayerSlot() { reset(true); }
+
+  // Frees the seat. A full reset also forgets its configuration (type None,
+  // level 1); otherwise the seat keeps its type and level, as when a client
+  // leaves.
+  void reset(bool full);
+  std::string copyName() const { return name; }
+
+  // Taken by the host, a connected client or a computer player.
+  bool occupied = false;
+  // Last ping of the seat in milliseconds.
+  float pingMs = 0.0f;
+  // Host only: when the seat's connection last delivered a non-empty frame
+  // (whole seconds of the network clock).
+  double lastContact = 0.0;
+  // Host only: the seat's connection in the game server (0 to 2), or -1.
+  std::int32_t connectionIndex = -1;
+  // The seat's own index while it is taken, else -1.
+  std::int32_t playerIndex = -1;
+  bool ready = false;
+  // On the host a client's seat is named only once its hello is accepted,
+  // so a name marks an accepted client.
+  std::string name;
+  NetworkPlayerType type = NetworkPlayerType::None;
+  // Strength of a computer seat.
+  std::int32_t aiLevel = 1;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Where the LAN game listens and sends: the [Network] section of Druvan.ini.
+struct NetworkSettings {
+  static constexpr std::uint16_t kDefaultTcpPort = 29000;
+  static constexpr std::uint16_t kDefaultDiscoveryPort = 29001;
+
+  // The game protocol's TCP port; a client connects to this port of the host.
+  std::uint16_t tcpPort = kDefaultTcpPort;
+  // The UDP port of the LAN search, on which queries are sent and answered.
+  std::uint16_t discoveryPort = kDefaultDiscoveryPort;
+  // The local address the TCP and UDP sockets bind to (every address).
+  std::string bindAddress = "0.0.0.0";
+  // Where a LAN search is sent.
+  std::string broadcastAddress = "255.255.255.255";
+};
+
+// The ini section and keys of the settings.
+constexpr const char* kNetworkSection = "Network";
+constexpr const char* kTcpPortKey = "TcpPort";
+constexpr const char* kDiscoveryPortKey = "DiscoveryPort";
+constexpr const char* kBindAddressKey = "BindAddress";
+constexpr const char* kBroadcastAddressKey = "BroadcastAddress";
+
+// Reads the settings through lookup, which gives the text of a key of the
+// [Network] section, or an empty text when the key is missing. A missing
+// key, a port outside 1 to 65535 and an address that is not dotted decimal
+// IPv4 keep their defaults.
+NetworkSettings readNetworkSettings(const std::function<std::string(const char* key)>& lookup);

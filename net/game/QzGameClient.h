@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "net/socket/Endpoints.h"
+
+class NetworkGame;
+
+namespace Linkwerk {
+class CClient;
+}
+
+// A client's handler of its one TCP connection to the host.
+class QzGameClient : public Linkwerk::IClientEventHandler {
+ public:
+  // Starts connecting to the host's address and port.
+  QzGameClient(NetworkGame& game, const char* address, std::uint16_t port);
+  // Drops the connection without a message to the host and without callbacks.
+  virtual ~QzGameClient();
+  QzGameClient(const QzGameClient&) = delete;
+  QzGameClient& operator=(const QzGameClient&) = delete;
+
+  void onConnect(bool ok) override;
+  void onReceive(IBitStream* frame, std::uint32_t sequence) override;
+  void onDisconnect() override;
+
+  // Delivers the connect result, received frames and the close.
+  void update();
+  // Sends one frame to the host; false when it cannot.
+  bool send(IBitStream* frame);
+  // Stops every further report to the game (the connection stays until the
+  // object is deleted).
+  void detach();
+
+  bool isConnected() const { return m_connected; }
+
+ private:
+  Linkwerk::CClient* m_connection = nullptr;
+  bool m_connected = false;
+  bool m_detached = false;
+  NetworkGame& m_game;
+};

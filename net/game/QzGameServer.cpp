@@ -1,0 +1,111 @@
+#include "net/game/QzGameServer.h"
+
+#include "net/events/LobbyEvents.h"
+#include "net/game/NetworkGame.h"
+#include "net/serial/QzMemorySerializer.h"
+#include "net/socket/CServer.h"
+#include "net/socket/SocketPools.h"
+
+void QzGameServerSlot::onReceive(IBitStream* frame, std::uint32_t sequence) {
+  (void)sequence;
+  QzMemorySerializer reader(*frame);
+  owner->getGame().dispatchFromConnection(reader, connectionIndex);
+}
+
+QzGameServer::QzGameServer(NetworkGame& game) : m_game(game) {}
+
+QzGameServer::~QzGameServer() {
+  stop();
+  for (QzGameServerSlot*& slot : m_connections) {
+    delete slot;
+    slot = nullptr;
+  }
+}
+
+bool QzGameServer::start(std::uint16_t port, const std::string& bindAddress) {
+  if (m_endpoint != nullptr) {
+    return true;
+  }
+  m_port = port;
+  m_endpoint = Linkwerk::serverPool().acquire();
+  // No limit on connections: admission is decided here, at each connect.
+  if (!m_endpoint->setBindAddress(bindAddress) || !m_endpoint->start(port, this, 0)) {
+    Linkwerk::serverPool().release(m_endpoint);
+    m_endpoint = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void QzGameServer::stop() {
+  if (m_endpoint == nullptr) {
+    return;
+  }
+  m_endpoint->stop();
+  Linkwerk::serverPool().release(m_endpoint);
+  m_endpoint = nullptr;
+}
+
+void QzGameServer::update() {
+  if (m_endpoint != nullptr) {
+    m_endpoint->update(0.0f);
+  }
+}
+
+Linkwerk::IServerSlot* QzGameServer::getConnection(int connectionIndex) const {
+  if (connectionIndex < 0 || connectionIndex >= kConnections || m_connections[connectionIndex] == nullptr) {
+    return nullptr;
+  }
+  return m_connections[connectionIndex]->connection;
+}
+
+void QzGameServer::refuse(Linkwerk::IServerSlot* connection, const char* reason) {
+  QzMemorySerializer writer;
+  MPDisconnectionReasonEvent event(reason);
+  writer.writeInt32(event.typeId);
+  event.serialize(writer);
+  connection->send(writer.getStream());
+  connection->disconnect();
+}
+
+void QzGameServer::onClientConnect(Linkwerk::IServerSlot* connection) {
+  if (m_game.state != NetworkGameState::ServerLobby) {
+    refuse(connection, LanReason::GameBusy);
+    return;
+  }
+  int occupied = 0;
+  for (const NetworkPlayerSlot& slot : m_game.slots) {
+    occupied += slot.occupied ? 1 : 0;
+  }
+  if (occupied >= m_game.maxPlayers) {
+    refuse(connection, LanReason::GameFull);
+    return;
+  }
+  // Connections of players already removed keep their index until their
+  // close is reported.
+  int free = -1;
+  for (int k = 0; k < kConnections && free < 0; ++k) {
+    free = m_connections[k] == nullptr ? k : -1;
+  }
+  if (free < 0) {
+    refuse(connection, LanReason::GameFull);
+    return;
+  }
+  auto* slot = new QzGameServerSlot(connection, this, free);
+  connection->setEventHandler(slot, 0);
+  m_connections[free] = slot;
+  m_game.onPlayerJoined(free);
+  ++m_connectedCount;
+}
+
+void QzGameServer::onClientDisconnect(Linkwerk::IServerSlot* connection) {
+  for (int k = 0; k < kConnections; ++k) {
+    if (m_connections[k] != nullptr && m_connections[k]->connection == connection) {
+      delete m_connections[k];
+      m_connections[k] = nullptr;
+      m_game.onPlayerLeft(k);
+      --m_connectedCount;
+      return;
+    }
+  }
+}

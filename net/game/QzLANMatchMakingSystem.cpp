@@ -1,0 +1,90 @@
+#include "net/game/QzLANMatchMakingSystem.h"
+
+#include <cstdlib>
+
+#include "net/discovery/CGenericUrl.h"
+#include "net/discovery/CMatchMakingSystem.h"
+#include "net/discovery/DiscoveryPools.h"
+#include "net/game/NetworkGame.h"
+
+namespace {
+
+// A number of a reply; a missing key or a text that is no number reads as 0.
+int replyNumber(IGenericUrl* reply, const char* key) {
+  std::string text;
+  reply->get(key, text);
+  return std::atoi(text.c_str());
+}
+
+}  // namespace
+
+QzLANMatchMakingSystem::QzLANMatchMakingSystem(NetworkGame& game) : m_game(game) {
+  m_endpoint = matchMakingPool().acquire();
+}
+
+QzLANMatchMakingSystem::~QzLANMatchMakingSystem() {
+  m_endpoint->stop();
+  matchMakingPool().release(m_endpoint);
+}
+
+bool QzLANMatchMakingSystem::start() {
+  const NetworkSettings& settings = m_game.getSettings();
+  m_endpoint->setBindAddress(settings.bindAddress);
+  m_endpoint->setBroadcastAddress(settings.broadcastAddress);
+  return m_endpoint->start(settings.discoveryPort, this, false);
+}
+
+void QzLANMatchMakingSystem::stop() { m_endpoint->stop(); }
+
+void QzLANMatchMakingSystem::update() { m_endpoint->update(); }
+
+bool QzLANMatchMakingSystem::sendQuery(IGenericUrl* query) {
+  return m_endpoint->send(m_game.getSettings().discoveryPort, query, std::string(), false);
+}
+
+void QzLANMatchMakingSystem::onQuery(const std::string& sender, IGenericUrl* query,
+                                     std::vector<IGenericUrl*>& replies) {
+  (void)sender;
+  if (m_game.state != NetworkGameState::ServerLobby) {
+    return;
+  }
+  std::string game;
+  if (!query->get("game", game) || game != "DRUVANMARK") {
+    return;
+  }
+  replies.push_back(buildLanReply(m_game));
+}
+
+void QzLANMatchMakingSystem::onReply(const std::string& sender, IGenericUrl* reply, float latencySeconds) {
+  (void)latencySeconds;
+  LanScreens* screens = m_game.getScreens();
+  if (screens == nullptr) {
+    return;
+  }
+  LanMatchListing listing;
+  reply->get("server_name", listing.serverName);
+  listing.playerCount = replyNumber(reply, "numpl");
+  listing.maxPlayers = replyNumber(reply, "maxpl");
+  listing.passwordProtected = replyNumber(reply, "pwd_protect") != 0;
+  listing.timeLimitIndex = replyNumber(reply, "timelimit");
+  listing.variant = replyNumber(reply, "moorvale") == 1;
+  // A client always connects to its own configured port of the sender.
+  listing.address = sender;
+  screens->addMatch(listing);
+}
+
+IGenericUrl* buildLanReply(NetworkGame& game) {
+  int occupied = 0;
+  for (const NetworkPlayerSlot& slot : game.slots) {
+    occupied += slot.occupied ? 1 : 0;
+  }
+  CGenericUrl* reply = genericUrlPool().acquire();
+  reply->set("server_name", game.serverName);
+  reply->set("server_port", std::to_string(game.getSettings().tcpPort));
+  reply->set("numpl", std::to_string(occupied));
+  reply->set("maxpl", std::to_string(game.maxPlayers));
+  reply->set("pwd_protect", game.password.empty() ? "0" : "1");
+  reply->set("timelimit", std::to_string(game.timeLimitIndex));
+  reply->set("moorvale", game.variant ? "1" : "0");
+  return reply;
+}
