@@ -6,14 +6,16 @@
 #include "app/GameSpeedHook.h"
 #include "app/GameStageManager.h"
 #include "audio/vox.h"
+#include "net/game/NetLog.h"
+#include "net/game/NetworkGame.h"
+#include "net/game/QzLANMatchMakingSystem.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/WinCompat.h"
 #include "presentation/gui/GameStage.h"
 #include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
+#include "presentation/profile/IniAccess.h"
 #include "presentation/resources/Resources.h"
-
-NetworkGame* theNetworkGame = nullptr;
 
 namespace {
 
@@ -23,19 +25,30 @@ const int kIconResource = 101;
 // queues, then the discovery object once more.
 void stepNetworkGame() {
   if (theNetworkGame == nullptr) return;
-  // The network game object joins here: theNetworkGame->poll(); theNetworkGame->flush();
-  // and, while it has a discovery object, that object's update.
+  theNetworkGame->poll();
+  theNetworkGame->flush();
+  if (QzLANMatchMakingSystem* discovery = theNetworkGame->getLanDiscovery()) discovery->update();
+}
+
+// The LAN layers' log lines go to the engine log; they are texts from the network at
+// times, so they are an argument, never the format.
+void netLogSink(const std::string& line) {
+  if (theEngine != nullptr) theEngine->System_Log("%s", line.c_str());
 }
 
 void destroyNetworkGame() {
-  if (theNetworkGame == nullptr) return;
-  // The network game object joins here: delete theNetworkGame (its destructor stops the
-  // discovery, the server and the client).
+  // The destructor stops the discovery, the server and the client.
+  delete theNetworkGame;
   theNetworkGame = nullptr;
+  setNetLogFunction(nullptr);
 }
 
+// The network game with the [Network] section of Druvan.ini (ports and addresses).
 void createNetworkGame() {
-  // The network game object joins here: theNetworkGame = new NetworkGame();
+  setNetLogFunction(netLogSink);
+  NetworkSettings settings = readNetworkSettings(
+      [](const char* key) { return std::string(iniGetString(kNetworkSection, key, "")); });
+  theNetworkGame = new NetworkGame(settings);
 }
 
 }  // namespace
