@@ -72,7 +72,8 @@ double insideBy(const Placement& p, double x, double y) {
 }
 
 TEST(DrawingTest, LargeRotatedPicturesDrawOnlyTheirOwnPixels) {
-  const uint32_t colour = 0xFF3080C0;
+  // Half transparent, so that a seam drawn twice (or left out) between cells shows.
+  const uint32_t colour = 0x803080C0;
   for (const Placement& place : kLarge) {
     Picture pic = drawOnce([&] {
       std::vector<uint32_t> pixels(size_t(place.width) * place.height, colour);
@@ -82,12 +83,18 @@ TEST(DrawingTest, LargeRotatedPicturesDrawOnlyTheirOwnPixels) {
       theEngine->Texture_Free(tex);
     });
     ASSERT_EQ(pic.width, 1024);
+    // The colour over black where the picture is drawn once; every covered pixel has it.
+    uint32_t inside = 0;
+    for (int y = 0; y < pic.height && !inside; ++y)
+      for (int x = 0; x < pic.width && !inside; ++x)
+        if (insideBy(place, x + 0.5, y + 0.5) > 4) inside = pic.at(x, y) & 0xFFFFFF;
+    EXPECT_TRUE(near(inside, 0x184060, 1)) << std::hex << inside;
     int wrong = 0, covered = 0;
     for (int y = 0; y < pic.height; y += 3)
       for (int x = 0; x < pic.width; x += 3) {
         const double in = insideBy(place, x + 0.5, y + 0.5);
         if (std::fabs(in) < 2) continue;  // edge pixels depend on the fill rule
-        const uint32_t want = in > 0 ? colour & 0xFFFFFF : 0;
+        const uint32_t want = in > 0 ? inside : 0;
         if (in > 0) ++covered;
         if ((pic.at(x, y) & 0xFFFFFF) != want && ++wrong <= 3)
           ADD_FAILURE() << place.width << "x" << place.height << " at " << place.scale << ": pixel " << x
