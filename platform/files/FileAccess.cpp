@@ -74,6 +74,7 @@ bool readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>
   const int fd = openRegular(path, &size);
   if (fd < 0) return false;
   bool ok = size >= 0 && uint64_t(size) <= limit;
+  if (ok) data->reserve(size_t(size));
   // One byte more than the bound shows a file that grew past it after the size was taken.
   if (ok) ok = readUpTo(fd, limit == SIZE_MAX ? limit : limit + 1, data) && data->size() <= limit;
   ::close(fd);
