@@ -1,10 +1,10 @@
 #include "audio/bufferpool.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "audio/except.h"
+#include "platform/files/FileAccess.h"
 
 namespace vox {
 
@@ -14,6 +14,8 @@ constexpr unsigned kBufferCapacity = 32;
 constexpr std::uint16_t kTagPcm = 1;
 constexpr std::uint16_t kTagExtensible = 0xFFFE;
 constexpr std::size_t kLongestFormatChunk = 40;
+// Bound of a WAVE file: our effects are short (the longest is about 100 KiB).
+constexpr std::size_t kLargestWave = std::size_t(64) << 20;
 
 // One accepted channel layout and the OpenAL format it is uploaded as.
 struct layout {
@@ -50,17 +52,11 @@ std::uint32_t read32(const unsigned char* at) {
          (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
 }
 
-// The whole file, or "media not found" when it cannot be opened or fully read.
+// The whole file, or "media not found" when it cannot be opened or fully read, is not a
+// regular file or is larger than any effect.
 std::vector<unsigned char> readfile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) mediaNotFound();
   std::vector<unsigned char> bytes;
-  unsigned char block[8192];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) mediaNotFound();
+  if (!readRegularFile(path, kLargestWave, &bytes)) mediaNotFound();
   return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "audio/oggstream.h"
 
 #include "audio/except.h"
+#include "platform/files/FileAccess.h"
 
 namespace vox {
 
@@ -25,7 +26,7 @@ long tellcallback(void* file) { return std::ftell(static_cast<std::FILE*>(file))
 }  // namespace
 
 oggstream::oggstream(const std::string& path, std::uint32_t flags) : m_flags(flags), m_decoded(kFillBytes) {
-  m_file = std::fopen(path.c_str(), "rb");
+  m_file = openRegularFile(path);
   if (m_file == nullptr) throw except::critical("oggstream media not found");
   const ov_callbacks callbacks = {readcallback, seekcallback, closecallback, tellcallback};
   if (ov_open_callbacks(m_file, &m_vorbis, nullptr, 0, callbacks) < 0) {

@@ -27,3 +27,17 @@ function(druvan_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# druvan_tsan_environment(): under ThreadSanitizer, ctest runs every test with the
+# suppressions of third-party libraries' own races (tests/tsan.supp) added to
+# TSAN_OPTIONS. Called from the top-level CMakeLists.txt: the script runs when ctest
+# reads the test list, so the setting reaches every test of every folder.
+function(druvan_tsan_environment)
+  if(NOT DRUVAN_TSAN OR NOT DRUVAN_BUILD_TESTS)
+    return()
+  endif()
+  set(script ${CMAKE_BINARY_DIR}/tsan-environment.cmake)
+  file(WRITE ${script}
+    "set(ENV{TSAN_OPTIONS} \"suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp \$ENV{TSAN_OPTIONS}\")\n")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()

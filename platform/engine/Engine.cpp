@@ -7,7 +7,6 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -15,7 +14,9 @@
 #include "platform/engine/KeyMap.h"
 #include "platform/engine/PathResolve.h"
 #include "platform/engine/PngWriter.h"
+#include "platform/engine/QuadGrid.h"
 #include "platform/engine/WinCompat.h"
+#include "platform/files/FileAccess.h"
 
 HGE* theEngine = nullptr;
 
@@ -23,8 +24,8 @@ namespace {
 
 // Longest value Ini_GetString hands out (the program's name buffers hold 1024 bytes).
 constexpr size_t kIniValueMax = 1023;
-// Largest picture file read.
-constexpr std::streamoff kMaxTextureFile = 256LL << 20;
+// Largest picture file read: the header and the pixels of the largest picture accepted.
+constexpr size_t kMaxTextureFile = 128 + size_t(kDdsMaxSide) * kDdsMaxSide * 4;
 // Frame rate of the loop when it must pace itself.
 constexpr double kFallbackRate = 60.0;
 
@@ -48,16 +49,6 @@ std::set<int> parseFrameList(const std::string& list) {
   for (long v; in >> v;)
     if (v > 0 && v <= INT_MAX) frames.insert(int(v));
   return frames;
-}
-
-bool readFile(const std::string& path, std::vector<uint8_t>* data, std::streamoff limit) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > limit) return false;
-  data->resize(size_t(size));
-  in.seekg(0);
-  return size == 0 || bool(in.read(reinterpret_cast<char*>(data->data()), size));
 }
 
 SDL_Color toSdlColor(uint32_t argb) {
@@ -116,7 +107,7 @@ bool Engine::System_Initiate() {
   scriptPos_ = 0;
   if (!scriptPath_.empty()) {
     std::vector<uint8_t> data;
-    if (!readFile(scriptPath_, &data, 16 << 20)) {
+    if (!readRegularFile(scriptPath_, kTextFileLimit, &data)) {
       error_ = "cannot read the input script '" + scriptPath_ + "'";
       return false;
     }
@@ -700,14 +691,80 @@ void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
     }
   }
   if (renderAxisAligned(*quad, tex, opaqueTexture)) return;
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = SDL_FPoint{quad->v[i].x, quad->v[i].y};
-    v[i].color = toSdlColor(quad->v[i].col);
-    v[i].tex_coord = SDL_FPoint{quad->v[i].tx, quad->v[i].ty};
+  int side = 1;
+  if (tex) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    side = std::max(tw, th);
   }
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(backend_->Renderer(), tex, v, 4, kIndices, 6);
+  float x[4], y[4];
+  for (int i = 0; i < 4; ++i) {
+    x[i] = quad->v[i].x;
+    y[i] = quad->v[i].y;
+  }
+  const QuadGrid grid = quadGrid(x, y, side);
+  if (grid.columns == 1 && grid.rows == 1) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i].position = SDL_FPoint{x[i], y[i]};
+      v[i].color = toSdlColor(quad->v[i].col);
+      v[i].tex_coord = SDL_FPoint{quad->v[i].tx, quad->v[i].ty};
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(backend_->Renderer(), tex, v, 4, kIndices, 6);
+    return;
+  }
+  renderGrid(*quad, tex, grid, side);
+}
+
+// Draws a quad as a grid of cells whose corners are shared, so that the renderer's
+// fill rule leaves neither gaps nor double-blended seams between them. Cells outside the
+// screen are left out; a cell still too large for the renderer is not drawn at all.
+void Engine::renderGrid(const hgeQuad& q, SDL_Texture* tex, QuadGrid grid, int textureSide) {
+  float x[4], y[4], tx[4], ty[4], channel[4][4];
+  for (int i = 0; i < 4; ++i) {
+    x[i] = q.v[i].x;
+    y[i] = q.v[i].y;
+    tx[i] = q.v[i].tx;
+    ty[i] = q.v[i].ty;
+    for (int k = 0; k < 4; ++k) channel[k][i] = float((q.v[i].col >> (8 * k)) & 0xFF);
+  }
+  const int across = grid.columns + 1;
+  std::vector<SDL_Vertex> nodes(size_t(across) * (grid.rows + 1));
+  for (int r = 0; r <= grid.rows; ++r)
+    for (int c = 0; c <= grid.columns; ++c) {
+      const double u = double(c) / grid.columns, v = double(r) / grid.rows;
+      SDL_Vertex& n = nodes[size_t(r) * across + c];
+      gridPoint(x, y, u, v, &n.position.x, &n.position.y);
+      gridPoint(tx, ty, u, v, &n.tex_coord.x, &n.tex_coord.y);
+      float value[4];
+      for (int k = 0; k < 4; ++k) {
+        float unused;
+        gridPoint(channel[k], channel[k], u, v, &value[k], &unused);
+      }
+      auto byte = [](float f) { return uint8_t(std::lround(std::clamp(f, 0.0f, 255.0f))); };
+      n.color = SDL_Color{byte(value[2]), byte(value[1]), byte(value[0]), byte(value[3])};
+    }
+  std::vector<int> indices;
+  indices.reserve(size_t(grid.columns) * grid.rows * 6);
+  for (int r = 0; r < grid.rows; ++r)
+    for (int c = 0; c < grid.columns; ++c) {
+      const int corner[4] = {r * across + c, r * across + c + 1, (r + 1) * across + c + 1,
+                             (r + 1) * across + c};
+      float cx[4], cy[4];
+      for (int i = 0; i < 4; ++i) {
+        cx[i] = nodes[size_t(corner[i])].position.x;
+        cy[i] = nodes[size_t(corner[i])].position.y;
+      }
+      if (*std::max_element(cx, cx + 4) < 0 || *std::min_element(cx, cx + 4) > screenWidth_ ||
+          *std::max_element(cy, cy + 4) < 0 || *std::min_element(cy, cy + 4) > screenHeight_)
+        continue;
+      if (largerTriangleArea(cx, cy) * textureSide > kTriangleLoadLimit) continue;
+      for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(corner[i]);
+    }
+  if (indices.empty()) return;
+  SDL_RenderGeometry(backend_->Renderer(), tex, nodes.data(), int(nodes.size()), indices.data(),
+                     int(indices.size()));
 }
 
 void Engine::Gfx_SetClipping(int x, int y, int w, int h) {
@@ -733,7 +790,7 @@ HTEXTURE Engine::Texture_Load(const char* filename, uint32_t size, bool mipmap) 
   (void)mipmap;
   if (!filename) return 0;
   std::vector<uint8_t> data;
-  if (!readFile(resolvePathCaseInsensitive(filename), &data, kMaxTextureFile)) return 0;
+  if (!readRegularFile(resolvePathCaseInsensitive(filename), kMaxTextureFile, &data)) return 0;
   DdsImage image;
   if (decodeDds(data.data(), data.size(), &image) != DdsResult::Ok) return 0;
   return Texture_FromPixels(image.argb.data(), image.width, image.height);

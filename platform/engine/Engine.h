@@ -15,6 +15,7 @@
 #include "platform/engine/HGE.h"
 #include "platform/engine/IniFile.h"
 #include "platform/engine/InputScript.h"
+#include "platform/engine/QuadGrid.h"
 
 class Engine : public HGE {
  public:
@@ -99,6 +100,7 @@ class Engine : public HGE {
   void pace();
   SDL_Texture* uploaded(Texture& t);
   bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque);
+  void renderGrid(const hgeQuad& q, SDL_Texture* tex, QuadGrid grid, int textureSide);
   void destroyTextures();
   double realSeconds() const;
 

@@ -1,10 +1,10 @@
 #include "platform/engine/IniFile.h"
 
 #include <strings.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
+#include <sstream>
+
+#include "platform/files/FileAccess.h"
 
 namespace {
 
@@ -26,7 +26,10 @@ void IniFile::Open(const std::string& path) {
   sections_.clear();
   sections_.push_back(Section{});
   if (path.empty()) return;
-  std::ifstream in(path, std::ios::binary);
+  // A file that cannot be read (missing, not a regular file, far too large) counts as empty.
+  std::string text;
+  readRegularFile(path, kTextFileLimit, &text);
+  std::istringstream in(text);
   std::string line;
   size_t cur = 0;  // index of the section being read
   while (std::getline(in, line)) {
@@ -105,27 +108,19 @@ bool IniFile::Set(const std::string& section, const std::string& key, const std:
   return save();
 }
 
-// Writes the whole file to "<path>.tmp" and renames it over the old one, so a
-// write that stops halfway never leaves a cut file behind.
+// The whole file is written anew and replaces the old one only once it is complete and
+// on disk, so a write that fails or stops halfway never leaves a cut file behind.
 bool IniFile::save() const {
-  std::string tmp = path_ + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
+  std::string text;
   bool first = true;
   for (const Section& s : sections_) {
     if (s.name.empty() && s.entries.empty()) continue;
     if (!s.name.empty()) {
-      if (!first) std::fputs("\n", f);
-      std::fprintf(f, "[%s]\n", s.name.c_str());
+      if (!first) text += '\n';
+      text += '[' + s.name + "]\n";
     }
-    for (const Entry& e : s.entries) std::fprintf(f, "%s=%s\n", e.key.c_str(), e.value.c_str());
+    for (const Entry& e : s.entries) text += e.key + '=' + e.value + '\n';
     first = false;
   }
-  bool ok = std::fflush(f) == 0;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  return replaceFile(path_, text.data(), text.size());
 }

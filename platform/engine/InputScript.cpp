@@ -1,5 +1,7 @@
 #include "platform/engine/InputScript.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -8,11 +10,19 @@
 
 namespace {
 
+// A number in decimal or with "0x" in hex, with an optional '-'; a leading 0 is not octal.
 bool parseInt(const std::string& s, long lo, long hi, int* out) {
-  if (s.empty()) return false;
+  const bool negative = !s.empty() && s[0] == '-';
+  const char* digits = s.c_str() + (negative ? 1 : 0);
+  const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+  if (hex) digits += 2;
+  if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;
   char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 0);
-  if (*end != '\0' || v < lo || v > hi) return false;
+  errno = 0;
+  long v = std::strtol(digits, &end, hex ? 16 : 10);
+  if (*end != '\0' || errno != 0) return false;
+  if (negative) v = -v;
+  if (v < lo || v > hi) return false;
   *out = int(v);
   return true;
 }

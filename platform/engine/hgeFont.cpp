@@ -1,17 +1,19 @@
 #include "platform/engine/hgeFont.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/PathResolve.h"
 #include "platform/engine/hgeSprite.h"
+#include "platform/files/FileAccess.h"
 
 namespace {
 
@@ -24,6 +26,17 @@ bool parseNumber(const std::string& s, float* out) {
   if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
   *out = v;
   return true;
+}
+
+// A byte number in decimal or with "0x" in hex; a leading 0 is not octal.
+bool parseByte(const std::string& s, long* out) {
+  const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  const char* digits = s.c_str() + (hex ? 2 : 0);
+  if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;  // no sign, no blank
+  char* end = nullptr;
+  errno = 0;
+  *out = std::strtol(digits, &end, hex ? 16 : 10);
+  return *end == '\0' && errno == 0;
 }
 
 }  // namespace
@@ -44,8 +57,9 @@ hgeFont::~hgeFont() {
 // Reads the description; false leaves the font empty (see FORMATS.md).
 bool hgeFont::load(const char* filename) {
   std::string path = resolvePathCaseInsensitive(filename);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::string text;
+  if (!readRegularFile(path, kTextFileLimit, &text)) return false;
+  std::istringstream in(text);
   std::string textureName;
   std::string line;
   while (std::getline(in, line)) {
@@ -61,9 +75,8 @@ bool hgeFont::load(const char* filename) {
       if (w.size() != 2 || !parseNumber(w[1], &height_) || !(height_ > 0)) return false;
     } else if (w[0] == "glyph") {
       if (w.size() != 9) return false;
-      char* end = nullptr;
-      long byte = std::strtol(w[1].c_str(), &end, 0);
-      if (*end != '\0' || byte < 1 || byte > 255 || byte == '\n') return false;
+      long byte = 0;
+      if (!parseByte(w[1], &byte) || byte < 1 || byte > 255 || byte == '\n') return false;
       Glyph g;
       float* fields[7] = {&g.x, &g.y, &g.w, &g.h, &g.xoff, &g.yoff, &g.advance};
       for (int i = 0; i < 7; ++i)

@@ -46,6 +46,10 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
   const float lx[4] = {u0, u1, u1, u0};
   const float ly[4] = {v0, v0, v1, v1};
   float c = 1, s = 0;
+  // A whole number of turns is no rotation: the sine and cosine of 2 pi in floats are
+  // not exactly 0 and 1, and the slightly tilted quad would miss the plain copy path.
+  const double turn = 6.283185307179586, turns = double(rot) / turn;
+  if (std::fabs(turns - std::round(turns)) * turn < 1e-5) rot = 0.0f;
   if (rot != 0.0f) {
     c = std::cos(rot);
     s = std::sin(rot);

@@ -1,8 +1,9 @@
 #include "platform/engine/hgeStringTable.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "platform/engine/PathResolve.h"
+#include "platform/files/FileAccess.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ std::string trim(const std::string& s) {
 
 hgeStringTable::hgeStringTable(const char* filename) {
   if (!filename) return;
-  std::ifstream in(resolvePathCaseInsensitive(filename), std::ios::binary);
+  // A table that cannot be read (missing, not a regular file, far too large) has no texts.
+  std::string text;
+  readRegularFile(resolvePathCaseInsensitive(filename), kTextFileLimit, &text);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,11 +1,6 @@
 #include "presentation/profile/GameSettings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,6 +9,7 @@
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
 #include "platform/engine/HGE.h"
+#include "platform/files/FileAccess.h"
 #include "presentation/profile/IniAccess.h"
 #include "presentation/resources/Resources.h"
 
@@ -75,17 +71,6 @@ void getEntry(const std::vector<uint8_t>& in, size_t at, HighscoreEntry& entry) 
   std::memcpy(entry.name, &in[at], ProfileNameSize);
   entry.name[ProfileNameSize - 1] = '\0';
   entry.value = getInt32(&in[at + ProfileNameSize]);
-}
-
-// Writes all bytes or fails.
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // Whether the achievement counts a smaller value as a record.
@@ -217,12 +202,10 @@ void GameSettings::setDefaultScores() {
 void GameSettings::loadScores() {
   setDefaultScores();
 
-  FILE* file = std::fopen(kScoresFile, "rb");
-  if (file == nullptr) return;
   // Only the first ScoresFileSize bytes carry meaning; a longer file's tail is ignored.
-  std::vector<uint8_t> data(ScoresFileSize);
-  data.resize(std::fread(data.data(), 1, data.size(), file));
-  std::fclose(file);
+  // A file that cannot be read (missing, not a regular file) leaves the defaults.
+  std::vector<uint8_t> data;
+  if (!readRegularFileHead(kScoresFile, ScoresFileSize, &data)) return;
 
   if (data.size() < kUnlockedOffset) return;
   if (std::memcmp(data.data(), kScoresMagic, sizeof kScoresMagic) != 0) return;
@@ -274,14 +257,9 @@ bool GameSettings::saveScores() {
   }
 
   // A new file replaces the old one, so a failed write never leaves a half-written table.
-  char tempName[] = "scores.dat.XXXXXX";
-  const int fd = ::mkstemp(tempName);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(tempName, kScoresFile) == 0;
-  if (!ok) ::unlink(tempName);
-  return ok;
+  if (replaceFile(kScoresFile, data.data(), data.size())) return true;
+  if (theEngine != nullptr) theEngine->System_Log("Error: cannot write the scores file '%s'", kScoresFile);
+  return false;
 }
 
 int32_t GameSettings::insertHighscore(int32_t startLevel, int32_t difficulty, const char* name,

@@ -79,6 +79,28 @@ TEST(FontTest, MissingOrBrokenFilesGiveAnEmptyFont) {
   }
 }
 
+TEST(FontTest, GlyphBytesAreDecimalOrHexNeverOctal) {
+  ::mkdir("fontfix", 0755);
+  struct Case {
+    const char* byte;
+    int value;  // 0: the file is unreadable
+  } cases[] = {
+      {"065", 65}, {"08", 8},  {"0x41", 65}, {"0X41", 65}, {"0xff", 255}, {"255", 255},
+      {"0x", 0},   {"x41", 0}, {"-65", 0},   {"+65", 0},   {"0x100", 0},  {"99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = "fontfix/byte.fnt";
+    std::ofstream(path) << "height 10\nglyph " << c.byte << " 0 0 4 8 0 0 5\n";
+    hgeFont font(path.c_str());
+    EXPECT_EQ(font.IsLoaded(), c.value != 0) << c.byte;
+    if (c.value == 0) continue;
+    const char one[2] = {char(c.value), 0};
+    EXPECT_FLOAT_EQ(font.GetStringWidth(one), 5) << c.byte;
+    const char other[2] = {char(c.value - 1), 0};
+    EXPECT_FLOAT_EQ(font.GetStringWidth(other), 0) << c.byte;
+  }
+}
+
 TEST(FontTest, AlignmentScaleAndUnknownBytesOnScreen) {
   std::string path = fixtureFont();
   struct Case {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/engine/InputScript.h"
 #include "platform/engine/WinCompat.h"
 #include "tests/platform/engine/EngineRun.h"
 
@@ -68,6 +69,31 @@ TEST(LoopTest, OneKeyPerFrameWithItsCharacter) {
   std::vector<std::pair<int, int>> expected = {{0, 0}, {0x41, 'a'}, {0, 0xE4}, {0x0D, 0x0D},
                                                {0, 0}, {0x26, 0},   {0, 0}};
   EXPECT_EQ(keys, expected);
+}
+
+TEST(InputScriptTest, NumbersAreDecimalOrHexNeverOctal) {
+  struct Case {
+    const char* line;
+    bool ok;
+    int frame, key, chr, notches;
+  } cases[] = {
+      {"010 key 065 0x41", true, 10, 65, 65, 0}, {"9 key 08", true, 9, 8, 0, 0},
+      {"0x0A wheel -03", true, 10, 0, 0, -3},    {"2 wheel -0x2", true, 2, 0, 0, -2},
+      {"2 key 0x", false, 0, 0, 0, 0},           {"2 key +5", false, 0, 0, 0, 0},
+      {"2 key 256", false, 0, 0, 0, 0},          {"0 key 5", false, 0, 0, 0, 0},
+      {"2 wheel --1", false, 0, 0, 0, 0},        {"99999999999999999999 leave", false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_EQ(parseInputScript(c.line, &events, &error), c.ok) << c.line << ": " << error;
+    if (!c.ok) continue;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].frame, c.frame) << c.line;
+    EXPECT_EQ(events[0].key, c.key) << c.line;
+    EXPECT_EQ(events[0].chr, c.chr) << c.line;
+    EXPECT_EQ(events[0].notches, c.notches) << c.line;
+  }
 }
 
 TEST(LoopTest, VirtualClockDrivesEveryTimer) {

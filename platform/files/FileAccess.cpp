@@ -1,0 +1,134 @@
+#include "platform/files/FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace {
+
+FileWriteFunction writeFunction = nullptr;
+
+ssize_t writeSome(int fd, const void* buffer, size_t count) {
+  return writeFunction ? writeFunction(fd, buffer, count) : ::write(fd, buffer, count);
+}
+
+// A descriptor of a regular file opened for reading, or -1. O_NONBLOCK keeps the open of a
+// FIFO from waiting for a writer; it is cleared again once the file is known to be regular.
+int openRegular(const std::string& path, off_t* size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if (size) *size = st.st_size;
+  return fd;
+}
+
+// Reads up to `count` bytes; false on a read error. A file that grows while it is read
+// yields at most `count` bytes, so the caller's bound holds.
+bool readUpTo(int fd, size_t count, std::vector<uint8_t>* data) {
+  data->clear();
+  uint8_t block[65536];
+  while (data->size() < count) {
+    const size_t want = std::min(sizeof block, count - data->size());
+    const ssize_t got = ::read(fd, block, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    data->insert(data->end(), block, block + got);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t put = writeSome(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;
+      return false;
+    }
+    data += put;
+    size -= size_t(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>* data) {
+  data->clear();
+  off_t size = 0;
+  const int fd = openRegular(path, &size);
+  if (fd < 0) return false;
+  bool ok = size >= 0 && uint64_t(size) <= limit;
+  if (ok) data->reserve(size_t(size));
+  // One byte more than the bound shows a file that grew past it after the size was taken.
+  if (ok) ok = readUpTo(fd, limit == SIZE_MAX ? limit : limit + 1, data) && data->size() <= limit;
+  ::close(fd);
+  if (!ok) data->clear();
+  return ok;
+}
+
+bool readRegularFile(const std::string& path, size_t limit, std::string* text) {
+  std::vector<uint8_t> data;
+  const bool ok = readRegularFile(path, limit, &data);
+  text->assign(data.begin(), data.end());
+  return ok;
+}
+
+bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint8_t>* data) {
+  data->clear();
+  const int fd = openRegular(path, nullptr);
+  if (fd < 0) return false;
+  const bool ok = readUpTo(fd, count, data);
+  ::close(fd);
+  if (!ok) data->clear();
+  return ok;
+}
+
+std::FILE* openRegularFile(const std::string& path) {
+  const int fd = openRegular(path, nullptr);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
+}
+
+bool replaceFile(const std::string& path, const void* data, size_t size) {
+  const std::string temp = path + ".tmp";
+  // The fixed name keeps cut-off saves from piling up; removing it first means a
+  // leftover (or anything else placed there) is never written through.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+  int cause = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    cause = errno;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    cause = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = cause;
+  }
+  return ok;
+}
+
+void setFileWriteFunction(FileWriteFunction write) { writeFunction = write; }

@@ -1,0 +1,136 @@
+// The engine's readers in front of things that are not plain files, and the settings
+// writer when the disk fills up mid-save.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/HGE.h"
+#include "platform/engine/IniFile.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeStringTable.h"
+#include "platform/files/FileAccess.h"
+#include "tests/platform/engine/DdsFixture.h"
+#include "tests/platform/files/SpecialFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class SpecialFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = "special-" + std::to_string(::getpid());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine_ = hgeCreate(HGE_VERSION);
+  }
+  void TearDown() override {
+    setFileWriteFunction(nullptr);
+    if (engine_) engine_->Release();
+    fs::remove_all(dir_);
+  }
+
+  std::string dir_;
+  HGE* engine_ = nullptr;
+};
+
+// Each reader, given a path: whether it failed the way a missing file does.
+struct Reader {
+  const char* name;
+  std::function<bool(const std::string&)> failsAsMissing;
+};
+
+TEST_F(SpecialFileTest, EveryReaderRefusesAtOnceWhatIsNotAPlainFile) {
+  const std::string fontWithPicture = dir_ + "/font.fnt";
+  const Reader readers[] = {
+      {"settings",
+       [](const std::string& path) {
+         IniFile ini;
+         ini.Open(path);
+         std::string value;
+         return ini.IsOpen() && !ini.Get("Options", "Fullscreen", &value);
+       }},
+      {"font",
+       [](const std::string& path) {
+         hgeFont font(path.c_str());
+         return !font.IsLoaded() && font.GetHeight() == 0;
+       }},
+      {"font picture",
+       [&](const std::string& path) {
+         std::ofstream(fontWithPicture)
+             << "texture " << fs::path(path).filename().string() << "\nheight 10\nglyph 65 0 0 4 8 0 0 5\n";
+         hgeFont font(fontWithPicture.c_str());
+         return font.IsLoaded() && font.GetHeight() == 10;  // the metrics stay, the picture is missing
+       }},
+      {"string table",
+       [](const std::string& path) {
+         hgeStringTable table(path.c_str());
+         return table.GetString("Key") == nullptr;
+       }},
+      {"picture", [&](const std::string& path) { return engine_->Texture_Load(path.c_str()) == 0; }},
+      {"input script",
+       [](const std::string& path) {
+         HGE* e = hgeCreate(HGE_VERSION);
+         e->System_SetState(HGE_HEADLESS, true);
+         e->System_SetState(HGE_INPUTSCRIPT, path.c_str());
+         const bool refused = !e->System_Initiate() &&
+                              std::string(e->System_GetErrorMessage()).find("cannot read the input script") !=
+                                  std::string::npos;
+         e->Release();
+         return refused;
+       }},
+  };
+  const std::string path = dir_ + "/file";
+  for (const Reader& reader : readers) {
+    ASSERT_TRUE(reader.failsAsMissing(dir_ + "/missing")) << reader.name << " of a missing file";
+    for (const SpecialFileCase& c : kSpecialFiles) {
+      ASSERT_TRUE(placeSpecialFile(path, c.kind)) << c.name;
+      EXPECT_TRUE(reader.failsAsMissing(path)) << reader.name << " of " << c.name;
+    }
+  }
+}
+
+// Lets `passing` writes through, then fails every write with ENOSPC.
+int passing = 0;
+ssize_t fillingDisk(int fd, const void* buffer, size_t count) {
+  if (passing-- > 0) return ::write(fd, buffer, count);
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST_F(SpecialFileTest, ASettingsSaveThatCannotWriteKeepsTheOldFileAndIsLogged) {
+  const std::string ini = dir_ + "/Druvan.ini", log = dir_ + "/log.txt";
+  engine_->System_SetState(HGE_LOGFILE, log.c_str());
+  engine_->System_SetState(HGE_INIFILE, ini.c_str());
+  engine_->Ini_SetInt("Options", "Fullscreen", 0);
+  engine_->Ini_SetString("PlayerCampagne", "Name", "Esus");
+  const std::string saved = readAll(ini);
+  ASSERT_EQ(saved, "[Options]\nFullscreen=0\n\n[PlayerCampagne]\nName=Esus\n");
+
+  passing = 0;
+  setFileWriteFunction(&fillingDisk);
+  engine_->Ini_SetInt("Sol_RM", "way", 3);
+  setFileWriteFunction(nullptr);
+  EXPECT_EQ(readAll(ini), saved);
+  EXPECT_FALSE(fs::exists(ini + ".tmp"));
+  EXPECT_EQ(readAll(log), "Error: cannot write the settings file '" + ini + "'\n");
+  EXPECT_EQ(engine_->Ini_GetInt("Sol_RM", "way", 0), 3) << "the value stays set in memory";
+
+  engine_->Ini_SetInt("Options", "Fullscreen", 1);  // the next save writes everything
+  EXPECT_EQ(readAll(ini), "[Options]\nFullscreen=1\n\n[PlayerCampagne]\nName=Esus\n\n[Sol_RM]\nway=3\n");
+}
+
+}  // namespace

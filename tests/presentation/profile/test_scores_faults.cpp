@@ -1,0 +1,62 @@
+// "scores.dat" when the disk fills up mid-save, and when something other than a plain
+// file stands in its place.
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "ProfileFixture.h"
+#include "platform/files/FileAccess.h"
+#include "tests/platform/files/SpecialFiles.h"
+
+namespace {
+
+using ScoresFaultTest = ProfileTest;
+
+// Lets `passing` writes through, each cut to 4 KiB, then fails every write with ENOSPC.
+int passing = 0;
+ssize_t fillingDisk(int fd, const void* buffer, size_t count) {
+  if (passing-- > 0) return ::write(fd, buffer, std::min<size_t>(count, 4096));
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST_F(ScoresFaultTest, ASaveThatCannotWriteKeepsTheOldFileAndIsLogged) {
+  engine_->System_SetState(HGE_LOGFILE, "log.txt");
+  GameSettings& s = load();
+  s.achievements[0].value = 77;
+  ASSERT_TRUE(s.saveScores());
+  const std::vector<uint8_t> saved = readFile("scores.dat");
+  ASSERT_EQ(saved.size(), ScoresFileSize);
+
+  s.achievements[0].value = 78;
+  passing = 5;  // the disk fills up after 20 KiB of the 76 KiB
+  setFileWriteFunction(&fillingDisk);
+  EXPECT_FALSE(s.saveScores());
+  setFileWriteFunction(nullptr);
+  EXPECT_EQ(readFile("scores.dat"), saved);
+  EXPECT_FALSE(std::filesystem::exists("scores.dat.tmp"));
+  EXPECT_EQ(readText("log.txt"), "Error: cannot write the scores file 'scores.dat'\n");
+  EXPECT_EQ(load().achievements[0].value, 77);
+
+  settings_.reset();
+  GameSettings& again = load();
+  again.achievements[0].value = 79;
+  EXPECT_TRUE(again.saveScores());
+  EXPECT_EQ(load().achievements[0].value, 79);
+}
+
+TEST_F(ScoresFaultTest, WhatIsNotAPlainFileGivesTheDefaultTablesAtOnce) {
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(placeSpecialFile("scores.dat", c.kind));
+    const GameSettings& s = load();
+    EXPECT_STREQ(s.campaignHighscores[0].name, "Taranis");
+    EXPECT_EQ(s.campaignHighscores[0].value, 35500);
+    EXPECT_EQ(s.achievements[2].value, 8);
+    EXPECT_EQ(s.solitaireHighscores[2][3][4].value, 65);
+  }
+}
+
+}  // namespace
