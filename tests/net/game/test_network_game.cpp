@@ -1,0 +1,517 @@
+// The network game over loopback: a host and clients in this process (each a
+// NetworkGame of its own) or raw sockets, with stepped clocks where the
+// seconds matter. Every socket stays on 127.0.0.1 on free ports.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../socket/SocketTestSupport.h"
+#include "FakeLanScreens.h"
+#include "net/events/LobbyEvents.h"
+#include "net/game/NetLog.h"
+#include "net/game/NetworkGame.h"
+#include "net/game/QzGameServer.h"
+#include "net/serial/QzMemorySerializer.h"
+#include "platform/net/FrameAssembler.h"
+
+using sockettest::pumpUntil;
+
+namespace {
+
+std::vector<std::string> logLines;
+void keepLogLine(const std::string& line) { logLines.push_back(line); }
+
+NetworkSettings loopbackSettings() {
+  setenv("DRUVAN_LOOPBACK_ONLY", "1", 1);
+  NetworkSettings settings;
+  settings.tcpPort = sockettest::unusedPort();
+  settings.discoveryPort = sockettest::unusedPort();
+  settings.bindAddress = "127.0.0.1";
+  settings.broadcastAddress = "127.255.255.255";
+  return settings;
+}
+
+// One machine of the test: a network game with fake screens, a recording
+// dispatch and a clock the test sets.
+struct Peer {
+  explicit Peer(const NetworkSettings& settings) : game(settings, &screens) {
+    game.setDispatchObserver(&observer);
+    game.setClock([this] { return millis; });
+  }
+  void step() {
+    game.poll();
+    game.flush();
+  }
+  FakeLanScreens screens;
+  RecordingObserver observer;
+  std::int64_t millis = 1000000;
+  NetworkGame game;
+};
+
+// A raw peer's next frame: its header and payload, or bits 0xFFFFFFFF when
+// none arrived in time.
+struct RawFrame {
+  std::uint32_t sequence = 0;
+  std::uint32_t bits = 0xFFFFFFFFu;
+  std::vector<std::uint8_t> bytes;  // header included
+};
+
+RawFrame readFrame(int fd) {
+  RawFrame frame;
+  std::vector<std::uint8_t> header = sockettest::rawReceive(fd, FrameHeader::kSize);
+  if (header.size() < FrameHeader::kSize) {
+    return frame;
+  }
+  FrameHeader decoded = FrameHeader::decode(header.data());
+  frame.sequence = decoded.sequence;
+  frame.bits = decoded.payloadBits;
+  std::vector<std::uint8_t> payload = sockettest::rawReceive(fd, (decoded.payloadBits + 7) / 8);
+  frame.bytes = header;
+  frame.bytes.insert(frame.bytes.end(), payload.begin(), payload.end());
+  return frame;
+}
+
+// True when something arrives on the raw socket while the host keeps running
+// for a while.
+bool rawGetsAnything(int fd, Peer& host) {
+  for (int i = 0; i < 50; ++i) {
+    host.step();
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, 4) > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The messages of a queue, as they would be read on the other side.
+struct Captured : DispatchObserver {
+  std::vector<std::string> lines;
+  void onHandle(const MPEvent& event) override {
+    std::string line = event.getName();
+    if (auto* gone = dynamic_cast<const MPOnPlayerDisconnectedEvent*>(&event)) {
+      line += " " + gone->messageKey + " " + std::to_string(gone->playerIndex);
+    }
+    if (auto* reason = dynamic_cast<const MPDisconnectionReasonEvent*>(&event)) {
+      line += " " + reason->reason;
+    }
+    lines.push_back(line);
+  }
+};
+
+std::vector<std::string> drain(EventQueue& queue, EventSide readBy) {
+  QzMemorySerializer writer;
+  queue.flush(writer);
+  QzMemorySerializer reader(*writer.getStream());
+  Captured captured;
+  dispatchMPEvents(reader, readBy == EventSide::Host ? 1 : -1, readBy, &captured);
+  return captured.lines;
+}
+
+std::string reasonIn(const RawFrame& frame) {
+  if (frame.bytes.size() < FrameHeader::kSize) {
+    return std::string();
+  }
+  return std::string(frame.bytes.begin() + FrameHeader::kSize, frame.bytes.end());
+}
+
+class NetworkGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { settings = loopbackSettings(); }
+
+  std::unique_ptr<Peer> makeHost(const std::string& name = "Host") {
+    auto host = std::make_unique<Peer>(settings);
+    host->screens.current = LanScreen::Lobby;
+    EXPECT_TRUE(host->game.hostGame(name));
+    // The seats the host set-up opens for people.
+    for (NetworkPlayerSlot& slot : host->game.slots) {
+      slot.type = NetworkPlayerType::Human;
+    }
+    return host;
+  }
+
+  // A client that has joined the host and holds a seat there (accepted as a
+  // hello would be when `name` is not empty).
+  std::unique_ptr<Peer> join(Peer& host, int expectedSlot, const std::string& name) {
+    auto client = std::make_unique<Peer>(settings);
+    client->millis = host.millis;
+    client->game.setPlayerName(name);
+    client->game.joinGame("127.0.0.1");
+    bool seated = pumpUntil(
+        [&] {
+          return host.game.slots[expectedSlot].occupied &&
+                 client->observer.count(MPEventId::SetClientId) == 1;
+        },
+        [&] {
+          host.step();
+          client->step();
+        });
+    EXPECT_TRUE(seated);
+    if (!name.empty()) {
+      host.game.slots[expectedSlot].name = name;
+      host.game.broadcastRoster();
+    }
+    return client;
+  }
+
+  NetworkSettings settings;
+};
+
+TEST_F(NetworkGameTest, TheFirstFrameHoldsOnlyTheClientsIndex) {
+  auto host = makeHost();
+  int raw = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_GE(raw, 0);
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
+  RawFrame first = readFrame(raw);
+  EXPECT_EQ(first.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(host->game.slots[1].connectionIndex, 0);
+  EXPECT_EQ(host->game.slots[1].playerIndex, 1);
+
+  // Roster and pings wait for the hello to be accepted.
+  EXPECT_FALSE(rawGetsAnything(raw, *host));
+  host->game.slots[1].name = "Raw";
+  host->game.broadcastRoster();
+  host->millis += 1000;
+  host->step();
+  RawFrame next = readFrame(raw);
+  EXPECT_EQ(next.sequence, 1u);
+  // A ping, then the roster with the names "Host" and "Raw".
+  EXPECT_EQ(next.bits, 128u + 32u + (32u + 13u * 8u) + 32u + 4u * (32u + 98u) + 7u * 8u + 64u);
+  ::close(raw);
+}
+
+TEST_F(NetworkGameTest, AClientJoinsAndHearsTheHost) {
+  auto host = makeHost();
+  auto client = join(*host, 1, "Ann");
+  EXPECT_EQ(client->observer.handled.front(), MPEventId::SetClientId);
+  EXPECT_EQ(client->screens.calls.front(), "connected");
+  EXPECT_EQ(client->game.state, NetworkGameState::ClientConnecting);
+  EXPECT_EQ(client->game.serverAddress, "127.0.0.1");
+  EXPECT_EQ(host->observer.count(MPEventId::Hello), 1) << "the hello reached the host";
+
+  ASSERT_TRUE(pumpUntil([&] { return client->observer.count(MPEventId::PlayerInfo) > 0; },
+                        [&] {
+                          host->step();
+                          client->step();
+                        }));
+  client->game.stopClient();
+  EXPECT_EQ(client->game.state, NetworkGameState::Idle);
+  EXPECT_EQ(client->game.getClient(), nullptr);
+  EXPECT_TRUE(client->game.serverAddress.empty());
+  ASSERT_TRUE(pumpUntil([&] { return !host->game.slots[1].occupied; }, [&] { host->step(); }));
+  EXPECT_EQ(host->screens.count("lobbyLeft 1 Ann"), 1);
+}
+
+TEST_F(NetworkGameTest, OnePingPerClockSecond) {
+  auto host = makeHost();
+  host->millis = 99000;
+  auto client = join(*host, 1, "Ann");
+  // Five steps in each second from 100.000 to 105.800 s.
+  for (std::int64_t ms = 100000; ms < 106000; ms += 200) {
+    host->millis = ms;
+    client->millis = ms;
+    host->step();
+    client->step();
+  }
+  EXPECT_TRUE(
+      pumpUntil([&] { return client->observer.count(MPEventId::Ping) >= 6; }, [&] { client->step(); }));
+  for (int i = 0; i < 20; ++i) {
+    client->step();
+  }
+  EXPECT_EQ(client->observer.count(MPEventId::Ping), 6);
+  EXPECT_EQ(host->game.lastPingTime, 105.0);
+}
+
+TEST_F(NetworkGameTest, ASilentClientStaysTwentySecondsAndGoesAtTwentyOne) {
+  auto host = makeHost();
+  host->millis = 50000;
+  int silent = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
+  readFrame(silent);
+  host->millis = 60999;
+  int other = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
+
+  host->millis = 70999;  // 20 whole seconds after the silent one's contact
+  host->step();
+  EXPECT_TRUE(host->game.slots[1].occupied);
+
+  host->millis = 71000;  // 21
+  host->step();
+  EXPECT_FALSE(host->game.slots[1].occupied);
+  EXPECT_EQ(host->game.slots[1].type, NetworkPlayerType::Human);
+  EXPECT_TRUE(host->game.slots[2].occupied) << "only the silent seat is freed";
+  RawFrame reason = readFrame(silent);
+  EXPECT_NE(reasonIn(reason).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
+  EXPECT_TRUE(sockettest::rawSeesEnd(silent));
+  ::close(silent);
+  ::close(other);
+}
+
+TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
+  int listener = sockettest::rawListen();
+  settings.tcpPort = sockettest::localPort(listener);
+  Peer client(settings);
+  client.millis = 30000;
+  client.game.joinGame("127.0.0.1");
+  ASSERT_TRUE(pumpUntil([&] { return client.screens.count("connected") == 1; }, [&] { client.step(); }));
+  int accepted = ::accept(listener, nullptr, nullptr);
+
+  client.millis = 50999;
+  client.step();
+  EXPECT_EQ(client.game.state, NetworkGameState::ClientConnecting);
+  EXPECT_TRUE(client.screens.boxes.empty());
+
+  client.millis = 51000;
+  client.step();
+  EXPECT_EQ(client.game.state, NetworkGameState::Idle);
+  EXPECT_EQ(client.game.getClient(), nullptr);
+  EXPECT_EQ(client.screens.boxes, (std::vector<std::string>{"LostConnectionToServerMessage"}));
+  ::close(accepted);
+  ::close(listener);
+}
+
+TEST_F(NetworkGameTest, HostingOnAPortInUseFails) {
+  int taken = sockettest::rawListen();
+  settings.tcpPort = sockettest::localPort(taken);
+  setNetLogFunction(keepLogLine);
+  logLines.clear();
+  Peer host(settings);
+  EXPECT_FALSE(host.game.hostGame("Host"));
+  EXPECT_EQ(host.game.state, NetworkGameState::Idle);
+  EXPECT_EQ(host.game.getServer(), nullptr);
+  EXPECT_FALSE(host.game.slots[0].occupied);
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find(std::to_string(settings.tcpPort)), std::string::npos) << logLines[0];
+  setNetLogFunction(nullptr);
+  ::close(taken);
+}
+
+TEST_F(NetworkGameTest, StoppingTheServerReportsEveryDeparture) {
+  auto host = makeHost();
+  host->game.addComputerPlayer(3, 2, "CPU");
+  auto ann = join(*host, 1, "Ann");
+  auto bob = join(*host, 2, "Bob");
+  host->game.stopServer();
+
+  EXPECT_EQ(host->screens.count("lobbyLeft 1 Ann"), 1);
+  EXPECT_EQ(host->screens.count("lobbyLeft 2 Bob"), 1);
+  EXPECT_EQ(host->screens.count("lobbyLeft"), 2) << "the computer seat has no connection";
+  EXPECT_EQ(host->game.state, NetworkGameState::Idle);
+  EXPECT_TRUE(host->game.toClients.empty());
+  for (const NetworkPlayerSlot& slot : host->game.slots) {
+    EXPECT_FALSE(slot.occupied);
+  }
+  // Each client reads the closing reason, then sees the connection end.
+  for (Peer* client : {ann.get(), bob.get()}) {
+    EXPECT_TRUE(
+        pumpUntil([&] { return client->game.state == NetworkGameState::Idle; }, [&] { client->step(); }));
+    EXPECT_EQ(client->observer.count(MPEventId::DisconnectionReason), 1);
+    EXPECT_EQ(client->screens.boxes.size(), 1u);
+    EXPECT_EQ(client->game.getClient(), nullptr);
+  }
+}
+
+TEST_F(NetworkGameTest, QueuedMessagesGoOnlyToTheirOwnAcceptedClient) {
+  // A computer seat below the client's: the client gets slot 2 on connection 0.
+  auto host = makeHost();
+  host->game.maxPlayers = 3;
+  host->game.addComputerPlayer(1, 2, "CPU");
+  int raw = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
+  EXPECT_EQ(host->game.slots[2].connectionIndex, 0);
+  RawFrame first = readFrame(raw);
+  EXPECT_EQ(first.bytes.back(), 0) << "index 2, little-endian";
+  EXPECT_EQ(first.bytes[12], 2);
+  EXPECT_FALSE(rawGetsAnything(raw, *host)) << "not accepted yet";
+
+  host->game.slots[2].name = "Raw";
+  host->game.broadcastRoster();
+  host->step();
+  EXPECT_NE(readFrame(raw).bits, 0xFFFFFFFFu);
+  ::close(raw);
+}
+
+TEST_F(NetworkGameTest, AConnectionBeyondTheSeatsIsRefused) {
+  auto host = makeHost();
+  host->game.maxPlayers = 2;
+  auto ann = join(*host, 1, "Ann");
+  int raw = sockettest::rawConnect(settings.tcpPort);
+  host->step();
+  RawFrame refusal = readFrame(raw);
+  for (int i = 0; i < 20 && refusal.bits == 0xFFFFFFFFu; ++i) {
+    host->step();
+    refusal = readFrame(raw);
+  }
+  EXPECT_NE(reasonIn(refusal).find("ID_MULTIPLAYER_GAMEFULL"), std::string::npos);
+  EXPECT_TRUE(sockettest::rawSeesEnd(raw));
+  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 1);
+  ::close(raw);
+}
+
+TEST_F(NetworkGameTest, SessionsStartWithEmptyQueues) {
+  Peer peer(settings);
+  peer.game.toClients.push(new MPPingEvent());
+  peer.game.toServer.push(new MPAckPingEvent());
+  ASSERT_TRUE(peer.game.hostGame("Host"));
+  EXPECT_TRUE(peer.game.toClients.empty());
+  EXPECT_TRUE(peer.game.toServer.empty());
+
+  peer.game.toClients.push(new MPPingEvent());
+  peer.game.stopServer();
+  EXPECT_TRUE(peer.game.toClients.empty());
+
+  peer.game.toServer.push(new MPAckPingEvent());
+  peer.game.joinGame("127.0.0.1");
+  EXPECT_TRUE(peer.game.toServer.empty());
+  peer.game.toServer.push(new MPAckPingEvent());
+  peer.game.stopClient();
+  EXPECT_TRUE(peer.game.toServer.empty());
+}
+
+TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
+  auto host = makeHost();
+  const struct {
+    NetworkGameState state;
+    LanScreen screen;
+    const char* key;
+    const char* screenCall;
+  } cases[] = {
+      {NetworkGameState::ServerLobby, LanScreen::Lobby, "ID_MULTIPLAYER_LEAVELOBBY", "lobbyLeft 1 Ann"},
+      {NetworkGameState::ServerInMatch, LanScreen::Game, "ID_MULTIPLAY_LEAVE", "gameLeft 1"},
+  };
+  for (const auto& c : cases) {
+    host->game.state = c.state;
+    host->screens.current = c.screen;
+    host->screens.calls.clear();
+    host->game.toClients.discardAll();
+    NetworkPlayerSlot& seat = host->game.slots[1];
+    seat.occupied = true;
+    seat.type = NetworkPlayerType::Human;
+    seat.connectionIndex = 2;
+    seat.playerIndex = 1;
+    seat.name = "Ann";
+    host->game.onPlayerLeft(2);
+    std::vector<std::string> sent = drain(host->game.toClients, EventSide::Client);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], std::string("MPOnPlayerDisconnectedEvent ") + c.key + " 1");
+    EXPECT_EQ(sent[1], "MPPlayerInfoEvent");
+    EXPECT_EQ(host->screens.calls, (std::vector<std::string>{c.screenCall}));
+    EXPECT_FALSE(seat.occupied);
+    EXPECT_EQ(seat.type, NetworkPlayerType::Human) << "the seat keeps its configuration";
+  }
+
+  // A seat that never got a name (refused by its password) leaves unannounced.
+  NetworkPlayerSlot& seat = host->game.slots[2];
+  seat.occupied = true;
+  seat.connectionIndex = 1;
+  seat.playerIndex = 2;
+  host->game.onPlayerLeft(1);
+  EXPECT_EQ(drain(host->game.toClients, EventSide::Client), (std::vector<std::string>{"MPPlayerInfoEvent"}));
+  // A computer seat has no connection to leave by.
+  host->game.addComputerPlayer(3, 1, "CPU");
+  host->game.toClients.discardAll();
+  host->game.onPlayerLeft(-1);
+  EXPECT_TRUE(host->game.slots[3].occupied);
+}
+
+TEST_F(NetworkGameTest, AClientSeatsTheMatchFromItsSlots) {
+  Peer client(settings);
+  NetworkGame& game = client.game;
+  game.slots[0].type = NetworkPlayerType::Human;
+  game.slots[0].name = "Host";
+  game.slots[1].type = NetworkPlayerType::Computer;
+  game.slots[1].aiLevel = 3;
+  game.slots[2].type = NetworkPlayerType::None;
+  game.slots[3].type = NetworkPlayerType::Human;
+  game.slots[3].name = "Me";
+  game.localPlayerIndex = 3;
+  game.timeLimitIndex = 3;
+  game.startClientMatch(false, 3);
+  EXPECT_EQ(game.state, NetworkGameState::ClientInMatch);
+  EXPECT_EQ(client.screens.calls, (std::vector<std::string>{
+                                      "seat 0 Host human ai0 colour0",
+                                      "seat 1 PlayerNameComputer computer ai3 colour1",
+                                      "seat 2 Me human local ai0 colour3",
+                                      "prepare classic 3 120",
+                                      "enterGame",
+                                  }));
+  client.screens.calls.clear();
+  game.timeLimitIndex = 6;
+  game.startClientMatch(true, 2);
+  EXPECT_EQ(client.screens.calls[3], "prepare moorvale 2 -1");
+  EXPECT_TRUE(game.variant);
+}
+
+TEST_F(NetworkGameTest, ChatGoesOutAndShowsByState) {
+  Peer peer(settings);
+  peer.game.setPlayerName("Ann");
+  peer.game.sendChat("hello");
+  EXPECT_EQ(drain(peer.game.toServer, EventSide::Host), (std::vector<std::string>{"MPReportChatEvent"}));
+  EXPECT_TRUE(peer.screens.calls.empty());
+
+  peer.game.state = NetworkGameState::ServerLobby;
+  peer.screens.current = LanScreen::Lobby;
+  peer.game.sendChat("hi");
+  peer.screens.current = LanScreen::Game;
+  peer.game.sendChat("ho");
+  EXPECT_EQ(drain(peer.game.toClients, EventSide::Client),
+            (std::vector<std::string>{"MPChatEvent", "MPChatEvent"}));
+  EXPECT_EQ(peer.screens.calls, (std::vector<std::string>{"lobbyChat Ann: hi #0", "gameChat Ann: ho #0"}));
+}
+
+// Two machines' worth of settings on one: both on every address, or each on
+// an address of its own with the client's search sent straight to the host.
+TEST_F(NetworkGameTest, TheLanSearchFindsAHostInItsLobby) {
+  const struct {
+    const char* name;
+    const char* hostBind;
+    const char* clientBind;
+    const char* clientBroadcast;
+  } cases[] = {
+      {"both on every address", "0.0.0.0", "0.0.0.0", "127.255.255.255"},
+      {"an address each", "127.0.0.1", "127.0.0.2", "127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = loopbackSettings();
+    settings.bindAddress = c.hostBind;
+    auto host = makeHost();
+    host->game.maxPlayers = 2;
+    host->game.password = "secret";
+    NetworkSettings clientSettings = settings;
+    clientSettings.bindAddress = c.clientBind;
+    clientSettings.broadcastAddress = c.clientBroadcast;
+    Peer client(clientSettings);
+    client.game.refreshLanGames("game=DRUVANMARK");
+    ASSERT_TRUE(pumpUntil([&] { return !client.screens.listings.empty(); },
+                          [&] {
+                            host->step();
+                            client.step();
+                          }));
+    const LanMatchListing& found = client.screens.listings[0];
+    EXPECT_EQ(found.serverName, "Druvan_Server");
+    EXPECT_EQ(found.playerCount, 1);
+    EXPECT_EQ(found.maxPlayers, 2);
+    EXPECT_TRUE(found.passwordProtected);
+    EXPECT_EQ(found.timeLimitIndex, -1);
+    EXPECT_FALSE(found.variant);
+    EXPECT_EQ(found.address, "127.0.0.1");
+
+    // The listed address and the client's own port setting reach the host.
+    client.game.setPlayerName("Ann");
+    client.game.joinGame(found.address.c_str());
+    EXPECT_TRUE(pumpUntil([&] { return client.observer.count(MPEventId::SetClientId) == 1; },
+                          [&] {
+                            host->step();
+                            client.step();
+                          }));
+  }
+}
+
+}  // namespace
