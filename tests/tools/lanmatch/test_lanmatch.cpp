@@ -281,6 +281,27 @@ TEST_F(LanMatchTest, AKilledClientFreesItsSeat) {
   EXPECT_TRUE(host.waitLine("joined 1 Bob")) << host.transcript();
 }
 
+TEST_F(LanMatchTest, AClosedPortIsARefusalAndASilentCloseAProtocolError) {
+  LanMatch nobody(joinArgs("Alice", {"--seconds", "5"}));
+  EXPECT_EQ(nobody.exitCode(), 2) << nobody.transcript();
+  EXPECT_TRUE(nobody.hasLine("connect-failed")) << nobody.transcript();
+
+  // A peer that accepts the connection and closes it without a word.
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = lobbytest::loopback(settings.tcpPort);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  LanMatch client(joinArgs("Alice", {"--seconds", "5"}));
+  pollfd entry{listener, POLLIN, 0};
+  ASSERT_EQ(::poll(&entry, 1, 5000), 1);
+  int accepted = ::accept(listener, nullptr, nullptr);
+  ASSERT_TRUE(client.waitLine("connected")) << client.transcript();
+  ::close(accepted);
+  ::close(listener);
+  EXPECT_EQ(client.exitCode(), 3) << client.transcript();
+  EXPECT_TRUE(client.hasLine("kicked LostConnectionToServerMessage")) << client.transcript();
+}
+
 TEST(LanMatchUsage, BadCommandLinesAreRefused) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {},
