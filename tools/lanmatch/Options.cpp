@@ -81,6 +81,12 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
       }
       out.broadcast = value;
       haveBroadcast = true;
+    } else if (key == "--bind") {
+      if (!isDotted(value)) {
+        error = "bad bind address: " + value;
+        return false;
+      }
+      out.bind = value;
     } else if (key == "--address") {
       if (!isDotted(value)) {
         error = "bad address: " + value;

@@ -12,6 +12,9 @@ struct LanMatchOptions {
   std::uint16_t port = 29000;
   std::uint16_t discoveryPort = 29001;
   std::string broadcast = "255.255.255.255";
+  // The local address of the TCP and UDP sockets (every address by default;
+  // a host bound to one address hears only searches sent to that address).
+  std::string bind = "0.0.0.0";
   std::string address;
   std::string name;
   std::string password;

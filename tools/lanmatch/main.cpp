@@ -8,6 +8,9 @@
 //                 [--password W] [--ready] [--chat TEXT] [--seconds S]
 //   lanmatch query --discovery-port Q --broadcast B [--seconds S]
 //
+// Each also takes --bind A, the local address of its sockets (every address
+// by default).
+//
 // Exit codes: 0 success, 1 usage, 2 refused by the host, 3 protocol error
 // (the connection broke without a reason, a port could not be opened, the
 // client was never accepted, or a search heard no reply).
@@ -34,7 +37,8 @@ void usage() {
                "                     [--max-players N] [--computer-slot S] [--name HOST] [--seconds S]\n"
                "       lanmatch join --address A --port P [--discovery-port Q] --name N [--password W]\n"
                "                     [--ready] [--chat TEXT] [--seconds S]\n"
-               "       lanmatch query --discovery-port Q --broadcast B [--seconds S]\n");
+               "       lanmatch query --discovery-port Q --broadcast B [--seconds S]\n"
+               "each also takes --bind A (the sockets' local address, default 0.0.0.0)\n");
 }
 
 // One frame of the program's loop: the network game first, then the
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
   settings.tcpPort = options.port;
   settings.discoveryPort = options.discoveryPort;
   settings.broadcastAddress = options.broadcast;
+  settings.bindAddress = options.bind;
   NetworkGame game(settings);
   ToolScreens screens(game, stdout);
   game.setScreens(&screens);

@@ -63,14 +63,15 @@ inline std::uint16_t freePort() {
   return 0;
 }
 
-// Loopback settings on free ports.
-inline NetworkSettings loopbackSettings() {
+// Loopback settings on free ports. The sockets bind 127.0.0.1, or every
+// address when the game must hear broadcast searches.
+inline NetworkSettings loopbackSettings(bool searchable = false) {
   NetworkSettings settings;
   settings.tcpPort = freePort();
   do {
     settings.discoveryPort = freePort();
   } while (settings.discoveryPort == settings.tcpPort);
-  settings.bindAddress = "0.0.0.0";
+  settings.bindAddress = searchable ? "0.0.0.0" : "127.0.0.1";
   settings.broadcastAddress = kBroadcast;
   return settings;
 }

@@ -79,11 +79,15 @@ class LobbyLoopbackTest : public ::testing::Test {
   std::vector<std::unique_ptr<Side>> clients;
 };
 
-TEST_F(LobbyLoopbackTest, TheSearchFindsTheHostOnce) {
-  hostMatch(2, "code");
-  Side searcher(settings);
-  // The searcher's discovery endpoint shares the port on this machine, so
-  // the host hears the query the searcher broadcasts.
+TEST(LobbySearch, TheSearchFindsTheHostOnce) {
+  // Both bind every address, so the host hears the query that the searcher
+  // broadcasts on the shared port.
+  NetworkSettings open = lobbytest::loopbackSettings(true);
+  Side host(open);
+  Side searcher(open);
+  host.game.setPassword("code");
+  ASSERT_TRUE(host.game.hostGame("Host"));
+  openSeats(host.game, 2);
   searcher.game.refreshLanGames(kLanQuery);
   ASSERT_TRUE(pumpUntil({&host.game, &searcher.game}, [&] { return !searcher.screens.listings.empty(); }));
   pumpFor({&host.game, &searcher.game}, std::chrono::milliseconds(100));

@@ -160,16 +160,26 @@ class LanMatchTest : public ::testing::Test {
   std::string port() const { return std::to_string(settings.tcpPort); }
   std::string discovery() const { return std::to_string(settings.discoveryPort); }
 
-  std::vector<std::string> hostArgs(std::vector<std::string> extra = {}) const {
-    std::vector<std::string> args = {
-        "host",      "--port", port(), "--discovery-port", discovery(), "--broadcast", lobbytest::kBroadcast,
-        "--seconds", "30"};
+  // A host bound to 127.0.0.1 unless it must hear the broadcast search.
+  std::vector<std::string> hostArgs(std::vector<std::string> extra = {}, bool searchable = false) const {
+    std::vector<std::string> args = {"host",
+                                     "--port",
+                                     port(),
+                                     "--discovery-port",
+                                     discovery(),
+                                     "--broadcast",
+                                     lobbytest::kBroadcast,
+                                     "--seconds",
+                                     "30",
+                                     "--bind",
+                                     searchable ? "0.0.0.0" : "127.0.0.1"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
 
   std::vector<std::string> joinArgs(const std::string& name, std::vector<std::string> extra = {}) const {
-    std::vector<std::string> args = {"join", "--address", "127.0.0.1", "--port", port(), "--name", name};
+    std::vector<std::string> args = {"join",   "--address", "127.0.0.1", "--port",   port(),
+                                     "--name", name,        "--bind",    "127.0.0.1"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
@@ -178,7 +188,7 @@ class LanMatchTest : public ::testing::Test {
 };
 
 TEST_F(LanMatchTest, TheSearchFindsTheHostWithItsReplyText) {
-  LanMatch host(hostArgs({"--max-players", "2"}));
+  LanMatch host(hostArgs({"--max-players", "2"}, true));
   ASSERT_TRUE(host.waitLine("hosting")) << host.transcript();
   LanMatch alice(joinArgs("Alice", {"--seconds", "30"}));
   ASSERT_TRUE(host.waitLine("joined 1 Alice")) << host.transcript();
