@@ -29,8 +29,7 @@ bool dispatchUntilAccepted(QzMemorySerializer& reader, std::int32_t senderIndex,
       observer->onHandle(*event);
     }
     event->handle();
-    if (accepted()) {
-      return true;
-    }
+    // One hello per frame: a refused or nameless one ends the frame.
+    return accepted();
   }
 }

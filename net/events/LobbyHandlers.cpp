@@ -164,11 +164,12 @@ void MPHelloEvent::handle() {
     return;
   }
   NetworkPlayerSlot& seat = net->slots[senderIndex];
-  if (!seat.name.empty()) {
-    return;  // a repeated hello from an accepted player
+  if (!seat.name.empty() || seat.refused) {
+    return;  // a repeated hello from an accepted player, or one already refused
   }
   const std::string& expected = net->password;
   if (!expected.empty() && !sameAccessCode(password, expected)) {
+    seat.refused = true;
     net->kickPlayer(senderIndex, LanReason::WrongPassword);
     return;
   }

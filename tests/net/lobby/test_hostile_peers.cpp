@@ -83,23 +83,33 @@ TEST_F(HostilePeerTest, OneBitFramesWithoutAHelloDoNotKeepTheSeat) {
   EXPECT_TRUE(peer.heard(LanReason::ConnectionBroken));
 }
 
+MPHelloEvent* helloWith(const char* name, const char* password) {
+  auto* hello = new MPHelloEvent();
+  hello->name = name;
+  hello->password = password;
+  return hello;
+}
+
 TEST_F(HostilePeerTest, AWrongHelloIsRefusedAndARightOneAdmitsTheRestOfItsFrame) {
+  // One connection gets one try: the guesses after a wrong one, in the same
+  // frame or the next, are not heard while the connection closes.
   RawPeer wrong(host.getSettings().tcpPort);
   admit(wrong);
-  auto* hello = new MPHelloEvent();
-  hello->name = "Mallory";
-  hello->password = "Door";
-  ASSERT_TRUE(wrong.send(frameOfEvents({hello, new MPLobbyReadyEvent(true)})));
+  std::vector<std::uint8_t> guesses = frameOfEvents(
+      {helloWith("Mallory", "Door"), helloWith("Mallory", "door"), new MPLobbyReadyEvent(true)}, 1);
+  std::vector<std::uint8_t> again = frameOfEvents({helloWith("Mallory", "door")}, 2);
+  guesses.insert(guesses.end(), again.begin(), again.end());
+  ASSERT_TRUE(wrong.send(guesses));
   ASSERT_TRUE(run(wrong, [&] { return wrong.ended() && !host.slots[1].occupied; }));
   EXPECT_TRUE(wrong.heard(LanReason::WrongPassword));
   EXPECT_EQ(handled.count(MPEventId::LobbyReady), 0);
+  EXPECT_FALSE(screens.saw("joined 1 Mallory"));
+  EXPECT_EQ(host.slots[1].name, "");
 
   RawPeer right(host.getSettings().tcpPort);
   admit(right);
-  hello = new MPHelloEvent();
-  hello->name = "Alice";
-  hello->password = "door";
-  ASSERT_TRUE(right.send(frameOfEvents({new MPLobbyReadyEvent(true), hello, new MPLobbyReadyEvent(true)})));
+  ASSERT_TRUE(right.send(
+      frameOfEvents({new MPLobbyReadyEvent(true), helloWith("Alice", "door"), new MPLobbyReadyEvent(true)})));
   ASSERT_TRUE(run(right, [&] { return host.slots[1].ready; }));
   EXPECT_EQ(host.slots[1].name, "Alice");
   EXPECT_EQ(handled.count(MPEventId::LobbyReady), 1);
