@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/discovery/CGenericUrl.h"
+#include "net/discovery/CMatchMakingSystem.h"
 #include "net/events/MPEvent.h"
 #include "net/game/LanScreens.h"
 #include "net/game/NetworkGame.h"
@@ -208,6 +210,45 @@ inline std::vector<std::uint8_t> frameOfEvents(std::initializer_list<MPEvent*> e
   }
   Payload payload = payloadOf(writer);
   return frameOf(payload, sequence);
+}
+
+// Broadcasts a search for this game on the discovery port and returns the
+// text of the first reply, as it came off the wire (empty when none came
+// within three seconds). step runs between reads (to poll a host in this
+// process).
+inline std::string searchReplyText(
+    std::uint16_t discoveryPort, const std::function<void()>& step = [] {}) {
+  struct Sink : IMatchMakingSystemEventSink {
+    std::vector<std::string> replies;
+    void onReply(const std::string&, IGenericUrl* reply, float) override {
+      std::string text;
+      reply->toString(text);
+      replies.push_back(text);
+    }
+    void onQuery(const std::string&, IGenericUrl*, std::vector<IGenericUrl*>&) override {}
+  } sink;
+  CMatchMakingSystem search;
+  search.setBroadcastAddress(kBroadcast);
+  CGenericUrl ask;
+  if (!search.start(discoveryPort, &sink, false) || !ask.parse("game=DRUVANMARK") ||
+      !search.send(discoveryPort, &ask, "", false)) {
+    return "";
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (sink.replies.empty() && std::chrono::steady_clock::now() < deadline) {
+    step();
+    search.update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  search.stop();
+  return sink.replies.empty() ? "" : sink.replies[0];
+}
+
+// The reply of a classic two-seat match with both seats taken, no access
+// code and no time limit, whose host listens on the port.
+inline std::string twoSeatReply(std::uint16_t tcpPort) {
+  return "maxpl=2;moorvale=0;numpl=2;pwd_protect=0;server_name=Druvan_Server;server_port=" +
+         std::to_string(tcpPort) + ";timelimit=-1";
 }
 
 // A raw TCP peer of the host.

@@ -98,6 +98,19 @@ TEST(LobbySearch, TheSearchFindsTheHostOnce) {
   EXPECT_EQ(listing.maxPlayers, 2);
   EXPECT_TRUE(listing.passwordProtected);
   EXPECT_EQ(listing.address, "127.0.0.1");
+
+  // Once a client has taken the second seat and the code is gone, the reply
+  // is the two-seat text.
+  host.game.setPassword("");
+  Side alice(open);
+  alice.game.setPlayerName("Alice");
+  alice.game.joinGame("127.0.0.1");
+  ASSERT_TRUE(pumpUntil({&host.game, &alice.game}, [&] { return host.game.slots[1].name == "Alice"; }));
+  std::string reply = lobbytest::searchReplyText(open.discoveryPort, [&] {
+    host.game.poll();
+    host.game.flush();
+  });
+  EXPECT_EQ(reply, lobbytest::twoSeatReply(open.tcpPort));
 }
 
 TEST_F(LobbyLoopbackTest, JoinsWithAndWithoutAnAccessCode) {

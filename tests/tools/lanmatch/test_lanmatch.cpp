@@ -13,8 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "net/discovery/CGenericUrl.h"
-#include "net/discovery/CMatchMakingSystem.h"
 #include "tests/net/lobby/LobbyTestSupport.h"
 
 namespace {
@@ -200,34 +198,10 @@ TEST_F(LanMatchTest, TheSearchFindsTheHostWithItsReplyText) {
       query.hasLine("match 127.0.0.1 name=Druvan_Server numpl=2 maxpl=2 pwd=0 timelimit=-1 moorvale=0"))
       << query.transcript();
 
-  // The reply itself, as it comes off the wire.
-  struct Sink : IMatchMakingSystemEventSink {
-    std::vector<std::string> replies;
-    void onReply(const std::string&, IGenericUrl* reply, float) override {
-      std::string text;
-      reply->toString(text);
-      replies.push_back(text);
-    }
-    void onQuery(const std::string&, IGenericUrl*, std::vector<IGenericUrl*>&) override {}
-  } sink;
-  CMatchMakingSystem search;
-  search.setBroadcastAddress(lobbytest::kBroadcast);
-  ASSERT_TRUE(search.start(settings.discoveryPort, &sink, false));
-  CGenericUrl ask;
-  ASSERT_TRUE(ask.parse("game=DRUVANMARK"));
-  ASSERT_TRUE(search.send(settings.discoveryPort, &ask, "", false));
-  auto deadline = Clock::now() + milliseconds(3000);
-  while (sink.replies.empty() && Clock::now() < deadline) {
-    search.update();
-    std::this_thread::sleep_for(milliseconds(2));
-  }
-  search.stop();
-  ASSERT_EQ(sink.replies.size(), 1u);
-  const std::string expected =
-      "maxpl=2;moorvale=0;numpl=2;pwd_protect=0;server_name=Druvan_Server;server_port=" + port() +
-      ";timelimit=-1";
-  EXPECT_EQ(sink.replies[0], expected);
-  EXPECT_EQ(sink.replies[0].size(), 92u + port().size());  // 97 bytes for a five-digit port
+  // The reply itself, as it comes off the wire: 97 bytes for a five-digit port.
+  const std::string reply = lobbytest::searchReplyText(settings.discoveryPort);
+  EXPECT_EQ(reply, lobbytest::twoSeatReply(settings.tcpPort));
+  EXPECT_EQ(reply.size(), 92u + port().size());
 }
 
 TEST_F(LanMatchTest, AccessCodesAdmitOrRefuse) {
