@@ -9,7 +9,7 @@
 // pointer to it. Every call is made on the main thread, from inside
 // NetworkGame::poll, NetworkGame::flush or a discovery update.
 
-class MPClientEvent;
+class MPClientDecisionEvent;
 
 // The screens the network game tells apart when it decides where a line goes.
 enum class LanScreen { Other, ClientMenu, Lobby, Game };
@@ -44,8 +44,8 @@ class LanScreens {
   virtual ~LanScreens() = default;
 
   // --- Stage manager ---
-  // The current screen (the screen below an open overlay counts as current
-  // only when the overlay is the screen itself; an overlay gives Other).
+  // The screen shown now; Other for any screen not listed, an open overlay
+  // included.
   virtual LanScreen currentScreen() const = 0;
   // The string-table text of the key; empty when the key or table is missing.
   virtual std::string text(const char* key) const = 0;
@@ -106,5 +106,5 @@ class LanScreens {
   virtual bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) = 0;
   // Host: a client's decision (type ids 18 to 29), its sender stamped; the
   // game screen checks it against its pending request and applies it.
-  virtual void onClientDecision(const MPClientEvent& decision) = 0;
+  virtual void onClientDecision(const MPClientDecisionEvent& decision) = 0;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/events/MPEvent.h"
+#include "net/events/MatchEvents.h"
 #include "net/game/LanScreens.h"
 
 struct FakeLanScreens : LanScreens {
@@ -79,7 +79,9 @@ struct FakeLanScreens : LanScreens {
     }
     return true;
   }
-  void onClientDecision(const MPClientEvent& decision) override { decisions.push_back(decision.typeId); }
+  void onClientDecision(const MPClientDecisionEvent& decision) override {
+    decisions.push_back(decision.typeId);
+  }
 
   int count(const std::string& prefix) const {
     int n = 0;

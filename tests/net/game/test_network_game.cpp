@@ -337,21 +337,56 @@ TEST_F(NetworkGameTest, QueuedMessagesGoOnlyToTheirOwnAcceptedClient) {
   ::close(raw);
 }
 
-TEST_F(NetworkGameTest, AConnectionBeyondTheSeatsIsRefused) {
-  auto host = makeHost();
-  host->game.maxPlayers = 2;
-  auto ann = join(*host, 1, "Ann");
-  int raw = sockettest::rawConnect(settings.tcpPort);
-  host->step();
-  RawFrame refusal = readFrame(raw);
-  for (int i = 0; i < 20 && refusal.bits == 0xFFFFFFFFu; ++i) {
-    host->step();
-    refusal = readFrame(raw);
+TEST_F(NetworkGameTest, ConnectionsThatFindNoSeatAreRefused) {
+  const struct {
+    const char* name;
+    NetworkGameState state;
+    const char* reason;
+  } cases[] = {
+      {"every seat taken", NetworkGameState::ServerLobby, "ID_MULTIPLAYER_GAMEFULL"},
+      {"match running, a seat free", NetworkGameState::ServerInMatch, "ID_MULTIPLAYER_GAMEBUSY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = loopbackSettings();
+    auto host = makeHost();
+    host->game.maxPlayers = c.state == NetworkGameState::ServerLobby ? 2 : 4;
+    auto ann = join(*host, 1, "Ann");
+    host->game.state = c.state;
+    int raw = sockettest::rawConnect(settings.tcpPort);
+    RawFrame refusal;
+    for (int i = 0; i < 50 && refusal.bits == 0xFFFFFFFFu; ++i) {
+      host->step();
+      pollfd entry{raw, POLLIN, 0};
+      if (::poll(&entry, 1, 10) > 0) {
+        refusal = readFrame(raw);
+      }
+    }
+    EXPECT_NE(reasonIn(refusal).find(c.reason), std::string::npos);
+    EXPECT_TRUE(sockettest::rawSeesEnd(raw));
+    EXPECT_EQ(host->game.getServer()->getConnectedCount(), 1);
+    EXPECT_FALSE(host->game.slots[2].occupied);
+    ::close(raw);
   }
-  EXPECT_NE(reasonIn(refusal).find("ID_MULTIPLAYER_GAMEFULL"), std::string::npos);
-  EXPECT_TRUE(sockettest::rawSeesEnd(raw));
-  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 1);
-  ::close(raw);
+}
+
+TEST_F(NetworkGameTest, TheReasonDecidesTheConnectionLostText) {
+  const struct {
+    DisconnectReason reason;
+    const char* text;
+  } cases[] = {
+      {DisconnectReason::ConnectionLost, "LostConnectionToServerMessage"},
+      {DisconnectReason::WrongPassword, "WrongPasswortMessage"},
+      {DisconnectReason::MatchBusy, "GameBusyMessage"},
+  };
+  for (const auto& c : cases) {
+    Peer client(settings);
+    client.game.joinGame("127.0.0.1");
+    client.game.onDisconnected(c.reason);
+    EXPECT_EQ(client.game.state, NetworkGameState::Idle);
+    EXPECT_EQ(client.game.getClient(), nullptr);
+    EXPECT_EQ(client.screens.boxes, (std::vector<std::string>{c.text}));
+  }
 }
 
 TEST_F(NetworkGameTest, SessionsStartWithEmptyQueues) {
@@ -361,6 +396,10 @@ TEST_F(NetworkGameTest, SessionsStartWithEmptyQueues) {
   ASSERT_TRUE(peer.game.hostGame("Host"));
   EXPECT_TRUE(peer.game.toClients.empty());
   EXPECT_TRUE(peer.game.toServer.empty());
+  // Hosting again listens on the same port again.
+  peer.game.toClients.push(new MPPingEvent());
+  ASSERT_TRUE(peer.game.hostGame("Host"));
+  EXPECT_TRUE(peer.game.toClients.empty());
 
   peer.game.toClients.push(new MPPingEvent());
   peer.game.stopServer();
