@@ -50,7 +50,7 @@ class ToolScreens : public LanScreens, public DispatchObserver {
   void setRemoteRequest(int) override {}
   void startBonusDiscardAnimation(int, int) override {}
   bool readMatchData(LanSeatData[kLanSeats], std::uint8_t[kLanStateRecordBytes]) override { return false; }
-  void onClientDecision(const MPClientEvent&) override {}
+  void onClientDecision(const MPClientDecisionEvent&) override {}
 
   // Client side: the messages from the host, watched as they are handled.
   void onHandle(const MPEvent& event) override;

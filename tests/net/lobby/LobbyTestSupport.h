@@ -131,7 +131,7 @@ struct RecordingScreens : LanScreens {
   void setRemoteRequest(int) override {}
   void startBonusDiscardAnimation(int, int) override {}
   bool readMatchData(LanSeatData*, std::uint8_t*) override { return false; }
-  void onClientDecision(const MPClientEvent&) override {}
+  void onClientDecision(const MPClientDecisionEvent&) override {}
 };
 
 // Counts the messages that dispatch hands to their handlers, by type id.
