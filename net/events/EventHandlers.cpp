@@ -17,20 +17,7 @@ LanScreens* gameScreens() {
 
 }  // namespace
 
-// Lobby messages, client side.
-void MPSetClientIdEvent::handle() {}
-void MPPingEvent::handle() {}
-void MPDisconnectionReasonEvent::handle() {}
-void MPChatEvent::handle() {}
-void MPOnPlayerDisconnectedEvent::handle() {}
-void MPPlayerInfoEvent::handle() {}
-void MPStartMatchEvent::handle() {}
-
-// Lobby messages, host side.
-void MPAckPingEvent::handle() {}
-void MPHelloEvent::handle() {}
-void MPLobbyReadyEvent::handle() {}
-void MPReportChatEvent::handle() {}
+// The lobby messages' actions are in LobbyHandlers.cpp.
 
 // Match messages, client side.
 void MPSetSeedEvent::handle() {}

@@ -5,6 +5,7 @@
 
 #include "net/discovery/CGenericUrl.h"
 #include "net/discovery/DiscoveryPools.h"
+#include "net/events/HelloGate.h"
 #include "net/events/LobbyEvents.h"
 #include "net/game/NetLog.h"
 #include "net/game/QzGameClient.h"
@@ -454,7 +455,16 @@ void NetworkGame::dispatchFromConnection(QzMemorySerializer& reader, int connect
       p = slots[i].playerIndex;
     }
   }
-  if (p >= 0 && p < kSlots && reader.bits() > 0) {
+  // Until its hello is accepted (the seat has a name) a connection is heard
+  // only for that hello, and its frames do not keep the seat alive, so a
+  // peer without the access code is dropped at the time-out.
+  if (p >= 0 && p < kSlots && slots[p].name.empty()) {
+    NetworkPlayerSlot& seat = slots[p];
+    if (!dispatchUntilAccepted(
+            reader, p, [&seat] { return !seat.name.empty(); }, m_observer)) {
+      return;
+    }
+  } else if (p >= 0 && p < kSlots && reader.bits() > 0) {
     slots[p].lastContact = secondsNow();
   }
   dispatchMPEvents(reader, p, EventSide::Host, m_observer);

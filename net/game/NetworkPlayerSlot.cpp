@@ -8,6 +8,7 @@ void NetworkPlayerSlot::reset(bool full) {
   connectionIndex = -1;
   playerIndex = -1;
   name.clear();
+  refused = false;
   if (full) {
     type = NetworkPlayerType::None;
     aiLevel = 1;

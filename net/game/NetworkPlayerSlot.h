@@ -31,6 +31,9 @@ struct NetworkPlayerSlot {
   // On the host a client's seat is named only once its hello is accepted,
   // so a name marks an accepted client.
   std::string name;
+  // Host only: the seat's hello was refused and its connection is closing;
+  // nothing more from it is heard, so one connection gets one try.
+  bool refused = false;
   NetworkPlayerType type = NetworkPlayerType::None;
   // Strength of a computer seat.
   std::int32_t aiLevel = 1;

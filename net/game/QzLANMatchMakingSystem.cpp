@@ -1,5 +1,8 @@
 #include "net/game/QzLANMatchMakingSystem.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
 
 #include "net/discovery/CGenericUrl.h"
@@ -9,11 +12,21 @@
 
 namespace {
 
-// A number of a reply; a missing key or a text that is no number reads as 0.
+// Longest server name taken into the list; longer names are cut.
+constexpr std::size_t kMaxListedServerName = 255;
+
+// A number of a reply; a missing key, a text that does not start with a
+// number and a number outside the int range read as 0.
 int replyNumber(IGenericUrl* reply, const char* key) {
   std::string text;
   reply->get(key, text);
-  return std::atoi(text.c_str());
+  errno = 0;
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || end == text.c_str() || value < INT_MIN || value > INT_MAX) {
+    return 0;
+  }
+  return static_cast<int>(value);
 }
 
 }  // namespace
@@ -39,6 +52,7 @@ void QzLANMatchMakingSystem::stop() { m_endpoint->stop(); }
 void QzLANMatchMakingSystem::update() { m_endpoint->update(); }
 
 bool QzLANMatchMakingSystem::sendQuery(IGenericUrl* query) {
+  m_listedSenders.clear();
   return m_endpoint->send(m_game.getSettings().discoveryPort, query, std::string(), false);
 }
 
@@ -61,8 +75,15 @@ void QzLANMatchMakingSystem::onReply(const std::string& sender, IGenericUrl* rep
   if (screens == nullptr) {
     return;
   }
+  // One entry per host and search, however often it answers.
+  if (!m_listedSenders.insert(sender).second) {
+    return;
+  }
   LanMatchListing listing;
   reply->get("server_name", listing.serverName);
+  if (listing.serverName.size() > kMaxListedServerName) {
+    listing.serverName.resize(kMaxListedServerName);
+  }
   listing.playerCount = replyNumber(reply, "numpl");
   listing.maxPlayers = replyNumber(reply, "maxpl");
   listing.passwordProtected = replyNumber(reply, "pwd_protect") != 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class QzLANMatchMakingSystem : public IMatchMakingSystemEventSink {
 
  private:
   CMatchMakingSystem* m_endpoint = nullptr;
+  // The hosts already listed for the current search.
+  std::set<std::string> m_listedSenders;
   NetworkGame& m_game;
 };
 

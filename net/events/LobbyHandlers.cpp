@@ -1,0 +1,209 @@
+// The receiving side's actions of the lobby messages (type ids 0 to 13).
+// Each runs inside NetworkGame::poll once its message has been read in full
+// and has passed the direction check. Host-side handlers act only for a seat
+// whose hello has been accepted (a seat with a name), apart from the hello
+// itself, so a peer without the access code can neither change the lobby
+// nor keep its seat alive.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "net/events/AccessCode.h"
+#include "net/events/LobbyEvents.h"
+#include "net/game/NetworkGame.h"
+
+namespace {
+
+// Longest match name taken from a roster; longer names are cut.
+constexpr std::size_t kMaxRosterServerName = 2047;
+// A ping is reported in 16 bits.
+constexpr float kMaxPingMs = 65535.0f;
+
+bool isSeat(std::int32_t index) { return index >= 0 && index < NetworkGame::kSlots; }
+
+NetworkGame* game() { return activeNetworkGame(); }
+
+// The accepted player on the seat, or null when the seat has no accepted
+// client (no hello accepted yet, or no such seat).
+NetworkPlayerSlot* acceptedSeat(NetworkGame& net, std::int32_t sender) {
+  if (!isSeat(sender) || net.slots[sender].name.empty()) {
+    return nullptr;
+  }
+  return &net.slots[sender];
+}
+
+// Shows a chat line on the game screen when it is current, else in the lobby.
+void showChatLine(NetworkGame& net, const std::string& name, std::int32_t senderIndex,
+                  const std::string& text) {
+  LanScreens* screens = net.getScreens();
+  if (screens == nullptr) {
+    return;
+  }
+  if (screens->currentScreen() == LanScreen::Game) {
+    screens->addGameChatLine(name, senderIndex, text);
+  } else {
+    screens->addLobbyChatLine(name, text, senderIndex);
+  }
+}
+
+}  // namespace
+
+bool sameAccessCode(const std::string& typed, const std::string& expected) {
+  const std::size_t longer = typed.size() > expected.size() ? typed.size() : expected.size();
+  volatile unsigned char difference = typed.size() == expected.size() ? 0 : 1;
+  for (std::size_t i = 0; i < longer; ++i) {
+    const unsigned char a = i < typed.size() ? static_cast<unsigned char>(typed[i]) : 0;
+    const unsigned char b = i < expected.size() ? static_cast<unsigned char>(expected[i]) : 0;
+    difference = static_cast<unsigned char>(difference | (a ^ b));
+  }
+  return difference == 0;
+}
+
+// --- Client side: messages from the host ---
+
+void MPSetClientIdEvent::handle() {
+  NetworkGame* net = game();
+  if (net != nullptr && isSeat(playerIndex)) {
+    net->localPlayerIndex = playerIndex;
+  }
+}
+
+void MPPingEvent::handle() {
+  NetworkGame* net = game();
+  if (net == nullptr) {
+    return;
+  }
+  for (int i = 0; i < NetworkGame::kSlots; ++i) {
+    net->slots[i].pingMs = pings[i];
+  }
+  net->sendToServer(new MPAckPingEvent(hostTime));
+}
+
+void MPDisconnectionReasonEvent::handle() {
+  NetworkGame* net = game();
+  if (net == nullptr) {
+    return;
+  }
+  DisconnectReason code = DisconnectReason::ConnectionLost;
+  if (reason.find(LanReason::WrongPassword) != std::string::npos) {
+    code = DisconnectReason::WrongPassword;
+  } else if (reason.find(LanReason::GameBusy) != std::string::npos) {
+    code = DisconnectReason::MatchBusy;
+  }
+  net->onDisconnected(code);
+}
+
+void MPChatEvent::handle() {
+  NetworkGame* net = game();
+  if (net != nullptr && isSeat(senderIndex)) {
+    showChatLine(*net, name, senderIndex, text);
+  }
+}
+
+void MPOnPlayerDisconnectedEvent::handle() {
+  NetworkGame* net = game();
+  if (net != nullptr && isSeat(playerIndex)) {
+    net->slots[playerIndex].reset(false);
+  }
+}
+
+void MPPlayerInfoEvent::handle() {
+  NetworkGame* net = game();
+  if (net == nullptr) {
+    return;
+  }
+  net->setServerName(serverName.substr(0, kMaxRosterServerName));
+  net->timeLimitIndex = timeLimitIndex;
+  for (int i = 0; i < NetworkGame::kSlots; ++i) {
+    NetworkPlayerSlot& slot = net->slots[i];
+    const Seat& seat = seats[i];
+    const auto type = static_cast<NetworkPlayerType>(seat.type);
+    if (type == NetworkPlayerType::None) {
+      slot.name.clear();
+    } else {
+      slot.occupied = seat.occupied;
+      if (!slot.occupied) {
+        slot.reset(false);
+      }
+      slot.ready = seat.ready;
+      slot.name = seat.name;
+    }
+    slot.type = type;
+    slot.aiLevel = seat.aiLevel;
+  }
+}
+
+void MPStartMatchEvent::handle() {
+  if (NetworkGame* net = game()) {
+    net->startClientMatch(variant, playerCount);
+  }
+}
+
+// --- Host side: messages from a client, stamped with its seat ---
+
+void MPAckPingEvent::handle() {
+  NetworkGame* net = game();
+  NetworkPlayerSlot* seat = net != nullptr ? acceptedSeat(*net, senderIndex) : nullptr;
+  if (seat == nullptr || !std::isfinite(hostTime)) {
+    return;
+  }
+  float ping = (static_cast<float>(net->secondsNow()) - hostTime) * 1000.0f;
+  if (!(ping >= 0.0f)) {
+    ping = 0.0f;
+  } else if (ping > kMaxPingMs) {
+    ping = kMaxPingMs;
+  }
+  seat->pingMs = ping;
+}
+
+void MPHelloEvent::handle() {
+  NetworkGame* net = game();
+  if (net == nullptr || !isSeat(senderIndex)) {
+    return;
+  }
+  NetworkPlayerSlot& seat = net->slots[senderIndex];
+  if (!seat.name.empty() || seat.refused) {
+    return;  // a repeated hello from an accepted player, or one already refused
+  }
+  const std::string& expected = net->password;
+  if (!expected.empty() && !sameAccessCode(password, expected)) {
+    seat.refused = true;
+    net->kickPlayer(senderIndex, LanReason::WrongPassword);
+    return;
+  }
+  // A hello with an empty name leaves the seat unaccepted; it times out.
+  seat.name = name;
+  net->broadcastRoster();
+  if (LanScreens* screens = net->getScreens()) {
+    screens->onLobbyPlayerConnected(senderIndex, name);
+  }
+}
+
+void MPLobbyReadyEvent::handle() {
+  NetworkGame* net = game();
+  NetworkPlayerSlot* seat = net != nullptr ? acceptedSeat(*net, senderIndex) : nullptr;
+  if (seat == nullptr) {
+    return;
+  }
+  seat->ready = ready;
+  net->broadcastRoster();
+}
+
+void MPReportChatEvent::handle() {
+  NetworkGame* net = game();
+  NetworkPlayerSlot* seat = net != nullptr ? acceptedSeat(*net, senderIndex) : nullptr;
+  if (seat == nullptr) {
+    return;
+  }
+  // The line goes out under the name the seat was accepted with, whatever
+  // name the report carries.
+  const std::string author = seat->copyName();
+  auto* relay = new MPChatEvent();
+  relay->name = author;
+  relay->senderIndex = senderIndex;
+  relay->text = text;
+  net->sendToClients(relay);
+  showChatLine(*net, author, senderIndex, text);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the command line asks of one lanmatch run.
+struct LanMatchOptions {
+  enum class Mode { None, Host, Join, Query };
+
+  Mode mode = Mode::None;
+  std::uint16_t port = 29000;
+  std::uint16_t discoveryPort = 29001;
+  std::string broadcast = "255.255.255.255";
+  // The local address of the TCP and UDP sockets (every address by default;
+  // a host bound to one address hears only searches sent to that address).
+  std::string bind = "0.0.0.0";
+  std::string address;
+  std::string name;
+  std::string password;
+  int maxPlayers = 4;
+  int computerSlot = -1;
+  bool ready = false;
+  bool chat = false;
+  std::string chatText;
+  double seconds = 10.0;
+};
+
+// Reads the arguments after the program name; false with a message in error
+// when they do not form a run.
+bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions& out, std::string& error);
+
+// The exit codes of a run.
+namespace LanMatchExit {
+constexpr int Success = 0;
+constexpr int Usage = 1;
+// The host refused us (wrong access code, full, busy) or refused the connection.
+constexpr int Refused = 2;
+// The connection broke without a reason, the host fell silent, a listening
+// or discovery port could not be opened, or we were never accepted.
+constexpr int ProtocolError = 3;
+}  // namespace LanMatchExit
