@@ -124,6 +124,10 @@ void logCurrentException() {
   }
 }
 
+void applyWindowMode() {
+  if (theSettings != nullptr && theSettings->fullscreen) theEngine->System_SetState(HGE_WINDOWED, false);
+}
+
 int runShell(void (*init)()) {
   if (!setupEngine()) {
     if (theEngine != nullptr)
@@ -135,7 +139,7 @@ int runShell(void (*init)()) {
   int code = ExitOk;
   try {
     init();
-    if (theSettings != nullptr && theSettings->fullscreen) theEngine->System_SetState(HGE_WINDOWED, false);
+    applyWindowMode();
     theEngine->System_Start();
   } catch (...) {
     logCurrentException();

@@ -18,6 +18,8 @@ constexpr int ExitException = 2;     // an exception ended the program
 bool setupEngine();
 // Builds the program's objects in their fixed order and enters the logo screen.
 void initGame();
+// Switches to fullscreen before the loop starts when the profile asks for it.
+void applyWindowMode();
 // Destroys what initGame built, in the fixed order; objects not built are skipped.
 void shutdownGame();
 
