@@ -16,9 +16,11 @@ enum : int { PrevId = 1, NextId = 2, BackId = 3 };
 const float kArrowWidth = 35;
 const float kArrowHeight = 22;
 
-void showButton(hgeGUIBitmapButton* button, bool shown) {
+void showButton(hgeGUI* gui, hgeGUIBitmapButton* button, bool shown) {
   button->visible = shown;
   button->enabled = shown;
+  // A hidden arrow keeps neither the focus nor its help line.
+  if (!shown && gui->GetFocus() == button->id) gui->SetFocus(0);
 }
 
 }  // namespace
@@ -94,8 +96,8 @@ void GameStageRules::showPage(int32_t p) {
   if (!rulesPagePicture(rules, p, picture, sizeof picture)) return;
   page = p;
   setBackground(picture);
-  showButton(prevButton, p > 0);
-  showButton(nextButton, p < count - 1);
+  showButton(gui, prevButton, p > 0);
+  showButton(gui, nextButton, p < count - 1);
 }
 
 bool GameStageRules::choose(int id) {
