@@ -1,0 +1,35 @@
+#include "app/GameSpeedHook.h"
+
+#include "app/GameStageManager.h"
+#include "presentation/profile/GameSettings.h"
+
+namespace {
+
+// The tutorial's own animation speed.
+float tutorialSpeedFactor() {
+  // The tutorial screen joins here: theStageManager->tutorialStage->speedFactor.
+  return 1.0f;
+}
+
+// True while the in-game screen runs a LAN game.
+bool gameRunsLanMatch() {
+  // The in-game screen joins here: its game mode is one of the LAN modes.
+  return false;
+}
+
+}  // namespace
+
+bool screenGameSpeed(float* factor) {
+  if (theStageManager == nullptr) return false;
+  if (theStageManager->currentId == Stage::Tutorial && theStageManager->tutorialStage != nullptr) {
+    *factor = tutorialSpeedFactor();
+    return true;
+  }
+  if (theStageManager->gameStage != nullptr && gameRunsLanMatch()) {
+    *factor = 1.0f;
+    return true;
+  }
+  return false;
+}
+
+void installGameSpeedHook() { setGameSpeedOverride(screenGameSpeed); }

@@ -1,0 +1,75 @@
+#include "app/screens/GameStageMenu.h"
+
+#include "app/GameStageManager.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeGUI.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/layout/LayoutData.h"
+#include "presentation/resources/Resources.h"
+
+GameStageMenu::GameStageMenu(const char* background, std::vector<MenuItemSpec> items)
+    : items_(std::move(items)) {
+  setBackground(background);
+  gui = new hgeGUI();
+  const int count = static_cast<int>(items_.size());
+  for (int i = 0; i < count; ++i) {
+    const MenuItemSpec& item = items_[i];
+    LayoutPoint at = menuItemPosition(i, count);
+    gui->AddCtrl(new hgeGUIMenuItem(0, item.id, item.delay, getText(item.textKey), 2, at.x, at.y));
+  }
+  gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
+  gui->SetCursor(theLayout.menuCursor);
+}
+
+GameStageMenu::~GameStageMenu() { delete gui; }
+
+void GameStageMenu::enter() {
+  GameStage::enter();
+  gui->Enter();
+  gui->SetFocus(0);
+  gui->Update(0.0f);
+}
+
+bool GameStageMenu::update(float seconds) {
+  int id = gui->Update(seconds);
+  if (id == -1) {
+    if (choose(chosenId)) return true;
+    // A choice that led nowhere (its screen is not part of this program) leaves the
+    // menu current: bring the items back rather than show an empty screen.
+    if (theStageManager != nullptr && theStageManager->current == this) {
+      gui->Enter();
+      gui->SetFocus(0);
+      gui->Update(0.0f);
+    }
+    return false;
+  }
+  if (id != 0) {
+    chosenId = id;
+    gui->Leave();
+  }
+  return false;
+}
+
+void GameStageMenu::render() {
+  GameStage::render();
+  renderHelpLine();
+  gui->Render();
+}
+
+const char* GameStageMenu::helpKeyOf(int id) const {
+  for (const MenuItemSpec& item : items_)
+    if (item.id == id) return item.helpKey;
+  return nullptr;
+}
+
+void GameStageMenu::renderHelpLine() {
+  int focus = gui->GetFocus();
+  const char* key = helpKeyOf(focus);
+  const char* help = key != nullptr ? getText(key) : nullptr;
+  hgeGUIObject* control = gui->GetCtrl(focus);
+  hgeFont* font = theLayout.fonts[Fonts::Arnold18];
+  if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
+  font->SetColor(theLayout.textColor);
+  font->Render(theLayout.screenOrigin.x + theLayout.screenSize.x * 0.5f, theLayout.screenOrigin.y + HelpLineY,
+               HGETEXT_CENTER, help);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The pattern the menu screens share: centred big-font items that fade in one after
+// another, keyboard navigation with wrap-around, a help line for the focused item, and
+// an action that runs only once every item has faded out again.
+
+#include <vector>
+
+#include "presentation/gui/GameStage.h"
+
+class hgeGUI;
+
+// One item of a menu: its control id, text key, entry delay in seconds and help key
+// (null: no help line).
+struct MenuItemSpec {
+  int id;
+  const char* textKey;
+  float delay;
+  const char* helpKey;
+};
+
+class GameStageMenu : public GameStage {
+ public:
+  // Centred x and y of the help line.
+  static constexpr float HelpLineY = 720.0f;
+
+  // The background picture and the items, stacked in the text window in the given order.
+  GameStageMenu(const char* background, std::vector<MenuItemSpec> items);
+  ~GameStageMenu() override;
+
+  void enter() override;
+  // Reports the chosen item once the fade-out has finished; true ends the program.
+  bool update(float seconds) override;
+  void render() override;
+
+  // The help key of an item id, or null.
+  const char* helpKeyOf(int id) const;
+
+  hgeGUI* gui = nullptr;
+  int chosenId = 0;  // the item last chosen
+
+ protected:
+  // What the chosen item does once the items have faded out; true ends the program.
+  virtual bool choose(int id) = 0;
+  // Draws the help line of the focused item once it has faded in.
+  void renderHelpLine();
+
+ private:
+  std::vector<MenuItemSpec> items_;
+};

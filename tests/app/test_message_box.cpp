@@ -1,0 +1,179 @@
+// The message boxes in a headless engine: the order close-then-notify, what each layout
+// reports, the timed picture on the virtual clock, and a box without its picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/GameStageManager.h"
+#include "app/screens/GameStageMessageBox.h"
+#include "platform/engine/hgeGUI.h"
+#include "platform/engine/hgeSprite.h"
+#include "tests/app/FakeStage.h"
+#include "tests/presentation/gui/GuiFixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class MessageBoxTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    guitest::writeDds("data/UI/textoverlay.dds", 1024, 768, 0x80000000);
+    guitest::writeDds("data/UI/textoverlay2.dds", 1024, 768, 0x80000000);
+    guitest::writeDds("data/gfx/solit_3_ws_einer_farbe.dds", 200, 100, 0xFFFFFFFF);
+    guitest::writeDds("data/UI/editboxmedium.dds", 340, 40, guitest::kEditboxColor);
+    journal().clear();
+  }
+  void TearDown() override {
+    theStageManager = nullptr;
+    manager.reset();
+    GuiTest::TearDown();
+  }
+
+  // Starts the engine and builds a manager with the game screen as a fake (current) and
+  // both real boxes.
+  void build(const std::string& script, int frames) {
+    start(script, frames);
+    manager = std::make_unique<GameStageManager>(GameStageManager::Empty{});
+    theStageManager = manager.get();
+    game = new FakeStage("game");
+    manager->registerStage(Stage::Game, game);
+    for (StageId id : {Stage::MessageBox, Stage::MessageBoxSmall}) {
+      GameStageMessageBox* box =
+          id == Stage::MessageBox ? new GameStageMessageBox() : new GameStageMessageBoxSmall();
+      box->init();
+      manager->registerStage(id, box);
+    }
+    manager->changeStage(Stage::Game);
+    journal().clear();
+  }
+
+  // Runs the loop; the box is opened in frame 1 by open. Journal lines of the screens are
+  // kept; frame(f) runs after each update.
+  void runFrames(std::function<void()> open, std::function<void(int)> frame = {}) {
+    run(
+        [&](int f) {
+          if (f == 1) open();
+          if (manager->current != nullptr) manager->current->update(theEngine->Timer_GetDelta());
+          if (frame) frame(f);
+        },
+        [&] {
+          if (manager->current != nullptr) manager->current->render();
+        });
+  }
+
+  GameStageMessageBox* smallBox() {
+    return static_cast<GameStageMessageBox*>(manager->getStage(Stage::MessageBoxSmall));
+  }
+
+  // The journal without the game screen's frame updates.
+  Lines events() {
+    Lines lines;
+    for (const std::string& line : journal())
+      if (line != "game update 0.02") lines.push_back(line);
+    return lines;
+  }
+
+  std::unique_ptr<GameStageManager> manager;
+  FakeStage* game = nullptr;
+};
+
+TEST_F(MessageBoxTest, PressedButtonClosesTheBoxBeforeTheRequesterIsNotified) {
+  // Yes of the No/Yes layout stands at (645, 440) in the small box.
+  build("20 mouse 645 460\n21 click left\n", 60);
+  runFrames([&] {
+    manager->showSmallMessageBox(MessageBoxTag::CardPlayError, game, "Play it anyway?",
+                                 MessageBoxType::NoYes);
+  });
+  EXPECT_EQ(events(), (Lines{"game update 0", "game notify 3 9 null"}));
+  EXPECT_EQ(manager->current, game);
+  EXPECT_FALSE(manager->overlayOpen);
+}
+
+TEST_F(MessageBoxTest, LayoutsShowTheirButtonsAndReportTheirTexts) {
+  struct Case {
+    const char* what;
+    bool big;
+    int type;
+    int x, y;  // where the click goes
+    Lines expected;
+  } cases[] = {
+      {"Ok alone, centred", false, MessageBoxType::Ok, 512, 460, {"game update 0", "game notify 0 4 null"}},
+      {"Cancel left of Ok",
+       false,
+       MessageBoxType::CancelOk,
+       385,
+       460,
+       {"game update 0", "game notify 0 1 null"}},
+      {"text entry reports its text also on Back",
+       true,
+       MessageBoxType::TextEntry,
+       385,
+       520,
+       {"game update 0", "game notify 1 7 ''"}},
+      {"a click into the text entry never closes", true, MessageBoxType::TextEntry, 352, 400, {}},
+      {"no button above the last layout", false, 9, 512, 460, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build("20 mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n21 click left\n", 60);
+    runFrames([&] {
+      if (c.big)
+        manager->showMessageBox(game, "Password");
+      else
+        manager->showSmallMessageBox(0, game, "Notice", c.type);
+    });
+    EXPECT_EQ(events(), c.expected);
+    manager.reset();
+  }
+}
+
+TEST_F(MessageBoxTest, TimedPictureFadesOnTheTickClockAndClosesWithoutReport) {
+  build("", 300);
+  struct Seen {
+    uint32_t elapsed, alpha;
+  };
+  std::vector<Seen> seen;
+  GameStageMessageBox* box = smallBox();
+  run(
+      [&](int f) {
+        if (f == 1)
+          manager->showSmallMessageBox(MessageBoxTag::WishStones, game, "", MessageBoxType::TimedPicture);
+        if (manager->current != nullptr) manager->current->update(theEngine->Timer_GetDelta());
+      },
+      [&] {
+        if (manager->current != box) return;
+        uint32_t elapsed = theEngine->Timer_GetTickCount() - box->setupTick;
+        box->render();
+        seen.push_back({elapsed, box->pictureSprite->GetColor() >> 24});
+      });
+  auto alphaAt = [&](uint32_t ms) -> int {
+    for (const Seen& s : seen)
+      if (s.elapsed == ms) return static_cast<int>(s.alpha);
+    return -1;
+  };
+  EXPECT_EQ(alphaAt(0), 0);
+  EXPECT_EQ(alphaAt(500), 127);
+  EXPECT_EQ(alphaAt(1000), 255);
+  EXPECT_EQ(alphaAt(4000), 255);
+  EXPECT_EQ(alphaAt(4500), 127);
+  EXPECT_EQ(alphaAt(5000), 0);
+  // Closed in the frame that reached 5000 ms: the game is current, and never notified.
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().elapsed, 5000u);
+  EXPECT_EQ(manager->current, game);
+  EXPECT_EQ(events(), (Lines{"game update 0"}));
+}
+
+TEST_F(MessageBoxTest, BoxWithoutItsPictureStillHasButtonsToPress) {
+  std::remove("data/UI/textoverlay2.dds");
+  build("20 mouse 512 460\n21 click left\n", 60);
+  ASSERT_FALSE(errorBoxes().empty());
+  EXPECT_EQ(errorBoxes().back(), "Can't load 'textoverlay2.dds'");
+  EXPECT_EQ(smallBox()->boxSprite, nullptr);
+  runFrames([&] { manager->showSmallMessageBox(0, game, "Notice", MessageBoxType::Ok); });
+  EXPECT_EQ(events(), (Lines{"game update 0", "game notify 0 4 null"}));
+}
+
+}  // namespace
