@@ -216,7 +216,7 @@ void PlayerStatusPaintPiece::setup(Match* match, BoardView* view) {
   active = true;
   visible = true;
   readCounters(match, shownCounts);
-  if (view->gameMode == 1) shownCoinPoints = 2 * player->counters[xq::druvan::BonusCoin];
+  if (view->gameMode == GameMode::Solitaire) shownCoinPoints = 2 * player->counters[xq::druvan::BonusCoin];
   pieceScore = player->pieceScore();
   bonusScore = player->bonusScore(campaign);
 
@@ -238,7 +238,7 @@ void PlayerStatusPaintPiece::sync(Match* match, BoardView* view) {
   const Player* player = seat(match);
   if (player == nullptr) return;
   readCounters(match, newCounts);
-  if (view != nullptr && (view->gameMode == 1 || view->gameMode == 2))
+  if (view != nullptr && isSolitaireLikeMode(view->gameMode))
     newCoinPoints = 2 * player->counters[xq::druvan::BonusCoin];
   // A row holds at most the panel's places; cards beyond them are not read.
   for (int c = 0; c < PanelRowColours; ++c) {
@@ -405,7 +405,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   const bool campaign = isCampaign(match);
   const PlayerSlot* slot = slotOf(view);
   const Player* player = seat(match);
-  const int32_t mode = view != nullptr ? view->gameMode : 0;
+  const GameMode mode = view != nullptr ? view->gameMode : GameMode::Tutorial;
   const bool timeLimit = view != nullptr && view->hasTimeLimit;
   const LayoutPoint* offsets = theLayout.playerPanelOffsets;
 
@@ -417,7 +417,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
 
   // The strength of a computer seat, or the final rank.
   std::string line;
-  if (rankShown && mode != 1 && mode != 2) {
+  if (rankShown && !isSolitaireLikeMode(mode)) {
     if (const char* format = getText("Ranking")) {
       if (takesOneInt(format)) {
         char text[256];
@@ -440,7 +440,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   }
 
   if (!campaign && shownCounts[0] > 0) {
-    const LayoutPoint at = mode == 1 || timeLimit ? offsets[0] : theLayout.counterOffset;
+    const LayoutPoint at = mode == GameMode::Solitaire || timeLimit ? offsets[0] : theLayout.counterOffset;
     drawPicture(wishStoneSprite, x + at.x, y + at.y);
     drawBoardText(Fonts::Galahad28Outline, x + at.x + offsets[1].x, y + at.y + offsets[1].y, HGETEXT_RIGHT,
                   White, numberText(shownCounts[0]).c_str());
@@ -607,7 +607,7 @@ void PlayerStatusPaintPiece::stepBonusDiscard(int32_t cardValue, float dt) {
     bonusDiscardStartY = bonusDiscardY = from.y;
   }
   bonusDiscardElapsed += dt * getGameSpeedFactor();
-  const LayoutPoint target = DropDeckPaintPiece::discardPilePlace(0, c);
+  const LayoutPoint target = DropDeckPaintPiece::discardPilePlace(GameMode::LocalClassic, c);
   if (bonusDiscardElapsed >= BonusDiscardSeconds) {
     drawPicture(picture, target.x, target.y);
     bonusDiscardRotation = 0;
