@@ -1,15 +1,32 @@
 #include "app/screens/game/GameScreenShell.h"
 
-// Without a stage manager the screen runs on its own: nothing blocks input, the screen
-// is always current, and changes, overlays and boxes go nowhere.
+#include "app/GameStageManager.h"
+
 namespace gamescreen {
 
-bool inputBlocked() { return false; }
-void clearInputBlocked() {}
-bool isCurrentStage(const GameStage*) { return true; }
-void changeStage(int) {}
-void openOverlay(int) {}
-void showSmallMessageBox(int, GameStage*, const char*, int) {}
-void openRules(bool, bool, bool) {}
+bool inputBlocked() { return theStageManager != nullptr && theStageManager->inputBlocked; }
+
+void clearInputBlocked() {
+  if (theStageManager != nullptr) theStageManager->inputBlocked = false;
+}
+
+bool isCurrentStage(const GameStage* stage) {
+  return theStageManager == nullptr || theStageManager->current == stage;
+}
+
+void changeStage(int stageId) {
+  if (theStageManager != nullptr) theStageManager->changeStage(stageId);
+}
+
+void showSmallMessageBox(int tag, GameStage* requester, const char* text, int type) {
+  if (theStageManager != nullptr) theStageManager->showSmallMessageBox(tag, requester, text, type);
+}
+
+// The rules pages set themselves up for the game's kind once they are part of the
+// program; until then the overlay opens as it is (an id without a screen opens none).
+void openRules(bool, bool, bool) {
+  if (theStageManager != nullptr && theStageManager->getRulesStage() != nullptr)
+    theStageManager->openOverlay(Stage::Rules);
+}
 
 }  // namespace gamescreen

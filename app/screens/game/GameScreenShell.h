@@ -1,37 +1,20 @@
 #pragma once
 // What the in-game screen uses of the stage manager: the screen changes, the overlays
 // and boxes it opens, and the one-frame input block the rules overlay leaves behind.
+// Without a stage manager (the screen driven on its own by a tool or a test) nothing
+// blocks input, the screen counts as current, and changes, overlays and boxes go nowhere.
 
 class GameStage;
 
 namespace gamescreen {
-
-// Message boxes the screen opens (tags) and their kinds and buttons.
-enum BoxTag : int {
-  BoxNewGame = 1,
-  BoxExitGame = 2,
-  BoxCardPlayWarning = 3,
-  BoxDiscardBonus = 5,
-  BoxConnectionLost = 4919,
-};
-enum BoxType : int {
-  BoxCancelOk = 2,
-  BoxDiscardOrEndTurn = 7,
-};
-enum BoxButton : int {
-  ButtonOk = 3,
-  ButtonYes = 9,
-  ButtonDiscardCard = 11,
-};
 
 bool inputBlocked();
 void clearInputBlocked();
 // The screen itself is the current one (no overlay over it).
 bool isCurrentStage(const GameStage* stage);
 void changeStage(int stageId);
-void openOverlay(int stageId);
 void showSmallMessageBox(int tag, GameStage* requester, const char* text, int type);
-// Sets up the rules overlay for the game's kind and opens it.
+// Opens the rules pages over the game for the game's kind.
 void openRules(bool solitaire, bool campaign, bool moorvale);
 
 }  // namespace gamescreen

@@ -126,7 +126,7 @@ void GameStageGame::freePictures() {
   for (int i = 0; i < ChatPictureCount; ++i) freePicture(chatTextures[i], chatSprites[i]);
 }
 
-bool GameStageGame::isNetworkMode() const { return mode >= 5 && mode <= 8; }
+bool GameStageGame::isNetworkMode() const { return isLanMode(mode); }
 
 Player* GameStageGame::seatPlayer(int seat) const {
   if (match == nullptr || seat < 0 || seat >= xq::druvan::MaxSeats) return nullptr;
@@ -157,15 +157,15 @@ void GameStageGame::enter() {
   theEngine->System_SetState(HGE_TEXTUREFILTER, true);
   if (theSettings != nullptr) theSettings->saveOptions();
   switch (mode) {
-    case 1:
+    case GameMode::Solitaire:
       setBackground("data/UI/gameback2.dds");
       break;
-    case 2:
+    case GameMode::CampaignField:
       setBackground("data/UI/gameback4.dds");
       break;
-    case 4:
-    case 7:
-    case 8:
+    case GameMode::LocalMoorvale:
+    case GameMode::LanHostMoorvale:
+    case GameMode::LanClientMoorvale:
       setBackground("data/UI/gameback3.dds");
       break;
     default:
@@ -180,7 +180,8 @@ void GameStageGame::enter() {
   resetMatch();
 
   // A campaign field starts from a fresh clock seed and the progress carried over.
-  if (mode != 6 && mode != 8 && match != nullptr && match->mode == xq::druvan::MatchModeCampaign) {
+  if (mode != GameMode::LanClientClassic && mode != GameMode::LanClientMoorvale && match != nullptr &&
+      match->mode == xq::druvan::MatchModeCampaign) {
     seed = seedFromClock();
     match->setSeed(seed);
     match->drawPile.shuffle(10 * match->drawPile.capacity, match->random, false);
@@ -227,9 +228,9 @@ void GameStageGame::resetMatch() {
     slot.timeUsed = 0.0f;
     slot.cardsPlayed = 0;
   }
-  if (mode == 5 || mode == 7) {
+  if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) {
     startHostMatch();
-  } else if (mode == 6 || mode == 8) {
+  } else if (mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale) {
     // The client waits for the host's seed.
   } else {
     setupLocalMatch();
@@ -258,23 +259,23 @@ void GameStageGame::setupLocalMatch() {
   seed = seedFromClock();
   retireMatch();
   const int difficulty = profileSolitaireDifficulty();
-  if (mode == 4 || mode == 7) {
+  if (mode == GameMode::LocalMoorvale || mode == GameMode::LanHostMoorvale) {
     match = new DruvanMatch(xq::druvan::MatchModeMoorvale, this, 0.0f, -1, -1);
     match->setSeed(seed);
     match->moorvaleBoard->buildLayout();
     match->start(xq::druvan::MatchModeMoorvale, difficulty, soloLevel);
-  } else if (mode == 2) {
+  } else if (mode == GameMode::CampaignField) {
     match = new DruvanMatch(xq::druvan::MatchModeCampaign, this, seed, campaignWay, campaignField);
     match->startCampaign();
   } else {
     match = new DruvanMatch(xq::druvan::MatchModeClassic, this, seed, -1, -1);
     match->setSeed(seed);
-    match->start(mode == 1 ? xq::druvan::MatchModeSolitaire : xq::druvan::MatchModeClassic, difficulty,
-                 soloLevel);
+    match->start(mode == GameMode::Solitaire ? xq::druvan::MatchModeSolitaire : xq::druvan::MatchModeClassic,
+                 difficulty, soloLevel);
   }
 
   theEngine->System_Log("\n\n\n --------------------------------");
-  theEngine->System_Log("GameMode: %d", mode);
+  theEngine->System_Log("GameMode: %d", gameModeNumber(mode));
   theEngine->System_Log("Seed: %f", static_cast<double>(match->random.seed));
   theEngine->System_Log("NumPlayers: %d", playerCount);
   char strength[64];
@@ -311,7 +312,7 @@ void GameStageGame::onPlayerDisconnected(int seat) {
     match->nextPlayer();
     boardView->requestRefresh();
   }
-  if (mode == 5 || mode == 7) broadcastMatchData();
+  if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) broadcastMatchData();
 }
 
 void GameStageGame::retireMatch() {

@@ -22,6 +22,7 @@
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
 #include "platform/engine/HGE.h"
+#include "presentation/board/GameMode.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/gui/GameStage.h"
 
@@ -33,11 +34,6 @@ namespace xq::druvan {
 class Card;
 class Player;
 }  // namespace xq::druvan
-
-// The screen's game mode: what kind of match it plays and where the decisions are made.
-// 1 solitaire with start levels, 2 campaign field, 3 local classic, 4 local Moorvale,
-// 5 LAN host classic, 6 LAN client classic, 7 LAN host Moorvale, 8 LAN client Moorvale.
-using GameMode = int32_t;
 
 // One line of the in-game chat: colour (ARGB) and the finished text ("name: text").
 struct ChatLogEntry {
@@ -55,7 +51,7 @@ class GameStageGame : public GameStage {
  public:
   // ---- Data (in declaration order of the screen's record) ----
   bool discardBonusBoxOpen = false;  // the discard-card-bonus box was shown for the pending decision
-  GameMode mode = 3;
+  GameMode mode = GameMode::LocalClassic;
   float timeLimit = -1.0f;        // seconds per seat for the whole match, -1 none
   DruvanMatch* match = nullptr;   // the current match; null before the first set-up and after leave
   int32_t campaignWay = 0;        // campaign way 0-3 of the field being played

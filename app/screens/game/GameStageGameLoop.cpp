@@ -11,9 +11,9 @@ bool GameStageGame::update(float dt) {
   // Matches given up earlier go once the view has let go of them and nobody thinks.
   releaseRetiredMatches(false);
   bool result;
-  if (mode == 5 || mode == 7) {
+  if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) {
     result = updateHost(dt);
-  } else if (mode == 6 || mode == 8) {
+  } else if (mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale) {
     result = updateClient(dt);
   } else {
     result = updateLocal(dt);

@@ -3,6 +3,8 @@
 // boxes it opened.
 #include <cstdio>
 
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
 #include "app/screens/game/FormatCheck.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
@@ -24,7 +26,6 @@ using xq::druvan::Player;
 
 namespace {
 
-constexpr int StageRules = 24;
 constexpr float TooltipDelay = 0.5f;
 constexpr uint32_t MenuTextColour = 0xFFD7E884u;
 constexpr uint32_t MenuHighlightColour = 0xFFFFFFFFu;
@@ -82,12 +83,14 @@ void formatOneInt(char (&buffer)[256], const char* key, int value) {
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const int key = theEngine->Input_GetKey();
   if (key == HGEK_ESCAPE && !chatEditing) {
-    gamescreen::showSmallMessageBox(gamescreen::BoxExitGame, this, getText("MessageBoxTitleExitGame"),
-                                    gamescreen::BoxCancelOk);
+    gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+                                    MessageBoxType::CancelOk);
     return false;
   }
   if (key == HGEK_F1) {
-    gamescreen::openRules(mode == 1, mode == 2, mode == 4 || mode == 7 || mode == 8);
+    gamescreen::openRules(mode == GameMode::Solitaire, mode == GameMode::CampaignField,
+                          mode == GameMode::LocalMoorvale || mode == GameMode::LanHostMoorvale ||
+                              mode == GameMode::LanClientMoorvale);
     return false;
   }
   if (!theEngine->Input_IsMouseOver()) return false;
@@ -99,7 +102,7 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   // Row tooltips: the mouse has to rest on one card row of a panel.
   int hoverSeat = -1;
   int hoverRow = -1;
-  const bool campaign = mode == 2;
+  const bool campaign = mode == GameMode::CampaignField;
   for (int s = 0; s < playerCount && s < 4; ++s) {
     const LayoutPoint panel = boardView->playerStatusPosition(s);
     for (int j = 0; j < PanelRowColours; ++j) {
@@ -131,20 +134,22 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
 
   if (theEngine->Input_KeyUp(HGEK_LBUTTON)) {
     if (overMenuItem(0, mx, my)) {
-      if (mode == 2 || mode == 6 || mode == 8 || (endState != 0 && isSolitaireLevelComplete())) return false;
+      if (mode == GameMode::CampaignField || mode == GameMode::LanClientClassic ||
+          mode == GameMode::LanClientMoorvale || (endState != 0 && isSolitaireLevelComplete()))
+        return false;
       playGuiSound(SFX_CLICK_POS);
       if (endState != 0) {
-        notify(gamescreen::BoxNewGame, gamescreen::ButtonOk, nullptr);
+        notify(MessageBoxTag::NewGame, MessageBoxButton::OkRight, nullptr);
       } else {
-        gamescreen::showSmallMessageBox(gamescreen::BoxNewGame, this, getText("MessageBoxTitleNewGame"),
-                                        gamescreen::BoxCancelOk);
+        gamescreen::showSmallMessageBox(MessageBoxTag::NewGame, this, getText("MessageBoxTitleNewGame"),
+                                        MessageBoxType::CancelOk);
       }
       return false;
     }
     if (overMenuItem(1, mx, my)) {
       playGuiSound(SFX_CLICK_POS);
-      gamescreen::showSmallMessageBox(gamescreen::BoxExitGame, this, getText("MessageBoxTitleExitGame"),
-                                      gamescreen::BoxCancelOk);
+      gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+                                      MessageBoxType::CancelOk);
       return false;
     }
   }
@@ -168,7 +173,7 @@ void GameStageGame::render() {
   if (match == nullptr) return;
   renderHelpText();
   renderMenu();
-  if (mode == 1) renderSolitaireInfo();
+  if (mode == GameMode::Solitaire) renderSolitaireInfo();
   boardView->render(match);
   if (endState != 0) renderEndPicture();
   renderDruidMessage();
@@ -191,7 +196,9 @@ void GameStageGame::renderHelpText() {
                        players[currentPlayer].isLocal && player != nullptr && player->isDecisionPending() &&
                        player->getType() == xq::druvan::PlayerTypeHuman;
     if (!asked) return;
-    const int request = mode == 6 || mode == 8 ? remoteRequest : player->phase;
+    const int request = mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale
+                            ? remoteRequest
+                            : player->phase;
     switch (request) {
       case xq::druvan::PhasePlayCard:
         key = "PlayerInputHelptextPlayCard";
@@ -224,12 +231,12 @@ void GameStageGame::renderHelpText() {
   const char* text = key != nullptr ? getText(key) : nullptr;
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
-  const LayoutPoint at = onScreen(theLayout.helpTextPositions[mode == 2 ? 1 : 0]);
+  const LayoutPoint at = onScreen(theLayout.helpTextPositions[mode == GameMode::CampaignField ? 1 : 0]);
   f->Render(at.x, at.y, HGETEXT_CENTER, text);
 }
 
 void GameStageGame::renderMenu() {
-  if (mode != 2 && menuSprite != nullptr) {
+  if (mode != GameMode::CampaignField && menuSprite != nullptr) {
     const LayoutPoint at = onScreen(theLayout.inGameMenuPosition);
     menuSprite->Render(at.x, at.y);
   }
@@ -241,7 +248,8 @@ void GameStageGame::renderMenu() {
   float my = 0;
   theEngine->Input_GetMousePos(&mx, &my);
   const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != 4;
-  const bool showNew = mode != 2 && mode != 6 && mode != 8 && !(endState != 0 && isSolitaireLevelComplete());
+  const bool showNew = mode != GameMode::CampaignField && mode != GameMode::LanClientClassic &&
+                       mode != GameMode::LanClientMoorvale && !(endState != 0 && isSolitaireLevelComplete());
   if (showNew) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
   drawMenuItem(1, mayHighlight && overMenuItem(1, mx, my));
 }
@@ -272,37 +280,37 @@ void GameStageGame::renderSolitaireInfo() {
 void GameStageGame::notify(int tag, int button, const char* text) {
   (void)text;
   switch (tag) {
-    case gamescreen::BoxConnectionLost:
+    case MessageBoxTag::ConnectionLost:
       leaveNetworkGame();
-      gamescreen::changeStage(11);
+      gamescreen::changeStage(Stage::NetworkgameMenu);
       return;
-    case gamescreen::BoxNewGame:
-      if (button != gamescreen::ButtonOk) return;
+    case MessageBoxTag::NewGame:
+      if (button != MessageBoxButton::OkRight) return;
       retireMatch();
       resetMatch();
       return;
-    case gamescreen::BoxExitGame: {
-      if (button != gamescreen::ButtonOk) return;
+    case MessageBoxTag::ExitGame: {
+      if (button != MessageBoxButton::OkRight) return;
       vox::util::singleton<vox::musicmanager>::instance().play(MUSIC_TRACK_01, 1);
-      int next = 3;
+      StageId next = Stage::MainMenu;
       switch (mode) {
-        case 1:
-          next = 9;
+        case GameMode::Solitaire:
+          next = Stage::SolitairePCMenu;
           break;
-        case 2:
-          next = 6;
+        case GameMode::CampaignField:
+          next = Stage::SolitaireMenu;
           break;
-        case 3:
-        case 4:
-          next = 10;
+        case GameMode::LocalClassic:
+        case GameMode::LocalMoorvale:
+          next = Stage::LocalgameMenu;
           break;
-        case 5:
-        case 7:
-          next = 12;
+        case GameMode::LanHostClassic:
+        case GameMode::LanHostMoorvale:
+          next = Stage::NetworkServerMenu;
           break;
-        case 6:
-        case 8:
-          next = 13;
+        case GameMode::LanClientClassic:
+        case GameMode::LanClientMoorvale:
+          next = Stage::NetworkClientMenu;
           break;
         default:
           break;
@@ -310,28 +318,28 @@ void GameStageGame::notify(int tag, int button, const char* text) {
       gamescreen::changeStage(next);
       return;
     }
-    case gamescreen::BoxCardPlayWarning:
-      if (button != gamescreen::ButtonYes || warningPlayer == nullptr) return;
+    case MessageBoxTag::CardPlayError:
+      if (button != MessageBoxButton::Yes || warningPlayer == nullptr) return;
       applyPlayCard(warningHandIndex, warningPlayer, nullptr, false);
-      if (mode != 6 && mode != 8 && match != nullptr) {
+      if (mode != GameMode::LanClientClassic && mode != GameMode::LanClientMoorvale && match != nullptr) {
         match->update(false);
         boardView->requestRefresh();
-        if (mode == 5 || mode == 7) broadcastMatchData();
+        if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) broadcastMatchData();
       }
       return;
-    case gamescreen::BoxDiscardBonus: {
+    case MessageBoxTag::DiscardCardBonus: {
       Player* player = seatPlayer(currentPlayer);
       if (match != nullptr && player != nullptr) {
-        if (button == gamescreen::ButtonDiscardCard) {
+        if (button == MessageBoxButton::DiscardCard) {
           match->setPhase(player, xq::druvan::PhaseChooseDiscardBonusCard);
         } else {
           match->setPhase(player, xq::druvan::PhaseCardToDraw);
           discardBonusBoxOpen = false;
         }
       }
-      if (mode == 7) broadcastMatchData();
-      if (mode == 8) {
-        sendDiscardBonusChoice(button == gamescreen::ButtonDiscardCard);
+      if (mode == GameMode::LanHostMoorvale) broadcastMatchData();
+      if (mode == GameMode::LanClientMoorvale) {
+        sendDiscardBonusChoice(button == MessageBoxButton::DiscardCard);
         remoteRequest = -1;
       }
       return;

@@ -2,6 +2,8 @@
 // seat steps the match, a local human is offered the mouse, a client's seat is asked
 // over the network), the request offered to the mouse handlers, and the seats'
 // thinking-time budgets.
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
 #include "logic/rules/Card.h"
@@ -20,8 +22,6 @@ namespace {
 constexpr int RequestChooseOverflowPiece = 7;
 constexpr int LocationCardRow = 3;
 
-bool isHostMode(int mode) { return mode == 5 || mode == 7; }
-
 }  // namespace
 
 void GameStageGame::processCurrentPlayer(int seat, float dt) {
@@ -32,7 +32,7 @@ void GameStageGame::processCurrentPlayer(int seat, float dt) {
     return;
   }
   const PlayerSlot& slot = players[seat];
-  const bool host = isHostMode(mode);
+  const bool host = isLanHostMode(mode);
   int noted = player->phase;
   auto unchanged = [&]() {
     return player->phase == noted && match->currentPlayer == player && !match->listener->changed;
@@ -73,7 +73,7 @@ void GameStageGame::processCurrentPlayer(int seat, float dt) {
     if (!unchanged()) refresh();
   }
 
-  if (mode >= 1 && mode <= 4) accountTime(seat, dt);
+  if (!isLanMode(mode)) accountTime(seat, dt);
 }
 
 void GameStageGame::dispatchLocalInput(int seat) {
@@ -83,14 +83,15 @@ void GameStageGame::dispatchLocalInput(int seat) {
     return;
   }
   int request = player->phase;
-  if (mode != 4 && mode != 6 && mode != 8 && request == xq::druvan::PhaseChoosePiece &&
+  if (mode != GameMode::LocalMoorvale && mode != GameMode::LanClientClassic &&
+      mode != GameMode::LanClientMoorvale && request == xq::druvan::PhaseChoosePiece &&
       match->isOverflowChoice(player))
     request = RequestChooseOverflowPiece;
   const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
   switch (request) {
     case xq::druvan::PhasePlayCard:
       // A campaign field that has reached its end takes no more cards.
-      if (mode == 2 && match->isGameOver()) break;
+      if (mode == GameMode::CampaignField && match->isGameOver()) break;
       inputPlayCard(player, seat);
       break;
     case xq::druvan::PhaseChoosePiece:
@@ -128,9 +129,9 @@ void GameStageGame::dispatchLocalInput(int seat) {
     case xq::druvan::PhaseChooseToUseDiscardBonus:
       // The question is put once, however many frames it stays open.
       if (!discardBonusBoxOpen) {
-        gamescreen::showSmallMessageBox(gamescreen::BoxDiscardBonus, this,
+        gamescreen::showSmallMessageBox(MessageBoxTag::DiscardCardBonus, this,
                                         getText("MessageBoxTitleDiscardCardBonus"),
-                                        gamescreen::BoxDiscardOrEndTurn);
+                                        MessageBoxType::DiscardOrEndTurn);
         discardBonusBoxOpen = true;
       }
       break;
