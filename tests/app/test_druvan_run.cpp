@@ -1,0 +1,189 @@
+// The real program as a player starts it: headless with a scripted input file, and the
+// same run in a window under Xvfb. Keys skip the logos and the title, the keyboard alone
+// walks the main, Druvan and play menus and back, and Exit ends the program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/engine/PngRead.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kShots[] = "25,75,110,165,265,345,445,525,899";
+// Frames of the screenshots, as the script times them.
+const int FirstLogo = 25, SecondLogo = 75, Title = 110, MainMenu = 165, DruvanMenu = 265, PlayMenu = 345;
+const int kDruvanMenuBack = 445;
+const int kMainMenuExit = 525;
+const int kLastFrame = 899;  // the loop's safety end; Exit must come before it
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs druvan in dir with the test ini; prefix goes before the command (e.g. xvfb-run).
+int runDruvan(const fs::path& dir, const std::string& prefix, bool headless) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", dir / "data");
+  // Windowed, silent and fast, as a test wants it.
+  std::ofstream(dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
+  std::string env =
+      std::string("DRUVAN_LOOPBACK_ONLY=1 DRUVAN_FIXED_DT=0.0166667 DRUVAN_EXIT_AFTER=900 ") +
+      (headless ? "DRUVAN_HEADLESS=1 " : "") +
+      "DRUVAN_INPUT_SCRIPT='" DRUVAN_TEST_SOURCE_DIR "/start_and_menus.script' DRUVAN_SCREENSHOTS=" + kShots +
+      " ";
+  std::string cmd = "cd '" + dir.string() + "' && " + env + prefix + "'" DRUVAN_PATH "' > run.out 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Picture shot(const fs::path& dir, int frame) {
+  Picture p;
+  EXPECT_TRUE(readPng((dir / ("frame-" + std::to_string(frame) + ".png")).string(), &p)) << frame;
+  return p;
+}
+
+// Text pixels: bright on the dark menu panel.
+bool ink(uint32_t argb) {
+  int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return r > 0x90 && g > 0x90 && b > 0x40;
+}
+bool white(uint32_t argb) { return (argb & 0xF0F0F0) == 0xF0F0F0; }
+
+// One line of text: its rows and its left and right ink edge; whether it holds the
+// highlight's white.
+struct Band {
+  int top, bottom, left, right;
+  bool highlighted;
+  float centre() const { return (left + right) * 0.5f; }
+};
+
+// The text lines inside the menu panel (between its frame lines) or another region.
+std::vector<Band> bands(const Picture& p, int x0, int x1, int y0, int y1) {
+  std::vector<Band> found;
+  bool inBand = false;
+  for (int y = y0; y < y1; ++y) {
+    int left = -1, right = -1;
+    bool hasWhite = false;
+    for (int x = x0; x < x1; ++x) {
+      if (!ink(p.at(x, y))) continue;
+      if (left < 0) left = x;
+      right = x;
+      hasWhite = hasWhite || white(p.at(x, y));
+    }
+    if (left < 0) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) found.push_back({y, y, left, right, false});
+    inBand = true;
+    Band& band = found.back();
+    band.bottom = y;
+    band.left = std::min(band.left, left);
+    band.right = std::max(band.right, right);
+    band.highlighted = band.highlighted || hasWhite;
+  }
+  return found;
+}
+
+std::vector<Band> menuItems(const Picture& p) { return bands(p, 100, 925, 318, 622); }
+
+class DruvanRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { exitCode_ = runDruvan(kDir, "", true); }
+  static int exitCode_;
+  static const fs::path kDir;
+};
+int DruvanRun::exitCode_ = -1;
+const fs::path DruvanRun::kDir = fs::path("druvan-headless");
+
+TEST_F(DruvanRun, ExitEndsTheProgramCleanly) {
+  EXPECT_EQ(exitCode_, 0) << readFile(kDir / "run.out");
+  EXPECT_FALSE(fs::exists(kDir / ("frame-" + std::to_string(kLastFrame) + ".png"))) << "Exit was not reached";
+  std::string log = readFile(kDir / "logfile.txt");
+  // The audio library reports through the shell's sink; nothing failed or was missing.
+  EXPECT_NE(log.find("vox> "), std::string::npos) << log;
+  for (const char* bad : {"Error: ", "exception", "changeStage: no screen"})
+    EXPECT_EQ(log.find(bad), std::string::npos) << bad << " in\n" << log;
+}
+
+TEST_F(DruvanRun, LogosAndTitleAreShownInTurn) {
+  Picture first = shot(kDir, FirstLogo), second = shot(kDir, SecondLogo), title = shot(kDir, Title);
+  ASSERT_EQ(first.width, 1024);
+  ASSERT_EQ(first.height, 768);
+  size_t firstVsSecond = 0, secondVsTitle = 0, lit = 0;
+  for (size_t i = 0; i < first.argb.size(); ++i) {
+    firstVsSecond += !near(first.argb[i], second.argb[i], 24);
+    secondVsTitle += !near(second.argb[i], title.argb[i], 24);
+    lit += (first.argb[i] & 0xFFFFFF) != 0;
+  }
+  EXPECT_GT(lit, first.argb.size() / 2) << "the first logo is faded in";
+  EXPECT_GT(firstVsSecond, size_t(2000)) << "the second logo follows the first";
+  EXPECT_GT(secondVsTitle, size_t(100000)) << "the title follows the logos";
+}
+
+TEST_F(DruvanRun, MenusCentreTheirItemsFrameTheFocusedOneAndShowItsHelp) {
+  struct Case {
+    const char* what;
+    int frame;
+    size_t items;
+    size_t focused;
+  } cases[] = {
+      {"main menu, Play focused", MainMenu, 6, 0},
+      {"Druvan menu, local game focused", DruvanMenu, 3, 0},
+      {"play menu, classic game focused", PlayMenu, 5, 0},
+      {"Druvan menu again, Back focused", kDruvanMenuBack, 3, 2},
+      {"main menu again, Exit focused", kMainMenuExit, 6, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture p = shot(kDir, c.frame);
+    std::vector<Band> items = menuItems(p);
+    ASSERT_EQ(items.size(), c.items);
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_NEAR(items[i].centre(), 517.0f, 3.0f) << "item " << i;
+      EXPECT_EQ(items[i].highlighted, i == c.focused) << "item " << i;
+    }
+    // The help line stands centred on the screen at y 720.
+    std::vector<Band> help = bands(p, 0, 1024, 700, 760);
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_NEAR(help[0].top, 722, 4);
+    EXPECT_NEAR(help[0].centre(), 512.0f, 3.0f);
+  }
+  // The focused item is framed "* text *": wider than the same item unfocused.
+  Band playFocused = menuItems(shot(kDir, MainMenu))[0];
+  Band playPlain = menuItems(shot(kDir, kMainMenuExit))[0];
+  EXPECT_GT(playFocused.right - playFocused.left, playPlain.right - playPlain.left + 40);
+}
+
+TEST_F(DruvanRun, WindowUnderXvfbShowsTheSameFrames) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path window("druvan-window");
+  // The window system's libraries keep allocations until exit that a sanitizer build
+  // would report; the headless run checks our own.
+  ASSERT_EQ(runDruvan(window, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ", false),
+            0)
+      << readFile(window / "run.out");
+  for (int frame :
+       {FirstLogo, SecondLogo, Title, MainMenu, DruvanMenu, PlayMenu, kDruvanMenuBack, kMainMenuExit}) {
+    SCOPED_TRACE(frame);
+    Picture a = shot(kDir, frame), b = shot(window, frame);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.argb.size(); ++i) differing += !near(a.argb[i], b.argb[i], 16);
+    EXPECT_LT(differing, a.argb.size() / 200) << differing << " pixels differ";
+  }
+}
+
+}  // namespace
