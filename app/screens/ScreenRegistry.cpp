@@ -23,6 +23,8 @@
 #include "app/screens/rules/GameStageRules.h"
 // credits
 #include "app/screens/credits/GameStageCredits.h"
+// in-game screen
+#include "app/screens/game/GameStageGame.h"
 // (further screens)
 
 namespace {
@@ -141,7 +143,7 @@ const ScreenEntry kScreens[] = {
     {Stage::NetworkLobby, nullptr},
 
     // in-game screen
-    {Stage::Game, nullptr},
+    {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},
 
     // tutorial
     {Stage::Tutorial, nullptr},

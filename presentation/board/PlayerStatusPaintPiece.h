@@ -45,6 +45,8 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   int32_t bonusDiscardColor = -1;
   float blinkStart = 0;
   int32_t hoverRow = -1;
+  bool tooltipVisible = false;  // the in-game screen asks for the tooltip of tooltipRow
+  int32_t tooltipRow = -1;      // colour row 0-5 whose cards the tooltip lists
   float bonusDiscardElapsed = 0;
   float bonusDiscardRotation = 0;
   float bonusDiscardX = 0;
