@@ -198,4 +198,20 @@ inline std::string iniValue(const std::string& ini, const std::string& section, 
   return "";
 }
 
+// The head of a "scores.dat": its mark, version and the unlocked start levels of Normal,
+// Hard and VeryHard, written as little-endian words; the tables behind it keep their
+// defaults when the file ends here.
+inline std::string scoresWithUnlocked(int32_t normal, int32_t hard, int32_t veryHard) {
+  std::string bytes("ZRV", 4);
+  auto word = [&](int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+  };
+  word(105);
+  word(normal);
+  word(hard);
+  word(veryHard);
+  return bytes;
+}
+
 }  // namespace programtest
