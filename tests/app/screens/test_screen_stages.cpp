@@ -2,6 +2,7 @@
 // headless engine, with the real screens in a stage manager beside recording ones.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/GameStageManager.h"
@@ -18,6 +19,9 @@
 #include "tests/presentation/gui/GuiFixture.h"
 
 namespace {
+
+// OpenAL's silent null device, so that the audio library applies volumes in every run.
+const bool kNullAudio = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }();
 
 // A screen that notes, on every update, whether the board's input was blocked.
 class BlockWatcher : public FakeStage {
