@@ -61,6 +61,18 @@ TEST(OptionsScreen, AVolumeAtTheTopStepsToZeroAndAStoredOutlierIsClamped) {
   EXPECT_EQ(iniValue(run.ini(), "Options", "MusicVolume"), "100") << "written back clamped";
 }
 
+TEST(OptionsScreen, AcceptWithoutChangesStillWritesTheProfile) {
+  ProgramRun run;
+  run.writeFile("Druvan.ini", "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n");
+  Walk w;
+  w.start();
+  clickAt(w, mainMenu::options(), kMenuStep);
+  clickAt(w, options::accept, kMenuStep);
+  ASSERT_EQ(run.run(w), 0);
+  EXPECT_EQ(iniValue(run.ini(), "Options", "Gamespeed"), "1");
+  EXPECT_EQ(iniValue(run.ini(), "LanPlayer1", "Type"), "0") << "every section of the options is written";
+}
+
 // A campaign under way: the third way's fourth field next, the first field won.
 const char kCampaignIni[] =
     "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n"

@@ -7,6 +7,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/screens/credits/GameStageCredits.h"
+#include "app/screens/highscores/GameStageHighscoresSolitaire.h"
 #include "app/screens/options/GameStageOptions.h"
 #include "app/screens/rules/GameStageRules.h"
 #include "audio/musicmanager.h"
@@ -142,20 +143,28 @@ TEST_F(ScreenStageTest, RulesOverTheMatchCloseIntoItWithItsInputBlocked) {
 }
 
 float effectVolume() { return vox::util::singleton<vox::samplemanager>::instance().m_volume; }
+float musicVolume() { return vox::util::singleton<vox::musicmanager>::instance().m_implementation->m_volume; }
 
 TEST_F(ScreenStageTest, OptionsAreHeardAtOnceAndCancelGivesBackTheStoredVolumes) {
-  // Sounds off while the screen is open, then Cancel.
-  build("60 mouse 475 404\n61 click left\n70 mouse 385 601\n71 click left\n", 160, {Stage::MainMenu});
+  // Sounds off and the music volume stepped while the music is off, then Cancel.
+  build("60 mouse 475 404\n61 click left\n63 mouse 720 454\n64 click left\n70 mouse 385 601\n71 click left\n",
+        160, {Stage::MainMenu});
   theSettings->sfxOn = true;
   theSettings->sfxVolume = 80;
+  theSettings->musicOn = false;
+  theSettings->musicVolume = 40;
   theSettings->applyAudioVolumes();
   manager->registerStage(Stage::Options, new GameStageOptions());
   manager->changeStage(Stage::Options);
-  float during = -1;
+  float during = -1, musicDuring = -1;
   runStages([&](int f) {
-    if (f == 65) during = effectVolume();
+    if (f == 66) {
+      during = effectVolume();
+      musicDuring = musicVolume();
+    }
   });
   EXPECT_FLOAT_EQ(during, 0.0f) << "the effects are silent while the screen is open";
+  EXPECT_FLOAT_EQ(musicDuring, 0.0f) << "a volume step while the music is off stays silent";
   EXPECT_EQ(manager->currentId, Stage::MainMenu);
   EXPECT_FLOAT_EQ(effectVolume(), 0.8f) << "Cancel gives the stored volume back";
   EXPECT_TRUE(theSettings->sfxOn);
@@ -180,6 +189,41 @@ TEST_F(ScreenStageTest, AcceptSwitchesTheWindowModeOnlyWhenFullscreenChanged) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(ScreenStageTest, SolitaireTablesStepThroughDifficultiesAndLevels) {
+  // Difficulty once (Hard), start level four times (2, 3, 4, back to 1), then once more (2).
+  std::string script = "40 mouse 390 341\n41 click left\n";
+  for (int i = 0; i < 5; ++i)
+    script += std::to_string(45 + 3 * i) + " mouse 650 341\n" + std::to_string(46 + 3 * i) + " click left\n";
+  build(script, 70, {Stage::Highscores});
+  theSettings->solitaireHighscores[1][1][4].value = 4711;
+  auto* tables = new GameStageHighscoresSolitaire();
+  manager->registerStage(Stage::HighscoresSolitaire, tables);
+  manager->changeStage(Stage::HighscoresSolitaire);
+  // The defaults without a scores file: 90, 80, ... 50 on the first level.
+  EXPECT_STREQ(tables->table.pointsTexts[0], "90");
+  EXPECT_STREQ(tables->table.pointsTexts[4], "50");
+  std::vector<std::string> fifthRow;
+  runStages([&](int f) {
+    if (f == 42 || (f >= 47 && (f - 47) % 3 == 0 && f <= 59))
+      fifthRow.push_back(tables->table.pointsTexts[4]);
+  });
+  EXPECT_EQ(tables->difficulty, 1);
+  EXPECT_EQ(tables->startLevel, 1);
+  EXPECT_EQ(fifthRow, (std::vector<std::string>{"50", "4711", "60", "65", "50", "4711"}));
+}
+
+TEST_F(ScreenStageTest, ADifficultyOutsideTheTablesShowsNoTableAndDoesNotStep) {
+  build("40 mouse 390 341\n41 click left\n45 mouse 650 341\n46 click left\n", 50, {Stage::Highscores});
+  theSettings->solitaireDifficulty = 7;  // never written by the program; an edited profile in memory
+  auto* tables = new GameStageHighscoresSolitaire();
+  manager->registerStage(Stage::HighscoresSolitaire, tables);
+  manager->changeStage(Stage::HighscoresSolitaire);
+  runStages();
+  EXPECT_EQ(tables->difficulty, 7);
+  EXPECT_EQ(tables->startLevel, 1) << "the level selector still steps";
+  for (int r = 0; r < HighscoreRanks; ++r) EXPECT_STREQ(tables->table.pointsTexts[r], "");
 }
 
 // The credits' lines as solid blocks: each line's text is drawn 2 px below its top.
