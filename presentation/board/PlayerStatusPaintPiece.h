@@ -116,6 +116,8 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   void slideIn(bool campaignMatch);
   void drawScore();
   void drawRows(bool campaignMatch, bool plain);
+  // Every card of the tooltip's row in a dark box beside the row.
+  void drawRowTooltip(bool campaignMatch);
   void drawDetail();
   void drawPicture(PaintPieceSprite* picture, float px, float py) const;
 
