@@ -10,6 +10,7 @@
 #include "app/screens/highscores/GameStageHighscoresSolitaire.h"
 #include "app/screens/options/GameStageOptions.h"
 #include "app/screens/rules/GameStageRules.h"
+#include "app/screens/solitaire/GameStageSolitairePCMenu.h"
 #include "audio/musicmanager.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
@@ -94,8 +95,8 @@ TEST_F(ScreenStageTest, RulesPagesShowOnlyTheArrowsThatLeadSomewhere) {
   std::string script;
   for (int i = 0; i < 8; ++i)
     script += std::to_string(10 + 5 * i) + " mouse 582 666\n" + std::to_string(11 + 5 * i) + " click left\n";
-  script += "60 mouse 447 666\n61 click left\n";
-  build(script, 62, {Stage::Help});
+  script += "60 mouse 447 666\n61 click left\n70 mouse 260 659\n71 click left\n";
+  build(script, 72, {Stage::Help});
   auto* rules = new GameStageRules();
   manager->registerStage(Stage::Rules, rules);
   rules->setup(false, false, false, false);
@@ -116,6 +117,7 @@ TEST_F(ScreenStageTest, RulesPagesShowOnlyTheArrowsThatLeadSomewhere) {
   EXPECT_EQ(pages, std::vector<int>{7});
   EXPECT_EQ(rules->page, 6) << "previous goes back one page";
   EXPECT_TRUE(shown(rules->nextButton));
+  EXPECT_EQ(manager->currentId, Stage::Help) << "Back returns in the frame of its click, without a fade-out";
   EXPECT_EQ(errorBoxes(), std::vector<std::string>{});
 }
 
@@ -224,6 +226,31 @@ TEST_F(ScreenStageTest, ADifficultyOutsideTheTablesShowsNoTableAndDoesNotStep) {
   EXPECT_EQ(tables->difficulty, 7);
   EXPECT_EQ(tables->startLevel, 1) << "the level selector still steps";
   for (int r = 0; r < HighscoreRanks; ++r) EXPECT_STREQ(tables->table.pointsTexts[r], "");
+}
+
+TEST_F(ScreenStageTest, SolitaireDifficultyKeepsOnlyAStartLevelItHasUnlocked) {
+  build("", 0, {});
+  theSettings->unlockedStartLevel[0] = 3;
+  theSettings->unlockedStartLevel[1] = 1;
+  theSettings->unlockedStartLevel[2] = 3;
+  theSettings->solitaireDifficulty = 0;
+  GameStageSolitairePCMenu setup;
+  setup.startLevel = 3;
+  const struct { int difficulty, startLevelAfter; } steps[] = {{2, 3}, {1, 0}, {0, 0}};
+  for (const auto& s : steps) {
+    setup.setDifficulty(s.difficulty);
+    EXPECT_EQ(theSettings->solitaireDifficulty, s.difficulty);
+    EXPECT_EQ(setup.startLevel, s.startLevelAfter) << "difficulty " << s.difficulty;
+  }
+  // The start-level help tells whether there is anything to choose.
+  EXPECT_STREQ(setup.helpKeyOf(4), "SolitaireMenuStartlevelHelptext");
+  theSettings->unlockedStartLevel[0] = 0;
+  EXPECT_STREQ(setup.helpKeyOf(4), "SolitaireMenuStartlevelHelptext2");
+  // A difficulty outside the three, as an edited profile might hold, unlocks nothing.
+  setup.startLevel = 2;
+  setup.setDifficulty(5);
+  EXPECT_EQ(setup.startLevel, 0);
+  EXPECT_STREQ(setup.helpKeyOf(4), "SolitaireMenuStartlevelHelptext2");
 }
 
 // The credits' lines as solid blocks: each line's text is drawn 2 px below its top.
