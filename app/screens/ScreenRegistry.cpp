@@ -10,6 +10,21 @@
 #include "app/screens/GameStageMenus.h"
 // message boxes
 #include "app/screens/GameStageMessageBox.h"
+// options
+#include "app/screens/options/GameStageOptions.h"
+// solitaire set-up
+#include "app/screens/solitaire/GameStageSolitairePCMenu.h"
+// highscore chooser and tables
+#include "app/screens/highscores/GameStageHighscores.h"
+#include "app/screens/highscores/GameStageHighscoresCampagne.h"
+#include "app/screens/highscores/GameStageHighscoresSolitaire.h"
+// help menu and rules pages
+#include "app/screens/help/GameStageHelp.h"
+#include "app/screens/rules/GameStageRules.h"
+// credits
+#include "app/screens/credits/GameStageCredits.h"
+// in-game screen
+#include "app/screens/game/GameStageGame.h"
 // (further screens)
 
 namespace {
@@ -59,7 +74,7 @@ const ScreenEntry kScreens[] = {
     {Stage::PlayMenu, create<GameStagePlayMenu>},
 
     // single solitaire set-up
-    {Stage::SolitairePCMenu, nullptr},
+    {Stage::SolitairePCMenu, create<GameStageSolitairePCMenu>},
 
     // local or LAN game
     {Stage::DruvanMenu, create<GameStageDruvanMenu>},
@@ -80,28 +95,28 @@ const ScreenEntry kScreens[] = {
     {Stage::NetworkClientMenu, nullptr},
 
     // options
-    {Stage::Options, nullptr},
+    {Stage::Options, create<GameStageOptions>},
 
     // highscore chooser
-    {Stage::Highscores, nullptr},
+    {Stage::Highscores, create<GameStageHighscores>},
 
     // classic achievements
     {Stage::HighscoresDruvan, nullptr},
 
     // solitaire highscores
-    {Stage::HighscoresSolitaire, nullptr},
+    {Stage::HighscoresSolitaire, create<GameStageHighscoresSolitaire>},
 
     // campaign highscores
-    {Stage::HighscoresCampagne, nullptr},
+    {Stage::HighscoresCampagne, create<GameStageHighscoresCampagne>},
 
     // Moorvale achievements
     {Stage::HighscoresMoorvale, nullptr},
 
     // credits
-    {Stage::Credits, nullptr},
+    {Stage::Credits, create<GameStageCredits>},
 
     // rules pages
-    {Stage::Rules, nullptr},
+    {Stage::Rules, create<GameStageRules>},
 
     // solitaire highscore overlay
     {Stage::SolitaireHighscoreOverlay, nullptr},
@@ -116,7 +131,7 @@ const ScreenEntry kScreens[] = {
     {Stage::AchievementOverlay, nullptr},
 
     // help menu
-    {Stage::Help, nullptr},
+    {Stage::Help, create<GameStageHelp>},
 
     // big message box
     {Stage::MessageBox, createBox<GameStageMessageBox>},
@@ -128,7 +143,7 @@ const ScreenEntry kScreens[] = {
     {Stage::NetworkLobby, nullptr},
 
     // in-game screen
-    {Stage::Game, nullptr},
+    {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},
 
     // tutorial
     {Stage::Tutorial, nullptr},
