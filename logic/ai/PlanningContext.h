@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "logic/ai/GrowArray.h"
+#include "logic/rules/Types.h"
 
 namespace xq::druvan {
 
@@ -15,8 +16,6 @@ constexpr int PlanColors = 5;
 // The last path position and the first one of the end zone.
 constexpr int PathEnd = 8;
 constexpr int EndZoneStart = 6;
-// The game ends when this many pieces stand in the end zone.
-constexpr int EndZoneSlots = 5;
 
 // For the colours 0 to 4 the position (0 to 8) of the seat's piece on that
 // colour's path, or -1 when it has none there; byte 5 is always 0.

@@ -5,6 +5,7 @@
 #include "logic/rules/MatchListener.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
+#include "logic/rules/RowRules.h"
 #include "logic/rules/Scoring.h"
 #include "logic/rules/Sorting.h"
 
@@ -546,13 +547,7 @@ bool Match::canPlayOnRow(Card* card, int direction, CardStack& row, bool ignoreC
     currentPlayer->movablePiecesVariant(movable, card->colour);
     if (movable.empty()) return false;
   }
-  if (direction == -1) return true;
-  if (direction == 2) return false;
-  const Card* topCard = row.top();
-  if (row.count == 0 || topCard == nullptr) return true;
-  if (direction == 0) return card->value >= topCard->value;
-  if (direction == 1) return card->value <= topCard->value;
-  return false;
+  return rowTakesCard(*card, direction, row);
 }
 
 bool Match::canPlayCard(Card* card, CardStack& row) {

@@ -39,7 +39,6 @@ struct MatchStateRecord {
 constexpr int MaxSeats = 4;
 constexpr int MaxDecks = 3;
 constexpr int MaxColorSlots = 6;
-constexpr int CardValues = 11;
 constexpr int MaxBonusTiles = 42;
 constexpr int MaxSkulls = 9;
 constexpr int StepRows = 6;

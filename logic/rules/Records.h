@@ -51,8 +51,6 @@ class Piece {
   bool isOnPositionFive() const;
 };
 
-constexpr int MaxPiecesPerStep = 4;
-
 // One position of a path.
 class PathStep {
  public:
@@ -73,8 +71,6 @@ class PathStep {
   // The next piece from the cursor on (cursor left one past it); null once the cursor reaches 4.
   Piece* nextPiece(int& cursor) const;
 };
-
-constexpr int MaxPathSteps = 12;
 
 // One path: pointers to its steps.
 class Path {

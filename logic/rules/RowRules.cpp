@@ -4,6 +4,16 @@
 
 namespace xq::druvan {
 
+bool rowTakesCard(const Card& card, int direction, const CardStack& row) {
+  if (direction == RowOpen) return true;
+  if (direction == RowBroken) return false;
+  const Card* topCard = row.top();
+  if (row.count == 0 || topCard == nullptr) return true;
+  if (direction == RowAscending) return card.value >= topCard->value;
+  if (direction == RowDescending) return card.value <= topCard->value;
+  return false;
+}
+
 bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
   cards.sortAscending();
   if (cards.count <= 0) {
