@@ -11,12 +11,6 @@ namespace xq::druvan {
 class Match;
 class Player;
 
-// The classic colours and paths the plans work on.
-constexpr int PlanColors = 5;
-// The last path position and the first one of the end zone.
-constexpr int PathEnd = 8;
-constexpr int EndZoneStart = 6;
-
 // For the colours 0 to 4 the position (0 to 8) of the seat's piece on that
 // colour's path, or -1 when it has none there; byte 5 is always 0.
 using PositionTuple = std::array<std::int8_t, 6>;
@@ -56,7 +50,7 @@ class ColorInfo {
   Match* match = nullptr;
   Player* player = nullptr;
   PositionTuple positions{-1, -1, -1, -1, -1, 0};
-  StepTable steps[PlanColors];
+  StepTable steps[ClassicColors];
 
   // Binds the context and builds the five step tables from the paths.
   void init(Match* match, Player* player);
@@ -92,8 +86,8 @@ int estimateTurnsLeft(const Match* match);
 // whether position p of colour c holds a clover.
 struct EndZoneRace {
   int opponents = 0;
-  int positions[3][PlanColors] = {};
-  bool clover[PlanColors][PathEnd + 1] = {};
+  int positions[3][ClassicColors] = {};
+  bool clover[ClassicColors][PathLastStep + 1] = {};
 };
 
 // Rounds the opponents alone need to fill the end zone, at most turnsLeft.

@@ -70,7 +70,7 @@ class Match {
   PathStep steps[StepRows][MaxPathSteps];
   Path paths[StepRows];
   Card cards[MaxDecks][MaxColorSlots][CardValues];
-  Piece pieces[MaxSeats][18];
+  Piece pieces[MaxSeats][MaxPieceSlots];
   Bonus bonuses[MaxBonusTiles];
   Bonus* bonusOrder[MaxBonusTiles] = {};
   Bonus skulls[MaxSkulls];
@@ -147,8 +147,8 @@ class Match {
   int totalBonusTileCount() const;
 
   // Row rules.
-  bool canPlayOnRow(Card* card, int direction, CardStack& row, bool ignoreCampaignRule);
-  bool canPlayCard(Card* card, CardStack& row);
+  bool canPlayOnRow(const Card* card, int direction, const CardStack& row, bool ignoreCampaignRule) const;
+  bool canPlayCard(const Card* card, const CardStack& row) const;
 
   // Turn machine.
   void update(bool runUntilBlocked);
@@ -179,7 +179,7 @@ class Match {
   bool isEndZoneFull() const;
   bool isCampaignTargetReached() const;
   bool isLastStep(int position) const;
-  bool isCardPlayableInCampaign(Card* card) const;
+  bool isCardPlayableInCampaign(const Card* card) const;
   void endOfTurnCleanup();
 
   // Fan-out: every seat in index order, then the match's listener.

@@ -352,7 +352,7 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
         if (reachedBonus->step != nullptr) reachedBonus->step->bonus = nullptr;
         reachedBonus->step = nullptr;
         const CampaignLevel* lv = level();
-        const int points = (lv != nullptr ? lv->scoreValue(5) : 0) * (piece->kind == 2 ? 2 : 1);
+        const int points = (lv != nullptr ? lv->scoreValue(5) : 0) * (piece->kind == PieceSymbol ? 2 : 1);
         owner->skullPoints += points;
         if (points > 0) postDruidMessage(static_cast<int16_t>(points), 0, 5);
       }
@@ -475,11 +475,11 @@ bool Match::isGameOver() {
       }
     }
   } else {
-    for (int c = 0; c < 5; ++c) {
-      for (int k = 6; k <= 8; ++k) inZone += steps[c][k].pieceCount;
+    for (int c = 0; c < ClassicColors; ++c) {
+      for (int k = EndZoneFirstStep; k <= PathLastStep; ++k) inZone += steps[c][k].pieceCount;
     }
   }
-  if (inZone >= 5) return true;
+  if (inZone >= EndZoneSlots) return true;
   return currentPlayer != nullptr && !currentPlayer->hasUnfinishedPiece();
 }
 

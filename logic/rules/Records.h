@@ -37,7 +37,7 @@ class Bonus {
 class Piece {
  public:
   Match* match = nullptr;
-  int32_t kind = -1;  // 0 normal, 1 double, 2 symbol
+  int32_t kind = PieceKindNone;  // PieceKind
   int32_t weight = 1;
   PathStep* step = nullptr;
   Player* owner = nullptr;

@@ -32,7 +32,7 @@ enum PieceKind : int32_t {
   PieceKindNone = -1,
   PieceNormal = 0,
   PieceDouble = 1,  // its position points count twice
-  PieceSymbol = 2,  // campaign: doubles the skull's step back
+  PieceSymbol = 2,  // campaign: a skull it meets counts twice
 };
 
 // The board's shape.
