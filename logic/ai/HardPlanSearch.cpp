@@ -413,8 +413,8 @@ void HardPlanSearch::run(HardColorInfo* planContext, const HardPlanSettings& pla
   growArray(candidates_, -candidates_.count);
   growArray(tournament_, -tournament_.count);
   if (context == nullptr || context->match == nullptr || context->player == nullptr) return;
-  Match* match = context->match;
-  Player* self = context->player;
+  const Match* match = context->match;
+  const Player* self = context->player;
   coloursWithPiece = ClassicColors - self->countFreeColors();
   hand_.assign(self->hand);
   if (extraHandCard != nullptr) hand_.push(extraHandCard);
@@ -526,7 +526,7 @@ void HardPlanSearch::run(HardColorInfo* planContext, const HardPlanSettings& pla
     for (int i = 0; i < hand_.count; ++i) {
       Card* card = hand_.at(i);
       if (card == nullptr || card->colour < 0 || card->colour >= MaxColors) continue;
-      CardStack& row = self->rows[card->colour];
+      const CardStack& row = self->rows[card->colour];
       if (!match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) addDiscardCopy(mostPoints, card);
     }
   }

@@ -146,12 +146,13 @@ void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int 
   buildDirectionCards(record, context, colour, context.player->hand);
 }
 
-void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour, CardStack& hand) {
-  Player* player = context.player;
+void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour,
+                         const CardStack& hand) {
+  const Player* player = context.player;
   record.steps = colour >= 0 && colour < ClassicColors ? &context.steps[colour] : nullptr;
   record.position = piecePosition(player, colour);
   record.doubleMark = hasDoubleMark(player, colour);
-  CardStack& row = player->rows[colour];
+  const CardStack& row = player->rows[colour];
   record.rowDirection = mappedRowDirection(row.rowDirection(nullptr));
 
   const Card* last = row.top();

@@ -119,7 +119,8 @@ float cardSpread(const DirectionCards& cards, int decks);
 void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour);
 // The same over the given hand in place of the seat's own (a search that
 // weighs a card the seat does not hold yet passes a copy with that card).
-void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour, CardStack& hand);
+void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour,
+                         const CardStack& hand);
 // Replaces the record's line options by those the row and the hand allow;
 // an option with no usable card left is not added.
 void buildLineOptions(ColorLineRecord& record, const ColorInfo& context);

@@ -416,7 +416,7 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
 }
 
 int PlanSearch::discardRisk(Card* card) const {
-  Match* match = context->match;
+  const Match* match = context->match;
   const Player* self = context->player;
   const int colour = card->colour;
   if (colour < 0 || colour >= MaxColors) return 0;
@@ -556,8 +556,8 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
     result.ranks[c] = ColorRank{UnrankedColour, 0, c};
   }
   if (context == nullptr || context->match == nullptr || context->player == nullptr) return;
-  Match* match = context->match;
-  Player* self = context->player;
+  const Match* match = context->match;
+  const Player* self = context->player;
   hand_.assign(self->hand);
   if (extraHandCard != nullptr) hand_.push(extraHandCard);
   computeStanding(standing_, match, self);
@@ -653,7 +653,7 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
     for (int i = 0; i < hand_.count; ++i) {
       Card* card = hand_.at(i);
       if (card == nullptr || card->colour < 0 || card->colour >= MaxColors) continue;
-      CardStack& row = self->rows[card->colour];
+      const CardStack& row = self->rows[card->colour];
       if (!match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) addDiscardCopy(mostPoints, card);
     }
   }

@@ -63,7 +63,7 @@ const StepMove* StepTable::move(int from, int to) const {
   return &slots[slot][index];
 }
 
-void ColorInfo::init(Match* boundMatch, Player* boundPlayer) {
+void ColorInfo::init(const Match* boundMatch, const Player* boundPlayer) {
   match = boundMatch;
   player = boundPlayer;
   for (int colour = 0; colour < ClassicColors; ++colour) {

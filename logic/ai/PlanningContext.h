@@ -47,13 +47,14 @@ struct StepTable {
 // the step tables of the five paths.
 class ColorInfo {
  public:
-  Match* match = nullptr;
-  Player* player = nullptr;
+  // Read-only: the plans run on the seat's decision thread.
+  const Match* match = nullptr;
+  const Player* player = nullptr;
   PositionTuple positions{-1, -1, -1, -1, -1, 0};
   StepTable steps[ClassicColors];
 
   // Binds the context and builds the five step tables from the paths.
-  void init(Match* match, Player* player);
+  void init(const Match* match, const Player* player);
   // Reads the seat's piece position on every colour.
   void refreshPositions();
 };

@@ -153,10 +153,10 @@ class Match {
   // Turn machine.
   void update(bool runUntilBlocked);
   void nextPlayer();
-  bool isGameOver();
+  bool isGameOver() const;
   bool isCampaignGoalReached() const;
-  bool isOverflowChoice(Player* player) const;
-  bool hasPlayableCard(Player* player);
+  bool isOverflowChoice(const Player* player) const;
+  bool hasPlayableCard(const Player* player) const;
 
   // Moves, tiles and cards.
   void setPhase(Player* player, int phase);

@@ -431,23 +431,23 @@ void Match::nextPlayer() {
 
 bool Match::isCampaignGoalReached() const { return mode != MatchModeCampaign || isCampaignTargetReached(); }
 
-bool Match::isOverflowChoice(Player* player) const {
+bool Match::isOverflowChoice(const Player* player) const {
   return player != nullptr && player == currentPlayer && overflowChoice;
 }
 
-bool Match::hasPlayableCard(Player* player) {
+bool Match::hasPlayableCard(const Player* player) const {
   if (player == nullptr) return false;
   if (mode == MatchModeCampaign) return player->hand.count > 0;
   for (int i = 0; i < player->hand.count; ++i) {
     Card* card = player->hand.at(i);
     if (card == nullptr || card->colour < 0 || card->colour >= MaxColors) continue;
-    CardStack& row = player->rows[card->colour];
+    const CardStack& row = player->rows[card->colour];
     if (canPlayOnRow(card, row.rowDirection(nullptr), row, false)) return true;
   }
   return false;
 }
 
-bool Match::isGameOver() {
+bool Match::isGameOver() const {
   Player* seat0 = players[0];
   if (mode == MatchModeSolitaire) {
     if (seat0 == nullptr || seat0->phase != PhaseIdle) return false;

@@ -14,7 +14,7 @@ bool rowTakesCard(const Card& card, int direction, const CardStack& row) {
   return false;
 }
 
-bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
+bool suggestRowDirection(const CardStack& row, CardStack& cards, int* direction) {
   cards.sortAscending();
   if (cards.count <= 0) {
     if (direction != nullptr) *direction = -1;
@@ -47,7 +47,8 @@ bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
   return true;
 }
 
-void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out, int wanted) {
+void splitColorCards(const CardStack& row, int colour, const CardStack& hand, ColorCardSplit* out,
+                     int wanted) {
   if (out == nullptr) return;
   out->direction = -1;
   out->playable.clear();

@@ -21,9 +21,10 @@ struct ColorCardSplit {
 bool rowTakesCard(const Card& card, int direction, const CardStack& row);
 
 // Suggests a direction for an open row from the colour's cards (sorted ascending in place).
-bool suggestRowDirection(CardStack& row, CardStack& colourCards, int* direction);
+bool suggestRowDirection(const CardStack& row, CardStack& colourCards, int* direction);
 
 // Splits the hand's cards of the colour into those that can still follow the row and the dead ones.
-void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out, int wantedDirection);
+void splitColorCards(const CardStack& row, int colour, const CardStack& hand, ColorCardSplit* out,
+                     int wantedDirection);
 
 }  // namespace xq::druvan
