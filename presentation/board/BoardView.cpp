@@ -236,7 +236,8 @@ void BoardView::buildElements(xq::druvan::Match* match) {
   // takes the first stone glow, which has no main picture and so shows nothing plain.
   for (int c = 0; c < CardColourCount; ++c) {
     PaintPieceSprite* sign =
-        moorvale ? (c < 5 ? moorvaleSignSprites[c] : stoneGlowSprites[0]) : signSprites[c];
+        moorvale ? (c < xq::druvan::ClassicColors ? moorvaleSignSprites[c] : stoneGlowSprites[0])
+                 : signSprites[c];
     addElement(make.makeRowColor(sign, c));
   }
   for (int c = 0; c < PlayerColourCount; ++c)
@@ -260,8 +261,7 @@ void BoardView::buildElements(xq::druvan::Match* match) {
   if (level != nullptr) {
     for (int i = 0; i < level->skullCount; ++i)
       addElement(make.makeWegkarte(i, skullTileSprite, true, false));
-    if (level->way == 3 && level->field == 1)
-      addElement(make.makeWegkarte(0, bigPointTileSprite, false, true));
+    if (level->hasSixthPath()) addElement(make.makeWegkarte(0, bigPointTileSprite, false, true));
   }
 
   const int pathCount = match->pathCount();
@@ -329,7 +329,7 @@ void BoardView::buildTutorialElements() {
                                      groupCountSprites, i));
     }
   }
-  for (int p = 0; p < 5; ++p)
+  for (int p = 0; p < xq::druvan::ClassicColors; ++p)
     for (int s = 0; s < 5; ++s) addElement(make.makeWegstein(p, s, figureSprites[0]));
   for (int seat = 0; seat < PlayerColourCount; ++seat)
     for (int slot = 0; slot < 8; ++slot) addElement(make.makeCardHand(cardSprites, seat, slot));
