@@ -178,6 +178,22 @@ void BoardView::loadSpriteBank() {
   solitairePointsSprite =
       centred(spriteStore_, "data/gfx/hud_solit_points.dds", "data/gfx/hud_solit_points.dds");
   wishStoneTableSprite = centred(spriteStore_, "data/gfx/ws_kamp_norm.dds", "data/gfx/ws_kamp_glow.dds");
+
+  // The pictures a bonus tile on a tilted classic path can show, turned once to the
+  // paths' angles, so that the tiles are copied rather than rotated every frame.
+  PaintPieceSprite* const tiltedTiles[] = {pointTileSprites[0],
+                                           pointTileSprites[1],
+                                           pointTileSprites[2],
+                                           cardTileSprite,
+                                           cardTileSprite2,
+                                           extraCardTileSprites[0],
+                                           extraCardTileSprites[1],
+                                           extraCardTileSprites[2],
+                                           cloverTileSprite,
+                                           wishStoneTileSprite,
+                                           coinSprite};
+  for (PaintPieceSprite* tile : tiltedTiles)
+    tile->prepareTurns(theLayout.tileRotations, xq::druvan::ClassicColors);
 }
 
 void BoardView::freeSpriteBank() {
