@@ -136,17 +136,24 @@ void PaintPieceSprite::prepareTurns(const float* angles, int count) {
     if (angles[a] == 0.0f) continue;
     Turned turned;
     turned.angle = angles[a];
-    for (int k = 0; k < 3; ++k) {
+    bool complete = true;
+    for (int k = 0; k < 3 && complete; ++k) {
       if (!readable[k]) continue;
       const PicturePixels pixels = turnPicture(upright[k], angles[a]);
       turned.textures[k] = theEngine->Texture_FromPixels(pixels.argb.data(), pixels.width, pixels.height);
-      if (turned.textures[k] == 0) continue;
+      complete = turned.textures[k] != 0;
+      if (!complete) continue;
       const float width = static_cast<float>(pixels.width);
       const float height = static_cast<float>(pixels.height);
       turned.sprites[k] = new hgeSprite(turned.textures[k], 0, 0, width, height);
       turned.sprites[k]->SetHotSpot(width / 2, height / 2);
     }
-    turns_.push_back(turned);
+    if (complete) {
+      turns_.push_back(turned);
+    } else {
+      // This angle keeps drawing the upright pictures turned.
+      for (int k = 0; k < 3; ++k) release(turned.textures[k], turned.sprites[k]);
+    }
   }
 }
 
