@@ -8,6 +8,7 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Records.h"
+#include "logic/rules/RowRules.h"
 
 namespace xq::druvan::AI_MV {
 
@@ -24,9 +25,15 @@ constexpr MoorvaleSearchShape SearchShapes[3][4] = {
 constexpr float NoCandidate = 100.0f;
 constexpr float FallbackDiscardCost = 5.0f;
 
+// This player reads a broken row as an open one: only ascending and descending rows are
+// decided.
+int decidedDirection(int rowDirection) {
+  return rowDirection == RowAscending || rowDirection == RowDescending ? rowDirection : RowOpen;
+}
+
 // Open rows (-1) and broken rows (2) follow the hand's planned direction.
 int effectiveDirection(const MoorvaleColorPlan& plan) {
-  if (plan.rowDirection == 0 || plan.rowDirection == 1) return plan.rowDirection;
+  if (plan.rowDirection == RowAscending || plan.rowDirection == RowDescending) return plan.rowDirection;
   return plan.plannedDirection;
 }
 
@@ -508,12 +515,7 @@ bool DruvanMoorvaleAI::isUsefulToOpponent(const Card* card) const {
   for (const Player* seat : match->players) {
     if (seat == nullptr || !seat->joined || seat == this) continue;
     const CardStack& row = seat->rows[card->colour];
-    const int direction = row.rowDirection(nullptr);
-    const Card* top = row.top();
-    if (direction == -1 || direction == 2) return true;
-    if (top == nullptr) continue;
-    if (direction == 0 && top->value <= card->value) return true;
-    if (direction == 1 && top->value >= card->value) return true;
+    if (rowTakesCard(*card, decidedDirection(row.rowDirection(nullptr)), row)) return true;
   }
   return false;
 }
@@ -522,10 +524,7 @@ bool DruvanMoorvaleAI::isUsefulToOpponent(const Card* card) const {
 bool DruvanMoorvaleAI::isDead(const Card* card) const {
   if (card == nullptr || card->colour < 0 || card->colour >= 5) return false;
   const CardStack& row = rows[card->colour];
-  const Card* top = row.top();
-  if (top == nullptr) return false;
-  const int direction = row.rowDirection(nullptr);
-  return (direction == 0 && card->value < top->value) || (direction == 1 && card->value > top->value);
+  return !rowTakesCard(*card, decidedDirection(row.rowDirection(nullptr)), row);
 }
 
 bool DruvanMoorvaleAI::wantsDiscardBonus() {
@@ -621,9 +620,7 @@ Card* DruvanMoorvaleAI::fallbackDiscardCard() const {
     for (int i = 0; i < hand.count; ++i) {
       Card* card = hand.at(i);
       if (card == nullptr || card->colour != c) continue;
-      if ((direction == 0 && card->value < top->value) || (direction == 1 && card->value > top->value)) {
-        return card;
-      }
+      if (!rowTakesCard(*card, direction, rows[c])) return card;
     }
   }
   Card* answer = nullptr;

@@ -56,7 +56,7 @@ void clear(GrowArray<PositionTuple>& out) { growArray(out, -out.count); }
 // Depth-first over the colours: colour c is lowered by 0, 1, ... steps.
 void reduceFrom(int colour, PositionTuple& tuple, const PositionTuple& base, int left,
                 GrowArray<PositionTuple>& out) {
-  if (colour == PlanColors) {
+  if (colour == ClassicColors) {
     if (left == 0) appendTuple(out, tuple);
     return;
   }
@@ -70,12 +70,12 @@ void reduceFrom(int colour, PositionTuple& tuple, const PositionTuple& base, int
 }
 
 void distributeFrom(int colour, PositionTuple& tuple, int left, GrowArray<PositionTuple>& out) {
-  if (colour == PlanColors) {
+  if (colour == ClassicColors) {
     if (left == 0) appendTuple(out, tuple);
     return;
   }
   const int original = tuple[static_cast<std::size_t>(colour)];
-  const int room = original < PathEnd ? PathEnd - original : 0;
+  const int room = original < PathLastStep ? PathLastStep - original : 0;
   for (int given = 0; given <= std::min(room, left); ++given) {
     tuple[static_cast<std::size_t>(colour)] = static_cast<std::int8_t>(original + given);
     distributeFrom(colour + 1, tuple, left - given, out);
@@ -138,11 +138,11 @@ void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple) {
   if (PositionTuple* slot = growArray(out, 1)) *slot = tuple;
 }
 
-int cappedPosition(int position) { return std::clamp(position, -1, PathEnd); }
+int cappedPosition(int position) { return std::clamp(position, -1, PathLastStep); }
 
 int applyStepMoves(const StepTable* steps, const PositionTuple& from, const PositionTuple& to) {
   int clovers = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int f = cappedPosition(from[static_cast<std::size_t>(c)]);
     const int t = cappedPosition(to[static_cast<std::size_t>(c)]);
     if (f == t) continue;
@@ -157,11 +157,11 @@ PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from, co
                            int& extra) {
   PositionTuple cut = targets;
   extra = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     std::int8_t& t = cut[static_cast<std::size_t>(c)];
-    if (t > PathEnd) {
-      extra += t - PathEnd;
-      t = PathEnd;
+    if (t > PathLastStep) {
+      extra += t - PathLastStep;
+      t = PathLastStep;
     }
   }
   extra += applyStepMoves(steps, from, cut);
@@ -170,9 +170,9 @@ PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from, co
 
 int roomBelowPathEnd(const PositionTuple& targets) {
   int room = 0;
-  for (int c = 0; c < PlanColors; ++c)
-    if (targets[static_cast<std::size_t>(c)] < PathEnd)
-      room += PathEnd - targets[static_cast<std::size_t>(c)];
+  for (int c = 0; c < ClassicColors; ++c)
+    if (targets[static_cast<std::size_t>(c)] < PathLastStep)
+      room += PathLastStep - targets[static_cast<std::size_t>(c)];
   return room;
 }
 
@@ -185,7 +185,7 @@ int argmaxPosition(const PositionTuple& tuple, int bytes) {
 
 int advanceTotal(const PositionTuple& targets, const PositionTuple& positions) {
   int total = 0;
-  for (int c = 0; c < PlanColors; ++c)
+  for (int c = 0; c < ClassicColors; ++c)
     total += targets[static_cast<std::size_t>(c)] - positions[static_cast<std::size_t>(c)];
   return total;
 }
@@ -194,7 +194,7 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
                          GrowArray<PositionTuple>& out) {
   clear(out);
   int room = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int r = targets[static_cast<std::size_t>(c)] - base[static_cast<std::size_t>(c)];
     if (r < 0) return;
     room += r;
@@ -204,7 +204,7 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
     reduceFrom(0, work, base, excess, out);
   } else if (room > 0) {
     PositionTuple lowered = targets;
-    for (int c = 0; c < PlanColors; ++c)
+    for (int c = 0; c < ClassicColors; ++c)
       lowered[static_cast<std::size_t>(c)] = base[static_cast<std::size_t>(c)];
     appendTuple(out, lowered);
   }
@@ -213,9 +213,9 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
 void enumerateWeakDrops(const PositionTuple& targets, const PositionTuple& base,
                         GrowArray<PositionTuple>& out) {
   clear(out);
-  int weak[PlanColors];
+  int weak[ClassicColors];
   int k = 0;
-  for (int c = 0; c < PlanColors; ++c)
+  for (int c = 0; c < ClassicColors; ++c)
     if (isWeak(base[static_cast<std::size_t>(c)], targets[static_cast<std::size_t>(c)])) weak[k++] = c;
   if (k == 0) return;
   for (int mask = 0; mask < (1 << k); ++mask) {
@@ -234,29 +234,29 @@ void enumerateDistributions(const PositionTuple& targets, int extra, const int s
     distributeFrom(0, work, extra, out);
     return;
   }
-  ColourValue order[PlanColors];
-  for (int c = 0; c < PlanColors; ++c) order[c] = ColourValue{c, stepValues[c]};
-  sortWithFloatComparator(order, PlanColors, sizeof(ColourValue), compareColourValues, nullptr);
+  ColourValue order[ClassicColors];
+  for (int c = 0; c < ClassicColors; ++c) order[c] = ColourValue{c, stepValues[c]};
+  sortWithFloatComparator(order, ClassicColors, sizeof(ColourValue), compareColourValues, nullptr);
   PositionTuple given = targets;
   int left = extra;
   for (const ColourValue& entry : order) {
     if (left <= 0) break;
     std::int8_t& position = given[static_cast<std::size_t>(entry.colour)];
-    if (position >= PathEnd) continue;
-    const int take = std::min(left, PathEnd - position);
+    if (position >= PathLastStep) continue;
+    const int take = std::min(left, PathLastStep - position);
     position = static_cast<std::int8_t>(position + take);
     left -= take;
   }
   appendTuple(out, given);
 }
 
-void rankColors(ColorRank entries[RankedColours], float rankFactor) {
+void rankColors(ColorRank entries[ClassicColors], float rankFactor) {
   int largest = entries[0].sum;
-  for (int i = 1; i < RankedColours; ++i) largest = std::max(largest, entries[i].sum);
+  for (int i = 1; i < ClassicColors; ++i) largest = std::max(largest, entries[i].sum);
   const int cut = std::max(1, static_cast<int>(static_cast<float>(largest) * rankFactor));
-  sortWithFloatComparator(entries, RankedColours, sizeof(ColorRank), compareRankSums, nullptr);
+  sortWithFloatComparator(entries, ClassicColors, sizeof(ColorRank), compareRankSums, nullptr);
   entries[0].rank = 0;
-  for (int i = 1; i < RankedColours; ++i) {
+  for (int i = 1; i < ClassicColors; ++i) {
     const bool lower = entries[i].sum < cut && entries[i].sum != entries[i - 1].sum;
     entries[i].rank = entries[i - 1].rank + (lower ? 1 : 0);
   }
@@ -264,8 +264,8 @@ void rankColors(ColorRank entries[RankedColours], float rankFactor) {
 
 int countEndZonePieces(const ColorInfo& context) {
   int count = 0;
-  for (int c = 0; c < PlanColors; ++c)
-    if (context.positions[static_cast<std::size_t>(c)] >= EndZoneStart) ++count;
+  for (int c = 0; c < ClassicColors; ++c)
+    if (context.positions[static_cast<std::size_t>(c)] >= EndZoneFirstStep) ++count;
   const Match* match = context.match;
   if (match == nullptr) return count;
   for (int s = 0; s < std::min(match->numPlayers, MaxSeats); ++s) {
@@ -273,19 +273,19 @@ int countEndZonePieces(const ColorInfo& context) {
     if (other == nullptr || other == context.player) continue;
     for (int i = 0; i < std::min(other->pieceCount(), MaxPieceSlots); ++i) {
       const Piece* piece = other->pieces[i];
-      if (piece != nullptr && piece->step != nullptr && piece->step->position >= EndZoneStart) ++count;
+      if (piece != nullptr && piece->step != nullptr && piece->step->position >= EndZoneFirstStep) ++count;
     }
   }
   return count;
 }
 
-void colourStepValues(const ColorInfo& context, const ColorLineRecord records[PlanColors], int doubleColour,
-                      const PositionTuple& targets, int values[5]) {
-  for (int c = 0; c < PlanColors; ++c) {
+void colourStepValues(const ColorInfo& context, const ColorLineRecord records[ClassicColors],
+                      int doubleColour, const PositionTuple& targets, int values[5]) {
+  for (int c = 0; c < ClassicColors; ++c) {
     int v = (c == doubleColour ? DoubleColourStepValue : 0) + targets[static_cast<std::size_t>(c)];
     const int current = context.positions[static_cast<std::size_t>(c)];
-    if (current < PathEnd) {
-      if (const StepMove* move = context.steps[c].move(cappedPosition(current), PathEnd))
+    if (current < PathLastStep) {
+      if (const StepMove* move = context.steps[c].move(cappedPosition(current), PathLastStep))
         v += move->tileValue + move->cloversPassed;
       if (const LineOption* held = bestHeldOption(records[c])) v += held->counts.own;
     }
@@ -319,7 +319,7 @@ int PlanSearch::planValue(const PositionTuple& ends, const PositionTuple& base) 
   for (const ColorLineRecord& record : records) anyMark = anyMark || record.doubleMark;
   const int likelyDouble = anyMark ? -1 : argmaxPosition(ends);
   int value = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int e = cappedPosition(ends[static_cast<std::size_t>(c)]);
     const int b = cappedPosition(base[static_cast<std::size_t>(c)]);
     if (e == b) continue;
@@ -343,11 +343,11 @@ PositionTuple PlanSearch::resolveTargets(const PositionTuple& from, const Positi
 
   if (roomBelowPathEnd(targets) <= extra) {
     PositionTuple all = cut;
-    for (int c = 0; c < PlanColors; ++c) all[static_cast<std::size_t>(c)] = PathEnd;
+    for (int c = 0; c < ClassicColors; ++c) all[static_cast<std::size_t>(c)] = PathLastStep;
     return all;
   }
 
-  int values[PlanColors];
+  int values[ClassicColors];
   stepValues(cut, values);
   GrowArray<PositionTuple> ways;
   enumerateDistributions(cut, extra, values, settings.greedyExtraSteps, ways);
@@ -368,7 +368,7 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
   PositionTuple planned = current;
   int plannedCards = 0;
   bool anyWeak = false;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const float t = threshold(c);
     const LineOption* chosen = c == lineCol ? line : bestLine(records[c], *context, odds_, t, horizon);
     int x = 0;
@@ -391,7 +391,7 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
   ++deepEvaluations_;
   const int excess = std::max(0, plannedCards - horizon);
   PositionTuple base = current;
-  if (playNow && lineCol >= 0 && base[static_cast<std::size_t>(lineCol)] < PathEnd)
+  if (playNow && lineCol >= 0 && base[static_cast<std::size_t>(lineCol)] < PathLastStep)
     ++base[static_cast<std::size_t>(lineCol)];
 
   const PlanMemoKey key = packMemoKey(planned, base, excess);
@@ -416,7 +416,7 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
 }
 
 int PlanSearch::discardRisk(Card* card) const {
-  Match* match = context->match;
+  const Match* match = context->match;
   const Player* self = context->player;
   const int colour = card->colour;
   if (colour < 0 || colour >= MaxColors) return 0;
@@ -425,18 +425,7 @@ int PlanSearch::discardRisk(Card* card) const {
     const Player* other = match->players[(self->index + j) % seats];
     if (other == nullptr || !other->joined) continue;
     const CardStack& row = other->rows[colour];
-    const int d = row.rowDirection(nullptr);
-    if (d == 2) continue;
-    if (match->mode == MatchModeCampaign && !match->isCardPlayableInCampaign(card)) continue;
-    if (match->mode == MatchModeMoorvale) {
-      std::vector<Piece*> movable;
-      if (match->currentPlayer != nullptr) match->currentPlayer->movablePiecesVariant(movable, colour);
-      if (movable.empty()) continue;
-    }
-    const Card* top = row.top();
-    const bool layable = d == -1 || (d == 0 && top != nullptr && card->value >= top->value) ||
-                         (d == 1 && top != nullptr && card->value <= top->value);
-    if (layable) return OpenDiscardRisk;
+    if (match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) return OpenDiscardRisk;
   }
   return 0;
 }
@@ -445,11 +434,11 @@ int PlanSearch::bonusRaceValue(const Card* card) const {
   const Match* match = context->match;
   const Player* self = context->player;
   const int colour = card->colour;
-  if (colour < 0 || colour >= PlanColors) return 0;
+  if (colour < 0 || colour >= ClassicColors) return 0;
   const Piece* piece = self->pieceOnColor(colour);
   const PathStep* at = piece != nullptr ? piece->step : nullptr;
   const int next = at != nullptr ? at->position + 1 : 0;
-  if (next >= PathEnd || at == nullptr || at->pieceCount - 1 <= 0) return 0;
+  if (next >= PathLastStep || at == nullptr || at->pieceCount - 1 <= 0) return 0;
   const PathStep* ahead = match->paths[colour].steps[next];
   const Bonus* tile = ahead != nullptr ? ahead->bonus : nullptr;
   if (tile == nullptr || !tile->isTakeable()) return 0;
@@ -481,9 +470,9 @@ int PlanSearch::skippedCards(const PlanCandidate& candidate) const {
   const int colour = lineColour(line);
   if (colour < 0 || candidate.card == nullptr) return 0;
   const ColorLineRecord& record = records[colour];
-  const int direction = line->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
+  const int direction = line->direction == RowDescending ? RowDescending : RowAscending;
   int fromOpposite = 0;
-  if (context->player->rows[colour].count > 0 && record.rowDirection == DirectionOpen)
+  if (context->player->rows[colour].count > 0 && record.rowDirection == RowOpen)
     fromOpposite = usableCards(findContinuation(record, 1 - direction));
   int before = 0;
   const DirectionCards& cards = record.directions[direction];
@@ -519,7 +508,7 @@ float PlanSearch::compareForPick(const void* a, const void* b, void* searchPoint
   const int colourY = search->lineColour(y.line);
   if (colourX == colourY) {
     const auto spread = [&](const PlanCandidate& c) {
-      const int d = c.line->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
+      const int d = c.line->direction == RowDescending ? RowDescending : RowAscending;
       return search->records[colourX].directions[d].spread;
     };
     return spread(x) - spread(y);
@@ -562,18 +551,18 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
   growArray(candidates_, -candidates_.count);
   deepEvaluations_ = 0;
   memoHits_ = 0;
-  for (int c = 0; c < RankedColours; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     ranked_[c] = ColorRank{0, 0, c};
     result.ranks[c] = ColorRank{UnrankedColour, 0, c};
   }
   if (context == nullptr || context->match == nullptr || context->player == nullptr) return;
-  Match* match = context->match;
-  Player* self = context->player;
+  const Match* match = context->match;
+  const Player* self = context->player;
   hand_.assign(self->hand);
   if (extraHandCard != nullptr) hand_.push(extraHandCard);
   computeStanding(standing_, match, self);
 
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     buildDirectionCards(records[c], *context, c, hand_);
     buildLineOptions(records[c], *context);
     if (records[c].doubleMark) doubleColour = c;
@@ -586,7 +575,7 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
   // Cards to lay now, on every line they can start.
   for (int i = 0; i < hand_.count; ++i) {
     Card* card = hand_.at(i);
-    if (card == nullptr || card->colour < 0 || card->colour >= PlanColors) continue;
+    if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) continue;
     const ColorLineRecord& record = records[card->colour];
     for (LineOption* option = nextStartOption(record, card, nullptr); option != nullptr;
          option = nextStartOption(record, card, option)) {
@@ -601,7 +590,7 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
       candidate.bonusRaceValue = static_cast<std::int16_t>(bonusRaceValue(card));
       const Piece* piece = self->pieceOnColor(card->colour);
       if (result.slotsLeft == 1 && piece != nullptr && piece->step != nullptr &&
-          piece->step->position == LastSlotPosition) {
+          piece->step->position == StepBeforeEndZone) {
         candidate.lastSlot = true;
         candidate.lastSlotCount = 1;
       }
@@ -610,7 +599,7 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
   }
 
   // Rows to wait on, and the discards that keep a row's plan.
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     ColorLineRecord& record = records[c];
     int waiting[2] = {-1, -1};
     for (int o = 0; o < record.options.count; ++o) {
@@ -623,13 +612,13 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
         candidate.targets = targets;
         candidate.points = static_cast<std::int16_t>(planValue(ends, current));
         const int index = addCandidate(candidate);
-        if (option->direction == DirectionAscending || option->direction == DirectionDescending)
+        if (option->direction == RowAscending || option->direction == RowDescending)
           waiting[option->direction] = index;
       }
       for (int o2 = 0; o2 < record.options.count; ++o2) {
         LineOption* kept = record.options[o2];
         if (kept->state != LineContinuesRow) continue;
-        const int d = kept->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
+        const int d = kept->direction == RowDescending ? RowDescending : RowAscending;
         const DirectionCards& cards = record.directions[d];
         // The plan of a discard does not depend on which card goes.
         const bool keptFeasible =
@@ -647,7 +636,7 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
           candidate.discardRisk = static_cast<std::int16_t>(discardRisk(card));
           addCandidate(candidate);
         }
-        const bool directed = kept->direction == DirectionAscending || kept->direction == DirectionDescending;
+        const bool directed = kept->direction == RowAscending || kept->direction == RowDescending;
         if (directed && waiting[kept->direction] >= 0)
           for (int k = 0; k < cards.split.dead.count; ++k)
             addDiscardCopy(waiting[kept->direction], cards.split.dead.at(k));
@@ -664,7 +653,7 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
     for (int i = 0; i < hand_.count; ++i) {
       Card* card = hand_.at(i);
       if (card == nullptr || card->colour < 0 || card->colour >= MaxColors) continue;
-      CardStack& row = self->rows[card->colour];
+      const CardStack& row = self->rows[card->colour];
       if (!match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) addDiscardCopy(mostPoints, card);
     }
   }
@@ -679,7 +668,7 @@ void PlanSearch::finish() {
   int mostPoints = -1;
   int bestStart = -1;      // A: the best play or discard
   int bestElsewhere = -1;  // B: the same, on a colour no better row waits on
-  bool waitedOn[PlanColors] = {};
+  bool waitedOn[ClassicColors] = {};
   for (int i = 0; i < candidates_.count; ++i) {
     const PlanCandidate& candidate = candidates_[i];
     if (mostPoints < 0 || candidate.points > candidates_[mostPoints].points) mostPoints = i;
@@ -695,7 +684,7 @@ void PlanSearch::finish() {
   }
 
   for (int i = 0; i < candidates_.count; ++i)
-    for (int c = 0; c < RankedColours; ++c)
+    for (int c = 0; c < ClassicColors; ++c)
       ranked_[c].sum += candidates_[i].endPositions[static_cast<std::size_t>(c)];
   rankColors(ranked_, settings.rankFactor);
   for (const ColorRank& entry : ranked_) result.ranks[entry.colour] = entry;

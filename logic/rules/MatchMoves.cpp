@@ -6,6 +6,7 @@
 #include "logic/rules/MatchListener.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
+#include "logic/rules/RowRules.h"
 #include "logic/rules/Scoring.h"
 
 namespace xq::druvan {
@@ -142,10 +143,10 @@ void Match::movePiece(Color* colour, Piece* piece) {
   if (seat == nullptr || piece == nullptr) return;
   if (colour == nullptr && cardInPlay != nullptr) {
     const int cardColour = cardInPlay->colour;
-    const bool sixth = isSpecialSixthPathField() && chosenPathIndex == 5;
+    const bool sixth = isSpecialSixthPathField() && chosenPathIndex == SixthPath;
     Piece* onColour = nullptr;
     if (mode == MatchModeCampaign) {
-      const int asked = sixth && piece->step == nullptr ? 5 : cardColour;
+      const int asked = sixth && piece->step == nullptr ? SixthPath : cardColour;
       onColour = seat->campaignPieceForColor(this, asked, nullptr);
     } else {
       onColour = seat->pieceOnColor(cardColour);
@@ -153,7 +154,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
     if (onColour != nullptr && onColour->isAtPathEnd()) {
       colour = nullptr;
     } else if (mode == MatchModeCampaign && sixth && onColour == nullptr) {
-      colour = &colors[5];
+      colour = &colors[SixthPath];
     } else if (cardColour >= 0 && cardColour < MaxColorSlots) {
       colour = &colors[cardColour];
     }
@@ -231,8 +232,8 @@ void Match::advancePiece(Player* seat, Piece* piece, Color* colour) {
       const bool sixth = isSpecialSixthPathField();
       if (seat->pieceForColorInMatch(this, c) == nullptr) {
         enterRow(lv != nullptr ? campaignPathForColor(c) : c);
-      } else if (sixth && (c == 0 || c == 5)) {
-        enterRow(5);
+      } else if (sixth && (c == 0 || c == SixthPath)) {
+        enterRow(SixthPath);
       }
     }
   } else {
@@ -327,19 +328,19 @@ bool Match::isEndZoneFull() const {
         if (cell != nullptr) count += static_cast<int>(cell->pieces.size());
       }
     }
-    return count >= 5;
+    return count >= EndZoneSlots;
   }
-  for (int c = 0; c < 5; ++c) count += steps[c][8].pieceCount;
-  return count >= 5;
+  for (int c = 0; c < ClassicColors; ++c) count += steps[c][PathLastStep].pieceCount;
+  return count >= EndZoneSlots;
 }
 
 bool Match::isLastStep(int position) const {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
   if (lv != nullptr) return position + 1 >= lv->pathLength;
-  return position == 8;
+  return position == PathLastStep;
 }
 
-bool Match::isCardPlayableInCampaign(Card* card) const {
+bool Match::isCardPlayableInCampaign(const Card* card) const {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
   if (lv == nullptr) return true;
   if (card == nullptr) return false;
@@ -450,17 +451,11 @@ void Match::endOfTurnCleanup() {
     if (seat == nullptr) return;
     for (int colour = 0; colour < colorCount(); ++colour) {
       const CardStack& row = seat->rows[colour];
-      int last = -1;
-      const int direction = row.rowDirection(&last);
-      if (direction == -1) continue;
-      const Card* topCard = row.top();
+      const int direction = row.rowDirection(nullptr);
+      if (direction == RowOpen) continue;
       for (int i = drawPile.count - 1; i >= drawPile.keptOut && i >= 0; --i) {
         Card* card = drawPile.at(i);
-        if (card->colour != colour) continue;
-        bool dead = direction == 2;
-        if (topCard != nullptr && direction == 0 && card->value < topCard->value) dead = true;
-        if (topCard != nullptr && direction == 1 && card->value > topCard->value) dead = true;
-        if (!dead) continue;
+        if (card->colour != colour || rowTakesCard(*card, direction, row)) continue;
         drawPile.removeAt(i);
         card->setLocation(this, {LocationNone, -1});
       }

@@ -352,7 +352,7 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
         if (reachedBonus->step != nullptr) reachedBonus->step->bonus = nullptr;
         reachedBonus->step = nullptr;
         const CampaignLevel* lv = level();
-        const int points = (lv != nullptr ? lv->scoreValue(5) : 0) * (piece->kind == 2 ? 2 : 1);
+        const int points = (lv != nullptr ? lv->scoreValue(5) : 0) * (piece->kind == PieceSymbol ? 2 : 1);
         owner->skullPoints += points;
         if (points > 0) postDruidMessage(static_cast<int16_t>(points), 0, 5);
       }
@@ -431,23 +431,23 @@ void Match::nextPlayer() {
 
 bool Match::isCampaignGoalReached() const { return mode != MatchModeCampaign || isCampaignTargetReached(); }
 
-bool Match::isOverflowChoice(Player* player) const {
+bool Match::isOverflowChoice(const Player* player) const {
   return player != nullptr && player == currentPlayer && overflowChoice;
 }
 
-bool Match::hasPlayableCard(Player* player) {
+bool Match::hasPlayableCard(const Player* player) const {
   if (player == nullptr) return false;
   if (mode == MatchModeCampaign) return player->hand.count > 0;
   for (int i = 0; i < player->hand.count; ++i) {
     Card* card = player->hand.at(i);
     if (card == nullptr || card->colour < 0 || card->colour >= MaxColors) continue;
-    CardStack& row = player->rows[card->colour];
+    const CardStack& row = player->rows[card->colour];
     if (canPlayOnRow(card, row.rowDirection(nullptr), row, false)) return true;
   }
   return false;
 }
 
-bool Match::isGameOver() {
+bool Match::isGameOver() const {
   Player* seat0 = players[0];
   if (mode == MatchModeSolitaire) {
     if (seat0 == nullptr || seat0->phase != PhaseIdle) return false;
@@ -475,11 +475,11 @@ bool Match::isGameOver() {
       }
     }
   } else {
-    for (int c = 0; c < 5; ++c) {
-      for (int k = 6; k <= 8; ++k) inZone += steps[c][k].pieceCount;
+    for (int c = 0; c < ClassicColors; ++c) {
+      for (int k = EndZoneFirstStep; k <= PathLastStep; ++k) inZone += steps[c][k].pieceCount;
     }
   }
-  if (inZone >= 5) return true;
+  if (inZone >= EndZoneSlots) return true;
   return currentPlayer != nullptr && !currentPlayer->hasUnfinishedPiece();
 }
 

@@ -5,6 +5,7 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/MoorvaleBoard.h"
+#include "logic/rules/RowRules.h"
 #include "logic/rules/Scoring.h"
 
 namespace xq::druvan {
@@ -88,12 +89,7 @@ bool Player::mustDiscardCard(Match* m, Card* card) const {
   }
   if (card->colour < 0 || card->colour >= MaxColors) return false;
   const CardStack& row = rows[card->colour];
-  const int direction = row.rowDirection(nullptr);
-  const Card* topCard = row.top();
-  if (direction == 2) return true;
-  if (topCard != nullptr && direction == 0 && card->value < topCard->value) return true;
-  if (topCard != nullptr && direction == 1 && card->value > topCard->value) return true;
-  return false;
+  return !rowTakesCard(*card, row.rowDirection(nullptr), row);
 }
 
 // A random hand card, discarded once in 31 and whenever it cannot be laid.
@@ -230,7 +226,7 @@ int Player::pieceCount() const {
   if (match != nullptr && match->mode == MatchModeCampaign && match->level() != nullptr) {
     return std::min(3 * match->pathCount(), MaxPieceSlots);
   }
-  return 5;
+  return ClassicColors;
 }
 
 int Player::pieceIndex(const Piece* piece) const {
@@ -411,20 +407,20 @@ void forEachFreeColor(const Player& player, Visit visit) {
   if (m == nullptr) return;
   const CampaignLevel* lv = m->mode == MatchModeCampaign ? m->level() : nullptr;
   if (lv == nullptr) {
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < ClassicColors; ++c) {
       if (player.pieceForColorInMatch(m, c) == nullptr && visit(c)) return;
     }
     return;
   }
-  const bool sixthPath = m->campaignWay == 3 && m->campaignField == 1;
+  const bool sixthPath = lv->hasSixthPath();
   for (int p = 0; p < m->pathCount(); ++p) {
-    if (sixthPath && p == 5) {
+    if (sixthPath && p == SixthPath) {
       bool occupied = false;
       for (int i = 0; i < player.pieceCount(); ++i) {
         const Piece* q = player.pieces[i];
-        if (present(q) && q->step != nullptr && q->step->pathIndex == 5) occupied = true;
+        if (present(q) && q->step != nullptr && q->step->pathIndex == SixthPath) occupied = true;
       }
-      if (!occupied && visit(5)) return;
+      if (!occupied && visit(SixthPath)) return;
       continue;
     }
     const int colour = sixthPath ? p : lv->stepColor(p, 0);
@@ -515,7 +511,7 @@ int Player::campaignScore() const {
 int Player::colorSymbolBonus(int colour) const {
   if (colour == -1) {
     int sum = 0;
-    for (int c = 0; c < 5; ++c) sum += colorSymbolBonus(c);
+    for (int c = 0; c < ClassicColors; ++c) sum += colorSymbolBonus(c);
     return sum;
   }
   const int kind = moorvaleSymbolKind(colour);

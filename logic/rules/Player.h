@@ -13,7 +13,6 @@
 
 namespace xq::druvan {
 
-constexpr int MaxPieceSlots = 18;
 constexpr int MaxColors = 6;
 
 // The block handed to a decision thread.

@@ -4,7 +4,17 @@
 
 namespace xq::druvan {
 
-bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
+bool rowTakesCard(const Card& card, int direction, const CardStack& row) {
+  if (direction == RowOpen) return true;
+  if (direction == RowBroken) return false;
+  const Card* topCard = row.top();
+  if (row.count == 0 || topCard == nullptr) return true;
+  if (direction == RowAscending) return card.value >= topCard->value;
+  if (direction == RowDescending) return card.value <= topCard->value;
+  return false;
+}
+
+bool suggestRowDirection(const CardStack& row, CardStack& cards, int* direction) {
   cards.sortAscending();
   if (cards.count <= 0) {
     if (direction != nullptr) *direction = -1;
@@ -37,7 +47,8 @@ bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
   return true;
 }
 
-void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out, int wanted) {
+void splitColorCards(const CardStack& row, int colour, const CardStack& hand, ColorCardSplit* out,
+                     int wanted) {
   if (out == nullptr) return;
   out->direction = -1;
   out->playable.clear();
