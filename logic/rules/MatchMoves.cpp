@@ -422,7 +422,9 @@ void Match::campaignCleanup() {
     for (int i = drawPile.count - 1; i >= 0; --i) {
       Card* card = drawPile.at(i);
       if (card->colour >= 0 && card->colour < MaxColors && alive[card->colour]) continue;
-      if (discardPiles[0].moveCard(i, drawPile) != nullptr) ++removed;
+      if (discardPiles[0].moveCard(i, drawPile) == nullptr) continue;
+      card->setLocation(this, {LocationDiscardPile, card->colour});
+      ++removed;
     }
   }
   if (removed > 0 && listener != nullptr) listener->onCardsRemoved(this, seat, removed);
