@@ -138,6 +138,10 @@ void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple) {
   if (PositionTuple* slot = growArray(out, 1)) *slot = tuple;
 }
 
+int nearBestCut(int chosenScore) {
+  return static_cast<int>(static_cast<double>(chosenScore) * static_cast<double>(PickShare));
+}
+
 int cappedPosition(int position) { return std::clamp(position, -1, PathLastStep); }
 
 int applyStepMoves(const StepTable* steps, const PositionTuple& from, const PositionTuple& to) {
@@ -697,7 +701,7 @@ void PlanSearch::finish() {
   if (chosenIndex < 0) return;
   PlanCandidate chosen = candidates_[chosenIndex];
 
-  const int cut = static_cast<int>(static_cast<float>(chosen.score) * PickShare);
+  const int cut = nearBestCut(chosen.score);
   GrowArray<PlanCandidate> near;
   for (const PlanCandidate& candidate : candidates_) {
     if (candidate.score < cut) break;
