@@ -184,14 +184,30 @@ void CardStack::clear() {
 
 // A stable sort, so equal cards (the same colour and value from two decks) keep
 // their order and every peer gets the same hand order.
+namespace {
+
+// A stable insertion sort: the stacks sorted are hands and one colour of a hand, a few
+// cards each, and sorting them must not allocate.
+template <typename Compare>
+void insertionSort(Card** data, int count, Compare compare) {
+  for (int i = 1; i < count; ++i) {
+    Card* card = data[i];
+    int j = i;
+    for (; j > 0 && compare(&card, &data[j - 1]) < 0; --j) data[j] = data[j - 1];
+    data[j] = card;
+  }
+}
+
+}  // namespace
+
 void CardStack::sortAscending() {
   if (count < 2) return;
-  std::stable_sort(data, data + count, [](Card* a, Card* b) { return compareCardsAscending(&a, &b) < 0; });
+  insertionSort(data, count, compareCardsAscending);
 }
 
 void CardStack::sortDescending() {
   if (count < 2) return;
-  std::stable_sort(data, data + count, [](Card* a, Card* b) { return compareCardsDescending(&a, &b) < 0; });
+  insertionSort(data, count, compareCardsDescending);
 }
 
 }  // namespace xq::druvan

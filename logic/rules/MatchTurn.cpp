@@ -294,7 +294,7 @@ void Match::runCardToDraw(Player* seat, bool& runUntilBlocked) {
   seat->handChanged = true;
   setPhase(seat, PhaseIdle);
   ++seat->turns;
-  updateRanking();
+  // nextPlayer brings the ranking up to date before it passes the turn.
   nextPlayer();
   if (currentPlayer != nullptr) {
     currentPlayer->chosenCard = nullptr;

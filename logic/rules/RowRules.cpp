@@ -56,7 +56,9 @@ void splitColorCards(const CardStack& row, int colour, const CardStack& hand, Co
   int last = -1;
   const int d = row.rowDirection(&last);
 
-  CardStack own(true);
+  // The colour's cards, in a stack each thread keeps so that a split allocates nothing.
+  thread_local CardStack own(true);
+  own.clear();
   for (int i = 0; i < hand.count; ++i) {
     Card* card = hand.at(i);
     if (card != nullptr && card->colour == colour) own.push(card);
@@ -72,7 +74,7 @@ void splitColorCards(const CardStack& row, int colour, const CardStack& hand, Co
   out->direction = wanted;
   switch (wanted) {
     case -1:
-      out->playable.assign(own);
+      for (int i = 0; i < own.count; ++i) out->playable.push(own.at(i));
       break;
     case 0:
       own.sortAscending();
@@ -97,7 +99,7 @@ void splitColorCards(const CardStack& row, int colour, const CardStack& hand, Co
       }
       break;
     case 2:
-      out->dead.assign(own);
+      for (int i = 0; i < own.count; ++i) out->dead.push(own.at(i));
       break;
     default:
       break;
