@@ -77,6 +77,8 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
   // The share of the unseen cards (draw pile and the other hands) that one draw reaches.
   const float share = unseenPool > 0 ? 1.0f / static_cast<float>(unseenPool) : 0.0f;
 
+  // Nothing moves a piece while the analysis runs: each colour's piece is looked up once.
+  const Piece* onColour[ClassicColors] = {};
   for (int c = 0; c < ClassicColors; ++c) {
     EasyColorPlan& plan = colorPlans[c];
     plan.category = -1;
@@ -86,7 +88,8 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
     plan.split.dead.clear();
     colorStats[c] = EasyColorStats{};
     if (c >= colours) continue;
-    plan.hasPiece = pieceOnColor(c) != nullptr;
+    onColour[c] = pieceOnColor(c);
+    plan.hasPiece = onColour[c] != nullptr;
     splitColorCards(rows[c], c, hand, &plan.split, -1);
   }
 
@@ -119,7 +122,7 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
     EasyColorPlan& plan = colorPlans[c];
     const EasyColorStats& stats = colorStats[c];
     if (!stats.valid) continue;
-    if (const Piece* piece = pieceOnColor(c); piece != nullptr) {
+    if (const Piece* piece = onColour[c]; piece != nullptr) {
       plan.category = piece->step->position >= PathLastStep ? 2 : 1;
       continue;
     }

@@ -57,13 +57,6 @@ CardStack& CardStack::operator=(CardStack&& other) noexcept {
   return *this;
 }
 
-Card* CardStack::top() const { return count > 0 ? data[count - 1] : nullptr; }
-
-Card* CardStack::at(int index) const {
-  if (index < 0 || index >= count) return nullptr;
-  return data[index];
-}
-
 bool CardStack::push(Card* card) {
   if (count >= capacity) {
     if (!growable) return false;

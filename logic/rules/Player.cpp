@@ -505,6 +505,8 @@ int Player::bonusScore(bool campaignTable) const {
   }
   int score = 0;
   for (int kind = 1; kind <= 20; ++kind) {
+    // Kinds other than the wish stone count nothing for no tiles.
+    if (counters[kind] == 0 && kind != BonusWishStone) continue;
     score += bonusPoints(match, kind - 1, counters[kind], campaignTable);
   }
   return score + extraPoints;
