@@ -427,7 +427,7 @@ void DruvanMoorvaleAI::analyseColors() {
       if (card != nullptr && card->colour == c) ++plan.handCount;
     }
     plan.rowDirection = rows[c].rowDirection(nullptr);
-    plan.plannedDirection = -1;
+    plan.plannedDirection = RowOpen;
     plan.playableCount = 0;
     const Card* top = rows[c].top();
     if (top == nullptr) {
@@ -445,16 +445,16 @@ void DruvanMoorvaleAI::analyseColors() {
       if (card->value >= t) ++up;
       if (card->value <= t) ++down;
     }
-    if (plan.rowDirection == 0) {
+    if (plan.rowDirection == RowAscending) {
       plan.playableCount = up;
-    } else if (plan.rowDirection == 1) {
+    } else if (plan.rowDirection == RowDescending) {
       plan.playableCount = down;
     } else if (up >= down) {
       plan.playableCount = up;
-      plan.plannedDirection = 0;
+      plan.plannedDirection = RowAscending;
     } else {
       plan.playableCount = down;
-      plan.plannedDirection = 1;
+      plan.plannedDirection = RowDescending;
     }
   }
 }
@@ -480,9 +480,9 @@ int DruvanMoorvaleAI::chooseDrawPile() {
     int score = -1;
     if (!plan.rowStarted || rowTop == nullptr) {
       score = v > 4 ? 10 - v : v;
-    } else if (direction == 0 && rowTop->value <= v) {
+    } else if (direction == RowAscending && rowTop->value <= v) {
       score = v - rowTop->value;
-    } else if (direction == 1 && v <= rowTop->value) {
+    } else if (direction == RowDescending && v <= rowTop->value) {
       score = rowTop->value - v;
     }
     if (score >= 0 && score < best) {
@@ -571,8 +571,8 @@ Card* DruvanMoorvaleAI::discardBonusCard() const {
       } else {
         const int before = row.at(n - 2)->value;
         const int direction = row.rowDirection(nullptr);
-        if (direction == 0 && card->value > before) score = top - before;
-        if (direction == 1 && card->value < before) score = before - top;
+        if (direction == RowAscending && card->value > before) score = top - before;
+        if (direction == RowDescending && card->value < before) score = before - top;
       }
       if (score > bestScore) {
         bestScore = score;
@@ -594,7 +594,7 @@ Card* DruvanMoorvaleAI::discardBonusCard() const {
     const int t = top->value;
     const int direction = row.rowDirection(nullptr);
     int gap = 0;
-    if (direction == -1) {
+    if (direction == RowOpen) {
       gap = t >= 5 ? 10 - t : t;
     } else if (row.count == 1) {
       gap = t;
@@ -634,9 +634,9 @@ Card* DruvanMoorvaleAI::fallbackDiscardCard() const {
       if (card == nullptr || card->colour != c) continue;
       const int v = card->value;
       int distance = -1;
-      if (direction == 0 && top != nullptr) {
+      if (direction == RowAscending && top != nullptr) {
         distance = v - top->value;
-      } else if (direction == 1 && top != nullptr) {
+      } else if (direction == RowDescending && top != nullptr) {
         distance = top->value - v;
       } else if (plan.handCount == 1) {
         answer = card;

@@ -83,7 +83,7 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
     EasyColorPlan& plan = colorPlans[c];
     plan.category = -1;
     plan.hasPiece = false;
-    plan.split.direction = -1;
+    plan.split.direction = RowOpen;
     plan.split.playable.clear();
     plan.split.dead.clear();
     colorStats[c] = EasyColorStats{};
@@ -98,7 +98,7 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
   for (int c = 0; c < colours; ++c) {
     const ColorCardSplit& split = colorPlans[c].split;
     EasyColorStats& stats = colorStats[c];
-    if (split.direction != 0 && split.direction != 1) continue;
+    if (split.direction != RowAscending && split.direction != RowDescending) continue;
     stats.valid = true;
     stats.hasPiece = colorPlans[c].hasPiece;
     const Card* first = split.playable.at(0);

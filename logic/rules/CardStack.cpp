@@ -128,28 +128,28 @@ void CardStack::shuffle(int swaps, MatchRandom& random, bool force) {
 
 int CardStack::rowDirection(int* lastValue) const {
   int last = -1;
-  int direction = -1;
+  int direction = RowOpen;
   if (count > 0 && data[0] != nullptr) {
     const int first = data[0]->value;
     int k = 1;
     while (k < count && (data[k] == nullptr || data[k]->value == first)) ++k;
     if (k >= count) {
       if (first == 0) {
-        direction = 0;
-      } else if (first == 10) {
-        direction = 1;
+        direction = RowAscending;
+      } else if (first == HighestCardValue) {
+        direction = RowDescending;
       } else {
         last = first;
       }
     } else {
       const int second = data[k]->value;
-      direction = second < first ? 1 : 0;
+      direction = second < first ? RowDescending : RowAscending;
       last = second;
-      for (int i = k; i < count && direction != 2; ++i) {
+      for (int i = k; i < count && direction != RowBroken; ++i) {
         if (data[i] == nullptr) continue;
         const int v = data[i]->value;
-        if (direction == 0 ? v < last : v > last) {
-          direction = 2;
+        if (direction == RowAscending ? v < last : v > last) {
+          direction = RowBroken;
         } else {
           last = v;
         }
