@@ -419,7 +419,7 @@ void DruvanMoorvaleAI::drawCard(Match* m) {
 }
 
 void DruvanMoorvaleAI::analyseColors() {
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     MoorvaleColorPlan& plan = colorPlans[c];
     plan.handCount = 0;
     for (int i = 0; i < hand.count; ++i) {
@@ -464,7 +464,7 @@ int DruvanMoorvaleAI::chooseDrawPile() {
   if (drawsLeft() < 3 && isLeading()) return -1;
   int winner = -1;
   int best = 100;
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const CardStack& pile = match->discardPiles[c];
     const Card* top = pile.top();
     if (top == nullptr) continue;
@@ -511,7 +511,7 @@ bool DruvanMoorvaleAI::isLeading() const {
 }
 
 bool DruvanMoorvaleAI::isUsefulToOpponent(const Card* card) const {
-  if (match == nullptr || card == nullptr || card->colour < 0 || card->colour >= 5) return false;
+  if (match == nullptr || card == nullptr || card->colour < 0 || card->colour >= ClassicColors) return false;
   for (const Player* seat : match->players) {
     if (seat == nullptr || !seat->joined || seat == this) continue;
     const CardStack& row = seat->rows[card->colour];
@@ -522,7 +522,7 @@ bool DruvanMoorvaleAI::isUsefulToOpponent(const Card* card) const {
 
 // A hand card its decided row can no longer take.
 bool DruvanMoorvaleAI::isDead(const Card* card) const {
-  if (card == nullptr || card->colour < 0 || card->colour >= 5) return false;
+  if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) return false;
   const CardStack& row = rows[card->colour];
   return !rowTakesCard(*card, decidedDirection(row.rowDirection(nullptr)), row);
 }
@@ -532,7 +532,7 @@ bool DruvanMoorvaleAI::wantsDiscardBonus() {
     const Card* card = hand.at(i);
     if (isDead(card) && !isUsefulToOpponent(card)) return true;
   }
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const CardStack& row = rows[c];
     const Card* top = row.top();
     if (top == nullptr) continue;
@@ -587,7 +587,7 @@ Card* DruvanMoorvaleAI::discardBonusCard() const {
   int largest = -1;
   int candidate = -1;
   int preferred = -1;
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const CardStack& row = rows[c];
     const Card* top = row.top();
     if (top == nullptr) continue;
@@ -613,7 +613,7 @@ Card* DruvanMoorvaleAI::discardBonusCard() const {
 }
 
 Card* DruvanMoorvaleAI::fallbackDiscardCard() const {
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int direction = effectiveDirection(colorPlans[c]);
     const Card* top = rows[c].top();
     if (top == nullptr) continue;
@@ -625,7 +625,7 @@ Card* DruvanMoorvaleAI::fallbackDiscardCard() const {
   }
   Card* answer = nullptr;
   int largest = -1;
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const MoorvaleColorPlan& plan = colorPlans[c];
     const int direction = effectiveDirection(plan);
     const Card* top = rows[c].top();

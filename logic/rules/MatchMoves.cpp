@@ -167,7 +167,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
   if (tile == nullptr) {
     if (pieceAwaitingColor == nullptr) setPhase(seat, lastCard != nullptr ? PhaseCardToDraw : PhaseIdle);
   } else {
-    collectBonusFor(seat, tile, piece->kind == 2);
+    collectBonusFor(seat, tile, piece->kind == PieceSymbol);
     switch (tile->kind) {
       case BonusClover:
         setPhase(seat, PhaseBonusActPiece);
@@ -175,7 +175,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
       case BonusTwoCards:
       case BonusThreeCards:
       case BonusFourCards:
-        addExtraCards(seat, (tile->kind - 14) * (piece->kind == 2 ? 2 : 1));
+        addExtraCards(seat, (tile->kind - 14) * (piece->kind == PieceSymbol ? 2 : 1));
         setPhase(seat, PhaseCardToDraw);
         break;
       case BonusSkull:

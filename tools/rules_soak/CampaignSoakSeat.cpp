@@ -71,10 +71,10 @@ void CampaignSoakSeat::answer(Match& m) {
     }
     case PhaseColorToMove: {
       std::vector<Color*> free;
+      const bool sixthPath = m.level() != nullptr && m.level()->hasSixthPath();
       for (int c = 0; c < MaxColors; ++c) {
         if (m.colors[c].index < 0) continue;
-        if (m.campaignPathForColor(c) < 0 && !(c == 5 && m.campaignWay == 3 && m.campaignField == 1))
-          continue;
+        if (m.campaignPathForColor(c) < 0 && !(c == SixthPath && sixthPath)) continue;
         if (pieceForColorInMatch(&m, c) == nullptr) free.push_back(&m.colors[c]);
       }
       colour_ =
