@@ -27,6 +27,18 @@ template <typename Candidate, typename Evaluation>
 void listPlanCandidates(const CardStack& hand, ColorLineRecord (&records)[ClassicColors], Evaluation& eval) {
   PositionTuple targets{};
   PositionTuple ends{};
+  // A listed candidate of the line with the tuples of its last evaluation.
+  auto lineCandidate = [&](Card* card, LineOption* line, bool discard) {
+    Candidate candidate;
+    candidate.card = card;
+    candidate.discard = discard;
+    candidate.listed = true;
+    candidate.line = line;
+    candidate.endPositions = ends;
+    candidate.targets = targets;
+    candidate.points = eval.points(ends);
+    return candidate;
+  };
   // Cards to lay now, on every line they can start.
   for (int i = 0; i < hand.count; ++i) {
     Card* card = hand.at(i);
@@ -35,13 +47,7 @@ void listPlanCandidates(const CardStack& hand, ColorLineRecord (&records)[Classi
     for (LineOption* option = nextStartOption(record, card, nullptr); option != nullptr;
          option = nextStartOption(record, card, option)) {
       if (!eval.evaluate(option, true, false, targets, ends)) continue;
-      Candidate candidate;
-      candidate.card = card;
-      candidate.listed = true;
-      candidate.line = option;
-      candidate.endPositions = ends;
-      candidate.targets = targets;
-      candidate.points = eval.points(ends);
+      Candidate candidate = lineCandidate(card, option, false);
       eval.complete(candidate, option, true);
       eval.add(candidate);
     }
@@ -54,12 +60,7 @@ void listPlanCandidates(const CardStack& hand, ColorLineRecord (&records)[Classi
     for (int o = 0; o < record.options.count; ++o) {
       LineOption* option = record.options[o];
       if (option->state == LineContinuesRow && eval.evaluate(option, false, false, targets, ends)) {
-        Candidate candidate;
-        candidate.listed = true;
-        candidate.line = option;
-        candidate.endPositions = ends;
-        candidate.targets = targets;
-        candidate.points = eval.points(ends);
+        Candidate candidate = lineCandidate(nullptr, option, false);
         eval.complete(candidate, option, false);
         const int index = eval.add(candidate);
         if (option->direction == RowAscending || option->direction == RowDescending)
@@ -77,14 +78,7 @@ void listPlanCandidates(const CardStack& hand, ColorLineRecord (&records)[Classi
             cards.split.playable.count > 0 && eval.evaluate(kept, false, true, targets, ends);
         for (int k = 0; keptFeasible && k < cards.split.playable.count; ++k) {
           Card* card = cards.split.playable.at(k);
-          Candidate candidate;
-          candidate.card = card;
-          candidate.discard = true;
-          candidate.listed = true;
-          candidate.line = kept;
-          candidate.endPositions = ends;
-          candidate.targets = targets;
-          candidate.points = eval.points(ends);
+          Candidate candidate = lineCandidate(card, kept, true);
           candidate.discardRisk = eval.discardRisk(card);
           eval.add(candidate);
         }

@@ -227,6 +227,7 @@ class Match {
   void runCardToDrawAfterDiscardBonus(Player* seat, bool& runUntilBlocked);
   void runDiscardBonusDone(Player* seat, bool& runUntilBlocked);
   void letDruidAdvance();
+  bool moveExtraPiece(Player* seat, Piece* piece);
   void campaignCleanup();
   void solitaireCleanup();
   bool finishCheck(Player* seat, bool solitaireForm, bool campaignForm);

@@ -81,6 +81,19 @@ void Match::runPhase(Player* seat, bool& runUntilBlocked) {
   (this->*handlers[at])(seat, runUntilBlocked);
 }
 
+// An extra move's piece: one off the board waits for its colour, one on the board moves
+// on. Returns whether it moved.
+bool Match::moveExtraPiece(Player* seat, Piece* piece) {
+  if (piece->step == nullptr) {
+    pieceAwaitingColor = piece;
+    setPhase(seat, PhaseColorToMove);
+    return false;
+  }
+  reachedBonus = nullptr;
+  movePiece(nullptr, piece);
+  return true;
+}
+
 // A druid message on show may move on once the seat is asked for its move.
 void Match::letDruidAdvance() {
   if (druidMessageId > 0) druidMayAdvance = true;
@@ -256,14 +269,7 @@ void Match::runBonusActPiece(Player* seat, bool& runUntilBlocked) {
     }
     return;
   }
-  if (piece->step == nullptr) {
-    pieceAwaitingColor = piece;
-    setPhase(seat, PhaseColorToMove);
-    return;
-  }
-  reachedBonus = nullptr;
-  movePiece(nullptr, piece);
-  if (finishCheck(seat, true, false)) runUntilBlocked = false;
+  if (moveExtraPiece(seat, piece) && finishCheck(seat, true, false)) runUntilBlocked = false;
 }
 
 void Match::runCardToDraw(Player* seat, bool& runUntilBlocked) {
@@ -325,14 +331,7 @@ void Match::runRepeatBonusActPiece(Player* seat, bool& runUntilBlocked) {
   cardInPlay = nullptr;
   Piece* piece = seat->chooseBonusPiece(this, &repeatJokerTile_);
   notifyBonusPieceChosen(this, seat, &repeatJokerTile_, piece);
-  if (piece == nullptr) return;
-  if (piece->step == nullptr) {
-    pieceAwaitingColor = piece;
-    setPhase(seat, PhaseColorToMove);
-    return;
-  }
-  reachedBonus = nullptr;
-  movePiece(nullptr, piece);
+  if (piece == nullptr || !moveExtraPiece(seat, piece)) return;
   if (!seat->hasUnfinishedPiece()) {
     setPhase(seat, PhaseIdle);
     runUntilBlocked = false;
