@@ -35,7 +35,7 @@ int positionScore(const Match* match, int position) {
   if (lv != nullptr && position >= 0 && position < lv->pathLength) {
     return campaignStepPoints(lv->positionCode(position));
   }
-  if (position < 0 || position >= 12) return 0;
+  if (position < 0 || position >= MaxPathSteps) return 0;
   return PathPositionPoints[position];
 }
 
