@@ -195,12 +195,12 @@ void insertionSort(Card** data, int count, Compare compare) {
 
 void CardStack::sortAscending() {
   if (count < 2) return;
-  insertionSort(data, count, compareCardsAscending);
+  insertionSort(data, count, [](Card* const* a, Card* const* b) { return compareCardsAscending(a, b); });
 }
 
 void CardStack::sortDescending() {
   if (count < 2) return;
-  insertionSort(data, count, compareCardsDescending);
+  insertionSort(data, count, [](Card* const* a, Card* const* b) { return compareCardsDescending(a, b); });
 }
 
 }  // namespace xq::druvan
