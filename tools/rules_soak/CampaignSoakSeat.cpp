@@ -101,7 +101,7 @@ void CampaignSoakSeat::answer(Match& m) {
       if (spare != nullptr) {
         for (int p = 0; p < m.pathCount(); ++p) {
           if (lv->stepColor(p, 0) != card->colour) continue;
-          const int colour = m.campaignWay == 3 && m.campaignField == 1 ? p : card->colour;
+          const int colour = lv->hasSixthPath() ? p : card->colour;
           if (pieceForColorInMatch(&m, colour) == nullptr) options.push_back({pieceIndex(spare), colour});
         }
       }
