@@ -103,19 +103,21 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
     stats.hasPiece = colorPlans[c].hasPiece;
     const Card* first = split.playable.at(0);
     const int from = first != nullptr ? first->value : (split.direction == RowAscending ? 0 : 10);
+    // Counted without branches into locals: this loop runs for every colour at every
+    // decision.
+    const int self = index;
+    int own = 0;
+    int unseen = 0;
     forEachValue(
         *m, c, from, split.direction, [](int) { return true; },
         [&](const Card& card) {
-          if (card.location == LocationHand) {
-            if (card.locationIndex == index) {
-              ++stats.ownCards;
-            } else {
-              ++stats.unseenCards;
-            }
-          } else if (card.location == LocationDrawPile) {
-            ++stats.unseenCards;
-          }
+          const bool inHand = card.location == LocationHand;
+          const bool mine = inHand && card.locationIndex == self;
+          own += mine ? 1 : 0;
+          unseen += (inHand && !mine) || card.location == LocationDrawPile ? 1 : 0;
         });
+    stats.ownCards += own;
+    stats.unseenCards += unseen;
   }
 
   for (int c = 0; c < colours; ++c) {
