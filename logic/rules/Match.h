@@ -234,7 +234,6 @@ class Match {
   void addExtraCards(Player* seat, int count);
   void campaignRowStatistics(Player* seat, int colour);
   bool isSpecialSixthPathField() const;
-  bool isSolitaireRowDead(Card* card, CardStack& row) const;
 
   Bonus startCoin_{BonusCoin};        // the solitaire start and finish coins
   Bonus repeatJokerTile_{BonusNone};  // the repeat joker's tile of phase 9
