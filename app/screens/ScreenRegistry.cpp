@@ -12,6 +12,12 @@
 #include "app/screens/GameStageMessageBox.h"
 // in-game screen
 #include "app/screens/game/GameStageGame.h"
+// achievement viewers
+#include "app/screens/GameStageHighscoresAchievements.h"
+// solitaire highscore overlay
+#include "app/screens/GameStageSolitaireHighscoreOverlay.h"
+// achievement overlay
+#include "app/screens/GameStageAchievementOverlay.h"
 // (further screens)
 
 namespace {
@@ -88,7 +94,7 @@ const ScreenEntry kScreens[] = {
     {Stage::Highscores, nullptr},
 
     // classic achievements
-    {Stage::HighscoresDruvan, nullptr},
+    {Stage::HighscoresDruvan, create<GameStageHighscoresDruvan>},
 
     // solitaire highscores
     {Stage::HighscoresSolitaire, nullptr},
@@ -97,7 +103,7 @@ const ScreenEntry kScreens[] = {
     {Stage::HighscoresCampagne, nullptr},
 
     // Moorvale achievements
-    {Stage::HighscoresMoorvale, nullptr},
+    {Stage::HighscoresMoorvale, create<GameStageHighscoresMoorvale>},
 
     // credits
     {Stage::Credits, nullptr},
@@ -106,7 +112,7 @@ const ScreenEntry kScreens[] = {
     {Stage::Rules, nullptr},
 
     // solitaire highscore overlay
-    {Stage::SolitaireHighscoreOverlay, nullptr},
+    {Stage::SolitaireHighscoreOverlay, create<GameStageSolitaireHighscoreOverlay>},
 
     // campaign highscore name entry
     {Stage::CampagneHighscoreName, nullptr},
@@ -115,7 +121,7 @@ const ScreenEntry kScreens[] = {
     {Stage::CampagneHighscore, nullptr},
 
     // achievement overlay
-    {Stage::AchievementOverlay, nullptr},
+    {Stage::AchievementOverlay, create<GameStageAchievementOverlay>},
 
     // help menu
     {Stage::Help, nullptr},
