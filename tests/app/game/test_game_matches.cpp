@@ -114,20 +114,33 @@ std::vector<std::string> computers(int seats, const char* strength) {
   return out;
 }
 
-void classicAtEachStrength(int seats) {
+// Classic matches of 2, 3 and 4 seats, all seats at one strength.
+class ClassicMatch : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ClassicMatch, PlaysToTheHandOver) {
   const char* names[3] = {"Easy", "Normal", "Hard"};
-  for (int strength = 0; strength < 3; ++strength) {
-    const std::string name = "classic-" + std::to_string(seats) + "-" + std::to_string(strength);
-    playAndCheck({name.c_str(),
-                  "--mode 3 --seats " + std::to_string(seats) + " --strengths " + std::to_string(strength) +
-                      " --start-frame " + std::to_string(37 + 11 * seats + 5 * strength),
-                  3, computers(seats, names[strength])});
-  }
+  const auto [seats, strength] = GetParam();
+  const std::string name = "classic-" + std::to_string(seats) + "-" + std::to_string(strength);
+  playAndCheck({name.c_str(),
+                "--mode 3 --seats " + std::to_string(seats) + " --strengths " + std::to_string(strength) +
+                    " --start-frame " + std::to_string(37 + 11 * seats + 5 * strength),
+                3, computers(seats, names[strength])});
 }
 
-TEST(GameMatches, ClassicTwoSeatsAtEachStrength) { classicAtEachStrength(2); }
-TEST(GameMatches, ClassicThreeSeatsAtEachStrength) { classicAtEachStrength(3); }
-TEST(GameMatches, ClassicFourSeatsAtEachStrength) { classicAtEachStrength(4); }
+using SeatsAndStrength = std::pair<int, int>;
+
+std::string classicName(const ::testing::TestParamInfo<SeatsAndStrength>& info) {
+  const char* names[3] = {"Easy", "Normal", "Hard"};
+  return "Seats" + std::to_string(info.param.first) + names[info.param.second];
+}
+
+INSTANTIATE_TEST_SUITE_P(GameMatches, ClassicMatch,
+                         ::testing::Values(SeatsAndStrength{2, 0}, SeatsAndStrength{2, 1},
+                                           SeatsAndStrength{2, 2}, SeatsAndStrength{3, 0},
+                                           SeatsAndStrength{3, 1}, SeatsAndStrength{3, 2},
+                                           SeatsAndStrength{4, 0}, SeatsAndStrength{4, 1},
+                                           SeatsAndStrength{4, 2}),
+                         classicName);
 
 TEST(GameMatches, MoorvaleSolitaireAndCampaign) {
   playAndCheck({"moorvale",
