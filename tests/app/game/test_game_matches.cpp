@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +77,14 @@ std::vector<std::string> setupBlock(const std::string& log) {
   return block;
 }
 
+// "Seed: 0.dddd00": a seed of four decimals printed with six.
+bool isSeedLine(const std::string& line) {
+  if (line.size() != 14 || line.rfind("Seed: 0.", 0) != 0 || line.compare(12, 2, "00") != 0) return false;
+  for (size_t i = 8; i < 12; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
 void expectCleanRun(const BenchRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.out;
   for (const char* bad : {"Error", "exception", "refused", "unexpected"})
@@ -101,7 +108,7 @@ void playAndCheck(const MatchCase& c) {
   // The separator line follows three line feeds.
   EXPECT_NE(run.log.find("\n\n\n --------------------------------\n"), std::string::npos);
   EXPECT_EQ(block[1], "GameMode: " + std::to_string(c.mode));
-  EXPECT_TRUE(std::regex_match(block[2], std::regex("Seed: 0\\.[0-9]{4}00"))) << block[2];
+  EXPECT_TRUE(isSeedLine(block[2])) << block[2];
   EXPECT_EQ(block[3], "NumPlayers: " + std::to_string(c.seats.size()));
   for (size_t s = 0; s < c.seats.size(); ++s) EXPECT_EQ(block[4 + s], c.seats[s]);
   EXPECT_NE(run.log.find("gamebench: result"), std::string::npos);
@@ -218,14 +225,18 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
   const std::string args = "--mode 3 --seats 2 --human 0 --tooltip --start-frame 41";
   const BenchRun probe = runGamebench("tooltip-probe", args);
   ASSERT_EQ(probe.exitCode, 0) << probe.out;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      probe.out, m,
-      std::regex("tooltip row seat ([0-9]) row ([0-9]) at ([0-9]+) ([0-9]+) from frame ([0-9]+)")))
-      << probe.out;
-  const int x = std::stoi(m[3]);
-  const int y = std::stoi(m[4]);
-  const int frame = std::stoi(m[5]);
+  const size_t at = probe.out.find("gamebench: tooltip row seat ");
+  ASSERT_NE(at, std::string::npos) << probe.out;
+  const std::string reported = probe.out.substr(at, probe.out.find('\n', at) - at);
+  int seat = -1;
+  int row = -1;
+  int x = 0;
+  int y = 0;
+  int frame = 0;
+  ASSERT_EQ(std::sscanf(reported.c_str(), "gamebench: tooltip row seat %d row %d at %d %d from frame %d",
+                        &seat, &row, &x, &y, &frame),
+            5)
+      << reported;
   const int early = frame + 15;
   const int late = frame + 45;
   const fs::path script = fs::absolute("runs/tooltip.script");
@@ -235,7 +246,7 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
                                      "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" +
                                          std::to_string(early) + "," + std::to_string(late));
   expectCleanRun(shot);
-  EXPECT_NE(shot.out.find(m[0].str()), std::string::npos) << "the second run repeats the first";
+  EXPECT_NE(shot.out.find(reported), std::string::npos) << "the second run repeats the first";
   Picture before;
   Picture after;
   ASSERT_TRUE(readPng("runs/tooltip/frame-" + std::to_string(early) + ".png", &before));
