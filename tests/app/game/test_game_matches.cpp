@@ -49,7 +49,7 @@ BenchRun runGamebench(const std::string& name, const std::string& args, const st
   std::ofstream(dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
   const std::string cmd = "cd '" + dir.string() +
                           "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 "
-                          "ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 " +
+                          "ALSOFT_DRIVERS=" GAME_TEST_AUDIO " ALSOFT_LOGLEVEL=0 " +
                           env + " '" GAMEBENCH_PATH "' " + args + " > run.out 2>&1";
   BenchRun run;
   const int status = std::system(cmd.c_str());
