@@ -13,6 +13,7 @@
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
 #include "app/screens/GameStageAchievementOverlay.h"
+#include "app/screens/GameStageHighscoresAchievements.h"
 #include "app/screens/GameStageMessageBox.h"
 #include "app/screens/GameStageSolitaireHighscoreOverlay.h"
 #include "app/screens/TextFormat.h"
@@ -561,6 +562,43 @@ TEST_F(ClassicEnd, TheWishStoneNoticeOpensTheTimedBoxWithItsSound) {
   if (!sounds().get(SFX_WISHSTONE_SET).empty()) {
     EXPECT_EQ(sounds().m_playing.size(), before + 1);
   }
+}
+
+// ---- Achievement viewers ----
+
+TEST_F(EndGameTest, ViewersNumberTheirRecordsAndShowTheirFormats) {
+  boot();
+  auto* classic =
+      dynamic_cast<GameStageAchievementViewer*>(theStageManager->getStage(Stage::HighscoresDruvan));
+  auto* moorvale =
+      dynamic_cast<GameStageAchievementViewer*>(theStageManager->getStage(Stage::HighscoresMoorvale));
+  ASSERT_NE(classic, nullptr);
+  ASSERT_NE(moorvale, nullptr);
+  EXPECT_EQ(classic->current, 0);
+  EXPECT_EQ(moorvale->current, 5);
+  struct Case {
+    GameStageAchievementViewer* viewer;
+    int index;
+    const char* selector;
+    const char* value;
+  };
+  const Case cases[] = {
+      {classic, 0, "Record 1 of 5", "50 points"},       {classic, 4, "Record 5 of 5", "25 cards"},
+      {moorvale, 5, "Record 1 of 6", "50 points"},      {moorvale, 7, "Record 3 of 6", "8 cards"},
+      {moorvale, 10, "Record 6 of 6", "5 wish stones"},
+  };
+  for (const Case& c : cases) {
+    c.viewer->showAchievement(c.index);
+    EXPECT_EQ(c.viewer->current, c.index);
+    EXPECT_STREQ(c.viewer->selectorText, c.selector);
+    EXPECT_STREQ(c.viewer->valueText, c.value);
+  }
+  // The wish-stone record is the Moorvale viewer's only.
+  classic->showAchievement(10);
+  EXPECT_EQ(classic->current, 4);
+  EXPECT_STREQ(classic->valueText, "25 cards");
+  theStageManager->changeStage(Stage::HighscoresMoorvale);
+  EXPECT_EQ(moorvale->current, 5);
 }
 
 }  // namespace
