@@ -29,6 +29,7 @@
 #include "presentation/gui/hgeGUIStaticText.h"
 #include "presentation/profile/GameSettings.h"
 #include "tests/app/endgame/EndGameFixture.h"
+#include "tests/platform/engine/PngRead.h"
 
 namespace {
 
@@ -599,6 +600,87 @@ TEST_F(EndGameTest, ViewersNumberTheirRecordsAndShowTheirFormats) {
   EXPECT_STREQ(classic->valueText, "25 cards");
   theStageManager->changeStage(Stage::HighscoresMoorvale);
   EXPECT_EQ(moorvale->current, 5);
+}
+
+// ---- As shown: the overlays and the druid window in the engine's own loop ----
+
+// Light pixels of a region of a screenshot of the loop.
+int lightPixels(const std::filesystem::path& png, int x0, int y0, int x1, int y1) {
+  Picture p;
+  if (!readPng(png.string(), &p)) return -1;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = p.at(x, y);
+      if (((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 && (c & 0xFF) > 0x60) ++n;
+    }
+  return n;
+}
+
+TEST_F(EndGameTest, TheRecordOverlayOverTheFinishedBoard) {
+  boot("", "45");
+  startGame(GameMode::LocalClassic, {"Ana", "*Bo"});
+  setResult(0, 1, 75);
+  setResult(1, 2, 20);
+  game().endState = 15;
+  runLoop(46, [&](int frame) {
+    if (frame == 1) {
+      while (game().updateGameOver(Frame)) {
+      }
+      EXPECT_EQ(theStageManager->currentId, Stage::AchievementOverlay);
+      return false;
+    }
+    return theStageManager->current->update(Frame);
+  });
+  // Title, "new best", name, value and Continue in the panel.
+  EXPECT_GT(lightPixels(dir() / "frame-45.png", 300, 260, 724, 540), 3000);
+}
+
+TEST_F(EndGameTest, TheSolitaireHighscoreOverlayMarksTheNewRow) {
+  boot("", "45");
+  startGame(GameMode::Solitaire, {"Ana"});
+  setResult(0, 1, 82);
+  game().endState = 7;
+  runLoop(46, [&](int frame) {
+    if (frame == 1) {
+      game().updateGameOver(Frame);
+      EXPECT_EQ(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
+      return false;
+    }
+    return theStageManager->current->update(Frame);
+  });
+  // The new row is the second: 90 stays first, 82 comes before 80.
+  auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
+      theStageManager->getStage(Stage::SolitaireHighscoreOverlay));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->newRank, 1);
+  EXPECT_STREQ(overlay->pointsTexts[1], "82");
+  EXPECT_STREQ(overlay->pointsTexts[2], "80");
+  EXPECT_GT(lightPixels(dir() / "frame-45.png", 200, 230, 825, 540), 3000);
+}
+
+TEST_F(EndGameTest, ADruidTaskMessageWithItsPointsAndTheSequenceIcon) {
+  boot("", "3,6");
+  game().campaignWay = 0;
+  game().campaignField = 0;
+  startGame(GameMode::CampaignField, {"Ana"});
+  xq::druvan::Match& m = *game().match;
+  runLoop(7, [&](int frame) {
+    if (frame == 1 || frame == 4) {
+      m.druidMessageId = 0;
+      m.druidQueue.clear();
+      if (frame == 1) m.postDruidMessage(120, 0, 1);
+      if (frame == 4) m.postDruidMessage(40, 6, 3);
+      m.druidMayAdvance = true;
+    }
+    // Fully shown: 2.5 s into the message.
+    m.clock = m.druidShownAt + 2.5f;
+    game().updateDruidMessage();
+    return false;
+  });
+  EXPECT_EQ(game().druidPictureId, 3);
+  EXPECT_EQ(game().taskIconValue, 6);
+  EXPECT_GT(lightPixels(dir() / "frame-3.png", 200, 80, 824, 500), 1000);
 }
 
 }  // namespace
