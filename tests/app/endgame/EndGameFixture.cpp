@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "app/GameStageManager.h"
 #include "app/StageIds.h"
@@ -136,6 +138,19 @@ std::vector<std::string> EndGameTest::logLines() const {
   std::ifstream in(workDir_ / "logfile.txt");
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+std::map<std::string, std::string> EndGameTest::readProfile() const {
+  const std::string cmd =
+      "cd '" + workDir_.string() + "' && '" PROFILEREAD_PATH "' > profile.txt 2>/dev/null";
+  std::map<std::string, std::string> values;
+  if (std::system(cmd.c_str()) != 0) return values;
+  std::ifstream in(workDir_ / "profile.txt");
+  for (std::string line; std::getline(in, line);) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
 }
 
 }  // namespace endgame

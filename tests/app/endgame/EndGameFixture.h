@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class EndGameTest : public ::testing::Test {
   // renders (step returns true to end early).
   void runLoop(int frames, const std::function<bool(int frame)>& step);
   std::vector<std::string> logLines() const;
+  // What a fresh process reads from "Druvan.ini" and "scores.dat" here, by key
+  // ("unlocked.1", "solitaire.1.1.0", "achievement.0", "campaign", "field.1.2", ...).
+  std::map<std::string, std::string> readProfile() const;
   const std::filesystem::path& dir() const { return workDir_; }
 
  private:

@@ -214,11 +214,11 @@ TEST_F(ClassicEnd, ANewRecordIsReadBackByANewProfile) {
   game().endState = 15;
   EXPECT_FALSE(game().updateGameOver(Frame));
   EXPECT_EQ(theStageManager->currentId, Stage::AchievementOverlay);
-  GameSettings fresh;
-  EXPECT_EQ(fresh.achievements[AchievementHighestScore].value, 90);
-  EXPECT_STREQ(fresh.achievements[AchievementHighestScore].name, "Ana");
-  EXPECT_EQ(fresh.musicOn, false);
-  EXPECT_EQ(fresh.gameSpeed, 3);
+  auto fresh = readProfile();
+  EXPECT_EQ(fresh["achievement.0"], "Ana 90");
+  EXPECT_EQ(fresh["achievement.1"], "Taranis 30");
+  EXPECT_EQ(fresh["musicOn"], "0");
+  EXPECT_EQ(fresh["gameSpeed"], "3");
 }
 
 // ---- Jingle and hold ----
@@ -353,10 +353,11 @@ TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
   EXPECT_EQ(game().endState, 0);
   EXPECT_EQ(game().endSprite, nullptr);
 
-  GameSettings fresh;
-  EXPECT_EQ(fresh.unlockedStartLevel[1], 2);
-  EXPECT_EQ(fresh.solitaireHighscores[1][1][0].value, 170);
-  EXPECT_STREQ(fresh.solitaireHighscores[1][1][0].name, "Ana");
+  auto fresh = readProfile();
+  EXPECT_EQ(fresh["unlocked.1"], "2");
+  EXPECT_EQ(fresh["solitaire.1.1.0"], "Ana 170");
+  EXPECT_EQ(fresh["solitaire.1.1.1"], "Taranis 95");
+  EXPECT_EQ(fresh["gameSpeed"], "3");
 }
 
 TEST_F(SolitaireEnd, LevelUpKeepsAHigherLevelAlreadyUnlockedAndStopsAtTheTop) {
@@ -440,9 +441,9 @@ TEST_F(CampaignEnd, AFieldWonInsideAWayAdvancesTheFieldAndClampsTheCardsCarriedO
   EXPECT_EQ(theSettings->campaignStart.field, 3);
   EXPECT_TRUE(theSettings->fieldResultPending);
   EXPECT_FALSE(theSettings->chapterResultPending);
-  GameSettings fresh;
-  EXPECT_EQ(fresh.campaignStart.field, 3);
-  EXPECT_EQ(fresh.getGamefieldEntry(1, 2)->addcards, 255);
+  auto fresh = readProfile();
+  EXPECT_EQ(fresh["campaign"], "1 3");
+  EXPECT_EQ(fresh["field.1.2"].substr(0, 6), "1 255 ");
 }
 
 TEST_F(CampaignEnd, TheLastFieldOfTheLastWayReachesTheGoal) {
@@ -456,7 +457,7 @@ TEST_F(CampaignEnd, TheLastFieldOfTheLastWayReachesTheGoal) {
   const GamefieldEntry* e = theSettings->getGamefieldEntry(3, 5);
   EXPECT_EQ(e->addcards, 0);
   EXPECT_EQ(e->druidpoints, theSettings->lastChapterTotal);
-  EXPECT_EQ(GameSettings().campaignStart.way, 4);
+  EXPECT_EQ(readProfile()["campaign"], "4 0");
 }
 
 TEST_F(CampaignEnd, TheLastFieldOfAWayOpensTheNextWay) {
