@@ -389,6 +389,25 @@ TEST_F(SolitaireEnd, AScoreOutsideTheTableOpensNothingAndAnOpenLevelEnds) {
   EXPECT_EQ(game().endState, 22);
 }
 
+TEST_F(SolitaireEnd, EachSetUpOfTheOverlayMarksOnlyItsOwnRow) {
+  auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
+      theStageManager->getStage(Stage::SolitaireHighscoreOverlay));
+  ASSERT_NE(overlay, nullptr);
+  for (int rank : {0, 4, 2, -1, 7}) {
+    overlay->setup(&game(), 2, 3, rank);
+    for (int r = 0; r < GameStageSolitaireHighscoreOverlay::Rows; ++r)
+      for (int column = 0; column < 3; ++column) {
+        const bool marked =
+            overlay->cells[column * GameStageSolitaireHighscoreOverlay::Rows + r]->channels[0].target ==
+            GameStageSolitaireHighscoreOverlay::HighlightColor;
+        EXPECT_EQ(marked, r == rank) << rank << " " << r;
+      }
+  }
+  // Difficulty 2, level 3: the defaults 105 down to 65.
+  EXPECT_STREQ(overlay->pointsTexts[0], "105");
+  EXPECT_STREQ(overlay->pointsTexts[4], "65");
+}
+
 // ---- Campaign ----
 
 class CampaignEnd : public EndGameTest {
