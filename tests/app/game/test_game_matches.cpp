@@ -149,16 +149,22 @@ INSTANTIATE_TEST_SUITE_P(GameMatches, ClassicMatch,
                                            SeatsAndStrength{4, 2}),
                          classicName);
 
-TEST(GameMatches, MoorvaleSolitaireAndCampaign) {
+TEST(GameMatches, MoorvaleAtEachLevel) {
   playAndCheck({"moorvale",
                 "--mode 4 --seats 3 --strengths 0,1,2 --start-frame 52",
                 4,
                 {"Player 1: computer (Easy)", "Player 2: computer (Normal)", "Player 3: computer (Hard)"}});
+}
+
+TEST(GameMatches, SolitaireHumanAndComputer) {
   playAndCheck({"solitaire", "--mode 1 --human 0 --start-frame 61", 1, {"Player 1: human "}});
   playAndCheck({"solitaire-computer",
                 "--mode 1 --strengths 2 --level 2 --start-frame 66",
                 1,
                 {"Player 1: computer (Hard)"}});
+}
+
+TEST(GameMatches, CampaignField) {
   playAndCheck({"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70", 2, {"Player 1: human "}});
 }
 
