@@ -25,6 +25,8 @@
 #include "app/screens/credits/GameStageCredits.h"
 // in-game screen
 #include "app/screens/game/GameStageGame.h"
+// tutorial
+#include "app/screens/tutorial/GameStageTutorial.h"
 // (further screens)
 
 namespace {
@@ -146,7 +148,7 @@ const ScreenEntry kScreens[] = {
     {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},
 
     // tutorial
-    {Stage::Tutorial, nullptr},
+    {Stage::Tutorial, createKept<GameStageTutorial, &GameStageManager::tutorialStage>},
 };
 
 }  // namespace
