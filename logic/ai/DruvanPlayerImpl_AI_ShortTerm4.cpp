@@ -77,16 +77,19 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
   // The share of the unseen cards (draw pile and the other hands) that one draw reaches.
   const float share = unseenPool > 0 ? 1.0f / static_cast<float>(unseenPool) : 0.0f;
 
+  // Nothing moves a piece while the analysis runs: each colour's piece is looked up once.
+  const Piece* onColour[ClassicColors] = {};
   for (int c = 0; c < ClassicColors; ++c) {
     EasyColorPlan& plan = colorPlans[c];
     plan.category = -1;
     plan.hasPiece = false;
-    plan.split.direction = -1;
+    plan.split.direction = RowOpen;
     plan.split.playable.clear();
     plan.split.dead.clear();
     colorStats[c] = EasyColorStats{};
     if (c >= colours) continue;
-    plan.hasPiece = pieceOnColor(c) != nullptr;
+    onColour[c] = pieceOnColor(c);
+    plan.hasPiece = onColour[c] != nullptr;
     splitColorCards(rows[c], c, hand, &plan.split, -1);
   }
 
@@ -95,31 +98,33 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
   for (int c = 0; c < colours; ++c) {
     const ColorCardSplit& split = colorPlans[c].split;
     EasyColorStats& stats = colorStats[c];
-    if (split.direction != 0 && split.direction != 1) continue;
+    if (split.direction != RowAscending && split.direction != RowDescending) continue;
     stats.valid = true;
     stats.hasPiece = colorPlans[c].hasPiece;
     const Card* first = split.playable.at(0);
     const int from = first != nullptr ? first->value : (split.direction == RowAscending ? 0 : 10);
+    // Counted without branches into locals: this loop runs for every colour at every
+    // decision.
+    const int self = index;
+    int own = 0;
+    int unseen = 0;
     forEachValue(
         *m, c, from, split.direction, [](int) { return true; },
         [&](const Card& card) {
-          if (card.location == LocationHand) {
-            if (card.locationIndex == index) {
-              ++stats.ownCards;
-            } else {
-              ++stats.unseenCards;
-            }
-          } else if (card.location == LocationDrawPile) {
-            ++stats.unseenCards;
-          }
+          const bool inHand = card.location == LocationHand;
+          const bool mine = inHand && card.locationIndex == self;
+          own += mine ? 1 : 0;
+          unseen += (inHand && !mine) || card.location == LocationDrawPile ? 1 : 0;
         });
+    stats.ownCards += own;
+    stats.unseenCards += unseen;
   }
 
   for (int c = 0; c < colours; ++c) {
     EasyColorPlan& plan = colorPlans[c];
     const EasyColorStats& stats = colorStats[c];
     if (!stats.valid) continue;
-    if (const Piece* piece = pieceOnColor(c); piece != nullptr) {
+    if (const Piece* piece = onColour[c]; piece != nullptr) {
       plan.category = piece->step->position >= PathLastStep ? 2 : 1;
       continue;
     }

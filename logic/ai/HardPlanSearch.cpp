@@ -5,6 +5,7 @@
 
 #include "logic/ai/HardPersonality.h"
 #include "logic/ai/OddsTable.h"
+#include "logic/ai/PlanCandidates.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -435,85 +436,41 @@ void HardPlanSearch::run(HardColorInfo* planContext, const HardPlanSettings& pla
   const int slotsLeft = result.slotsLeft;
   const PositionTuple& current = context->positions;
 
-  PositionTuple targets{};
-  PositionTuple ends{};
-  PositionTuple stepTargets{};
-  PositionTuple stepEnds{};
-  // Cards to lay now, on every line they can start.
-  for (int i = 0; i < hand_.count; ++i) {
-    Card* card = hand_.at(i);
-    if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) continue;
-    const ColorLineRecord& record = records[card->colour];
-    for (LineOption* option = nextStartOption(record, card, nullptr); option != nullptr;
-         option = nextStartOption(record, card, option)) {
-      if (!hardEvaluateCandidate(option, true, false, false, targets, ends)) continue;
-      HardPlanCandidate candidate;
-      candidate.card = card;
-      candidate.listed = true;
-      candidate.line = option;
-      candidate.endPositions = ends;
-      candidate.targets = targets;
-      candidate.points = static_cast<std::int16_t>(hardPlanValue(ends, current, slotsLeft));
-      hardEvaluateCandidate(option, true, false, true, stepTargets, stepEnds);
-      candidate.immediatePoints = static_cast<std::int16_t>(hardPlanValue(stepTargets, current, slotsLeft));
-      addCandidate(candidate);
+  // The Hard weighing: plan points and those of the next step alone; with held cards
+  // only, no discards; a kept line's discards come from its direction (an uncommitted
+  // one counts as ascending).
+  struct Evaluation {
+    HardPlanSearch& search;
+    const PositionTuple& current;
+    int slotsLeft;
+    PositionTuple stepTargets{};
+    PositionTuple stepEnds{};
+    bool evaluate(const LineOption* line, bool playNow, bool discard, PositionTuple& targets,
+                  PositionTuple& ends) {
+      return search.hardEvaluateCandidate(line, playNow, discard, false, targets, ends);
     }
-  }
-
-  // Rows to wait on, and the discards that keep a row's plan.
-  for (int c = 0; c < ClassicColors; ++c) {
-    ColorLineRecord& record = records[c];
-    int waiting[2] = {-1, -1};
-    for (int o = 0; o < record.options.count; ++o) {
-      LineOption* option = record.options[o];
-      if (option->state == LineContinuesRow &&
-          hardEvaluateCandidate(option, false, false, false, targets, ends)) {
-        HardPlanCandidate candidate;
-        candidate.listed = true;
-        candidate.line = option;
-        candidate.endPositions = ends;
-        candidate.targets = targets;
-        candidate.points = static_cast<std::int16_t>(hardPlanValue(ends, current, slotsLeft));
-        hardEvaluateCandidate(option, false, false, true, stepTargets, stepEnds);
-        candidate.immediatePoints = static_cast<std::int16_t>(hardPlanValue(stepTargets, current, slotsLeft));
-        const int index = addCandidate(candidate);
-        if (option->direction == RowAscending || option->direction == RowDescending)
-          waiting[option->direction] = index;
-      }
-      if (settings.heldCardsOnly) continue;
-      for (int o2 = 0; o2 < record.options.count; ++o2) {
-        LineOption* kept = record.options[o2];
-        if (kept->state != LineContinuesRow) continue;
-        int d = -1;
-        if (kept->direction == RowAscending || kept->direction == DirectionUncommitted)
-          d = RowAscending;
-        else if (kept->direction == RowDescending)
-          d = RowDescending;
-        if (d < 0) continue;
-        const DirectionCards& cards = record.directions[d];
-        // The plan of a discard does not depend on which card goes.
-        const bool keptFeasible =
-            cards.split.playable.count > 0 && hardEvaluateCandidate(kept, false, true, false, targets, ends);
-        for (int k = 0; keptFeasible && k < cards.split.playable.count; ++k) {
-          Card* card = cards.split.playable.at(k);
-          HardPlanCandidate candidate;
-          candidate.card = card;
-          candidate.discard = true;
-          candidate.listed = true;
-          candidate.line = kept;
-          candidate.endPositions = ends;
-          candidate.targets = targets;
-          candidate.points = static_cast<std::int16_t>(hardPlanValue(ends, current, slotsLeft));
-          candidate.discardRisk = static_cast<std::int16_t>(hardDiscardRisk(card));
-          addCandidate(candidate);
-        }
-        const bool directed = kept->direction == RowAscending || kept->direction == RowDescending;
-        if (directed && waiting[kept->direction] >= 0)
-          for (int k = 0; k < cards.split.dead.count; ++k)
-            addDiscardCopy(waiting[kept->direction], cards.split.dead.at(k));
-      }
+    std::int16_t points(const PositionTuple& ends) const {
+      return static_cast<std::int16_t>(search.hardPlanValue(ends, current, slotsLeft));
     }
-  }
+    void complete(HardPlanCandidate& candidate, const LineOption* line, bool playNow) {
+      search.hardEvaluateCandidate(line, playNow, false, true, stepTargets, stepEnds);
+      candidate.immediatePoints =
+          static_cast<std::int16_t>(search.hardPlanValue(stepTargets, current, slotsLeft));
+    }
+    int keptDirection(const LineOption* kept) const {
+      if (kept->direction == RowAscending || kept->direction == DirectionUncommitted) return RowAscending;
+      if (kept->direction == RowDescending) return RowDescending;
+      return -1;
+    }
+    bool listsDiscards() const { return !search.settings.heldCardsOnly; }
+    std::int16_t discardRisk(Card* card) const {
+      return static_cast<std::int16_t>(search.hardDiscardRisk(card));
+    }
+    int add(const HardPlanCandidate& candidate) { return search.addCandidate(candidate); }
+    void addDiscardCopy(int from, Card* card) { search.addDiscardCopy(from, card); }
+  };
+  Evaluation evaluation{*this, current, slotsLeft};
+  listPlanCandidates<HardPlanCandidate>(hand_, records, evaluation);
 
   if (!settings.heldCardsOnly && candidates_.count > 0) {
     sortWithFloatComparator(candidates_.data, candidates_.count, sizeof(HardPlanCandidate), comparePoints,

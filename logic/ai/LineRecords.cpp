@@ -87,11 +87,10 @@ ValueRange valueRange(int direction, int start, const Card* bound) {
 }
 
 ValueRange rangeAfterRow(const CardStack& row, const Card* card, int direction) {
-  const Card* last = row.top();
-  if (last != nullptr) {
-    const bool blocked = isDescending(direction) ? last->value < card->value : last->value > card->value;
-    if (blocked) return ValueRange{card->value, card->value, isDescending(direction) ? -1 : 1};
-  }
+  // Read as ascending unless descending: a row that cannot take the card leaves an empty range.
+  const int readAs = isDescending(direction) ? RowDescending : RowAscending;
+  if (!rowTakesCard(*card, readAs, row))
+    return ValueRange{card->value, card->value, isDescending(direction) ? -1 : 1};
   return valueRange(direction, card->value, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "logic/ai/OddsTable.h"
+#include "logic/ai/PlanCandidates.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -136,6 +137,10 @@ PlanMemoOutcome BestPlan::settle(PositionTuple& outTargets, PositionTuple& outEn
 
 void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple) {
   if (PositionTuple* slot = growArray(out, 1)) *slot = tuple;
+}
+
+int nearBestCut(int chosenScore) {
+  return static_cast<int>(static_cast<double>(chosenScore) * static_cast<double>(PickShare));
 }
 
 int cappedPosition(int position) { return std::clamp(position, -1, PathLastStep); }
@@ -570,79 +575,40 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
   result.slotsLeft = EndZoneSlots - countEndZonePieces(*context);
   const PositionTuple& current = context->positions;
 
-  PositionTuple targets{};
-  PositionTuple ends{};
-  // Cards to lay now, on every line they can start.
-  for (int i = 0; i < hand_.count; ++i) {
-    Card* card = hand_.at(i);
-    if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) continue;
-    const ColorLineRecord& record = records[card->colour];
-    for (LineOption* option = nextStartOption(record, card, nullptr); option != nullptr;
-         option = nextStartOption(record, card, option)) {
-      if (!evaluateCandidate(option, true, false, targets, ends)) continue;
-      PlanCandidate candidate;
-      candidate.card = card;
-      candidate.listed = true;
-      candidate.line = option;
-      candidate.endPositions = ends;
-      candidate.targets = targets;
-      candidate.points = static_cast<std::int16_t>(planValue(ends, current));
-      candidate.bonusRaceValue = static_cast<std::int16_t>(bonusRaceValue(card));
-      const Piece* piece = self->pieceOnColor(card->colour);
-      if (result.slotsLeft == 1 && piece != nullptr && piece->step != nullptr &&
+  // The Normal weighing: plan points, the bonus race of a card laid now and the last
+  // end-zone slot; a kept line's discards come from its direction (ascending unless
+  // descending).
+  struct Evaluation {
+    PlanSearch& search;
+    const Player* self;
+    const PositionTuple& current;
+    bool evaluate(const LineOption* line, bool playNow, bool discard, PositionTuple& targets,
+                  PositionTuple& ends) {
+      return search.evaluateCandidate(line, playNow, discard, targets, ends);
+    }
+    std::int16_t points(const PositionTuple& ends) const {
+      return static_cast<std::int16_t>(search.planValue(ends, current));
+    }
+    void complete(PlanCandidate& candidate, const LineOption*, bool playNow) const {
+      if (!playNow) return;
+      candidate.bonusRaceValue = static_cast<std::int16_t>(search.bonusRaceValue(candidate.card));
+      const Piece* piece = self->pieceOnColor(candidate.card->colour);
+      if (search.result.slotsLeft == 1 && piece != nullptr && piece->step != nullptr &&
           piece->step->position == StepBeforeEndZone) {
         candidate.lastSlot = true;
         candidate.lastSlotCount = 1;
       }
-      addCandidate(candidate);
     }
-  }
-
-  // Rows to wait on, and the discards that keep a row's plan.
-  for (int c = 0; c < ClassicColors; ++c) {
-    ColorLineRecord& record = records[c];
-    int waiting[2] = {-1, -1};
-    for (int o = 0; o < record.options.count; ++o) {
-      LineOption* option = record.options[o];
-      if (option->state == LineContinuesRow && evaluateCandidate(option, false, false, targets, ends)) {
-        PlanCandidate candidate;
-        candidate.listed = true;
-        candidate.line = option;
-        candidate.endPositions = ends;
-        candidate.targets = targets;
-        candidate.points = static_cast<std::int16_t>(planValue(ends, current));
-        const int index = addCandidate(candidate);
-        if (option->direction == RowAscending || option->direction == RowDescending)
-          waiting[option->direction] = index;
-      }
-      for (int o2 = 0; o2 < record.options.count; ++o2) {
-        LineOption* kept = record.options[o2];
-        if (kept->state != LineContinuesRow) continue;
-        const int d = kept->direction == RowDescending ? RowDescending : RowAscending;
-        const DirectionCards& cards = record.directions[d];
-        // The plan of a discard does not depend on which card goes.
-        const bool keptFeasible =
-            cards.split.playable.count > 0 && evaluateCandidate(kept, false, true, targets, ends);
-        for (int k = 0; keptFeasible && k < cards.split.playable.count; ++k) {
-          Card* card = cards.split.playable.at(k);
-          PlanCandidate candidate;
-          candidate.card = card;
-          candidate.discard = true;
-          candidate.listed = true;
-          candidate.line = kept;
-          candidate.endPositions = ends;
-          candidate.targets = targets;
-          candidate.points = static_cast<std::int16_t>(planValue(ends, current));
-          candidate.discardRisk = static_cast<std::int16_t>(discardRisk(card));
-          addCandidate(candidate);
-        }
-        const bool directed = kept->direction == RowAscending || kept->direction == RowDescending;
-        if (directed && waiting[kept->direction] >= 0)
-          for (int k = 0; k < cards.split.dead.count; ++k)
-            addDiscardCopy(waiting[kept->direction], cards.split.dead.at(k));
-      }
+    int keptDirection(const LineOption* kept) const {
+      return kept->direction == RowDescending ? RowDescending : RowAscending;
     }
-  }
+    bool listsDiscards() const { return true; }
+    std::int16_t discardRisk(Card* card) const { return static_cast<std::int16_t>(search.discardRisk(card)); }
+    int add(const PlanCandidate& candidate) { return search.addCandidate(candidate); }
+    void addDiscardCopy(int from, Card* card) { search.addDiscardCopy(from, card); }
+  };
+  Evaluation evaluation{*this, self, current};
+  listPlanCandidates<PlanCandidate>(hand_, records, evaluation);
 
   sortWithFloatComparator(candidates_.data, candidates_.count, sizeof(PlanCandidate), compareByScore, this);
   // Cards no row takes any more go with the plan that promises the most.
@@ -697,7 +663,7 @@ void PlanSearch::finish() {
   if (chosenIndex < 0) return;
   PlanCandidate chosen = candidates_[chosenIndex];
 
-  const int cut = static_cast<int>(static_cast<float>(chosen.score) * PickShare);
+  const int cut = nearBestCut(chosen.score);
   GrowArray<PlanCandidate> near;
   for (const PlanCandidate& candidate : candidates_) {
     if (candidate.score < cut) break;

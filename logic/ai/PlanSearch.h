@@ -127,6 +127,9 @@ class PlanMemo {
   std::unordered_map<PlanMemoKey, PlanMemoOutcome, PlanMemoKeyHash> entries_;
 };
 
+// The lowest score of a near-best candidate: the chosen score times the float 0.9,
+// taken in double precision and truncated (so 10 gives 8, not 9).
+int nearBestCut(int chosenScore);
 // Appends a tuple; a failed allocation drops it.
 void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple);
 // A position as the step tables see it: above 8 counts as 8, below -1 as -1.

@@ -209,12 +209,31 @@ class Match {
  private:
   void constructCampaign();
   void constructStandard();
+  // The turn machine: one handler per phase, each given the seat in turn; a handler
+  // that ends the call clears runUntilBlocked.
   void runPhase(Player* seat, bool& runUntilBlocked);
+  void runIdle(Player* seat, bool& runUntilBlocked);
+  void runPlayCard(Player* seat, bool& runUntilBlocked);
+  void runChoosePiece(Player* seat, bool& runUntilBlocked);
+  void runColorToMove(Player* seat, bool& runUntilBlocked);
+  void runChoosePathToMove(Player* seat, bool& runUntilBlocked);
+  void runBonusActPiece(Player* seat, bool& runUntilBlocked);
+  void runCardToDraw(Player* seat, bool& runUntilBlocked);
+  void runChooseNode(Player* seat, bool& runUntilBlocked);
+  void runRepeatBonusActPiece(Player* seat, bool& runUntilBlocked);
+  void runSkull(Player* seat, bool& runUntilBlocked);
+  void runChooseToUseDiscardBonus(Player* seat, bool& runUntilBlocked);
+  void runChooseDiscardBonusCard(Player* seat, bool& runUntilBlocked);
+  void runCardToDrawAfterDiscardBonus(Player* seat, bool& runUntilBlocked);
+  void runDiscardBonusDone(Player* seat, bool& runUntilBlocked);
+  void letDruidAdvance();
+  bool moveExtraPiece(Player* seat, Piece* piece);
+  void campaignCleanup();
+  void solitaireCleanup();
   bool finishCheck(Player* seat, bool solitaireForm, bool campaignForm);
   void addExtraCards(Player* seat, int count);
   void campaignRowStatistics(Player* seat, int colour);
   bool isSpecialSixthPathField() const;
-  bool isSolitaireRowDead(Card* card, CardStack& row) const;
 
   Bonus startCoin_{BonusCoin};        // the solitaire start and finish coins
   Bonus repeatJokerTile_{BonusNone};  // the repeat joker's tile of phase 9

@@ -167,7 +167,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
   if (tile == nullptr) {
     if (pieceAwaitingColor == nullptr) setPhase(seat, lastCard != nullptr ? PhaseCardToDraw : PhaseIdle);
   } else {
-    collectBonusFor(seat, tile, piece->kind == 2);
+    collectBonusFor(seat, tile, piece->kind == PieceSymbol);
     switch (tile->kind) {
       case BonusClover:
         setPhase(seat, PhaseBonusActPiece);
@@ -175,7 +175,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
       case BonusTwoCards:
       case BonusThreeCards:
       case BonusFourCards:
-        addExtraCards(seat, (tile->kind - 14) * (piece->kind == 2 ? 2 : 1));
+        addExtraCards(seat, (tile->kind - 14) * (piece->kind == PieceSymbol ? 2 : 1));
         setPhase(seat, PhaseCardToDraw);
         break;
       case BonusSkull:
@@ -365,100 +365,110 @@ bool Match::isCardPlayableInCampaign(const Card* card) const {
 
 void Match::endOfTurnCleanup() {
   if (mode == MatchModeCampaign) {
-    const CampaignLevel* lv = level();
-    Player* seat = players[0];
-    if (lv == nullptr || seat == nullptr) return;
-    if (seat->bonusScore(true) + seat->pieceScore() >= lv->targetPoints) return;
-
-    int removed = 0;
-    // Cards that can no longer follow their row.
-    for (int colour : lv->colors.values) {
-      if (colour < 0 || colour >= MaxColors) continue;
-      CardStack& row = seat->rows[colour];
-      const int direction = row.rowDirection(nullptr);
-      for (int i = drawPile.count - 1; i >= 0; --i) {
-        Card* card = drawPile.at(i);
-        if (card->colour != colour || canPlayOnRow(card, direction, row, true)) continue;
-        if (discardPiles[0].moveCard(i, drawPile) == nullptr) continue;
-        card->setLocation(this, {LocationDiscardPile, card->colour});
-        ++removed;
-      }
-      for (int i = reserve.count - 1; i >= 0; --i) {
-        Card* card = reserve.at(i);
-        if (card->colour == colour && !canPlayOnRow(card, direction, row, true)) {
-          reserve.removeAt(i);
-        }
-      }
-    }
-    // Colours that no path can use any more.
-    bool alive[MaxColors] = {};
-    if (lv->singleColorPaths) {
-      for (bool& a : alive) a = true;
-    } else {
-      for (int p = 0; p < pathCount(); ++p) {
-        int last = -1;
-        for (int i = 0; i < seat->pieceCount(); ++i) {
-          const Piece* q = seat->pieces[i];
-          if (q != nullptr && q->kind >= 0 && q->step != nullptr && q->step->pathIndex == p) {
-            last = std::max(last, q->step->position);
-          }
-        }
-        const int length = lv->paths[static_cast<size_t>(p)].stepCount;
-        const int from = last < 0 ? 0 : (last + 1 >= length ? last : last + 1);
-        for (int s = from; s < length; ++s) {
-          const int c = lv->stepColor(p, s);
-          if (c >= 0 && c < MaxColors) alive[c] = true;
-        }
-      }
-      for (int i = drawPile.count - 1; i >= 0; --i) {
-        Card* card = drawPile.at(i);
-        if (card->colour >= 0 && card->colour < MaxColors && alive[card->colour]) continue;
-        if (discardPiles[0].moveCard(i, drawPile) != nullptr) ++removed;
-      }
-    }
-    if (removed > 0 && listener != nullptr) listener->onCardsRemoved(this, seat, removed);
-
-    // Hand cards that can no longer be laid leave the game; the seat draws for each.
-    int fromHand = 0;
-    for (int i = seat->hand.count - 1; i >= 0; --i) {
-      Card* card = seat->hand.at(i);
-      const int colour = card->colour;
-      const bool dead = colour < 0 || colour >= MaxColors || !alive[colour];
-      bool stuck = dead;
-      if (!dead) {
-        CardStack& row = seat->rows[colour];
-        stuck = !canPlayOnRow(card, row.rowDirection(nullptr), row, true);
-      }
-      if (!stuck) continue;
-      seat->hand.removeAt(i);
-      card->setLocation(this, {LocationDiscardPile, colour});
-      ++fromHand;
-    }
-    if (drawPile.count > 0) {
-      for (int k = 0; k < fromHand; ++k) {
-        const int before = seat->hand.count;
-        seat->drawCard(this);
-        seat->hand.sortAscending();
-        if (seat->hand.count <= before) break;
-      }
-    }
-    cardsLost += removed + fromHand;
-    return;
+    campaignCleanup();
+  } else if (mode == MatchModeSolitaire) {
+    solitaireCleanup();
   }
+}
 
-  if (mode == MatchModeSolitaire) {
-    Player* seat = players[0];
-    if (seat == nullptr) return;
-    for (int colour = 0; colour < colorCount(); ++colour) {
-      const CardStack& row = seat->rows[colour];
-      const int direction = row.rowDirection(nullptr);
-      if (direction == RowOpen) continue;
-      for (int i = drawPile.count - 1; i >= drawPile.keptOut && i >= 0; --i) {
-        Card* card = drawPile.at(i);
-        if (card->colour != colour || rowTakesCard(*card, direction, row)) continue;
-        drawPile.removeAt(i);
-        card->setLocation(this, {LocationNone, -1});
+// Campaign: while the target is not reached, cards that can no longer be laid leave the
+// draw pile, the reserve and the hand, and the seat draws for the hand cards it lost.
+void Match::campaignCleanup() {
+  const CampaignLevel* lv = level();
+  Player* seat = players[0];
+  if (lv == nullptr || seat == nullptr) return;
+  if (seat->bonusScore(true) + seat->pieceScore() >= lv->targetPoints) return;
+
+  int removed = 0;
+  // Cards that can no longer follow their row.
+  for (int colour : lv->colors.values) {
+    if (colour < 0 || colour >= MaxColors) continue;
+    CardStack& row = seat->rows[colour];
+    const int direction = row.rowDirection(nullptr);
+    for (int i = drawPile.count - 1; i >= 0; --i) {
+      Card* card = drawPile.at(i);
+      if (card->colour != colour || canPlayOnRow(card, direction, row, true)) continue;
+      if (discardPiles[0].moveCard(i, drawPile) == nullptr) continue;
+      card->setLocation(this, {LocationDiscardPile, card->colour});
+      ++removed;
+    }
+    for (int i = reserve.count - 1; i >= 0; --i) {
+      Card* card = reserve.at(i);
+      if (card->colour == colour && !canPlayOnRow(card, direction, row, true)) {
+        reserve.removeAt(i);
       }
+    }
+  }
+  // Colours that no path can use any more.
+  bool alive[MaxColors] = {};
+  if (lv->singleColorPaths) {
+    for (bool& a : alive) a = true;
+  } else {
+    for (int p = 0; p < pathCount(); ++p) {
+      int last = -1;
+      for (int i = 0; i < seat->pieceCount(); ++i) {
+        const Piece* q = seat->pieces[i];
+        if (q != nullptr && q->kind >= 0 && q->step != nullptr && q->step->pathIndex == p) {
+          last = std::max(last, q->step->position);
+        }
+      }
+      const int length = lv->paths[static_cast<size_t>(p)].stepCount;
+      const int from = last < 0 ? 0 : (last + 1 >= length ? last : last + 1);
+      for (int s = from; s < length; ++s) {
+        const int c = lv->stepColor(p, s);
+        if (c >= 0 && c < MaxColors) alive[c] = true;
+      }
+    }
+    for (int i = drawPile.count - 1; i >= 0; --i) {
+      Card* card = drawPile.at(i);
+      if (card->colour >= 0 && card->colour < MaxColors && alive[card->colour]) continue;
+      if (discardPiles[0].moveCard(i, drawPile) == nullptr) continue;
+      card->setLocation(this, {LocationDiscardPile, card->colour});
+      ++removed;
+    }
+  }
+  if (removed > 0 && listener != nullptr) listener->onCardsRemoved(this, seat, removed);
+
+  // Hand cards that can no longer be laid leave the game; the seat draws for each.
+  int fromHand = 0;
+  for (int i = seat->hand.count - 1; i >= 0; --i) {
+    Card* card = seat->hand.at(i);
+    const int colour = card->colour;
+    const bool dead = colour < 0 || colour >= MaxColors || !alive[colour];
+    bool stuck = dead;
+    if (!dead) {
+      CardStack& row = seat->rows[colour];
+      stuck = !canPlayOnRow(card, row.rowDirection(nullptr), row, true);
+    }
+    if (!stuck) continue;
+    seat->hand.removeAt(i);
+    card->setLocation(this, {LocationDiscardPile, colour});
+    ++fromHand;
+  }
+  if (drawPile.count > 0) {
+    for (int k = 0; k < fromHand; ++k) {
+      const int before = seat->hand.count;
+      seat->drawCard(this);
+      seat->hand.sortAscending();
+      if (seat->hand.count <= before) break;
+    }
+  }
+  cardsLost += removed + fromHand;
+}
+
+// Solitaire: drawable cards that can no longer follow their row leave the game.
+void Match::solitaireCleanup() {
+  Player* seat = players[0];
+  if (seat == nullptr) return;
+  for (int colour = 0; colour < colorCount(); ++colour) {
+    const CardStack& row = seat->rows[colour];
+    const int direction = row.rowDirection(nullptr);
+    if (direction == RowOpen) continue;
+    for (int i = drawPile.count - 1; i >= drawPile.keptOut && i >= 0; --i) {
+      Card* card = drawPile.at(i);
+      if (card->colour != colour || rowTakesCard(*card, direction, row)) continue;
+      drawPile.removeAt(i);
+      card->setLocation(this, {LocationNone, -1});
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "logic/rules/Player.h"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
@@ -68,7 +70,20 @@ void Player::requestDecision(Match* m, int oldPhase, int newPhase) {
   if (decisionBusy.load(std::memory_order_acquire)) return;
   waitForDecision();  // the previous worker has finished; release its handle
   decisionBusy.store(true, std::memory_order_relaxed);
-  auto* request = new DecisionRequest{this, m, oldPhase, newPhase};
+  auto request = std::make_unique<DecisionRequest>(DecisionRequest{this, m, oldPhase, newPhase});
+  try {
+    startDecisionThread(request.get());
+  } catch (const std::system_error&) {
+    // No worker could be started: the seat thinks here instead, so that it is neither
+    // left busy for ever nor without an answer.
+    decisionBusy.store(false, std::memory_order_relaxed);
+    think(m, oldPhase, newPhase);
+    return;
+  }
+  request.release();  // the worker frees it
+}
+
+void Player::startDecisionThread(DecisionRequest* request) {
   decisionThread = std::thread(&Player::decisionThreadMain, request);
 }
 
@@ -490,6 +505,8 @@ int Player::bonusScore(bool campaignTable) const {
   }
   int score = 0;
   for (int kind = 1; kind <= 20; ++kind) {
+    // Kinds other than the wish stone count nothing for no tiles.
+    if (counters[kind] == 0 && kind != BonusWishStone) continue;
     score += bonusPoints(match, kind - 1, counters[kind], campaignTable);
   }
   return score + extraPoints;

@@ -124,6 +124,10 @@ class Player : public MatchListener {
   // cannot take it (broken, or the card runs against the row's direction).
   bool mustDiscardCard(Match* match, Card* card) const;
 
+  // Starts the worker that runs the request and stores its handle in decisionThread.
+  // Throws what std::thread throws when no thread can be started.
+  virtual void startDecisionThread(DecisionRequest* request);
+
  private:
   static void decisionThreadMain(DecisionRequest* request);
   int chosenPathIndex_ = -1;  // the answer choosePathToMove hands out by pointer

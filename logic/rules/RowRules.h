@@ -9,7 +9,7 @@ namespace xq::druvan {
 
 // One colour of a hand split against its row.
 struct ColorCardSplit {
-  int32_t direction = -1;
+  int32_t direction = RowOpen;
   CardStack playable{true};
   CardStack dead{true};
 };

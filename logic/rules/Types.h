@@ -32,7 +32,7 @@ enum PieceKind : int32_t {
   PieceKindNone = -1,
   PieceNormal = 0,
   PieceDouble = 1,  // its position points count twice
-  PieceSymbol = 2,  // campaign: a skull it meets counts twice
+  PieceSymbol = 2,  // campaign: the tiles and skulls it reaches count twice (a clover once)
 };
 
 // The board's shape.
