@@ -98,9 +98,9 @@ class GameStageTutorial : public GameStage {
     bool leftUp = false, rightUp = false;
   };
   Pointer pointer() const;
-  // The common course of a click check on target: pulse; false without the pointer,
-  // outside the area or without the success button (the hover picture then, when
-  // inside); true for the successful click, with the target plain again.
+  // The end of every click check, once its target pulses and the pointer is over the
+  // window: false outside the area, the hover picture and false inside it without the
+  // success button, and for the successful click the target plain again and true.
   bool clickCheck(BasePaintPiece* target, bool inside, bool successButton);
   CardHandPaintPiece* ownHandCard(int32_t slot) const;
   // Flies a new card into the slot that the sorting freed.
