@@ -2,15 +2,13 @@
 
 #include "app/GameStageManager.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/screens/tutorial/GameStageTutorial.h"
 #include "presentation/profile/GameSettings.h"
 
 namespace {
 
 // The tutorial's own animation speed.
-float tutorialSpeedFactor() {
-  // The tutorial screen joins here: theStageManager->tutorialStage->speedFactor.
-  return 1.0f;
-}
+float tutorialSpeedFactor() { return theStageManager->tutorialStage->speedFactor; }
 
 // True while the in-game screen runs a LAN game.
 bool gameRunsLanMatch() { return theStageManager->gameStage->isNetworkMode(); }

@@ -31,6 +31,8 @@
 #include "app/screens/GameStageSolitaireHighscoreOverlay.h"
 // achievement overlay
 #include "app/screens/GameStageAchievementOverlay.h"
+// tutorial
+#include "app/screens/tutorial/GameStageTutorial.h"
 // (further screens)
 
 namespace {
@@ -152,7 +154,7 @@ const ScreenEntry kScreens[] = {
     {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},
 
     // tutorial
-    {Stage::Tutorial, nullptr},
+    {Stage::Tutorial, createKept<GameStageTutorial, &GameStageManager::tutorialStage>},
 };
 
 }  // namespace

@@ -54,6 +54,13 @@ class Walk {
     frame_ += 1 + frames;
     return *this;
   }
+  // A right click at a design position, then frames of waiting.
+  Walk& rightClick(float x, float y, int frames) {
+    line(frame_, "mouse " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+    line(frame_ + 1, "click right");
+    frame_ += 1 + frames;
+    return *this;
+  }
   // The mouse leaves the window: no cursor, no control under it.
   Walk& leaveWindow() {
     line(frame_, "leave");
@@ -122,7 +129,7 @@ class ProgramRun {
     std::vector<std::string> env = {
         "DRUVAN_HEADLESS=1",
         "DRUVAN_LOOPBACK_ONLY=1",
-        "DRUVAN_FIXED_DT=" + std::to_string(kFrameSeconds),
+        "DRUVAN_FIXED_DT=" + std::to_string(frameSeconds),
         "DRUVAN_INPUT_SCRIPT=script.txt",
         "DRUVAN_SCREENSHOTS=" + frames,
         "DRUVAN_SCREENSHOT_DIR=" + dir_.string(),
@@ -154,6 +161,9 @@ class ProgramRun {
   }
 
   std::string log() const { return readFile("logfile.txt"); }
+
+  // Virtual seconds per frame; long runs take bigger steps.
+  float frameSeconds = kFrameSeconds;
   std::string ini() const { return readFile("Druvan.ini"); }
 
   // The log lines that tell of an error box or of a screen that does not exist.
