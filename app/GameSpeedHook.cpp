@@ -1,6 +1,7 @@
 #include "app/GameSpeedHook.h"
 
 #include "app/GameStageManager.h"
+#include "app/screens/game/GameStageGame.h"
 #include "presentation/profile/GameSettings.h"
 
 namespace {
@@ -12,10 +13,7 @@ float tutorialSpeedFactor() {
 }
 
 // True while the in-game screen runs a LAN game.
-bool gameRunsLanMatch() {
-  // The in-game screen joins here: isLanMode of its game mode (modes 5 to 8).
-  return false;
-}
+bool gameRunsLanMatch() { return theStageManager->gameStage->isNetworkMode(); }
 
 }  // namespace
 

@@ -9,7 +9,13 @@ using xq::druvan::Match;
 using xq::druvan::Piece;
 using xq::druvan::Player;
 
+namespace {
+DruvanMatchListener::CurrentMatchLookup currentMatchLookup = nullptr;
+}  // namespace
+
 DruvanMatchListener::DruvanMatchListener(GameStageGame* screen) : owner(screen) {}
+
+void DruvanMatchListener::setCurrentMatchLookup(CurrentMatchLookup lookup) { currentMatchLookup = lookup; }
 
 void DruvanMatchListener::onPhaseChanged(Match*, Player*, int, int) {}
 void DruvanMatchListener::onColorChosen(Match*, Player*, Piece*, int) {}
@@ -25,11 +31,13 @@ void DruvanMatchListener::onCardPlayed(Match*, Player*, Card*, bool discarded) {
   if (discarded) cardDiscarded = true;
 }
 
-// The event comes from the match this listener belongs to, which is the in-game screen's
-// current match; its draw pile tells a draw from the deck from one off a discard pile.
+// The draw pile of the owner's current match tells a draw from the deck from one off a
+// discard pile; without an owner or a lookup the event's own match stands for it.
 void DruvanMatchListener::onCardDrawn(Match* match, Player*, CardStack* source, Card*) {
   changed = true;
-  drawnFromDeck = match != nullptr && source == &match->drawPile;
+  const Match* current =
+      owner != nullptr && currentMatchLookup != nullptr ? currentMatchLookup(owner) : match;
+  drawnFromDeck = current != nullptr && source == &current->drawPile;
 }
 
 void DruvanMatchListener::onCardsRemoved(Match*, Player*, int count) {

@@ -39,4 +39,9 @@ class DruvanMatchListener : public xq::druvan::MatchListener {
 
   // Clears the change marks; drawnFromDeck goes back to true.
   virtual void reset();
+
+  // How a listener finds its screen's current match, whose draw pile tells a draw from
+  // the deck: the in-game screen installs it (null: the event's own match is taken).
+  using CurrentMatchLookup = xq::druvan::Match* (*)(const GameStageGame* owner);
+  static void setCurrentMatchLookup(CurrentMatchLookup lookup);
 };

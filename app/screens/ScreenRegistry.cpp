@@ -10,6 +10,8 @@
 #include "app/screens/GameStageMenus.h"
 // message boxes
 #include "app/screens/GameStageMessageBox.h"
+// in-game screen
+#include "app/screens/game/GameStageGame.h"
 // (further screens)
 
 namespace {
@@ -128,7 +130,7 @@ const ScreenEntry kScreens[] = {
     {Stage::NetworkLobby, nullptr},
 
     // in-game screen
-    {Stage::Game, nullptr},
+    {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},
 
     // tutorial
     {Stage::Tutorial, nullptr},

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "presentation/board/GameMode.h"
 #include "presentation/board/WegsteinPaintPiece.h"
 #include "presentation/layout/LayoutData.h"
 
@@ -53,7 +54,7 @@ class BoardView {
   int32_t introPhase = 0;
   int32_t shownPlayer = 0;
   PlayerSlot* playerSlots = nullptr;  // the in-game screen's four seat records; not owned
-  int32_t gameMode = 0;
+  GameMode gameMode = GameMode::Tutorial;
   bool hasTimeLimit = false;
 
   // The picture bank, owned. A picture that failed to load is an empty sprite.
@@ -109,7 +110,7 @@ class BoardView {
   void buildTutorialElements();
 
   // Set-up for a match (the slots may be null) and for the tutorial.
-  void setup(PlayerSlot* slots, int32_t mode, bool timeLimit, xq::druvan::Match* match);
+  void setup(PlayerSlot* slots, GameMode mode, bool timeLimit, xq::druvan::Match* match);
   void setupTutorial();
 
   // Sequences, once per frame while a match runs.

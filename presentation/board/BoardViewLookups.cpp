@@ -148,9 +148,9 @@ StonePosition BoardView::pathStonePosition(int32_t path, int32_t step) const {
   return stone->stonePosition(stone->path, stone->step, stone->match);
 }
 
-bool BoardView::isLanMode() const { return gameMode >= 5 && gameMode <= 8; }
+bool BoardView::isLanMode() const { return ::isLanMode(gameMode); }
 
-bool BoardView::isMoorvaleMode() const { return gameMode == 4 || gameMode == 7 || gameMode == 8; }
+bool BoardView::isMoorvaleMode() const { return ::isMoorvaleMode(gameMode); }
 
 void BoardView::tutorialShowCardDeck() {
   if (CardDeckPaintPiece* deck = findCardDeck()) deck->tutorialShow();

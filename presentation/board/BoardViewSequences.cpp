@@ -81,7 +81,7 @@ float engineTime() { return theEngine != nullptr ? theEngine->Timer_GetTime() : 
 
 }  // namespace
 
-void BoardView::setup(PlayerSlot* slots, int32_t mode, bool timeLimit, Match* match) {
+void BoardView::setup(PlayerSlot* slots, GameMode mode, bool timeLimit, Match* match) {
   playerSlots = slots;
   gameMode = mode;
   hasTimeLimit = timeLimit;
@@ -97,7 +97,7 @@ void BoardView::setup(PlayerSlot* slots, int32_t mode, bool timeLimit, Match* ma
 
 void BoardView::setupTutorial() {
   shownPlayer = 0;
-  gameMode = 0;
+  gameMode = GameMode::Tutorial;
   hasTimeLimit = false;
   introPhase = 0;
   refreshPhase = 0;
@@ -375,7 +375,7 @@ void BoardView::render(Match* match) {
 }
 
 void BoardView::updateHover(float mouseX, float mouseY) {
-  if (gameMode == 2) return;  // a campaign field has no hover
+  if (gameMode == GameMode::CampaignField) return;  // a campaign field has no hover
   const bool moorvaleBoard = isMoorvaleMode();
   const int columns = moorvaleBoard ? MoorvaleColumns : BoardPathSteps;
   int nodeRow = -1;

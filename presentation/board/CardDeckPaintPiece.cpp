@@ -37,15 +37,15 @@ CardDeckPaintPiece::CardDeckPaintPiece(PaintPieceSprite** pictures)
 
 CardDeckPaintPiece::~CardDeckPaintPiece() { delete flyingSprite; }
 
-LayoutPoint CardDeckPaintPiece::drawPilePlace(int32_t gameMode) {
-  if (gameMode == 1) return theLayout.solitaireDrawPile;
-  if (gameMode == 2) return theLayout.campaignDrawPile;
+LayoutPoint CardDeckPaintPiece::drawPilePlace(GameMode gameMode) {
+  if (gameMode == GameMode::Solitaire) return theLayout.solitaireDrawPile;
+  if (gameMode == GameMode::CampaignField) return theLayout.campaignDrawPile;
   return theLayout.drawPile;
 }
 
-LayoutPoint CardDeckPaintPiece::labelPlace(int32_t gameMode) {
-  if (gameMode == 1) return theLayout.solitaireDrawPileLabel;
-  if (gameMode == 2) return theLayout.campaignDrawPileLabel;
+LayoutPoint CardDeckPaintPiece::labelPlace(GameMode gameMode) {
+  if (gameMode == GameMode::Solitaire) return theLayout.solitaireDrawPileLabel;
+  if (gameMode == GameMode::CampaignField) return theLayout.campaignDrawPileLabel;
   return theLayout.drawPileLabel;
 }
 
@@ -88,7 +88,7 @@ void CardDeckPaintPiece::sync(xq::druvan::Match* m, BoardView*) {
 
 void CardDeckPaintPiece::render(xq::druvan::Match* m, BoardView* v) {
   if (!active || !visible) return;
-  const LayoutPoint label = labelPlace(v != nullptr ? v->gameMode : 0);
+  const LayoutPoint label = labelPlace(v != nullptr ? v->gameMode : GameMode::Tutorial);
   char text[16];
   std::snprintf(text, sizeof text, "%d", count);
   drawBoardText(Fonts::Galahad28Outline, label.x, label.y, HGETEXT_CENTER, White, text);
@@ -99,7 +99,7 @@ void CardDeckPaintPiece::render(xq::druvan::Match* m, BoardView* v) {
 void CardDeckPaintPiece::startRemovedCardsFlight(xq::druvan::Match* m, BoardView* v) {
   if (m == nullptr || v == nullptr) return;
   const int removed = removedCardsOf(m);
-  if (removed <= 0 || (v->gameMode != 1 && v->gameMode != 2)) return;
+  if (removed <= 0 || !isSolitaireLikeMode(v->gameMode)) return;
   view = v;
   match = m;
   cardsToFly = removed;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "presentation/board/BasePaintPiece.h"
+#include "presentation/board/GameMode.h"
 #include "presentation/layout/LayoutData.h"
 
 class CardDeckPaintPiece : public BasePaintPiece {
@@ -47,8 +48,8 @@ class CardDeckPaintPiece : public BasePaintPiece {
   virtual void adjustCount(int32_t delta);
 
   // The draw-pile place and the place of its count label in a game mode.
-  static LayoutPoint drawPilePlace(int32_t gameMode);
-  static LayoutPoint labelPlace(int32_t gameMode);
+  static LayoutPoint drawPilePlace(GameMode gameMode);
+  static LayoutPoint labelPlace(GameMode gameMode);
 
  private:
   void readPile(xq::druvan::Match* match);

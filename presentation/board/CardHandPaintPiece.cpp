@@ -70,10 +70,10 @@ CardHandPaintPiece::CardHandPaintPiece(PaintPieceSprite** pictures, int32_t play
       playerIndex(player),
       handSlot(slot) {}
 
-LayoutPoint CardHandPaintPiece::handSlotPosition(int32_t slot, bool campaignMatch, int32_t gameMode) {
+LayoutPoint CardHandPaintPiece::handSlotPosition(int32_t slot, bool campaignMatch, GameMode gameMode) {
   const LayoutPoint origin = campaignMatch ? theLayout.campaignHandPanel : theLayout.handPanel;
   if (slot < 0 || slot >= HandSlots) return origin;
-  const bool small = gameMode >= 5 && gameMode <= 8;
+  const bool small = isLanMode(gameMode);
   const LayoutPoint offset = small ? theLayout.handSlotOffsetsSmall[slot] : theLayout.handSlotOffsets[slot];
   return LayoutPoint{origin.x + offset.x, origin.y + offset.y};
 }
@@ -185,7 +185,7 @@ float CardHandPaintPiece::rightEdgeY(BoardView* view) const {
 }
 
 LayoutPoint CardHandPaintPiece::cardTargetPosition(Card* card, Match* match, BoardView* view) {
-  const int32_t mode = view != nullptr ? view->gameMode : 0;
+  const GameMode mode = view != nullptr ? view->gameMode : GameMode::Tutorial;
   if (card == nullptr) return CardDeckPaintPiece::drawPilePlace(mode);
   switch (card->location) {
     case xq::druvan::LocationDiscardPile:
@@ -271,9 +271,10 @@ void CardHandPaintPiece::receiveCard(Match* match, BoardView* view) {
     }
   }
   // The card came from a discard pile.
-  const LayoutPoint pile = view->gameMode == 1   ? theLayout.solitaireDrawPile
-                           : view->gameMode == 2 ? theLayout.campaignDiscardPile
-                                                 : DropDeckPaintPiece::discardPilePlace(0, color);
+  const LayoutPoint pile = view->gameMode == GameMode::Solitaire ? theLayout.solitaireDrawPile
+                           : view->gameMode == GameMode::CampaignField
+                               ? theLayout.campaignDiscardPile
+                               : DropDeckPaintPiece::discardPilePlace(GameMode::Tutorial, color);
   setPosition(pile.x, pile.y);
   rotation = -2 * Pi;
   playBoardSound(SFX_CARD_SINGLE);
@@ -323,7 +324,8 @@ void CardHandPaintPiece::tutorialDeal(BoardView* view, int32_t colour, int32_t c
   active = true;
   visible = false;
   if (playerIndex != 0) return;
-  const LayoutPoint place = handSlotPosition(handSlot, false, view != nullptr ? view->gameMode : 0);
+  const LayoutPoint place =
+      handSlotPosition(handSlot, false, view != nullptr ? view->gameMode : GameMode::Tutorial);
   setPosition(place.x, place.y);
   startDealAppear();
 }
@@ -351,7 +353,8 @@ void CardHandPaintPiece::tutorialDrawFromDeck(BoardView* view, int32_t colour, i
   rotation = -2 * Pi;
   playBoardSound(SFX_CARD_SINGLE);
   if (playerIndex == 0) {
-    const LayoutPoint home = handSlotPosition(handSlot, false, view != nullptr ? view->gameMode : 0);
+    const LayoutPoint home =
+        handSlotPosition(handSlot, false, view != nullptr ? view->gameMode : GameMode::Tutorial);
     startMoveAndHold(home.x, home.y, 0.0f, 1.0f, FlightSeconds, HoldSeconds, 0);
     return;
   }
@@ -367,12 +370,13 @@ void CardHandPaintPiece::tutorialDrawFromDiscard(BoardView* view, int32_t colour
   if (colour < 0 || cardValue < 0) return;
   sprite = picture(colour, cardValue);
   visible = true;
-  const LayoutPoint pile = DropDeckPaintPiece::discardPilePlace(0, colour);
+  const LayoutPoint pile = DropDeckPaintPiece::discardPilePlace(GameMode::Tutorial, colour);
   setPosition(pile.x, pile.y);
   rotation = -2 * Pi;
   playBoardSound(SFX_CARD_SINGLE);
   if (playerIndex == 0) {
-    const LayoutPoint home = handSlotPosition(handSlot, false, view != nullptr ? view->gameMode : 0);
+    const LayoutPoint home =
+        handSlotPosition(handSlot, false, view != nullptr ? view->gameMode : GameMode::Tutorial);
     startMoveAndHold(home.x, home.y, 0.0f, 1.0f, FlightSeconds, HoldSeconds, 0);
     return;
   }
@@ -381,7 +385,7 @@ void CardHandPaintPiece::tutorialDrawFromDiscard(BoardView* view, int32_t colour
 
 void CardHandPaintPiece::tutorialDiscard() {
   if (!active) return;
-  const LayoutPoint target = DropDeckPaintPiece::discardPilePlace(0, color);
+  const LayoutPoint target = DropDeckPaintPiece::discardPilePlace(GameMode::Tutorial, color);
   if (playerIndex == 0) {
     rotation = -2 * Pi;
   } else {
@@ -407,7 +411,7 @@ void CardHandPaintPiece::tutorialSortIn(BoardView* view, int32_t fromSlot, int32
   }
   visible = true;
   sprite = picture(colour, cardValue);
-  const int32_t mode = view != nullptr ? view->gameMode : 0;
+  const GameMode mode = view != nullptr ? view->gameMode : GameMode::Tutorial;
   const LayoutPoint from = handSlotPosition(fromSlot, false, mode);
   const LayoutPoint home = handSlotPosition(handSlot, false, mode);
   setPosition(from.x, from.y);

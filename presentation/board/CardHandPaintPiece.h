@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "presentation/board/BasePaintPiece.h"
+#include "presentation/board/GameMode.h"
 #include "presentation/layout/LayoutData.h"
 
 class CardHandPaintPiece : public BasePaintPiece {
@@ -50,7 +51,7 @@ class CardHandPaintPiece : public BasePaintPiece {
 
   // The place of a hand slot: the hand origin (campaign match or not) plus the slot's
   // offset (small hand pictures in the LAN modes).
-  static LayoutPoint handSlotPosition(int32_t slot, bool campaignMatch, int32_t gameMode);
+  static LayoutPoint handSlotPosition(int32_t slot, bool campaignMatch, GameMode gameMode);
 
  private:
   PaintPieceSprite* picture(int32_t colour, int32_t value) const;

@@ -12,9 +12,9 @@ constexpr float GlowSeconds = 1.0f;
 
 // The pile this element stands for: the solitaire and campaign views show the one pile
 // of colour 0, every other view the pile of the element's own colour.
-xq::druvan::CardStack* shownPile(xq::druvan::Match* match, int32_t gameMode, int32_t colour) {
+xq::druvan::CardStack* shownPile(xq::druvan::Match* match, GameMode gameMode, int32_t colour) {
   if (match == nullptr) return nullptr;
-  const int pile = gameMode == 1 || gameMode == 2 ? 0 : colour;
+  const int pile = isSolitaireLikeMode(gameMode) ? 0 : colour;
   return pile >= 0 && pile < xq::druvan::MaxColorSlots ? &match->discardPiles[pile] : nullptr;
 }
 
@@ -31,9 +31,9 @@ bool shownPlayerIsLocalHuman(const BoardView* view) {
 DropDeckPaintPiece::DropDeckPaintPiece(PaintPieceSprite** pictures, int32_t colour)
     : BasePaintPiece(PaintPieceDropDeck, nullptr), cardSprites(pictures), colorIndex(colour) {}
 
-LayoutPoint DropDeckPaintPiece::discardPilePlace(int32_t gameMode, int32_t colour) {
-  if (gameMode == 1) return theLayout.solitaireDiscardPile;
-  if (gameMode == 2) return theLayout.campaignDiscardPile;
+LayoutPoint DropDeckPaintPiece::discardPilePlace(GameMode gameMode, int32_t colour) {
+  if (gameMode == GameMode::Solitaire) return theLayout.solitaireDiscardPile;
+  if (gameMode == GameMode::CampaignField) return theLayout.campaignDiscardPile;
   if (colour < 0 || colour >= CardColourCount) return LayoutPoint{0, 0};
   return theLayout.discardPilePositions[colour];
 }
@@ -81,7 +81,7 @@ void DropDeckPaintPiece::sync(xq::druvan::Match* m, BoardView* v) {
   if (!active || v == nullptr) return;
   // While the removed cards of a campaign view still have to fly, the pile shows what
   // they landed on so far.
-  if (v->gameMode == 2) {
+  if (v->gameMode == GameMode::CampaignField) {
     const auto* listener = m != nullptr ? dynamic_cast<const DruvanMatchListener*>(m->listener) : nullptr;
     if (listener != nullptr && listener->removedCards != 0) return;
   }
@@ -99,7 +99,7 @@ void DropDeckPaintPiece::receiveCard(xq::druvan::Match*, BoardView* v, xq::druva
 }
 
 void DropDeckPaintPiece::tutorialShow() {
-  const LayoutPoint place = discardPilePlace(0, colorIndex);
+  const LayoutPoint place = discardPilePlace(GameMode::Tutorial, colorIndex);
   setPosition(place.x, place.y);
   active = true;
   value = -1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "presentation/board/BasePaintPiece.h"
+#include "presentation/board/GameMode.h"
 #include "presentation/layout/LayoutData.h"
 
 class DropDeckPaintPiece : public BasePaintPiece {
@@ -29,7 +30,7 @@ class DropDeckPaintPiece : public BasePaintPiece {
   virtual void setValue(int32_t value);
 
   // The place of the discard pile of the colour in a game mode.
-  static LayoutPoint discardPilePlace(int32_t gameMode, int32_t colour);
+  static LayoutPoint discardPilePlace(GameMode gameMode, int32_t colour);
 
  private:
   // Shows the card (none: nothing), with the one-second glow when asked.

@@ -35,6 +35,7 @@ constexpr uint32_t HighlightWhite = 0x00FFFFFFu;
 constexpr uint32_t GlowWhiteRgb = 0x00FFFFFFu;
 constexpr uint32_t ShownPanelState = StatePulseGlow | StateKeep;  // 0x11
 constexpr int VisibleRowPlaces = 8;
+constexpr uint32_t TooltipBoxColour = 0xD0101010u;  // the dark, slightly see-through tooltip box
 constexpr int SymbolKinds = 5;
 constexpr int PanelSlots = 4;
 
@@ -116,6 +117,8 @@ PlayerStatusPaintPiece::PlayerStatusPaintPiece(int32_t colour, PaintPieceSprite*
       colorIndex(colour) {
   for (auto& row : rows)
     for (int32_t& place : row) place = -1;
+  tooltipVisible = false;
+  tooltipRow = -1;
   // The board view hands the symbols as the pictures of kinds 21, 25, 22, 23, 24; the
   // panel keeps them in the order of its counters: 25, 23, 21, 24, 22.
   if (symbolPictures != nullptr) {
@@ -216,7 +219,7 @@ void PlayerStatusPaintPiece::setup(Match* match, BoardView* view) {
   active = true;
   visible = true;
   readCounters(match, shownCounts);
-  if (view->gameMode == 1) shownCoinPoints = 2 * player->counters[xq::druvan::BonusCoin];
+  if (view->gameMode == GameMode::Solitaire) shownCoinPoints = 2 * player->counters[xq::druvan::BonusCoin];
   pieceScore = player->pieceScore();
   bonusScore = player->bonusScore(campaign);
 
@@ -238,7 +241,7 @@ void PlayerStatusPaintPiece::sync(Match* match, BoardView* view) {
   const Player* player = seat(match);
   if (player == nullptr) return;
   readCounters(match, newCounts);
-  if (view != nullptr && (view->gameMode == 1 || view->gameMode == 2))
+  if (view != nullptr && isSolitaireLikeMode(view->gameMode))
     newCoinPoints = 2 * player->counters[xq::druvan::BonusCoin];
   // A row holds at most the panel's places; cards beyond them are not read.
   for (int c = 0; c < PanelRowColours; ++c) {
@@ -405,7 +408,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   const bool campaign = isCampaign(match);
   const PlayerSlot* slot = slotOf(view);
   const Player* player = seat(match);
-  const int32_t mode = view != nullptr ? view->gameMode : 0;
+  const GameMode mode = view != nullptr ? view->gameMode : GameMode::Tutorial;
   const bool timeLimit = view != nullptr && view->hasTimeLimit;
   const LayoutPoint* offsets = theLayout.playerPanelOffsets;
 
@@ -417,7 +420,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
 
   // The strength of a computer seat, or the final rank.
   std::string line;
-  if (rankShown && mode != 1 && mode != 2) {
+  if (rankShown && !isSolitaireLikeMode(mode)) {
     if (const char* format = getText("Ranking")) {
       if (takesOneInt(format)) {
         char text[256];
@@ -440,7 +443,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   }
 
   if (!campaign && shownCounts[0] > 0) {
-    const LayoutPoint at = mode == 1 || timeLimit ? offsets[0] : theLayout.counterOffset;
+    const LayoutPoint at = mode == GameMode::Solitaire || timeLimit ? offsets[0] : theLayout.counterOffset;
     drawPicture(wishStoneSprite, x + at.x, y + at.y);
     drawBoardText(Fonts::Galahad28Outline, x + at.x + offsets[1].x, y + at.y + offsets[1].y, HGETEXT_RIGHT,
                   White, numberText(shownCounts[0]).c_str());
@@ -500,6 +503,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   }
   drawRows(campaign, false);
   if (detailShown) drawDetail();
+  if (tooltipVisible) drawRowTooltip(campaign);
 
   if (view != nullptr && slot != nullptr) {
     const bool lan = view->isLanMode();
@@ -508,6 +512,51 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
       drawPicture(view->timeOverSprite, x + OverlayPlace.x, y + OverlayPlace.y);
     else if (lan && !slot->active)
       drawPicture(view->connectionLostSprite, x + OverlayPlace.x, y + OverlayPlace.y);
+  }
+}
+
+// The panel shows only the last eight cards of a row; the tooltip lists all of them,
+// oldest on top, in a column beside the row that stays on the screen.
+void PlayerStatusPaintPiece::drawRowTooltip(bool campaignMatch) {
+  if (tooltipRow < 0 || tooltipRow >= PanelRowColours || cardSprites == nullptr) return;
+  const int32_t n = rowCardCount(tooltipRow);
+  if (n <= 0) return;
+  const LayoutPoint step = theLayout.panelSizes[2];
+  const LayoutPoint half = theLayout.handCardHalfSize;
+  const LayoutPoint rowTop = rowCardPlace(LayoutPoint{x, y}, tooltipRow, 0, campaignMatch);
+  const float margin = 4.0f;
+  const float width = 2.0f * (half.x + margin);
+  const float height = 2.0f * (half.y + margin) + step.y * static_cast<float>(n - 1);
+  const float screenRight = theLayout.screenOrigin.x + theLayout.screenSize.x;
+  const float screenBottom = theLayout.screenOrigin.y + theLayout.screenSize.y;
+  // Beside the row, to its right unless that leaves the screen.
+  float centreX = rowTop.x + step.x + width / 2.0f;
+  if (centreX + width / 2.0f > screenRight) centreX = rowTop.x - step.x - width / 2.0f;
+  float top = rowTop.y - half.y - margin;
+  if (top + height > screenBottom) top = screenBottom - height;
+  if (top < theLayout.screenOrigin.y) top = theLayout.screenOrigin.y;
+
+  hgeQuad box{};
+  const float left = centreX - width / 2.0f;
+  const float corners[4][2] = {
+      {left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}};
+  for (int k = 0; k < 4; ++k) {
+    box.v[k].x = corners[k][0];
+    box.v[k].y = corners[k][1];
+    box.v[k].col = TooltipBoxColour;
+  }
+  box.tex = 0;
+  box.blend = BLEND_DEFAULT;
+  theEngine->Gfx_RenderQuad(&box);
+
+  int32_t shown = 0;
+  for (int32_t i = 0; i < PanelRowPlaces; ++i) {
+    const int32_t v = rows[tooltipRow][i];
+    if (v < 0 || v >= CardValueCount) continue;
+    PaintPieceSprite* picture = cardSprites[tooltipRow * CardValueCount + v];
+    if (picture != nullptr)
+      picture->Render(centreX, top + margin + half.y + step.y * static_cast<float>(shown), 0.0f, 1.0f, false);
+    ++shown;
   }
 }
 
@@ -607,7 +656,7 @@ void PlayerStatusPaintPiece::stepBonusDiscard(int32_t cardValue, float dt) {
     bonusDiscardStartY = bonusDiscardY = from.y;
   }
   bonusDiscardElapsed += dt * getGameSpeedFactor();
-  const LayoutPoint target = DropDeckPaintPiece::discardPilePlace(0, c);
+  const LayoutPoint target = DropDeckPaintPiece::discardPilePlace(GameMode::LocalClassic, c);
   if (bonusDiscardElapsed >= BonusDiscardSeconds) {
     drawPicture(picture, target.x, target.y);
     bonusDiscardRotation = 0;

@@ -45,6 +45,8 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   int32_t bonusDiscardColor = -1;
   float blinkStart = 0;
   int32_t hoverRow = -1;
+  bool tooltipVisible = false;  // the in-game screen asks for the tooltip of tooltipRow
+  int32_t tooltipRow = -1;      // colour row 0-5 whose cards the tooltip lists
   float bonusDiscardElapsed = 0;
   float bonusDiscardRotation = 0;
   float bonusDiscardX = 0;
@@ -114,6 +116,8 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   void slideIn(bool campaignMatch);
   void drawScore();
   void drawRows(bool campaignMatch, bool plain);
+  // Every card of the tooltip's row in a dark box beside the row.
+  void drawRowTooltip(bool campaignMatch);
   void drawDetail();
   void drawPicture(PaintPieceSprite* picture, float px, float py) const;
 

@@ -39,7 +39,7 @@ int32_t seatOfColour(const BoardView* view, int32_t colour) {
 
 bool isMoorvaleView(const BoardView* view) { return view != nullptr && view->isMoorvaleMode(); }
 
-int32_t gameModeOf(const BoardView* view) { return view != nullptr ? view->gameMode : 0; }
+GameMode gameModeOf(const BoardView* view) { return view != nullptr ? view->gameMode : GameMode::Tutorial; }
 
 // The board node of (path, step), or false when the pair lies outside the board's tables.
 bool boardPlace(int32_t path, int32_t step, bool campaign, bool moorvale, LayoutPoint& place) {
@@ -145,13 +145,14 @@ SpielfigurPaintPiece::Place SpielfigurPaintPiece::placeIn(Match* match) const {
 }
 
 LayoutPoint SpielfigurPaintPiece::targetOf(const Place& place, Match* match, BoardView* view) const {
-  const int32_t mode = gameModeOf(view);
+  const GameMode mode = gameModeOf(view);
   LayoutPoint target{x, y};
   if (place.path >= 0 && place.step >= 0) {
-    if (mode == 2 && view != nullptr) {
+    if (mode == GameMode::CampaignField && view != nullptr) {
       const StonePosition stone = view->pathStonePosition(place.path, place.step);
       target = LayoutPoint{static_cast<float>(stone.x), static_cast<float>(stone.y)};
-    } else if (!boardPlace(place.path, place.step, mode == 1, match->mode == MatchModeMoorvale, target)) {
+    } else if (!boardPlace(place.path, place.step, mode == GameMode::Solitaire,
+                           match->mode == MatchModeMoorvale, target)) {
       return LayoutPoint{x, y};
     }
     if (place.count > 1) {
@@ -162,7 +163,7 @@ LayoutPoint SpielfigurPaintPiece::targetOf(const Place& place, Match* match, Boa
     return target;
   }
   if (playerIndex < 0 || playerIndex >= PlayerColourCount) return target;
-  return startFieldPosition(playerIndex, isDouble, mode == 1 || mode == 2, isMoorvaleView(view));
+  return startFieldPosition(playerIndex, isDouble, isSolitaireLikeMode(mode), isMoorvaleView(view));
 }
 
 void SpielfigurPaintPiece::setup(Match* match, BoardView* view) {
@@ -203,8 +204,8 @@ void SpielfigurPaintPiece::setup(Match* match, BoardView* view) {
     const int32_t k = kind >= 0 && kind <= 2 ? kind : 0;
     setPosition(theLayout.figureKindPlaces[k].x, theLayout.figureKindPlaces[k].y);
   } else {
-    const LayoutPoint wait =
-        startFieldPosition(playerIndex, isDouble, view->gameMode == 2, isMoorvaleView(view));
+    const LayoutPoint wait = startFieldPosition(
+        playerIndex, isDouble, view->gameMode == GameMode::CampaignField, isMoorvaleView(view));
     setPosition(wait.x, wait.y);
   }
 }

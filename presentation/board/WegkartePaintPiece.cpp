@@ -100,14 +100,15 @@ void WegkartePaintPiece::setup(Match* m, BoardView* view) {
     if (isBigPoints && bonus->kind == xq::druvan::BonusPoints250 && view != nullptr)
       sprite = view->bigPointTileSprite;
   }
-  const int32_t mode = view != nullptr ? view->gameMode : 0;
+  const GameMode mode = view != nullptr ? view->gameMode : GameMode::Tutorial;
 
   if (isMoorvale(m)) {
     const xq::druvan::MoorvaleCell* cell = bonus->cell;
     if (cell == nullptr || cell->row < 0 || cell->row >= BoardPathRows || cell->column < 0 ||
         cell->column >= MoorvaleColumns)
       return;
-    const LayoutPoint place = pathStepPosition(cell->row, cell->column, mode == 2, true);
+    const LayoutPoint place =
+        pathStepPosition(cell->row, cell->column, mode == GameMode::CampaignField, true);
     setPosition(place.x, place.y);
     rotation = 0;
     active = bonus->kind != xq::druvan::BonusNone;
@@ -135,7 +136,7 @@ void WegkartePaintPiece::setup(Match* m, BoardView* view) {
     if (colour < 0 || colour >= 5 || n < 0 || n >= BoardPathSteps) return;
     path = colour;
     step = n;
-    const LayoutPoint place = pathStepPosition(colour, n, mode == 2, false);
+    const LayoutPoint place = pathStepPosition(colour, n, mode == GameMode::CampaignField, false);
     setPosition(place.x, place.y);
     rotation = theLayout.tileRotations[colour];
   }
@@ -178,10 +179,11 @@ bool WegkartePaintPiece::flightOf(const Bonus& bonus, BoardView* view, LayoutPoi
 
   const int32_t seat = bonus.taker != nullptr ? bonus.taker->index : -1;
   const LayoutPoint panel = theLayout.playerPanelPositions[panelSlotOf(view, seat)];
-  const int32_t mode = view != nullptr ? view->gameMode : 0;
+  const GameMode mode = view != nullptr ? view->gameMode : GameMode::Tutorial;
   if (kind == xq::druvan::BonusWishStone) {
-    const bool detailed = mode == 1 || (view != nullptr && view->hasTimeLimit);
-    target = plus(panel, detailed ? theLayout.campaignCounterOffset : panelCounterOffset(mode == 2));
+    const bool detailed = mode == GameMode::Solitaire || (view != nullptr && view->hasTimeLimit);
+    target = plus(panel, detailed ? theLayout.campaignCounterOffset
+                                  : panelCounterOffset(mode == GameMode::CampaignField));
   } else if (kind == xq::druvan::BonusCoin) {
     target = plus(panel, theLayout.playerPanelOffsets[5]);
   } else if (kind >= xq::druvan::BonusSymbol21 && kind <= xq::druvan::BonusSymbol25) {

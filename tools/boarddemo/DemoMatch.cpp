@@ -34,13 +34,13 @@ const ModeName ModeNames[] = {{"classic", DemoMode::Classic},
                               {"solitaire", DemoMode::Solitaire}};
 
 // The board picture under the elements, by game mode.
-const char* backgroundOf(int32_t gameMode) {
+const char* backgroundOf(GameMode gameMode) {
   switch (gameMode) {
-    case 1:
+    case GameMode::Solitaire:
       return "data/UI/gameback2.dds";
-    case 2:
+    case GameMode::CampaignField:
       return "data/UI/gameback4.dds";
-    case 4:
+    case GameMode::LocalMoorvale:
       return "data/UI/gameback3.dds";
     default:
       return "data/UI/gameback.dds";
@@ -65,16 +65,16 @@ bool parseMode(const std::string& name, DemoMode& mode) {
 DemoMatch::DemoMatch(const DemoOptions& options) : options_(options) {
   switch (options_.mode) {
     case DemoMode::Classic:
-      gameMode_ = 3;
+      gameMode_ = GameMode::LocalClassic;
       break;
     case DemoMode::Moorvale:
-      gameMode_ = 4;
+      gameMode_ = GameMode::LocalMoorvale;
       break;
     case DemoMode::Campaign:
-      gameMode_ = 2;
+      gameMode_ = GameMode::CampaignField;
       break;
     case DemoMode::Solitaire:
-      gameMode_ = 1;
+      gameMode_ = GameMode::Solitaire;
       break;
   }
   buildMatch();

@@ -40,7 +40,7 @@ class DemoMatch {
   bool introDone() const { return !introRunning_; }
   // The final ranking is shown: the match has ended and its last refresh has run.
   bool ended() const { return ended_; }
-  int32_t gameMode() const { return gameMode_; }
+  GameMode gameMode() const { return gameMode_; }
   DruvanMatch& match() { return *match_; }
   BoardView& view() { return *view_; }
   // A line about the ranking for the log.
@@ -56,7 +56,7 @@ class DemoMatch {
   void pickCurrentPlayer();
 
   DemoOptions options_;
-  int32_t gameMode_ = 3;
+  GameMode gameMode_ = GameMode::LocalClassic;
   PlayerSlot slots_[4];
   std::unique_ptr<DruvanMatch> match_;
   std::unique_ptr<BoardView> view_;

@@ -101,7 +101,7 @@ class HoverTest : public BoardViewTest {
 
 TEST_F(HoverTest, FiguresOnTheNearestNodeTurnTranslucent) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
   for (int i = 0; i < 20; ++i) place(figure(i), -1, -1, 0);
   SpielfigurPaintPiece* a = figure(0);
   SpielfigurPaintPiece* b = figure(1);
@@ -139,14 +139,14 @@ TEST_F(HoverTest, FiguresOnTheNearestNodeTurnTranslucent) {
 
 TEST_F(HoverTest, MoorvaleUsesItsGridAndTheCampaignHasNoHover) {
   auto moorvale = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  setupRecorded(moorvale.get(), 7);
+  setupRecorded(moorvale.get(), GameMode::LanHostMoorvale);
   place(figure(0), 2, 5, 0);
   const LayoutPoint cell = theLayout.moorvaleNodes[2][5];
   view_->updateHover(cell.x, cell.y);
   EXPECT_EQ(figure(0)->state, 4u);
 
   auto campaign = campaignField(0, 1);
-  setupRecorded(campaign.get(), 2);
+  setupRecorded(campaign.get(), GameMode::CampaignField);
   place(figure(0), 0, 0, 4);
   place(figure(1), 1, 1, 0);
   const LayoutPoint node = theLayout.boardNodes[1][1];
@@ -167,7 +167,7 @@ TEST_F(BoardViewTest, FinalRankingSharesRanksOnEqualScores) {
   ASSERT_GT(score0, score2);
   slots_[0].isHuman = false;
   slots_[1].isHuman = true;
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
 
   // What the elements' set-up would have done: seats 0-2 take part.
   for (BasePaintPiece* e : view_->elements) {
@@ -215,7 +215,7 @@ TEST_F(BoardViewTest, FinalRankingSharesRanksOnEqualScores) {
 
 TEST_F(BoardViewTest, FinalRankingWithoutAMatchRanksInSeatOrder) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  setupRecorded(match.get(), 4);
+  setupRecorded(match.get(), GameMode::LocalMoorvale);
   for (BasePaintPiece* e : view_->elements) {
     if (auto* panel = dynamic_cast<PlayerStatusPaintPiece*>(e)) {
       panel->active = true;
@@ -230,7 +230,7 @@ TEST_F(BoardViewTest, FinalRankingWithoutAMatchRanksInSeatOrder) {
 
 TEST_F(BoardViewTest, PulsesRestartWhileNothingGlows) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
   const float now = engine_.engine()->Timer_GetTime();
   BasePaintPiece* card = view_->findHandCard(1, 1);
   for (BasePaintPiece* e : view_->elements) e->pulseStart = now - 3;

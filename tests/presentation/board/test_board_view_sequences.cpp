@@ -47,18 +47,21 @@ TEST_F(BoardViewTest, IntroSetsUpGroupAfterGroup) {
   struct Case {
     const char* name;
     std::unique_ptr<Match> match;
-    int gameMode;
+    GameMode gameMode;
     std::set<std::string> firstGroup;
   };
   Case cases[] = {
-      {"classic", startedMatch(xq::druvan::MatchModeClassic, 2), 3, {"frame", "panel", "sign", "stone"}},
+      {"classic",
+       startedMatch(xq::druvan::MatchModeClassic, 2),
+       GameMode::LocalClassic,
+       {"frame", "panel", "sign", "stone"}},
       {"Moorvale",
        startedMatch(xq::druvan::MatchModeMoorvale, 2),
-       4,
+       GameMode::LocalMoorvale,
        {"frame", "marker", "panel", "sign", "stone"}},
       {"campaign",
        campaignField(1, 0),
-       2,
+       GameMode::CampaignField,
        {"board", "coins", "frame", "label", "panel", "points", "repeat", "sign", "stone", "table"}},
   };
   for (Case& c : cases) {
@@ -77,7 +80,7 @@ TEST_F(BoardViewTest, IntroSetsUpGroupAfterGroup) {
 
 TEST_F(BoardViewTest, IntroWaitsForAnimations) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
   setCallHook([](BasePaintPiece& e, const std::string& what) {
     if (what == "figure.setup") startOneSecondMove(e);
   });
@@ -94,7 +97,7 @@ TEST_F(BoardViewTest, IntroWaitsForAnimations) {
 
 TEST_F(BoardViewTest, MoorvaleIntroCompletesTheTilesAfterTheLastOne) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  setupRecorded(match.get(), 4);
+  setupRecorded(match.get(), GameMode::LocalMoorvale);
   EXPECT_EQ(countOfType(*view_, PaintPieceWegkarte), 25);
   view_->runIntroSequence(match.get());
   EXPECT_EQ(countOfType(*view_, PaintPieceWegkarte), 47);
@@ -134,11 +137,11 @@ TEST_F(BoardViewTest, IntroGivesEachTileThePictureOfItsBonus) {
   struct Case {
     const char* name;
     std::unique_ptr<Match> match;
-    int gameMode;
+    GameMode gameMode;
   };
-  Case cases[] = {{"classic", startedMatch(xq::druvan::MatchModeClassic, 2), 3},
-                  {"Moorvale", startedMatch(xq::druvan::MatchModeMoorvale, 2), 4},
-                  {"campaign", campaignField(2, 1), 2}};
+  Case cases[] = {{"classic", startedMatch(xq::druvan::MatchModeClassic, 2), GameMode::LocalClassic},
+                  {"Moorvale", startedMatch(xq::druvan::MatchModeMoorvale, 2), GameMode::LocalMoorvale},
+                  {"campaign", campaignField(2, 1), GameMode::CampaignField}};
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     setupRecorded(c.match.get(), c.gameMode);
@@ -154,14 +157,14 @@ TEST_F(BoardViewTest, IntroGivesEachTileThePictureOfItsBonus) {
           << "tile " << tile->tileIndex << " kind " << bonus->kind;
     }
     EXPECT_GT(kinds.size(), 2u);
-    if (c.gameMode == 4) {
+    if (c.gameMode == GameMode::LocalMoorvale) {
       for (int k = 21; k <= 25; ++k) EXPECT_EQ(kinds.count(k), 1u) << "symbol kind " << k;
     }
   }
 
   // A kind the bank has no picture for keeps the tile's picture; no bonus at all, too.
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
   match->bonusOrder[0]->kind = 40;
   match->bonusOrder[1] = nullptr;
   view_->findBonusTile(0)->sprite = view_->coinSprite;
@@ -173,7 +176,7 @@ TEST_F(BoardViewTest, IntroGivesEachTileThePictureOfItsBonus) {
 
 TEST_F(BoardViewTest, RefreshWalksItsPhases) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
   EXPECT_EQ(view_->refreshPhase, 0);
 
   view_->runRefreshSequence(match.get());
@@ -227,7 +230,7 @@ TEST_F(BoardViewTest, RefreshWalksItsPhases) {
 
 TEST_F(BoardViewTest, CallsOfOnePhaseFollowTheElementList) {
   auto match = campaignField(1, 2);
-  setupRecorded(match.get(), 2);
+  setupRecorded(match.get(), GameMode::CampaignField);
   view_->runRefreshSequence(match.get());
   view_->requestRefresh();
   view_->runRefreshSequence(match.get());
@@ -247,7 +250,7 @@ TEST_F(BoardViewTest, CallsOfOnePhaseFollowTheElementList) {
 
 TEST_F(BoardViewTest, RunningAnimationHoldsTheRefreshBack) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
   view_->runRefreshSequence(match.get());
   CardHandPaintPiece* leaving = view_->findHandCard(0, 3);
   setCallHook([leaving](BasePaintPiece& e, const std::string& what) {
@@ -268,7 +271,7 @@ TEST_F(BoardViewTest, RunningAnimationHoldsTheRefreshBack) {
 
 TEST_F(BoardViewTest, DeckRefreshRunsWhileAFigureStillMoves) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  setupRecorded(match.get(), 3);
+  setupRecorded(match.get(), GameMode::LocalClassic);
   SpielfigurPaintPiece* figure = view_->findFigure(-1, 2);
   ASSERT_NE(figure, nullptr);
   startOneSecondMove(*figure);
@@ -285,7 +288,7 @@ TEST_F(BoardViewTest, DeckRefreshRunsWhileAFigureStillMoves) {
 
 TEST_F(BoardViewTest, RefreshRequestClearsStatesOnlyWhenIdle) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  setupRecorded(match.get(), 4);
+  setupRecorded(match.get(), GameMode::LocalMoorvale);
   PlayerStatusPaintPiece* shown = view_->findPlayerStatus(-1);
   shown->playerIndex = 0;
   PlayerStatusPaintPiece* other = view_->findPlayerStatus(-1);

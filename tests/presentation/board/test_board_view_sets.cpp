@@ -38,14 +38,16 @@ TEST_F(BoardViewTest, ClassicAndMoorvaleSets) {
     const char* name;
     int mode;
     int seats;
-    int gameMode;
+    GameMode gameMode;
     size_t count;
     Runs runs;
   };
   const Case cases[] = {
-      {"classic, two seats: every colour gets figures", xq::druvan::MatchModeClassic, 2, 3, 143, classic},
-      {"classic, four seats", xq::druvan::MatchModeClassic, 4, 5, 143, classic},
-      {"Moorvale adds the node markers", xq::druvan::MatchModeMoorvale, 3, 4, 147, moorvale},
+      {"classic, two seats: every colour gets figures", xq::druvan::MatchModeClassic, 2,
+       GameMode::LocalClassic, 143, classic},
+      {"classic, four seats", xq::druvan::MatchModeClassic, 4, GameMode::LanHostClassic, 143, classic},
+      {"Moorvale adds the node markers", xq::druvan::MatchModeMoorvale, 3, GameMode::LocalMoorvale, 147,
+       moorvale},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,7 +71,7 @@ TEST_F(BoardViewTest, CampaignSets) {
     SCOPED_TRACE(testing::Message() << "way " << c.way << " field " << c.field);
     auto match = campaignField(c.way, c.field);
     const xq::druvan::CampaignLevel& level = *match->level();
-    view_->setup(slots_, 2, false, match.get());
+    view_->setup(slots_, GameMode::CampaignField, false, match.get());
     const bool bigTile = c.way == 3 && c.field == 1;
     const Runs runs = {{PaintPieceRowColor, 6},
                        {PaintPieceSpielerhand, 4},
@@ -131,7 +133,7 @@ TEST_F(BoardViewTest, CampaignSets) {
 
 TEST_F(BoardViewTest, PicturesOfSignsHandsAndPanels) {
   auto classic = startedMatch(xq::druvan::MatchModeClassic, 2);
-  view_->setup(slots_, 3, false, classic.get());
+  view_->setup(slots_, GameMode::LocalClassic, false, classic.get());
   for (int c = 0; c < 6; ++c) EXPECT_EQ(view_->findRowColor(c)->sprite, view_->signSprites[c]) << c;
   int colour = 0;
   for (const BasePaintPiece* e : view_->elements) {
@@ -143,7 +145,7 @@ TEST_F(BoardViewTest, PicturesOfSignsHandsAndPanels) {
   EXPECT_EQ(view_->findPathStart(3)->sprite, view_->figureSprites[0]) << "stones start on a placeholder";
 
   auto moorvale = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  view_->setup(slots_, 4, false, moorvale.get());
+  view_->setup(slots_, GameMode::LocalMoorvale, false, moorvale.get());
   for (int c = 0; c < 5; ++c) EXPECT_EQ(view_->findRowColor(c)->sprite, view_->moorvaleSignSprites[c]) << c;
   // The Moorvale board has no sixth sign: that marker takes the first stone glow.
   EXPECT_EQ(view_->findRowColor(5)->sprite, view_->stoneGlowSprites[0]);
@@ -151,11 +153,11 @@ TEST_F(BoardViewTest, PicturesOfSignsHandsAndPanels) {
 
 TEST_F(BoardViewTest, TutorialSetKeepsTheSeatsOfTheLastMatch) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  view_->setup(slots_, 5, true, match.get());
+  view_->setup(slots_, GameMode::LanHostClassic, true, match.get());
   view_->shownPlayer = 1;
   view_->setupTutorial();
   EXPECT_EQ(view_->playerSlots, slots_);
-  EXPECT_EQ(view_->gameMode, 0);
+  EXPECT_EQ(view_->gameMode, GameMode::Tutorial);
   EXPECT_EQ(view_->shownPlayer, 0);
   EXPECT_FALSE(view_->hasTimeLimit);
   EXPECT_FALSE(view_->smallHands);
@@ -171,7 +173,7 @@ TEST_F(BoardViewTest, TutorialSetKeepsTheSeatsOfTheLastMatch) {
 }
 
 TEST_F(BoardViewTest, BuildsNothingWithoutAMatch) {
-  view_->setup(nullptr, 3, false, nullptr);
+  view_->setup(nullptr, GameMode::LocalClassic, false, nullptr);
   EXPECT_TRUE(view_->elements.empty());
   EXPECT_FALSE(view_->showFinalRanking(nullptr));
   view_->runIntroSequence(nullptr);
@@ -197,13 +199,17 @@ TEST(BoardViewPictures, HandPicturesSwitchOnlyWhenTheSizeChanges) {
 
     auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
     struct Step {
-      int gameMode;
+      GameMode gameMode;
       bool small;
       size_t newLoads;
     };
-    const Step steps[] = {{3, false, 0}, {5, true, 8}, {8, true, 0}, {4, false, 8}, {7, true, 8}};
+    const Step steps[] = {{GameMode::LocalClassic, false, 0},
+                          {GameMode::LanHostClassic, true, 8},
+                          {GameMode::LanClientMoorvale, true, 0},
+                          {GameMode::LocalMoorvale, false, 8},
+                          {GameMode::LanHostMoorvale, true, 8}};
     for (const Step& s : steps) {
-      SCOPED_TRACE(s.gameMode);
+      SCOPED_TRACE(gameModeNumber(s.gameMode));
       const size_t before = boxes.size();
       view.setup(nullptr, s.gameMode, false, match.get());
       EXPECT_EQ(view.smallHands, s.small);
@@ -223,7 +229,7 @@ TEST(BoardViewPictures, HandPicturesSwitchOnlyWhenTheSizeChanges) {
 
 TEST_F(BoardViewTest, LookupsFindTheFirstMatchingElement) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  view_->setup(slots_, 7, false, match.get());
+  view_->setup(slots_, GameMode::LanHostMoorvale, false, match.get());
 
   EXPECT_EQ(view_->findHandCard(2, 5)->playerIndex, 2);
   EXPECT_EQ(view_->findHandCard(2, 5)->handSlot, 5);
@@ -297,7 +303,7 @@ TEST_F(BoardViewTest, LookupsFindTheFirstMatchingElement) {
 
 TEST_F(BoardViewTest, StonePositionOfASetUpCampaignStone) {
   auto match = campaignField(0, 0);
-  view_->setup(slots_, 2, false, match.get());
+  view_->setup(slots_, GameMode::CampaignField, false, match.get());
   const int last = match->pathLength() - 1;
   WegsteinPaintPiece* stones[2] = {view_->findPathStart(2), nullptr};
   for (BasePaintPiece* e : view_->elements) {
@@ -311,19 +317,38 @@ TEST_F(BoardViewTest, StonePositionOfASetUpCampaignStone) {
   EXPECT_EQ(view_->pathStonePosition(2, last).y, 487 - 40 * last) << "the last stone stands 20 pixels higher";
 }
 
+// The mode groups the elements and the screens ask about, and the numbers the modes are
+// stored and logged as.
 TEST_F(BoardViewTest, ModeQueries) {
   struct Case {
-    int gameMode;
+    GameMode gameMode;
+    int32_t number;
     bool lan;
+    bool host;
+    bool client;
     bool moorvale;
+    bool solitaireLike;
   };
-  const Case cases[] = {{0, false, false}, {1, false, false}, {2, false, false},
-                        {3, false, false}, {4, false, true},  {5, true, false},
-                        {6, true, false},  {7, true, true},   {8, true, true}};
+  const Case cases[] = {
+      {GameMode::Tutorial, 0, false, false, false, false, false},
+      {GameMode::Solitaire, 1, false, false, false, false, true},
+      {GameMode::CampaignField, 2, false, false, false, false, true},
+      {GameMode::LocalClassic, 3, false, false, false, false, false},
+      {GameMode::LocalMoorvale, 4, false, false, false, true, false},
+      {GameMode::LanHostClassic, 5, true, true, false, false, false},
+      {GameMode::LanClientClassic, 6, true, false, true, false, false},
+      {GameMode::LanHostMoorvale, 7, true, true, false, true, false},
+      {GameMode::LanClientMoorvale, 8, true, false, true, true, false},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(gameModeNumber(c.gameMode), c.number);
+    EXPECT_EQ(isLanHostMode(c.gameMode), c.host);
+    EXPECT_EQ(isLanClientMode(c.gameMode), c.client);
+    EXPECT_EQ(isSolitaireLikeMode(c.gameMode), c.solitaireLike);
     view_->gameMode = c.gameMode;
-    EXPECT_EQ(view_->isLanMode(), c.lan) << c.gameMode;
-    EXPECT_EQ(view_->isMoorvaleMode(), c.moorvale) << c.gameMode;
+    EXPECT_EQ(view_->isLanMode(), c.lan);
+    EXPECT_EQ(view_->isMoorvaleMode(), c.moorvale);
   }
 }
 

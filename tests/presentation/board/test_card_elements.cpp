@@ -36,7 +36,7 @@ void trimDrawPile(Match& m, int cards) {
 TEST_F(CardTest, DrawPileShowsItsHeightPictureAndCountsOnlyDrawableCards) {
   struct Case {
     const char* name;
-    int32_t gameMode;
+    GameMode gameMode;
     int cards;
     int keptOut;
     int shown;
@@ -45,16 +45,23 @@ TEST_F(CardTest, DrawPileShowsItsHeightPictureAndCountsOnlyDrawableCards) {
     LayoutPoint label;
   };
   const Case cases[] = {
-      {"9 cards: first picture", 3, 9, 0, 9, 0, {156, 496}, {145, 438}},
-      {"10 cards: second picture", 3, 10, 0, 10, 1, {156, 496}, {145, 438}},
-      {"39 cards: fourth picture", 3, 39, 0, 39, 3, {156, 496}, {145, 438}},
-      {"40 cards: fifth picture", 3, 40, 0, 40, 4, {156, 496}, {145, 438}},
-      {"75 cards: still the fifth", 3, 75, 0, 75, 4, {156, 496}, {145, 438}},
-      {"35 cards with 30 kept out show 5", 3, 35, 30, 5, 0, {156, 496}, {145, 438}},
-      {"more kept out than cards show 0 and no pile", 3, 20, 30, 0, -1, {156, 496}, {145, 438}},
-      {"empty pile: the label 0 alone", 3, 0, 0, 0, -1, {156, 496}, {145, 438}},
-      {"solitaire places", 1, 12, 0, 12, 1, {136, 496}, {125, 438}},
-      {"campaign places", 2, 25, 0, 25, 2, {76, 619}, {66, 560}},
+      {"9 cards: first picture", GameMode::LocalClassic, 9, 0, 9, 0, {156, 496}, {145, 438}},
+      {"10 cards: second picture", GameMode::LocalClassic, 10, 0, 10, 1, {156, 496}, {145, 438}},
+      {"39 cards: fourth picture", GameMode::LocalClassic, 39, 0, 39, 3, {156, 496}, {145, 438}},
+      {"40 cards: fifth picture", GameMode::LocalClassic, 40, 0, 40, 4, {156, 496}, {145, 438}},
+      {"75 cards: still the fifth", GameMode::LocalClassic, 75, 0, 75, 4, {156, 496}, {145, 438}},
+      {"35 cards with 30 kept out show 5", GameMode::LocalClassic, 35, 30, 5, 0, {156, 496}, {145, 438}},
+      {"more kept out than cards show 0 and no pile",
+       GameMode::LocalClassic,
+       20,
+       30,
+       0,
+       -1,
+       {156, 496},
+       {145, 438}},
+      {"empty pile: the label 0 alone", GameMode::LocalClassic, 0, 0, 0, -1, {156, 496}, {145, 438}},
+      {"solitaire places", GameMode::Solitaire, 12, 0, 12, 1, {136, 496}, {125, 438}},
+      {"campaign places", GameMode::CampaignField, 25, 0, 25, 2, {76, 619}, {66, 560}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +106,7 @@ TEST_F(CardTest, DrawPileRereadsOnlyAChangeAndKeepsItsPlace) {
   m->drawPile.keptOut = 0;
   TracedSet<5> heights(100);
   BoardView view;
-  view.gameMode = 3;
+  view.gameMode = GameMode::LocalClassic;
   CardDeckPaintPiece deck(heights.pointers);
   deck.reset();
   deck.setup(m.get(), &view);
@@ -123,7 +130,7 @@ TEST_F(CardTest, DrawPileRereadsOnlyAChangeAndKeepsItsPlace) {
 // start; the pile shows each card as it lands.
 TEST_F(CardTest, RemovedCardsFlyOneAfterAnotherOntoTheFirstDiscardPile) {
   auto m = newMatch(xq::druvan::MatchModeSolitaire, 1);
-  BoardView& view = boardFor(m.get(), 1);
+  BoardView& view = boardFor(m.get(), GameMode::Solitaire);
   Card* removed[3];
   for (Card*& card : removed) {
     card = m->drawPile.at(0);
@@ -174,13 +181,14 @@ TEST_F(CardTest, RemovedCardFlightNeedsASolitaireOrCampaignViewAndEnoughCards) {
   struct Case {
     const char* name;
     int matchMode;
-    int32_t gameMode;
+    GameMode gameMode;
     int onPile;
     int removed;
   };
   const Case cases[] = {
-      {"classic view: nothing flies", xq::druvan::MatchModeClassic, 3, 3, 3},
-      {"the pile holds fewer cards than were removed", xq::druvan::MatchModeSolitaire, 1, 1, 2},
+      {"classic view: nothing flies", xq::druvan::MatchModeClassic, GameMode::LocalClassic, 3, 3},
+      {"the pile holds fewer cards than were removed", xq::druvan::MatchModeSolitaire, GameMode::Solitaire, 1,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,7 +209,7 @@ TEST_F(CardTest, RemovedCardFlightNeedsASolitaireOrCampaignViewAndEnoughCards) {
 
 TEST_F(CardTest, CampaignDiscardPileWaitsForThePendingFlight) {
   auto m = newCampaignField(0, 0);
-  BoardView& view = boardFor(m.get(), 2);
+  BoardView& view = boardFor(m.get(), GameMode::CampaignField);
   DropDeckPaintPiece* pile = view.findDiscardPile(3);
   ASSERT_NE(pile, nullptr);
   EXPECT_FLOAT_EQ(pile->x, 65);
@@ -221,7 +229,7 @@ TEST_F(CardTest, CampaignDiscardPileWaitsForThePendingFlight) {
 
 TEST_F(CardTest, DiscardPileOfAnotherSeatGlowsForASecond) {
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-  BoardView& view = boardFor(m.get(), 3);
+  BoardView& view = boardFor(m.get(), GameMode::LocalClassic);
   for (bool shownIsHuman : {true, false}) {
     SCOPED_TRACE(shownIsHuman ? "shown seat a local human" : "shown seat a computer");
     view.shownPlayer = shownIsHuman ? 0 : 1;
@@ -248,8 +256,8 @@ TEST_F(CardTest, DiscardPileOfAnotherSeatGlowsForASecond) {
 // The human's cards appear one after another, 0.05 s apart, each glowing 0.1 s; one
 // card_fast starts the deal; the other seats' cards stay hidden.
 TEST_F(CardTest, DealShowsTheHumanHandOneCardAfterAnother) {
-  for (int32_t gameMode : {3, 5}) {
-    SCOPED_TRACE("game mode " + std::to_string(gameMode));
+  for (GameMode gameMode : {GameMode::LocalClassic, GameMode::LanHostClassic}) {
+    SCOPED_TRACE("game mode " + std::to_string(gameModeNumber(gameMode)));
     auto m = newMatch(xq::druvan::MatchModeClassic, 2);
     view_ = std::make_unique<BoardView>();
     view_->setup(slots_, gameMode, false, m.get());
@@ -259,7 +267,7 @@ TEST_F(CardTest, DealShowsTheHumanHandOneCardAfterAnother) {
       if (view_->introPhase < IntroPhaseDone) view_->update(0.05f);
     }
     EXPECT_EQ(countOf(boardtest::sounds(), SFX_CARD_FAST), 1);
-    const float handY = 556 + (gameMode == 5 ? 38.0f : 100.0f);
+    const float handY = 556 + (gameMode == GameMode::LanHostClassic ? 38.0f : 100.0f);
     const float slotX[8] = {45, 79, 113, 147, 180, 214, 248, 282};
     for (int s = 0; s < 8; ++s) {
       CardHandPaintPiece* mine = view_->findHandCard(0, s);
@@ -298,15 +306,15 @@ TEST_F(CardTest, DealShowsTheHumanHandOneCardAfterAnother) {
 TEST_F(CardTest, LeavingCardsFlyToTheirRowOrPile) {
   struct Case {
     const char* name;
-    int32_t gameMode;
+    GameMode gameMode;
     int seat;
     bool remoteHuman;
     bool discard;
   };
   const Case cases[] = {
-      {"remote seat lays on its row", 5, 1, true, false},
-      {"computer seat discards", 3, 1, false, true},
-      {"local human lays on its row", 3, 0, false, false},
+      {"remote seat lays on its row", GameMode::LanHostClassic, 1, true, false},
+      {"computer seat discards", GameMode::LocalClassic, 1, false, true},
+      {"local human lays on its row", GameMode::LocalClassic, 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,7 +384,7 @@ TEST_F(CardTest, CardsDrawnByAnotherSeatLeaveAtTheRightEdge) {
   for (bool fromDeck : {true, false}) {
     SCOPED_TRACE(fromDeck ? "from the draw pile" : "from a discard pile");
     auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-    BoardView& view = boardFor(m.get(), 3);
+    BoardView& view = boardFor(m.get(), GameMode::LocalClassic);
     Player* seat = m->players[1];
     // The seat lays a card, the board shows it; then it draws its eighth card.
     moveTo(*m, seat->hand.at(0), seat->rows[seat->hand.at(0)->colour], LocationRow, 1);
@@ -417,7 +425,7 @@ TEST_F(CardTest, CardsDrawnByAnotherSeatLeaveAtTheRightEdge) {
 
 TEST_F(CardTest, LocalHumanCardsSlideUpAndDrawIntoTheirSlot) {
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-  BoardView& view = boardFor(m.get(), 3);
+  BoardView& view = boardFor(m.get(), GameMode::LocalClassic);
   Player* seat = m->players[0];
   seat->phase = xq::druvan::PhaseIdle;  // the shown seat's cards arrive once its turn is over
   moveTo(*m, seat->hand.at(0), seat->rows[seat->hand.at(0)->colour], LocationRow, 0);
@@ -459,7 +467,7 @@ TEST_F(CardTest, OnlyTheShownLocalHumanHandIsVisible) {
   slots_[1].isHuman = true;
   slots_[1].isLocal = true;
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-  BoardView& view = boardFor(m.get(), 3);
+  BoardView& view = boardFor(m.get(), GameMode::LocalClassic);
   for (int shown : {1, 0}) {
     SCOPED_TRACE("shown seat " + std::to_string(shown));
     view.shownPlayer = shown;
@@ -484,7 +492,7 @@ TEST_F(CardTest, CampaignSlotsBeyondTheHandSizeNeverChange) {
   }
   ASSERT_NE(m, nullptr) << "some field has a hand of fewer than 8 cards";
   const int handSize = m->level()->handSize;
-  BoardView& view = boardFor(m.get(), 2);
+  BoardView& view = boardFor(m.get(), GameMode::CampaignField);
   Player* seat = m->players[0];
   // Cards beyond the hand size (from anywhere but the hand; the hand holds only the
   // level's hand size, so it is widened for the test).

@@ -157,7 +157,7 @@ class CardTest : public ::testing::Test {
 
   // A board view set up for the match with the real elements, its intro run through
   // (every animation of the intro played to its end).
-  BoardView& boardFor(Match* m, int32_t gameMode, bool timeLimit = false) {
+  BoardView& boardFor(Match* m, GameMode gameMode, bool timeLimit = false) {
     view_ = std::make_unique<BoardView>();
     view_->setup(slots_, gameMode, timeLimit, m);
     for (int guard = 0; guard < 10000 && (view_->introPhase < IntroPhaseDone || view_->isAnimating());

@@ -30,7 +30,7 @@ constexpr float TwoPi = 6.2831855f;
 class PathElementsTest : public BoardViewTest {
  protected:
   // Runs the intro until the phase that sets up the tiles has run.
-  void introThroughTiles(Match* match, int32_t gameMode) {
+  void introThroughTiles(Match* match, GameMode gameMode) {
     view_->setup(slots_, gameMode, false, match);
     for (int i = 0; i < 2000 && view_->introPhase <= 3; ++i) {
       view_->runIntroSequence(match);
@@ -54,7 +54,7 @@ class PathElementsTest : public BoardViewTest {
 
 TEST_F(PathElementsTest, ClassicTilesAppearStepByStepAndOnlyTheFirstPathSounds) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  introThroughTiles(match.get(), 3);
+  introThroughTiles(match.get(), GameMode::LocalClassic);
   int shown = 0;
   for (const WegkartePaintPiece* t : tiles()) {
     const Bonus* bonus = match->bonusAt(t->tileIndex);
@@ -91,7 +91,7 @@ TEST_F(PathElementsTest, ClassicTilesAppearStepByStepAndOnlyTheFirstPathSounds) 
 
 TEST_F(PathElementsTest, ACollectedClassicTileTurnsOnceOnItsWayToTheCollectorsPanel) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  introThroughTiles(match.get(), 3);
+  introThroughTiles(match.get(), GameMode::LocalClassic);
   finishAnimations();
   const PlayerStatusPaintPiece* panel = view_->findPlayerStatus(1);
   const int slot = panel != nullptr ? panel->panelSlot : 0;
@@ -137,7 +137,7 @@ TEST_F(PathElementsTest, ACollectedClassicTileTurnsOnceOnItsWayToTheCollectorsPa
 
 TEST_F(PathElementsTest, CampaignTilesFlyToTheirCountersWithTheSoundOfTheirKind) {
   auto match = campaignField(1, 0);
-  introThroughTiles(match.get(), 2);
+  introThroughTiles(match.get(), GameMode::CampaignField);
   finishAnimations();
   const WunschsteinTabellePaintPiece* table = view_->findWishStoneTable();
   const CardDeckPaintPiece* deck = view_->findCardDeck();
@@ -184,7 +184,7 @@ TEST_F(PathElementsTest, CampaignTilesFlyToTheirCountersWithTheSoundOfTheirKind)
 
 TEST_F(PathElementsTest, MoorvaleSymbolStacksCountTheirFreeTiles) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  introThroughTiles(match.get(), 4);
+  introThroughTiles(match.get(), GameMode::LocalMoorvale);
   ASSERT_EQ(tiles().size(), 47u);
   WegkartePaintPiece* symbol = nullptr;
   for (WegkartePaintPiece* t : tiles()) {
@@ -218,7 +218,7 @@ TEST_F(PathElementsTest, MoorvaleSymbolStacksCountTheirFreeTiles) {
 TEST_F(PathElementsTest, CampaignStonesAndPointLabelsStandOnTheirGrid) {
   auto match = campaignField(1, 0);
   const size_t boxesBefore = engine_.engine()->System_GetErrorBoxes().size();
-  introThroughTiles(match.get(), 2);
+  introThroughTiles(match.get(), GameMode::CampaignField);
   EXPECT_EQ(engine_.engine()->System_GetErrorBoxes().size(), boxesBefore) << "every stone picture exists";
   const int last = match->level()->pathLength - 1;
   struct Case {
@@ -263,7 +263,7 @@ TEST_F(PathElementsTest, CampaignStonesAndPointLabelsStandOnTheirGrid) {
   }
 
   auto classic = startedMatch(xq::druvan::MatchModeClassic, 2);
-  introThroughTiles(classic.get(), 3);
+  introThroughTiles(classic.get(), GameMode::LocalClassic);
   const StonePosition none = view_->pathStonePosition(1, 1);
   EXPECT_EQ(none.x, 0) << "outside the campaign the stones have no place";
   EXPECT_EQ(none.y, 0);

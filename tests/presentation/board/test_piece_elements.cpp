@@ -29,7 +29,7 @@ namespace {
 class PieceElementsTest : public BoardViewTest {
  protected:
   // Sets the view up for the match and runs its intro to the end.
-  void showMatch(Match* match, int32_t gameMode) {
+  void showMatch(Match* match, GameMode gameMode) {
     match_ = match;
     view_->setup(slots_, gameMode, false, match);
     for (int i = 0; i < 2000 && view_->introPhase < IntroPhaseDone; ++i) {
@@ -59,7 +59,7 @@ class PieceElementsTest : public BoardViewTest {
 
 TEST_F(PieceElementsTest, FiguresGroupOnAClassicStepAndSlideWhenTheGroupChanges) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  showMatch(match.get(), 3);
+  showMatch(match.get(), GameMode::LocalClassic);
   const LayoutPoint node = theLayout.boardNodes[2][3];
 
   match->placePieceOnPath(piece(0, 0), 2, 3);
@@ -108,7 +108,7 @@ TEST_F(PieceElementsTest, FiguresGroupOnAClassicStepAndSlideWhenTheGroupChanges)
 
 TEST_F(PieceElementsTest, AMoveSoundsAtItsStartAndEndsWithTheSoundOfItsPlace) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  showMatch(match.get(), 3);
+  showMatch(match.get(), GameMode::LocalClassic);
   // Path 1 gets a clover and a point tile where the figure lands, a tile on the last step.
   xq::druvan::Bonus* laid[xq::druvan::MaxPathSteps];
   for (int s = 0; s < xq::druvan::MaxPathSteps; ++s) {
@@ -150,7 +150,7 @@ TEST_F(PieceElementsTest, AMoveSoundsAtItsStartAndEndsWithTheSoundOfItsPlace) {
 
 TEST_F(PieceElementsTest, OnlyAPieceEnteringTheMoorvaleBoardMovesEasedAndTheStartCellCountsThoseLeft) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  showMatch(match.get(), 4);
+  showMatch(match.get(), GameMode::LocalMoorvale);
   Piece* p = piece(0, 0);
   ASSERT_NE(p->cell, nullptr);
   ASSERT_EQ(p->cell->row, -1) << "pieces wait on the start cell";
@@ -174,7 +174,7 @@ TEST_F(PieceElementsTest, OnlyAPieceEnteringTheMoorvaleBoardMovesEasedAndTheStar
 
 TEST_F(PieceElementsTest, TheLowestWaitingFigureOfAKindCarriesTheCount) {
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
-  showMatch(match.get(), 3);
+  showMatch(match.get(), GameMode::LocalClassic);
   // Pieces 0-3 are normal, piece 4 the double one.
   EXPECT_EQ(figure(0, 0)->waitingCount, 4);
   for (int i : {1, 2, 3}) EXPECT_EQ(figure(0, i)->waitingCount, -1) << i;
@@ -223,7 +223,7 @@ TEST_F(PieceElementsTest, CampaignCountsPendingPiecesAndShowsOnlyTheShownPlayers
   record.doublePieces = 1;
   match->applyCampaignStart(record);
   match->doublePiecesPending = 2;
-  showMatch(match.get(), 2);
+  showMatch(match.get(), GameMode::CampaignField);
   SpielfigurPaintPiece* twice = nullptr;
   for (BasePaintPiece* e : view_->elements) {
     auto* f = elementAs<SpielfigurPaintPiece>(e, PaintPieceSpielfigur);
@@ -245,7 +245,7 @@ TEST_F(PieceElementsTest, TheFirstLocalHumansHandFrameSlidesInAndFollowsTheShown
   auto match = startedMatch(xq::druvan::MatchModeClassic, 2);
   slots_[1].isHuman = true;
   slots_[1].isLocal = true;
-  view_->setup(slots_, 3, false, match.get());
+  view_->setup(slots_, GameMode::LocalClassic, false, match.get());
   view_->introPhase = 1;
   view_->runIntroSequence(match.get());  // phase 1 sets up the frames, then the slide runs
   SpielerhandPaintPiece* frames[4] = {};
@@ -273,7 +273,7 @@ TEST_F(PieceElementsTest, TheFirstLocalHumansHandFrameSlidesInAndFollowsTheShown
 
 TEST_F(PieceElementsTest, NodeMarkersTakeTheGlowOfTheirColourAndSignsTheirBoardsPlaces) {
   auto match = startedMatch(xq::druvan::MatchModeMoorvale, 2);
-  showMatch(match.get(), 4);
+  showMatch(match.get(), GameMode::LocalMoorvale);
   NodeSelectionPaintPiece* marker = nullptr;
   for (BasePaintPiece* e : view_->elements)
     if ((marker = elementAs<NodeSelectionPaintPiece>(e, PaintPieceNodeSelection)) != nullptr) break;
@@ -295,12 +295,16 @@ TEST_F(PieceElementsTest, NodeMarkersTakeTheGlowOfTheirColourAndSignsTheirBoards
 
   struct Sign {
     int mode;
-    int gameMode;
+    GameMode gameMode;
     LayoutPoint places[6];
   };
   const Sign signs[] = {
-      {xq::druvan::MatchModeClassic, 3, {{70, 109}, {214, 50}, {378, 35}, {535, 55}, {670, 120}, {0, 0}}},
-      {xq::druvan::MatchModeMoorvale, 4, {{270, 45}, {628, 75}, {148, 60}, {394, 38}, {505, 51}, {0, 0}}},
+      {xq::druvan::MatchModeClassic,
+       GameMode::LocalClassic,
+       {{70, 109}, {214, 50}, {378, 35}, {535, 55}, {670, 120}, {0, 0}}},
+      {xq::druvan::MatchModeMoorvale,
+       GameMode::LocalMoorvale,
+       {{270, 45}, {628, 75}, {148, 60}, {394, 38}, {505, 51}, {0, 0}}},
   };
   for (const Sign& s : signs) {
     auto m = startedMatch(s.mode, 2);
@@ -366,7 +370,7 @@ TEST_F(PieceElementsTest, ACampaignPlayersWaitingFiguresStandByKindBesideTheHand
   record.doublePieces = 1;
   record.symbolPieces = 1;
   match->applyCampaignStart(record);
-  showMatch(match.get(), 2);
+  showMatch(match.get(), GameMode::CampaignField);
   for (int c = 0; c < 3; ++c)
     EXPECT_FALSE(view_->findWaitingFigure(0, c)) << "hidden until the first refresh";
   view_->runRefreshSequence(match.get());  // phase 1 shows the shown player's waiting figures

@@ -34,7 +34,7 @@ class PanelTest : public CardTest {
  protected:
   // A panel of the colour over traced pictures, set up for the match in a view of the
   // game mode, standing still at the place (x, y).
-  PlayerStatusPaintPiece& panelFor(Match* m, int32_t colour, int32_t gameMode, bool timeLimit = false,
+  PlayerStatusPaintPiece& panelFor(Match* m, int32_t colour, GameMode gameMode, bool timeLimit = false,
                                    LayoutPoint at = {384, 556}) {
     view_ = std::make_unique<BoardView>();
     view_->playerSlots = slots_;
@@ -147,7 +147,10 @@ TEST_F(PanelTest, PanelsTakeTheirSlotsAndSlideIn) {
     auto m = c.matchMode == xq::druvan::MatchModeCampaign ? newCampaignField(0, 0)
                                                           : newMatch(c.matchMode, c.seats);
     view_ = std::make_unique<BoardView>();
-    view_->setup(slots_, c.matchMode == xq::druvan::MatchModeCampaign ? 2 : 3, false, m.get());
+    view_->setup(
+        slots_,
+        c.matchMode == xq::druvan::MatchModeCampaign ? GameMode::CampaignField : GameMode::LocalClassic,
+        false, m.get());
     view_->runIntroSequence(m.get());  // up to the panels' slide-in
     for (const Panel& p : c.panels) {
       PlayerStatusPaintPiece* panel = view_->findPlayerStatus(p.seat);
@@ -182,7 +185,7 @@ TEST_F(PanelTest, PanelsFollowTheShownLocalHuman) {
     SCOPED_TRACE(twoHumans ? "two local humans" : "a human and a computer");
     slots_[1].isHuman = slots_[1].isLocal = twoHumans;
     auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-    BoardView& view = boardFor(m.get(), 3);
+    BoardView& view = boardFor(m.get(), GameMode::LocalClassic);
     PlayerStatusPaintPiece* first = view.findPlayerStatus(0);
     PlayerStatusPaintPiece* second = view.findPlayerStatus(1);
     EXPECT_EQ(first->state, 0x11u);
@@ -215,7 +218,7 @@ TEST_F(PanelTest, PanelsFollowTheShownLocalHuman) {
 // shows all 11 in two columns (8 and 3).
 TEST_F(PanelTest, RowOfElevenShowsItsMarkerTheLastEightAndTheDetail) {
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, 3);
+  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalClassic);
   layRow(*m, 0, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   layRow(*m, 0, 4, {5, 6});
   panel.sync(m.get(), view_.get());
@@ -257,7 +260,7 @@ TEST_F(PanelTest, RowOfElevenShowsItsMarkerTheLastEightAndTheDetail) {
 // A row longer than the panel's 22 places is read up to them and no further.
 TEST_F(PanelTest, OverlongRowIsCappedAtTheLastPlace) {
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, 3);
+  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalClassic);
   Player* seat = m->players[0];
   for (int i = 0; i < 26; ++i) {
     Card* card = &m->cards[i / 11 % 2][i / 22 + 1][i % 11];
@@ -280,7 +283,7 @@ TEST_F(PanelTest, OverlongRowIsCappedAtTheLastPlace) {
 TEST_F(PanelTest, TimeLeftAndTheTimeOverAndConnectionLostPictures) {
   struct Case {
     const char* name;
-    int32_t gameMode;
+    GameMode gameMode;
     bool timeLimit;
     float timeLeft;
     bool joined;
@@ -289,15 +292,16 @@ TEST_F(PanelTest, TimeLeftAndTheTimeOverAndConnectionLostPictures) {
     int overlay;       // 1 time over, 2 connection lost, 0 none
   };
   const Case cases[] = {
-      {"125.9 s left", 3, true, 125.9f, true, true, "02:05", 0},
-      {"under a second", 3, true, 0.9f, true, true, "00:00", 0},
-      {"a used-up budget shows 00:00", 3, true, -4.5f, true, true, "00:00", 0},
-      {"an hour", 3, true, 3600.0f, true, true, "60:00", 0},
-      {"no time limit", 3, false, 125.9f, true, true, nullptr, 0},
-      {"out of time", 3, true, 0.0f, false, true, nullptr, 1},
-      {"LAN: out of time while connected", 5, true, 0.0f, false, true, nullptr, 1},
-      {"LAN: connection lost in a timed game", 6, true, 30.0f, false, false, nullptr, 2},
-      {"LAN: connection lost", 5, false, 30.0f, true, false, nullptr, 2},
+      {"125.9 s left", GameMode::LocalClassic, true, 125.9f, true, true, "02:05", 0},
+      {"under a second", GameMode::LocalClassic, true, 0.9f, true, true, "00:00", 0},
+      {"a used-up budget shows 00:00", GameMode::LocalClassic, true, -4.5f, true, true, "00:00", 0},
+      {"an hour", GameMode::LocalClassic, true, 3600.0f, true, true, "60:00", 0},
+      {"no time limit", GameMode::LocalClassic, false, 125.9f, true, true, nullptr, 0},
+      {"out of time", GameMode::LocalClassic, true, 0.0f, false, true, nullptr, 1},
+      {"LAN: out of time while connected", GameMode::LanHostClassic, true, 0.0f, false, true, nullptr, 1},
+      {"LAN: connection lost in a timed game", GameMode::LanClientClassic, true, 30.0f, false, false, nullptr,
+       2},
+      {"LAN: connection lost", GameMode::LanHostClassic, false, 30.0f, true, false, nullptr, 2},
   };
   TracedPicture timeOver(300);
   TracedPicture connectionLost(301);
@@ -342,7 +346,7 @@ TEST_F(PanelTest, StrengthOrRankLine) {
   struct Case {
     const char* name;
     const char* table;
-    int32_t gameMode;
+    GameMode gameMode;
     bool human;
     int32_t difficulty;
     bool rankShown;
@@ -350,19 +354,22 @@ TEST_F(PanelTest, StrengthOrRankLine) {
   };
   const char* strengths = "AIDifficultyEasy=Easy\nAIDifficultyNormal=Normal\nAIDifficultyHard=Hard\n";
   const Case cases[] = {
-      {"computer of difficulty 2", strengths, 3, false, 2, false, "(Hard)"},
-      {"difficulty without a text", strengths, 3, false, 3, false, nullptr},
-      {"difficulty out of range", strengths, 3, false, 7, false, nullptr},
-      {"human seat", strengths, 3, true, 2, false, nullptr},
-      {"rank through its format", "Ranking=Rang %d\n", 3, true, 0, true, "Rang 3"},
-      {"rank format with a width", "Ranking=%2d.\n", 3, true, 0, true, " 3."},
-      {"rank format with a per cent sign", "Ranking=%d%%\n", 3, true, 0, true, "3%"},
-      {"rank format with a text conversion: the rank plainly", "Ranking=Rang %s\n", 3, true, 0, true, "3"},
-      {"rank format with two numbers: the rank plainly", "Ranking=%d von %d\n", 3, true, 0, true, "3"},
-      {"rank text without a conversion: the rank plainly", "Ranking=Rang\n", 3, true, 0, true, "3"},
-      {"no rank text: no line", strengths, 3, true, 0, true, nullptr},
-      {"no rank in the solitaire view", "Ranking=Rang %d\nAIDifficultyHard=Hard\n", 1, false, 2, true,
-       "(Hard)"},
+      {"computer of difficulty 2", strengths, GameMode::LocalClassic, false, 2, false, "(Hard)"},
+      {"difficulty without a text", strengths, GameMode::LocalClassic, false, 3, false, nullptr},
+      {"difficulty out of range", strengths, GameMode::LocalClassic, false, 7, false, nullptr},
+      {"human seat", strengths, GameMode::LocalClassic, true, 2, false, nullptr},
+      {"rank through its format", "Ranking=Rang %d\n", GameMode::LocalClassic, true, 0, true, "Rang 3"},
+      {"rank format with a width", "Ranking=%2d.\n", GameMode::LocalClassic, true, 0, true, " 3."},
+      {"rank format with a per cent sign", "Ranking=%d%%\n", GameMode::LocalClassic, true, 0, true, "3%"},
+      {"rank format with a text conversion: the rank plainly", "Ranking=Rang %s\n", GameMode::LocalClassic,
+       true, 0, true, "3"},
+      {"rank format with two numbers: the rank plainly", "Ranking=%d von %d\n", GameMode::LocalClassic, true,
+       0, true, "3"},
+      {"rank text without a conversion: the rank plainly", "Ranking=Rang\n", GameMode::LocalClassic, true, 0,
+       true, "3"},
+      {"no rank text: no line", strengths, GameMode::LocalClassic, true, 0, true, nullptr},
+      {"no rank in the solitaire view", "Ranking=Rang %d\nAIDifficultyHard=Hard\n", GameMode::Solitaire,
+       false, 2, true, "(Hard)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -396,7 +403,7 @@ TEST_F(PanelTest, StrengthOrRankLine) {
 // anything changed. A score change makes the panel and its score glow for 0.6 s.
 TEST_F(PanelTest, CountersCommitWithOneSoundAndScoreChangesGlow) {
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
-  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, 3);
+  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalClassic);
   Player* seat = m->players[0];
   panel.sync(m.get(), view_.get());
   panel.commitCounters();
@@ -464,7 +471,7 @@ TEST_F(PanelTest, CompletedSymbolSetIsAnnouncedOncePerColour) {
   notices = 0;
   auto m = newMatch(xq::druvan::MatchModeMoorvale, 2);
   Player* human = m->players[0];
-  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, 4);
+  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalMoorvale);
   struct Step {
     int colour;
     int symbols;
@@ -479,7 +486,7 @@ TEST_F(PanelTest, CompletedSymbolSetIsAnnouncedOncePerColour) {
   EXPECT_TRUE(human->noticeShown[0] && human->noticeShown[3]);
 
   Player* computer = m->players[1];
-  PlayerStatusPaintPiece& other = panelFor(m.get(), 1, 4);
+  PlayerStatusPaintPiece& other = panelFor(m.get(), 1, GameMode::LocalMoorvale);
   computer->counters[xq::druvan::moorvaleSymbolKind(1)] = 3;
   other.refreshBonusScore(m.get(), view_.get());
   EXPECT_EQ(notices, 2);
@@ -491,7 +498,7 @@ TEST_F(PanelTest, CompletedSymbolSetIsAnnouncedOncePerColour) {
 TEST_F(PanelTest, MoorvaleSymbolsInDetailOrAsTheirTotal) {
   struct Case {
     const char* name;
-    int32_t gameMode;
+    GameMode gameMode;
     int seat;
     bool secondHuman;
     bool secondLocal;
@@ -499,13 +506,14 @@ TEST_F(PanelTest, MoorvaleSymbolsInDetailOrAsTheirTotal) {
     bool detailed;
   };
   const Case cases[] = {
-      {"the shown local human", 4, 0, false, true, 0, true},
-      {"a computer seat", 4, 1, false, true, 0, false},
-      {"the only human, not shown", 4, 0, false, true, 1, true},
-      {"a local human not shown, with another human", 4, 0, true, true, 1, false},
-      {"a remote human", 4, 1, true, false, 0, true},
-      {"LAN: a remote human shows the total", 7, 1, true, false, 0, false},
-      {"LAN: the local human in detail, also when not shown", 8, 0, true, false, 1, true},
+      {"the shown local human", GameMode::LocalMoorvale, 0, false, true, 0, true},
+      {"a computer seat", GameMode::LocalMoorvale, 1, false, true, 0, false},
+      {"the only human, not shown", GameMode::LocalMoorvale, 0, false, true, 1, true},
+      {"a local human not shown, with another human", GameMode::LocalMoorvale, 0, true, true, 1, false},
+      {"a remote human", GameMode::LocalMoorvale, 1, true, false, 0, true},
+      {"LAN: a remote human shows the total", GameMode::LanHostMoorvale, 1, true, false, 0, false},
+      {"LAN: the local human in detail, also when not shown", GameMode::LanClientMoorvale, 0, true, false, 1,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -545,7 +553,7 @@ TEST_F(PanelTest, MoorvaleSymbolsInDetailOrAsTheirTotal) {
 // flies from the end of its row to the classic discard pile of its colour in 0.6 s.
 TEST_F(PanelTest, DiscardBonusFlightSpinsTheLastCardOntoItsPile) {
   auto m = newMatch(xq::druvan::MatchModeMoorvale, 2);
-  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, 4);
+  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalMoorvale);
   layRow(*m, 0, 1, {2, 5, 9});
   panel.sync(m.get(), view_.get());
   panel.startBonusDiscardAnimation(1);
@@ -590,7 +598,7 @@ TEST_F(PanelTest, DiscardBonusFlightSpinsTheLastCardOntoItsPile) {
 
 TEST_F(PanelTest, DiscardBonusFlightThatCannotShowNeverHoldsTheBoard) {
   auto m = newMatch(xq::druvan::MatchModeMoorvale, 2);
-  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, 4);
+  PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalMoorvale);
   for (int colour : {-1, 6, 1000}) {
     panel.startBonusDiscardAnimation(colour);
     EXPECT_FALSE(panel.bonusDiscardRunning) << "colour " << colour;

@@ -35,7 +35,7 @@ class SolitaireElementsTest : public BoardViewTest {
   // element of this kind.
   void showField(Match* match) {
     match_ = match;
-    view_->setup(slots_, 2, false, match);
+    view_->setup(slots_, GameMode::CampaignField, false, match);
     view_->introPhase = 1;
     view_->runIntroSequence(match);
     sounds().clear();

@@ -65,7 +65,7 @@ void BoardViewTest::TearDown() {
   std::filesystem::current_path(previousDir_);
 }
 
-void BoardViewTest::setupRecorded(Match* match, int32_t gameMode) {
+void BoardViewTest::setupRecorded(Match* match, GameMode gameMode) {
   view_->setElementFactory(&recorders_);
   view_->setup(slots_, gameMode, false, match);
   elementCalls().clear();

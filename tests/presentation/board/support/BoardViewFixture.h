@@ -32,7 +32,7 @@ class BoardViewTest : public ::testing::Test {
 
   // Sets the view up for the match with recording elements; slots of seats 0-3 with
   // colours 0-3, the first one a local human.
-  void setupRecorded(xq::druvan::Match* match, int32_t gameMode);
+  void setupRecorded(xq::druvan::Match* match, GameMode gameMode);
 
   BoardEngine engine_;
   RecordingFactory recorders_;

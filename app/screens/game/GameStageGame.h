@@ -1,0 +1,230 @@
+#pragma once
+// The in-game screen: every match is played here. It holds the match settings and the
+// four seat records that the set-up screens and the network handlers fill before a game,
+// creates a DruvanMatch with one player object per seat for each new game, drives it every
+// frame through the board view, draws it with its menu, help line and panels, and takes
+// the results of the boxes it opened.
+//
+// The screen's work is split over several sources by concern: set-up and seats
+// (GameStageGame.cpp), the frame loop (GameStageGameLoop.cpp), menu, hotkeys and render
+// (GameStageGameRender.cpp), decision requests and time budgets
+// (GameStageGameRequests.cpp), board input (GameStageGameInput.cpp), applying decisions
+// (GameStageGameApply.cpp), the end sequence (GameStageGameOver.cpp), the campaign
+// display (GameStageGameCampaign.cpp), the LAN match flow (GameStageGameLan.cpp) and the
+// chat (GameStageGameChat.cpp).
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/samplemanager.h"
+#include "logic/rules/Match.h"
+#include "platform/engine/HGE.h"
+#include "presentation/board/GameMode.h"
+#include "presentation/board/PlayerSlot.h"
+#include "presentation/gui/GameStage.h"
+
+class BoardView;
+class DruvanMatch;
+class hgeSprite;
+
+namespace xq::druvan {
+class Card;
+class Player;
+}  // namespace xq::druvan
+
+// One line of the in-game chat: colour (ARGB) and the finished text ("name: text").
+struct ChatLogEntry {
+  uint32_t colour = 0xFFFFFFFFu;
+  std::string text;
+};
+
+// The chat panel picture and its three buttons (up, down, send) in three looks each.
+constexpr int ChatPictureCount = 10;
+constexpr int ChatLogCapacity = 100;
+constexpr int ChatLineSize = 256;
+constexpr int DruidTextSize = 1024;
+
+class GameStageGame : public GameStage {
+ public:
+  // ---- Data (in declaration order of the screen's record) ----
+  bool discardBonusBoxOpen = false;  // the discard-card-bonus box was shown for the pending decision
+  GameMode mode = GameMode::LocalClassic;
+  float timeLimit = -1.0f;        // seconds per seat for the whole match, -1 none
+  DruvanMatch* match = nullptr;   // the current match; null before the first set-up and after leave
+  int32_t campaignWay = 0;        // campaign way 0-3 of the field being played
+  int32_t campaignField = 0;      // field within the way
+  float seed = 0.0f;              // seed of the current match
+  float campaignEndTimer = 0.0f;  // time the campaign outcome has been shown in the end sequence
+  int32_t currentPlayer = -1;     // seat whose turn the screen processes, -1 none
+  int32_t playerCount = 2;        // seats in use, 1-4
+  PlayerSlot players[4];
+  BoardView* boardView = nullptr;   // owned; made by the constructor
+  bool introRunning = false;        // the dealing intro of the board view is running
+  HTEXTURE menuTexture = 0;         // "data/gfx/menu_small.dds"
+  hgeSprite* menuSprite = nullptr;  // null when the picture failed
+  HTEXTURE endTexture = 0;          // picture of the end sequence
+  hgeSprite* endSprite = nullptr;
+  int32_t endState = 0;  // state of the end-of-match sequence, 0 while the match runs
+  float endTimer = 0.0f;
+  int32_t soloLevel = 0;                        // solitaire level 0-3: chosen, then reached
+  vox::samplemanager::reference jingle;         // the won or lost jingle while it plays
+  xq::druvan::Player* warningPlayer = nullptr;  // whose card play waits for the warning box
+  int32_t warningHandIndex = 0;                 // hand index of that card
+  float tooltipTimer = 0.0f;                    // seconds the mouse rested on one row area
+  int32_t tooltipSeat = -1;                     // seat of that panel, -1 none
+  int32_t tooltipRow = -1;                      // colour row 0-5 of that area, -1 none
+  int32_t pendingRequestType = -1;              // host: request asked of a client, -1 none
+  int32_t pendingRequestPlayer = -1;            // host: seat asked, -1 none
+  int32_t remoteRequest = -1;                   // client: request the host asked of this machine
+  uint8_t receivedState[xq::druvan::MatchStateRecordSize] = {};  // client: last received record
+  bool receivedStatePending = false;                             // client: receivedState waits to be applied
+  float requestClock = 0.0f;                      // client: seconds since the host's request came
+  float savedTimeLeft = 0.0f;                     // host: the asked seat's time left at the request
+  bool chatEditing = false;                       // the chat input line is being edited
+  char chatLine[ChatLineSize] = {};               // the chat input line
+  int32_t chatScroll = 0;                         // index of the newest chat entry shown
+  bool chatButtonDown[3] = {};                    // up, down, send pressed and not yet released
+  HTEXTURE chatTextures[ChatPictureCount] = {};   // panel, then the buttons in three looks
+  hgeSprite* chatSprites[ChatPictureCount] = {};  // null where the picture failed
+  char druidText[DruidTextSize] = {};             // the campaign druid message text
+  HTEXTURE druidTexture = 0;                      // picture of the current druid message
+  hgeSprite* druidSprite = nullptr;
+  int32_t druidPictureId = 0;    // druid message whose picture is loaded, 0 none
+  HTEXTURE taskIconTexture = 0;  // task icon of the card-sequence task
+  hgeSprite* taskIconSprite = nullptr;
+  int32_t taskIconValue = 0;      // sequence length whose icon is loaded, 0 none
+  HTEXTURE pointsBoxTexture = 0;  // "data/gfx/solit_points_bg.dds"
+  hgeSprite* pointsBoxSprite = nullptr;
+  int32_t druidBoxOffset = 0;        // vertical offset of the points box below the druid picture
+  float druidAlpha = 1.0f;           // alpha 0-1 of the druid message window
+  std::deque<ChatLogEntry> chatLog;  // newest first, at most ChatLogCapacity entries
+
+  GameStageGame();
+  ~GameStageGame() override;
+
+  // ---- Screen operations ----
+  void enter() override;
+  void leave() override;
+  bool update(float dt) override;
+  void render() override;
+  void notify(int tag, int button, const char* text) override;
+
+  // ---- Seats and set-up ----
+  // Fills one seat record before a game; a null name gives "Spieler <seat>".
+  void setPlayerSlot(int seat, const char* name, bool isHuman, bool isLocal, int aiDifficulty,
+                     int colorIndex);
+  // Clears the per-match state and starts a match by mode.
+  void resetMatch();
+  // Creates and seats the match on this machine.
+  void setupLocalMatch();
+  void playRandomGameTrack();
+  // A network player left the running match.
+  void onPlayerDisconnected(int seat);
+  bool isNetworkMode() const;
+
+  // ---- Frame loop ----
+  bool updateLocal(float dt);
+  bool updateHost(float dt);
+  bool updateClient(float dt);
+  void pickCurrentPlayer();
+
+  // ---- Menu, hotkeys and render ----
+  bool handleMenuAndHotkeys(float dt);
+  void renderHelpText();
+  void renderMenu();
+  void renderSolitaireInfo();
+
+  // ---- Decision requests and time budgets ----
+  void processCurrentPlayer(int seat, float dt);
+  void dispatchLocalInput(int seat);
+  bool requestRemoteInput(int seat);
+  // Charges thinking time; true when the seat's budget ran out in this call.
+  bool accountTime(int seat, float dt);
+  // Lowers only the shown budget of a seat.
+  void countDownTime(int seat, float dt);
+
+  // ---- Board input ----
+  int hitTest(int hitMode, int seat);
+  void inputPlayCard(xq::druvan::Player* player, int seat);
+  void inputDiscardBonusCard(xq::druvan::Player* player, int seat);
+  void inputCardToDraw(xq::druvan::Player* player, int seat);
+  void inputChoosePiece(xq::druvan::Player* player, int seat);
+  void inputChoosePieceOnNode(xq::druvan::Player* player, int seat);
+  void inputChooseColor(xq::druvan::Player* player, int seat);
+  void inputSolitairePath(xq::druvan::Player* player, int seat);
+  void inputBonusActPiece(xq::druvan::Player* player, int seat);
+  void inputBonusActPieceVariant(xq::druvan::Player* player, int seat);
+  void inputChooseOverflowPiece(xq::druvan::Player* player, int seat);
+  void inputChooseNode(xq::druvan::Player* player, int seat);
+
+  // ---- Applying decisions ----
+  void applyPlayCard(int handIndex, xq::druvan::Player* player, xq::druvan::Card* card, bool discard);
+  void applyDiscardBonusCard(xq::druvan::Card* card, xq::druvan::Player* player, int index);
+  void applyChoosePiece(int choice, xq::druvan::Player* player);
+  void applyChoosePieceOnNode(int pieceIndex, xq::druvan::Player* player);
+  void applyChooseNode(int row, int column, xq::druvan::Player* player);
+  void applyChooseOverflowPiece(int pieceIndex, xq::druvan::Player* player);
+  void applyBonusActPiece(int pieceIndex, xq::druvan::Player* player);
+  void applyColorToMove(int colour, xq::druvan::Player* player);
+  void applyCardToDraw(int source, xq::druvan::Player* player);
+  void applySolitairePath(xq::druvan::Player* player, int pieceIndex, bool keepWaiting);
+  void reportTimeLimitOver();
+  // True when the play may go ahead now; false when the warning box was opened instead.
+  bool cardPlayWarning(xq::druvan::Player* player, int handIndex);
+
+  // ---- End sequence ----
+  // One step; true asks for another step in the same frame.
+  bool updateGameOver(float dt);
+  void renderEndPicture();
+  bool isSolitaireLevelComplete() const;
+  bool isCampaignTargetReached() const;
+  bool isLastFieldOfWay() const;
+
+  // ---- Campaign display ----
+  void updateDruidMessage();
+  void renderDruidMessage();
+  void showWishstoneNotice();
+
+  // ---- LAN match flow ----
+  void startHostMatch();
+  xq::druvan::Player* takePendingRemoteRequest(int seat, int requestType, int senderIndex);
+  void finishRemoteDecision(int seat, float decisionTime);
+  void broadcastMatchData();
+  void setupClientMatch(float seed);
+  void dispatchClientInput(float dt);
+  int firstLocalPlayer() const;
+  void markDisconnectedPlayers();
+  // Host: every client plays the panel's bonus-discard flight of the seat's row card.
+  void queueBonusDiscardAnimation(int seat, int colour);
+  // Client: the answer to the discard-card bonus question goes to the host.
+  void sendDiscardBonusChoice(bool use);
+  // Ends any LAN game (the server or the client) when the screen is left.
+  void leaveNetworkGame();
+
+  // ---- Chat ----
+  void loadChatTextures();
+  void renderChat();
+  void handleChatInput();
+  void sendChatLine();
+  void addChatLine(const std::string& name, const int& senderIndex, const std::string& text);
+
+ private:
+  // The seat's player in the current match, or null.
+  xq::druvan::Player* seatPlayer(int seat) const;
+  // Takes the current match out of use. It is kept, with its players, until the board
+  // view has been set up with another match and none of its seats is still thinking, so
+  // neither the view nor a decision thread ever reaches a deleted match and the frame
+  // loop never waits for a thinking computer player.
+  void retireMatch();
+  // Deletes the retired matches that are no longer needed (all of them when force).
+  void releaseRetiredMatches(bool force);
+  // The player class of a computer seat for the match's mode.
+  xq::druvan::Player* createComputerPlayer(int seat, int matchMode);
+  void freePictures();
+
+  std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
+  bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+};

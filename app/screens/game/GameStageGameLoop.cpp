@@ -1,0 +1,69 @@
+// The in-game screen's frame loop: the choice of driver by mode and the local driver
+// (the dealing intro, one step of the current seat whenever the board view is idle,
+// the handshake with the view's refresh sequence, the hand-over to the end sequence).
+#include "app/screens/game/GameScreenShell.h"
+#include "app/screens/game/GameStageGame.h"
+#include "logic/rules/Player.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
+
+bool GameStageGame::update(float dt) {
+  // Matches given up earlier go once the view has let go of them and nobody thinks.
+  releaseRetiredMatches(false);
+  bool result;
+  if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) {
+    result = updateHost(dt);
+  } else if (mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale) {
+    result = updateClient(dt);
+  } else {
+    result = updateLocal(dt);
+  }
+  if (!result) gamescreen::clearInputBlocked();
+  return result;
+}
+
+bool GameStageGame::updateLocal(float dt) {
+  if (match == nullptr) return handleMenuAndHotkeys(dt);
+  boardView->update(dt);
+  match->updateDruidMessages(dt);
+  if (endState != 0) {
+    while (updateGameOver(dt)) {
+    }
+  } else if (introRunning) {
+    boardView->runIntroSequence(match);
+    if (boardView->introPhase == IntroPhaseDone) {
+      introRunning = false;
+      match->update(true);
+    }
+  } else {
+    // A campaign turn still running keeps a match going whose end test already holds.
+    const bool over = match->isGameOver() && !match->isCampaignTurnPending();
+    if (over) {
+      if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
+      if (boardView->refreshPhase == RefreshPhaseFinished) endState = 1;
+    } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
+      match->listener->reset();
+      processCurrentPlayer(currentPlayer, dt);
+    }
+    // The decision may have ended the match (a new game from a box leaves a new one).
+    if (match != nullptr) {
+      boardView->runRefreshSequence(match);
+      if (boardView->refreshPhase == RefreshPhaseFinished && !match->isGameOver()) pickCurrentPlayer();
+    }
+  }
+  updateDruidMessage();
+  return handleMenuAndHotkeys(dt);
+}
+
+void GameStageGame::pickCurrentPlayer() {
+  currentPlayer = -1;
+  if (match == nullptr) return;
+  for (int s = 0; s < xq::druvan::MaxSeats; ++s) {
+    xq::druvan::Player* seated = match->players[s];
+    if (match->currentPlayer != nullptr ? seated == match->currentPlayer : seated != nullptr) {
+      currentPlayer = s;
+      break;
+    }
+  }
+  boardView->shownPlayer = currentPlayer;
+}

@@ -1,0 +1,362 @@
+// The in-game screen's menu (New, Exit), the Esc and F1 keys, the row tooltips, the
+// drawing of the screen with its help line and solitaire info, and the results of the
+// boxes it opened.
+#include <cstdio>
+
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
+#include "app/screens/game/FormatCheck.h"
+#include "app/screens/game/GameScreenLayout.h"
+#include "app/screens/game/GameScreenShell.h"
+#include "app/screens/game/GameStageGame.h"
+#include "audio/AudioFileNames.h"
+#include "audio/musicmanager.h"
+#include "audio/singleton.h"
+#include "logic/rules/Player.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeSprite.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/gui/GuiSound.h"
+#include "presentation/layout/LayoutData.h"
+#include "presentation/profile/GameSettings.h"
+#include "presentation/resources/Resources.h"
+
+using xq::druvan::Player;
+
+namespace {
+
+constexpr float TooltipDelay = 0.5f;
+constexpr uint32_t MenuTextColour = 0xFFD7E884u;
+constexpr uint32_t MenuHighlightColour = 0xFFFFFFFFu;
+constexpr uint32_t SolitaireInfoColour = 0xFFD7E8C0u;
+constexpr int SolitaireHandSizes[3] = {8, 7, 6};
+
+hgeFont* font(int which) { return theLayout.fonts[which]; }
+
+LayoutPoint onScreen(LayoutPoint p) {
+  return {theLayout.screenOrigin.x + p.x, theLayout.screenOrigin.y + p.y};
+}
+
+LayoutPoint menuItemPoint(int item) {
+  return onScreen({theLayout.inGameMenuPosition.x + theLayout.inGameMenuItemOffsets[item].x,
+                   theLayout.inGameMenuPosition.y + theLayout.inGameMenuItemOffsets[item].y});
+}
+
+bool overMenuItem(int item, float x, float y) { return inGameMenuItemAt(x, y) == item; }
+
+void drawMenuItem(int item, bool highlighted) {
+  hgeFont* f = font(highlighted ? Fonts::Galahad28Highlight : Fonts::Galahad28);
+  const char* text = getText(item == 0 ? "InGameMenuNew" : "InGameMenuExit");
+  if (f == nullptr || text == nullptr) return;
+  const LayoutPoint at = onScreen({theLayout.inGameMenuPosition.x + theLayout.inGameMenuItemOffsets[item].x,
+                                   theLayout.inGameMenuPosition.y + theLayout.inGameMenuItemOffsets[item].y});
+  f->Render(at.x, at.y, HGETEXT_CENTER, text);
+}
+
+// A string-table text that takes one int, formatted into the buffer; a text whose
+// conversions do not fit is shown as it stands.
+void formatOneInt(char (&buffer)[256], const char* key, int value) {
+  const char* text = getText(key);
+  if (text == nullptr) {
+    buffer[0] = '\0';
+  } else if (formatTakesOneInt(text)) {
+    std::snprintf(buffer, sizeof buffer, text, value);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%s", text);
+  }
+}
+
+}  // namespace
+
+int inGameMenuItemAt(float x, float y) {
+  hgeFont* f = font(Fonts::Galahad28);
+  if (f == nullptr) return -1;
+  const float exitTop = menuItemPoint(1).y;
+  for (int item = 0; item < 2; ++item) {
+    const char* text = getText(item == 0 ? "InGameMenuNew" : "InGameMenuExit");
+    if (text == nullptr) continue;
+    const LayoutPoint at = menuItemPoint(item);
+    const float halfWidth = f->GetStringWidth(text) / 2.0f;
+    float bottom = at.y + f->GetHeight() - 1.0f;
+    if (item == 0 && bottom > exitTop - 1.0f) bottom = exitTop - 1.0f;
+    if (x >= at.x - halfWidth && x <= at.x + halfWidth && y >= at.y && y <= bottom) return item;
+  }
+  return -1;
+}
+
+int rowTooltipAreaAt(float panelX, float panelY, bool campaign, float x, float y) {
+  const float top = panelY + (campaign ? 26.0f : 27.0f);
+  if (y < top || y >= top + 165.0f) return -1;
+  for (int row = 0; row < PanelRowColours; ++row) {
+    const float left = panelX + (campaign ? 23.0f : 24.0f) + 33.0f * static_cast<float>(row);
+    if (x >= left && x < left + 30.0f) return row;
+  }
+  return -1;
+}
+
+bool GameStageGame::handleMenuAndHotkeys(float dt) {
+  const int key = theEngine->Input_GetKey();
+  if (key == HGEK_ESCAPE && !chatEditing) {
+    gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+                                    MessageBoxType::CancelOk);
+    return false;
+  }
+  if (key == HGEK_F1) {
+    gamescreen::openRules(mode == GameMode::Solitaire, mode == GameMode::CampaignField,
+                          mode == GameMode::LocalMoorvale || mode == GameMode::LanHostMoorvale ||
+                              mode == GameMode::LanClientMoorvale);
+    return false;
+  }
+  if (!theEngine->Input_IsMouseOver()) return false;
+  float mx = 0;
+  float my = 0;
+  theEngine->Input_GetMousePos(&mx, &my);
+  if (endState == 0) boardView->updateHover(mx, my);
+
+  // Row tooltips: the mouse has to rest on one card row of a panel.
+  int hoverSeat = -1;
+  int hoverRow = -1;
+  const bool campaign = mode == GameMode::CampaignField;
+  for (int s = 0; s < playerCount && s < 4; ++s) {
+    const LayoutPoint panel = boardView->playerStatusPosition(s);
+    const int row = rowTooltipAreaAt(panel.x, panel.y, campaign, mx, my);
+    if (row >= 0) {
+      hoverSeat = s;
+      hoverRow = row;
+    }
+  }
+  if (hoverSeat == tooltipSeat && hoverRow == tooltipRow) {
+    PlayerStatusPaintPiece* panel = tooltipSeat >= 0 ? boardView->findPlayerStatus(tooltipSeat) : nullptr;
+    if (panel != nullptr && tooltipRow >= 0 && panel->isRowOverflowing(tooltipRow)) {
+      if (tooltipTimer <= TooltipDelay) tooltipTimer += dt;
+      if (tooltipTimer > TooltipDelay) {
+        panel->tooltipVisible = true;
+        panel->tooltipRow = tooltipRow;
+      }
+    }
+  } else {
+    if (PlayerStatusPaintPiece* old = tooltipSeat >= 0 ? boardView->findPlayerStatus(tooltipSeat) : nullptr)
+      old->tooltipVisible = false;
+    tooltipSeat = hoverSeat;
+    tooltipRow = hoverRow;
+    tooltipTimer = 0.0f;
+  }
+
+  if (theEngine->Input_KeyUp(HGEK_LBUTTON)) {
+    if (overMenuItem(0, mx, my)) {
+      if (mode == GameMode::CampaignField || mode == GameMode::LanClientClassic ||
+          mode == GameMode::LanClientMoorvale || (endState != 0 && isSolitaireLevelComplete()))
+        return false;
+      playGuiSound(SFX_CLICK_POS);
+      if (endState != 0) {
+        notify(MessageBoxTag::NewGame, MessageBoxButton::OkRight, nullptr);
+      } else {
+        gamescreen::showSmallMessageBox(MessageBoxTag::NewGame, this, getText("MessageBoxTitleNewGame"),
+                                        MessageBoxType::CancelOk);
+      }
+      return false;
+    }
+    if (overMenuItem(1, mx, my)) {
+      playGuiSound(SFX_CLICK_POS);
+      gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+                                      MessageBoxType::CancelOk);
+      return false;
+    }
+  }
+
+  if (isNetworkMode()) {
+    const LayoutPoint chat = onScreen(theLayout.chatWindowPosition);
+    if (theEngine->Input_KeyUp(HGEK_LBUTTON) && !chatEditing && mx >= chat.x &&
+        mx <= chat.x + theLayout.chatWindowSize.x - 1.0f && my >= chat.y &&
+        my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
+      chatEditing = true;
+      std::snprintf(chatLine, sizeof chatLine, "_");
+    }
+    handleChatInput();
+  }
+  return false;
+}
+
+void GameStageGame::render() {
+  if (backgroundSprite != nullptr)
+    backgroundSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
+  if (match == nullptr) return;
+  renderHelpText();
+  renderMenu();
+  if (mode == GameMode::Solitaire) renderSolitaireInfo();
+  boardView->render(match);
+  if (endState != 0) renderEndPicture();
+  renderDruidMessage();
+  if (theEngine->Input_IsMouseOver() && gamescreen::isCurrentStage(this) && theLayout.gameCursor != nullptr) {
+    float mx = 0;
+    float my = 0;
+    theEngine->Input_GetMousePos(&mx, &my);
+    theLayout.gameCursor->Render(mx, my);
+  }
+}
+
+void GameStageGame::renderHelpText() {
+  if (match == nullptr || boardView->isAnimating()) return;
+  const char* key = nullptr;
+  if (match->isGameOver()) {
+    if (endState == 22) key = "InGameMenuNewHelptext";
+  } else {
+    Player* player = seatPlayer(currentPlayer);
+    const bool asked = currentPlayer >= 0 && currentPlayer < 4 && players[currentPlayer].isHuman &&
+                       players[currentPlayer].isLocal && player != nullptr && player->isDecisionPending() &&
+                       player->getType() == xq::druvan::PlayerTypeHuman;
+    if (!asked) return;
+    const int request = mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale
+                            ? remoteRequest
+                            : player->phase;
+    switch (request) {
+      case xq::druvan::PhasePlayCard:
+        key = "PlayerInputHelptextPlayCard";
+        break;
+      case xq::druvan::PhaseChoosePiece:
+        key = match->mode == xq::druvan::MatchModeMoorvale || match->isOverflowChoice(player)
+                  ? "PlayerInputHelptextChoosePiece"
+                  : "PlayerInputHelptextChooseDoubleOrSingle";
+        break;
+      case xq::druvan::PhaseColorToMove:
+      case xq::druvan::PhaseChooseNode:
+        key = "PlayerInputHelptextChooseColor";
+        break;
+      case xq::druvan::PhaseBonusActPiece:
+      case 7:
+        key = "PlayerInputHelptextChoosePiece";
+        break;
+      case xq::druvan::PhaseCardToDraw:
+      case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
+        if (match->mode != xq::druvan::MatchModeCampaign) {
+          for (int c = 0; c < xq::druvan::MaxColorSlots; ++c) {
+            if (match->canDrawFromDiscardPile(c)) key = "PlayerInputHelptextDrawCard";
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  const char* text = key != nullptr ? getText(key) : nullptr;
+  hgeFont* f = font(Fonts::Arnold18);
+  if (text == nullptr || f == nullptr) return;
+  const LayoutPoint at = onScreen(theLayout.helpTextPositions[mode == GameMode::CampaignField ? 1 : 0]);
+  f->Render(at.x, at.y, HGETEXT_CENTER, text);
+}
+
+void GameStageGame::renderMenu() {
+  if (mode != GameMode::CampaignField && menuSprite != nullptr) {
+    const LayoutPoint at = onScreen(theLayout.inGameMenuPosition);
+    menuSprite->Render(at.x, at.y);
+  }
+  if (isNetworkMode() && chatSprites[0] != nullptr) renderChat();
+  if (font(Fonts::Galahad28) != nullptr) font(Fonts::Galahad28)->SetColor(MenuTextColour);
+  if (font(Fonts::Galahad28Highlight) != nullptr)
+    font(Fonts::Galahad28Highlight)->SetColor(MenuHighlightColour);
+  float mx = 0;
+  float my = 0;
+  theEngine->Input_GetMousePos(&mx, &my);
+  const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != 4;
+  const bool showNew = mode != GameMode::CampaignField && mode != GameMode::LanClientClassic &&
+                       mode != GameMode::LanClientMoorvale && !(endState != 0 && isSolitaireLevelComplete());
+  if (showNew) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
+  drawMenuItem(1, mayHighlight && overMenuItem(1, mx, my));
+}
+
+void GameStageGame::renderSolitaireInfo() {
+  hgeFont* f = font(Fonts::Galahad28);
+  if (f == nullptr) return;
+  f->SetColor(SolitaireInfoColour);
+  int difficulty = theSettings != nullptr ? theSettings->solitaireDifficulty : 0;
+  if (difficulty < 0 || difficulty > 2) difficulty = 0;
+  static const char* const DifficultyKeys[3] = {"SolitaireDifficultyNormal", "SolitaireDifficultyHard",
+                                                "SolitaireDifficultyVeryHard"};
+  char line[256];
+  formatOneInt(line, "SolitaireLevel", soloLevel + 1);
+  LayoutPoint at = onScreen(theLayout.solitairePanelLines[0]);
+  f->Render(at.x, at.y, HGETEXT_CENTER, line);
+  const char* name = getText(DifficultyKeys[difficulty]);
+  std::snprintf(line, sizeof line, "%s", name != nullptr ? name : "");
+  at = onScreen(theLayout.solitairePanelLines[1]);
+  f->Render(at.x, at.y, HGETEXT_CENTER, line);
+  formatOneInt(line, "SolitaireHandcards", SolitaireHandSizes[difficulty]);
+  at = onScreen(theLayout.solitairePanelLines[2]);
+  f->Render(at.x, at.y, HGETEXT_CENTER, line);
+  // The menu items are drawn in the menu colour again.
+  f->SetColor(MenuTextColour);
+}
+
+void GameStageGame::notify(int tag, int button, const char* text) {
+  (void)text;
+  switch (tag) {
+    case MessageBoxTag::ConnectionLost:
+      leaveNetworkGame();
+      gamescreen::changeStage(Stage::NetworkgameMenu);
+      return;
+    case MessageBoxTag::NewGame:
+      if (button != MessageBoxButton::OkRight) return;
+      retireMatch();
+      resetMatch();
+      return;
+    case MessageBoxTag::ExitGame: {
+      if (button != MessageBoxButton::OkRight) return;
+      vox::util::singleton<vox::musicmanager>::instance().play(MUSIC_TRACK_01, 1);
+      StageId next = Stage::MainMenu;
+      switch (mode) {
+        case GameMode::Solitaire:
+          next = Stage::SolitairePCMenu;
+          break;
+        case GameMode::CampaignField:
+          next = Stage::SolitaireMenu;
+          break;
+        case GameMode::LocalClassic:
+        case GameMode::LocalMoorvale:
+          next = Stage::LocalgameMenu;
+          break;
+        case GameMode::LanHostClassic:
+        case GameMode::LanHostMoorvale:
+          next = Stage::NetworkServerMenu;
+          break;
+        case GameMode::LanClientClassic:
+        case GameMode::LanClientMoorvale:
+          next = Stage::NetworkClientMenu;
+          break;
+        default:
+          break;
+      }
+      gamescreen::changeStage(next);
+      return;
+    }
+    case MessageBoxTag::CardPlayError:
+      if (button != MessageBoxButton::Yes || warningPlayer == nullptr) return;
+      applyPlayCard(warningHandIndex, warningPlayer, nullptr, false);
+      if (mode != GameMode::LanClientClassic && mode != GameMode::LanClientMoorvale && match != nullptr) {
+        match->update(false);
+        boardView->requestRefresh();
+        if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) broadcastMatchData();
+      }
+      return;
+    case MessageBoxTag::DiscardCardBonus: {
+      Player* player = seatPlayer(currentPlayer);
+      if (match != nullptr && player != nullptr) {
+        if (button == MessageBoxButton::DiscardCard) {
+          match->setPhase(player, xq::druvan::PhaseChooseDiscardBonusCard);
+        } else {
+          match->setPhase(player, xq::druvan::PhaseCardToDraw);
+          discardBonusBoxOpen = false;
+        }
+      }
+      if (mode == GameMode::LanHostMoorvale) broadcastMatchData();
+      if (mode == GameMode::LanClientMoorvale) {
+        sendDiscardBonusChoice(button == MessageBoxButton::DiscardCard);
+        remoteRequest = -1;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}

@@ -1,0 +1,179 @@
+// Decision requests and time budgets: one frame of the seat whose turn it is (a computer
+// seat steps the match, a local human is offered the mouse, a client's seat is asked
+// over the network), the request offered to the mouse handlers, and the seats'
+// thinking-time budgets.
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
+#include "app/screens/game/GameScreenShell.h"
+#include "app/screens/game/GameStageGame.h"
+#include "logic/rules/Card.h"
+#include "logic/rules/Player.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/resources/Resources.h"
+
+using xq::druvan::Player;
+
+namespace {
+
+// The screen-only request of a piece choice where the colour's own piece stands at the
+// end of its path, so another piece must move.
+constexpr int RequestChooseOverflowPiece = 7;
+constexpr int LocationCardRow = 3;
+
+}  // namespace
+
+void GameStageGame::processCurrentPlayer(int seat, float dt) {
+  Player* player = seatPlayer(seat);
+  if (player == nullptr) {
+    // No seated player to ask: the refresh that follows picks the seat again.
+    boardView->requestRefresh();
+    return;
+  }
+  const PlayerSlot& slot = players[seat];
+  const bool host = isLanHostMode(mode);
+  int noted = player->phase;
+  auto unchanged = [&]() {
+    return player->phase == noted && match->currentPlayer == player && !match->listener->changed;
+  };
+  auto refresh = [&]() {
+    boardView->requestRefresh();
+    if (host) broadcastMatchData();
+  };
+
+  if (!slot.isHuman) {
+    match->update(false);
+    const bool timeUp = host && accountTime(seat, dt);
+    if (!unchanged() || timeUp) {
+      // A card put away from the row for the discard bonus flies off the panel.
+      if (noted == xq::druvan::PhaseChooseDiscardBonusCard && player->chosenCard != nullptr &&
+          player->chosenCard->previousLocation == LocationCardRow) {
+        const int colour = player->chosenCard->colour;
+        if (host) queueBonusDiscardAnimation(seat, colour);
+        if (PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat))
+          panel->startBonusDiscardAnimation(colour);
+      }
+      refresh();
+    }
+  } else if (slot.isLocal) {
+    dispatchLocalInput(seat);
+    // The input may have started a new match or left the screen.
+    if (match == nullptr || seatPlayer(seat) != player) return;
+    noted = player->phase;
+    match->update(false);
+    const bool timeUp = host && accountTime(seat, dt);
+    if (!unchanged() || timeUp) refresh();
+  } else if (requestRemoteInput(seat)) {
+    match->update(false);
+    countDownTime(seat, dt);
+  } else {
+    noted = player->phase;
+    match->update(false);
+    if (!unchanged()) refresh();
+  }
+
+  if (!isLanMode(mode)) accountTime(seat, dt);
+}
+
+void GameStageGame::dispatchLocalInput(int seat) {
+  Player* player = seatPlayer(seat);
+  if (player == nullptr || player->getType() != xq::druvan::PlayerTypeHuman) {
+    boardView->requestRefresh();
+    return;
+  }
+  int request = player->phase;
+  if (mode != GameMode::LocalMoorvale && mode != GameMode::LanClientClassic &&
+      mode != GameMode::LanClientMoorvale && request == xq::druvan::PhaseChoosePiece &&
+      match->isOverflowChoice(player))
+    request = RequestChooseOverflowPiece;
+  const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
+  switch (request) {
+    case xq::druvan::PhasePlayCard:
+      // A campaign field that has reached its end takes no more cards.
+      if (mode == GameMode::CampaignField && match->isGameOver()) break;
+      inputPlayCard(player, seat);
+      break;
+    case xq::druvan::PhaseChoosePiece:
+      if (moorvale) {
+        inputChoosePieceOnNode(player, seat);
+      } else {
+        inputChoosePiece(player, seat);
+      }
+      break;
+    case xq::druvan::PhaseColorToMove:
+      inputChooseColor(player, seat);
+      break;
+    case xq::druvan::PhaseChoosePathToMove:
+      inputSolitairePath(player, seat);
+      break;
+    case xq::druvan::PhaseBonusActPiece:
+    case xq::druvan::PhaseRepeatBonusActPiece:
+      if (moorvale) {
+        inputBonusActPieceVariant(player, seat);
+      } else {
+        inputBonusActPiece(player, seat);
+      }
+      break;
+    case xq::druvan::PhaseCardToDraw:
+    case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
+      discardBonusBoxOpen = false;
+      inputCardToDraw(player, seat);
+      break;
+    case RequestChooseOverflowPiece:
+      inputChooseOverflowPiece(player, seat);
+      break;
+    case xq::druvan::PhaseChooseNode:
+      inputChooseNode(player, seat);
+      break;
+    case xq::druvan::PhaseChooseToUseDiscardBonus:
+      // The question is put once, however many frames it stays open.
+      if (!discardBonusBoxOpen) {
+        gamescreen::showSmallMessageBox(MessageBoxTag::DiscardCardBonus, this,
+                                        getText("MessageBoxTitleDiscardCardBonus"),
+                                        MessageBoxType::DiscardOrEndTurn);
+        discardBonusBoxOpen = true;
+      }
+      break;
+    case xq::druvan::PhaseChooseDiscardBonusCard:
+      inputDiscardBonusCard(player, seat);
+      discardBonusBoxOpen = false;
+      break;
+    case xq::druvan::PhaseDiscardBonusDone:
+      break;
+    default:
+      // Nothing to ask (no phase, idle, a skull): the match goes on by itself.
+      boardView->requestRefresh();
+      break;
+  }
+}
+
+bool GameStageGame::accountTime(int seat, float dt) {
+  if (seat < 0 || seat >= 4) return false;
+  PlayerSlot& slot = players[seat];
+  float t = dt;
+  // A computer seat pays a tenth of a second more per frame it is processed.
+  if (!slot.isHuman) t = static_cast<float>(static_cast<double>(dt) + static_cast<double>(0.1f));
+  slot.timeUsed += t;
+  if (slot.timeLeft > 0.0f) {
+    slot.timeLeft -= t;
+    if (slot.timeLeft <= 0.0f) {
+      // The budget is used up: the seat leaves the match for good.
+      if (Player* player = seatPlayer(seat)) player->joined = false;
+      if (match != nullptr) match->nextPlayer();
+      boardView->requestRefresh();
+      slot.timeLeft = 0.0f;
+      return true;
+    }
+  }
+  return false;
+}
+
+void GameStageGame::countDownTime(int seat, float dt) {
+  if (seat < 0 || seat >= 4) return;
+  PlayerSlot& slot = players[seat];
+  if (slot.timeLeft > 0.0f) {
+    slot.timeLeft -= dt;
+    if (slot.timeLeft <= 0.0f) slot.timeLeft = 0.0f;
+  }
+}
