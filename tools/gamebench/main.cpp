@@ -38,10 +38,10 @@
 #include "presentation/HumanPlayer.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
+#include "tools/gamebench/ScriptedUser.h"
 
 namespace {
 
-using xq::druvan::Card;
 using xq::druvan::HumanPlayer;
 using xq::druvan::Match;
 using xq::druvan::Player;
@@ -94,7 +94,7 @@ void startMatch() {
   const bool single = options.mode == 1 || options.mode == 2;
   const int seats = single ? 1 : options.seats;
   for (int s = 0; s < seats; ++s) {
-    const bool human = single || s == options.human;
+    const bool human = s == options.human;
     char name[32];
     std::snprintf(name, sizeof name, human ? "Human %d" : "Computer %d", s + 1);
     screen->setPlayerSlot(s, name, human, true, options.strengths[s], single ? 0 : s);
@@ -107,67 +107,6 @@ void startMatch() {
   screen->soloLevel = options.level;
   theStageManager->changeStage(Stage::Game);
   started = true;
-}
-
-// The card of the hand that lies closest to its row's last card, or a discard.
-void playCard(Match& m, HumanPlayer& seat) {
-  int best = -1;
-  int bestGap = 1000;
-  for (int i = 0; i < seat.hand.count; ++i) {
-    Card* card = seat.hand.at(i);
-    if (card == nullptr || card->colour < 0 || card->colour >= xq::druvan::MaxColors) continue;
-    xq::druvan::CardStack& row = seat.rows[card->colour];
-    if (!m.canPlayCard(card, row)) continue;
-    const Card* last = row.count > 0 ? row.top() : nullptr;
-    const int gap = last != nullptr ? std::abs(card->value - last->value) : 5;
-    if (gap < bestGap) {
-      bestGap = gap;
-      best = i;
-    }
-  }
-  if (best >= 0) {
-    seat.setPlayCard(best, false, seat.hand.at(best));
-  } else if (seat.hand.count > 0) {
-    seat.setPlayCard(0, true, seat.hand.at(0));
-  }
-}
-
-int firstMovablePiece(const Player& seat) {
-  for (int i = 0; i < xq::druvan::MaxPieceSlots; ++i) {
-    const xq::druvan::Piece* piece = seat.pieces[i];
-    if (piece != nullptr && piece->step != nullptr && !piece->isAtPathEnd()) return i;
-  }
-  return -1;
-}
-
-// A user who takes the first sensible answer of every classic question.
-void answerHuman(Match& m, HumanPlayer& seat) {
-  switch (seat.phase) {
-    case xq::druvan::PhasePlayCard:
-      playCard(m, seat);
-      break;
-    case xq::druvan::PhaseChoosePiece:
-      if (m.isOverflowChoice(&seat)) {
-        seat.setChooseOverflowPiece(firstMovablePiece(seat));
-      } else {
-        seat.setChoosePiece(seat.findUnplacedPiece(false, true) != nullptr);
-        if (seat.waitingForUser) seat.setChoosePiece(false);
-      }
-      break;
-    case xq::druvan::PhaseColorToMove:
-      seat.setBonusActPieceOnColor(seat.firstFreeColor());
-      break;
-    case xq::druvan::PhaseBonusActPiece:
-    case xq::druvan::PhaseRepeatBonusActPiece:
-      seat.setBonusActPiece(firstMovablePiece(seat));
-      break;
-    case xq::druvan::PhaseCardToDraw:
-    case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
-      seat.setCardToDraw(-1);
-      break;
-    default:
-      break;
-  }
 }
 
 // The first panel row of more than 8 cards, as a point inside its tooltip area.
@@ -207,7 +146,7 @@ void steerHuman(GameStageGame& screen) {
       return;
     }
   }
-  answerHuman(*screen.match, *seat);
+  gamebench::answerHuman(*screen.match, *seat);
 }
 
 // A threaded computer seat whose decision runs on its own thread.
@@ -276,6 +215,13 @@ bool benchFrame() {
   if (finished && frame >= endFrame) return true;
   if (frame >= options.maxFrames) {
     std::printf("gamebench: no hand-over within %d frames\n", options.maxFrames);
+    if (screen != nullptr && screen->match != nullptr) {
+      const Player* p = screen->match->currentPlayer;
+      std::printf("gamebench: seat %d, phase %d, thinking %d, over %d, turn pending %d, view %d\n",
+                  screen->currentPlayer, p != nullptr ? p->phase : -2, p != nullptr && p->isDecisionPending(),
+                  screen->match->isGameOver(), screen->match->isCampaignTurnPending(),
+                  screen->boardView->refreshPhase);
+    }
     return true;
   }
   return quit;

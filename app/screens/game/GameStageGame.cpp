@@ -114,7 +114,7 @@ GameStageGame::~GameStageGame() {
   releaseRetiredMatches(true);
   freePictures();
   chatLog.clear();
-  jingle = vox::samplemanager::reference();
+  jingle.reset();
 }
 
 void GameStageGame::freePictures() {

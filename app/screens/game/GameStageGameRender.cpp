@@ -6,6 +6,7 @@
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
 #include "app/screens/game/FormatCheck.h"
+#include "app/screens/game/GameScreenLayout.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
 #include "audio/AudioFileNames.h"
@@ -38,23 +39,12 @@ LayoutPoint onScreen(LayoutPoint p) {
   return {theLayout.screenOrigin.x + p.x, theLayout.screenOrigin.y + p.y};
 }
 
-// The hit box of a menu item (0 New, 1 Exit): the item's text centred below its point;
-// the New item ends above the Exit item.
-bool overMenuItem(int item, float x, float y) {
-  hgeFont* f = font(Fonts::Galahad28);
-  if (f == nullptr) return false;
-  const char* text = getText(item == 0 ? "InGameMenuNew" : "InGameMenuExit");
-  if (text == nullptr) return false;
-  const LayoutPoint at = onScreen({theLayout.inGameMenuPosition.x + theLayout.inGameMenuItemOffsets[item].x,
-                                   theLayout.inGameMenuPosition.y + theLayout.inGameMenuItemOffsets[item].y});
-  const LayoutPoint exitAt =
-      onScreen({theLayout.inGameMenuPosition.x + theLayout.inGameMenuItemOffsets[1].x,
-                theLayout.inGameMenuPosition.y + theLayout.inGameMenuItemOffsets[1].y});
-  const float halfWidth = f->GetStringWidth(text) / 2.0f;
-  float bottom = at.y + f->GetHeight() - 1.0f;
-  if (item == 0 && bottom > exitAt.y - 1.0f) bottom = exitAt.y - 1.0f;
-  return x >= at.x - halfWidth && x <= at.x + halfWidth && y >= at.y && y <= bottom;
+LayoutPoint menuItemPoint(int item) {
+  return onScreen({theLayout.inGameMenuPosition.x + theLayout.inGameMenuItemOffsets[item].x,
+                   theLayout.inGameMenuPosition.y + theLayout.inGameMenuItemOffsets[item].y});
 }
+
+bool overMenuItem(int item, float x, float y) { return inGameMenuItemAt(x, y) == item; }
 
 void drawMenuItem(int item, bool highlighted) {
   hgeFont* f = font(highlighted ? Fonts::Galahad28Highlight : Fonts::Galahad28);
@@ -79,6 +69,32 @@ void formatOneInt(char (&buffer)[256], const char* key, int value) {
 }
 
 }  // namespace
+
+int inGameMenuItemAt(float x, float y) {
+  hgeFont* f = font(Fonts::Galahad28);
+  if (f == nullptr) return -1;
+  const float exitTop = menuItemPoint(1).y;
+  for (int item = 0; item < 2; ++item) {
+    const char* text = getText(item == 0 ? "InGameMenuNew" : "InGameMenuExit");
+    if (text == nullptr) continue;
+    const LayoutPoint at = menuItemPoint(item);
+    const float halfWidth = f->GetStringWidth(text) / 2.0f;
+    float bottom = at.y + f->GetHeight() - 1.0f;
+    if (item == 0 && bottom > exitTop - 1.0f) bottom = exitTop - 1.0f;
+    if (x >= at.x - halfWidth && x <= at.x + halfWidth && y >= at.y && y <= bottom) return item;
+  }
+  return -1;
+}
+
+int rowTooltipAreaAt(float panelX, float panelY, bool campaign, float x, float y) {
+  const float top = panelY + (campaign ? 26.0f : 27.0f);
+  if (y < top || y >= top + 165.0f) return -1;
+  for (int row = 0; row < PanelRowColours; ++row) {
+    const float left = panelX + (campaign ? 23.0f : 24.0f) + 33.0f * static_cast<float>(row);
+    if (x >= left && x < left + 30.0f) return row;
+  }
+  return -1;
+}
 
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const int key = theEngine->Input_GetKey();
@@ -105,14 +121,10 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const bool campaign = mode == GameMode::CampaignField;
   for (int s = 0; s < playerCount && s < 4; ++s) {
     const LayoutPoint panel = boardView->playerStatusPosition(s);
-    for (int j = 0; j < PanelRowColours; ++j) {
-      const float left = panel.x + (campaign ? 23.0f : 24.0f) + 33.0f * static_cast<float>(j);
-      const float top = panel.y + (campaign ? 26.0f : 27.0f);
-      if (mx >= left && mx < left + 30.0f && my >= top && my < top + 165.0f) {
-        hoverSeat = s;
-        hoverRow = j;
-        break;
-      }
+    const int row = rowTooltipAreaAt(panel.x, panel.y, campaign, mx, my);
+    if (row >= 0) {
+      hoverSeat = s;
+      hoverRow = row;
     }
   }
   if (hoverSeat == tooltipSeat && hoverRow == tooltipRow) {

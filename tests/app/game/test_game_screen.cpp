@@ -1,0 +1,334 @@
+// The in-game screen's own rules in a headless engine: seat records, the set-up log and
+// the player class of every seat, the time budgets, the menu and row-tooltip areas, the
+// discard-bonus question, and where the exit box leads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/GameStageManager.h"
+#include "app/MessageBoxTypes.h"
+#include "app/screens/GameStageMessageBox.h"
+#include "app/screens/game/GameScreenLayout.h"
+#include "audio/system.h"
+#include "logic/ai/DruvanMoorvaleAI.h"
+#include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
+#include "logic/ai/DruvanPlayerImpl_AI_v7.h"
+#include "logic/ai/DruvanPlayerImpl_AI_v9.h"
+#include "logic/rules/Player.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/HumanPlayer.h"
+#include "presentation/board/BoardView.h"
+#include "tests/app/FakeStage.h"
+#include "tests/app/game/GameScreenFixture.h"
+
+namespace {
+
+using gametest::GameScreenTest;
+using gametest::SeatSpec;
+using xq::druvan::Player;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+// What a computer seat is charged for one frame: the frame plus a tenth of a second.
+float computerCharge(float dt) {
+  return static_cast<float>(static_cast<double>(dt) + static_cast<double>(0.1f));
+}
+
+// The set-up block of the log: from the separator to the last seat line.
+std::vector<std::string> setupBlock(const std::vector<std::string>& lines) {
+  std::vector<std::string> block;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != " --------------------------------") continue;
+    block.clear();
+    for (size_t k = i; k < lines.size() &&
+                       (k == i || lines[k].rfind("GameMode", 0) == 0 || lines[k].rfind("Seed", 0) == 0 ||
+                        lines[k].rfind("NumPlayers", 0) == 0 || lines[k].rfind("Player ", 0) == 0);
+         ++k)
+      block.push_back(lines[k]);
+  }
+  return block;
+}
+
+TEST_F(GameScreenTest, SeatRecordsTakeNameKindAndColourAndStartEmpty) {
+  const std::string longName(2000, 'x');
+  screen->setPlayerSlot(0, nullptr, true, true, 1, 2);
+  screen->setPlayerSlot(2, nullptr, false, false, 2, 0);
+  screen->setPlayerSlot(3, longName.c_str(), false, true, 0, 3);
+  screen->players[1].active = true;
+  screen->setPlayerSlot(1, "Alma", false, true, 0, 1);
+  EXPECT_STREQ(screen->players[0].name, "Spieler 0");
+  EXPECT_STREQ(screen->players[2].name, "Spieler 2");
+  EXPECT_EQ(std::strlen(screen->players[3].name), 1023u);
+  EXPECT_STREQ(screen->players[1].name, "Alma");
+  const PlayerSlot& s = screen->players[0];
+  EXPECT_TRUE(s.isHuman && s.isLocal);
+  EXPECT_EQ(s.aiDifficulty, 1);
+  EXPECT_EQ(s.colorIndex, 2);
+  for (const PlayerSlot& slot : screen->players) {
+    EXPECT_EQ(slot.timeLeft, -1.0f);
+    EXPECT_EQ(slot.timeUsed, 0.0f);
+    EXPECT_EQ(slot.cardsPlayed, 0);
+    EXPECT_FALSE(slot.active);
+  }
+}
+
+// Each seat gets the player class of its strength and match kind; a stored strength
+// outside 0 to 2 plays as Hard and stays stored; the log names every seat.
+TEST_F(GameScreenTest, SetUpLogsTheMatchAndSeatsTheRightPlayers) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}, {false, 1}, {false, 7}});
+  ASSERT_NE(screen->match, nullptr);
+  const std::vector<std::string> expected = {" --------------------------------",
+                                             "GameMode: 3",
+                                             "Seed: 0.000000",
+                                             "NumPlayers: 4",
+                                             "Player 1: human ",
+                                             "Player 2: computer (Easy)",
+                                             "Player 3: computer (Normal)",
+                                             "Player 4: computer (Hard)"};
+  EXPECT_EQ(setupBlock(logLines()), expected);
+  xq::druvan::Player** seats = screen->match->players;
+  EXPECT_NE(dynamic_cast<xq::druvan::HumanPlayer*>(seats[0]), nullptr);
+  EXPECT_NE(dynamic_cast<xq::druvan::AI_v0::DruvanPlayerImpl_AI_ShortTerm4*>(seats[1]), nullptr);
+  EXPECT_NE(dynamic_cast<xq::druvan::AI_v7::DruvanPlayerImpl_AI_v7*>(seats[2]), nullptr);
+  EXPECT_NE(dynamic_cast<xq::druvan::AI_v9::DruvanPlayerImpl_AI_v9*>(seats[3]), nullptr);
+  EXPECT_EQ(screen->players[3].aiDifficulty, 7);
+  for (int s = 0; s < 4; ++s) EXPECT_TRUE(screen->players[s].active) << s;
+  EXPECT_TRUE(screen->introRunning);
+  EXPECT_EQ(screen->currentPlayer, 0);
+
+  // Moorvale: Easy plays level 4, Normal 2, Hard 3; strength 3 is named Very hard and
+  // plays Hard.
+  startMatch(GameMode::LocalMoorvale, {{false, 0}, {false, 1}, {false, 2}, {false, 3}});
+  const int levels[4] = {4, 2, 3, 3};
+  for (int s = 0; s < 4; ++s) {
+    auto* seat = dynamic_cast<xq::druvan::AI_MV::DruvanMoorvaleAI*>(screen->match->players[s]);
+    ASSERT_NE(seat, nullptr) << s;
+    EXPECT_EQ(seat->level, levels[s]) << s;
+  }
+  const std::vector<std::string> block = setupBlock(logLines());
+  ASSERT_EQ(block.size(), 8u);
+  EXPECT_EQ(block[1], "GameMode: 4");
+  EXPECT_EQ(block[7], "Player 4: computer (Very hard)");
+  EXPECT_EQ(screen->match->mode, xq::druvan::MatchModeMoorvale);
+
+  // The single seat of a solitaire game, and a campaign field.
+  startMatch(GameMode::Solitaire, {{true, 0}});
+  EXPECT_EQ(screen->match->mode, xq::druvan::MatchModeSolitaire);
+  screen->campaignWay = 1;
+  screen->campaignField = 2;
+  startMatch(GameMode::CampaignField, {{true, 0}});
+  EXPECT_EQ(screen->match->mode, xq::druvan::MatchModeCampaign);
+  EXPECT_EQ(screen->match->campaignWay, 1);
+  EXPECT_EQ(screen->match->campaignField, 2);
+}
+
+TEST_F(GameScreenTest, TimeBudgetsChargeComputersATenthMoreAndRemoveASeatAtZero) {
+  struct Case {
+    const char* what;
+    bool human;
+    float timeLeft;
+    float dt;
+    float expectLeft;
+    float expectUsed;
+    bool runsOut;
+  } cases[] = {
+      {"computer with a budget", false, 30.0f, Frame, 30.0f - computerCharge(Frame), computerCharge(Frame),
+       false},
+      {"human with a budget", true, 30.0f, Frame, 30.0f - Frame, Frame, false},
+      {"computer without a limit", false, -1.0f, Frame, -1.0f, computerCharge(Frame), false},
+      {"human without a limit", true, -1.0f, 0.5f, -1.0f, 0.5f, false},
+      {"computer's last tenth", false, 0.1f, Frame, 0.0f, computerCharge(Frame), true},
+      {"human's last frame", true, 0.01f, Frame, 0.0f, Frame, true},
+      {"human exactly at zero", true, Frame, Frame, 0.0f, Frame, true},
+      {"a budget already used up", false, 0.0f, Frame, 0.0f, computerCharge(Frame), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startMatch(GameMode::LocalClassic, {{c.human, 0}, {false, 0}}, 120.0f);
+    ASSERT_TRUE(finishIntro());
+    Player* seat = screen->match->players[0];
+    screen->match->currentPlayer = seat;
+    screen->players[0].timeLeft = c.timeLeft;
+    screen->players[0].timeUsed = 0.0f;
+    const bool idle = screen->boardView->refreshPhase == RefreshPhaseIdle;
+    EXPECT_EQ(screen->accountTime(0, c.dt), c.runsOut);
+    EXPECT_FLOAT_EQ(screen->players[0].timeUsed, c.expectUsed);
+    if (c.runsOut) {
+      EXPECT_EQ(screen->players[0].timeLeft, 0.0f);
+      EXPECT_FALSE(seat->joined);
+      EXPECT_NE(screen->match->currentPlayer, seat) << "the turn passes";
+      if (idle) {
+        EXPECT_NE(screen->boardView->refreshPhase, RefreshPhaseIdle) << "the board refreshes";
+      }
+    } else {
+      EXPECT_FLOAT_EQ(screen->players[0].timeLeft, c.expectLeft);
+      EXPECT_TRUE(seat->joined);
+    }
+  }
+}
+
+TEST_F(GameScreenTest, ShownBudgetCountsDownToZeroOnly) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  struct Case {
+    float left;
+    float dt;
+    float expect;
+  } cases[] = {{10.0f, 0.5f, 9.5f}, {0.2f, 0.5f, 0.0f}, {-1.0f, 0.5f, -1.0f}, {0.0f, 0.5f, 0.0f}};
+  for (const Case& c : cases) {
+    screen->players[1].timeLeft = c.left;
+    screen->players[1].timeUsed = 3.0f;
+    screen->countDownTime(1, c.dt);
+    EXPECT_FLOAT_EQ(screen->players[1].timeLeft, c.expect) << c.left;
+    EXPECT_EQ(screen->players[1].timeUsed, 3.0f);
+  }
+  EXPECT_TRUE(screen->match->players[1]->joined);
+}
+
+// Frames in which the board view shows a move charge nobody; a frame with the view idle
+// charges the seat being processed: a computer the frame plus 0.1 s, a human the frame.
+TEST_F(GameScreenTest, FramesSpentAnimatingAreFree) {
+  for (const bool humanFirst : {false, true}) {
+    SCOPED_TRACE(humanFirst ? "a waiting human seat" : "computer seats");
+    startMatch(GameMode::LocalClassic, {{humanFirst, 0}, {false, 0}}, 300.0f);
+    ASSERT_TRUE(finishIntro());
+    int idleFrames = 0;
+    int busyFrames = 0;
+    for (int f = 0; f < 900 && !screen->match->isGameOver(); ++f) {
+      const int seat = screen->currentPlayer;
+      ASSERT_GE(seat, 0);
+      const bool idle = screen->boardView->refreshPhase == RefreshPhaseIdle;
+      const float before = screen->players[seat].timeUsed;
+      screen->update(Frame);
+      const float charged = screen->players[seat].timeUsed - before;
+      if (idle) {
+        ++idleFrames;
+        EXPECT_NEAR(charged, screen->players[seat].isHuman ? Frame : computerCharge(Frame), 1e-4f) << f;
+      } else {
+        ++busyFrames;
+        EXPECT_EQ(charged, 0.0f) << f;
+      }
+    }
+    EXPECT_GT(idleFrames, 0);
+    if (!humanFirst) {
+      EXPECT_GT(busyFrames, 0);
+    }
+  }
+}
+
+TEST_F(GameScreenTest, WithoutALimitTimeIsCountedButNobodyLeaves) {
+  startMatch(GameMode::LocalClassic, {{false, 0}, {false, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  for (int f = 0; f < 1500 && !screen->match->isGameOver(); ++f) screen->update(Frame);
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(screen->players[s].timeLeft, -1.0f) << s;
+    EXPECT_GT(screen->players[s].timeUsed, 0.0f) << s;
+    EXPECT_TRUE(screen->match->players[s]->joined) << s;
+  }
+}
+
+TEST_F(GameScreenTest, MenuItemsAndRowTooltipAreas) {
+  struct MenuCase {
+    float x, y;
+    int item;
+  } menu[] = {{856, 663, 0},  {856, 680, 0},  {856, 703, 1},  {856, 715, 1},  {845, 708, 1},
+              {856, 662, -1}, {856, 760, -1}, {700, 670, -1}, {1000, 710, -1}};
+  for (const MenuCase& c : menu) EXPECT_EQ(inGameMenuItemAt(c.x, c.y), c.item) << c.x << "," << c.y;
+
+  struct RowCase {
+    bool campaign;
+    float x, y;
+    int row;
+  } rows[] = {
+      {false, 408, 583, 0}, {false, 437.9f, 583, 0}, {false, 438, 600, -1}, {false, 441, 600, 1},
+      {false, 573, 700, 5}, {false, 603, 700, -1},   {false, 407, 600, -1}, {false, 420, 582, -1},
+      {false, 420, 747, 0}, {false, 420, 748, -1},   {true, 407, 582, 0},   {true, 572, 746, 5},
+      {true, 406, 600, -1},
+  };
+  for (const RowCase& c : rows)
+    EXPECT_EQ(rowTooltipAreaAt(384, 556, c.campaign, c.x, c.y), c.row)
+        << c.campaign << " " << c.x << "," << c.y;
+}
+
+// The box is opened once per question, however many frames it stays open; its answer
+// sets the seat's phase.
+TEST_F(GameScreenTest, DiscardBonusQuestionOpensOneBoxAndTakesItsAnswer) {
+  GameStageManager manager{GameStageManager::Empty{}};
+  theStageManager = &manager;
+  auto* box = new GameStageMessageBoxSmall();
+  box->init();
+  manager.registerStage(Stage::MessageBoxSmall, box);
+  manager.registerStage(Stage::Game, new FakeStage("game"));
+  manager.changeStage(Stage::Game);
+
+  startMatch(GameMode::LocalMoorvale, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  Player* seat = screen->match->players[0];
+  screen->match->currentPlayer = seat;
+  screen->currentPlayer = 0;
+  for (const int button : {MessageBoxButton::DiscardCard, MessageBoxButton::EndTurn}) {
+    screen->match->setPhase(seat, xq::druvan::PhaseChooseToUseDiscardBonus);
+    screen->dispatchLocalInput(0);
+    EXPECT_TRUE(manager.overlayOpen);
+    EXPECT_EQ(manager.currentId, Stage::MessageBoxSmall);
+    EXPECT_EQ(box->tag, MessageBoxTag::DiscardCardBonus);
+    EXPECT_TRUE(screen->discardBonusBoxOpen);
+    manager.closeOverlay(true);
+    screen->dispatchLocalInput(0);
+    EXPECT_FALSE(manager.overlayOpen) << "asked again";
+    screen->notify(MessageBoxTag::DiscardCardBonus, button, nullptr);
+    if (button == MessageBoxButton::DiscardCard) {
+      EXPECT_EQ(seat->phase, xq::druvan::PhaseChooseDiscardBonusCard);
+      EXPECT_TRUE(screen->discardBonusBoxOpen);
+    } else {
+      EXPECT_EQ(seat->phase, xq::druvan::PhaseCardToDraw);
+      EXPECT_FALSE(screen->discardBonusBoxOpen);
+    }
+    screen->discardBonusBoxOpen = false;
+  }
+  screen.reset();
+  theStageManager = nullptr;
+}
+
+// Ok in the exit box leaves for the screen the game came from; Cancel stays.
+TEST_F(GameScreenTest, ExitBoxLeadsBackByMode) {
+  GameStageManager manager{GameStageManager::Empty{}};
+  theStageManager = &manager;
+  for (StageId id : {Stage::MainMenu, Stage::SolitaireMenu, Stage::SolitairePCMenu, Stage::LocalgameMenu,
+                     Stage::NetworkServerMenu, Stage::NetworkClientMenu, Stage::Game})
+    manager.registerStage(id, new FakeStage(std::to_string(id)));
+  struct Case {
+    GameMode mode;
+    StageId next;
+  } cases[] = {{GameMode::Solitaire, Stage::SolitairePCMenu},
+               {GameMode::CampaignField, Stage::SolitaireMenu},
+               {GameMode::LocalClassic, Stage::LocalgameMenu},
+               {GameMode::LocalMoorvale, Stage::LocalgameMenu},
+               {GameMode::LanHostClassic, Stage::NetworkServerMenu},
+               {GameMode::LanHostMoorvale, Stage::NetworkServerMenu},
+               {GameMode::LanClientClassic, Stage::NetworkClientMenu},
+               {GameMode::LanClientMoorvale, Stage::NetworkClientMenu},
+               {GameMode::Tutorial, Stage::MainMenu}};
+  for (const Case& c : cases) {
+    manager.changeStage(Stage::Game);
+    screen->mode = c.mode;
+    screen->notify(MessageBoxTag::ExitGame, MessageBoxButton::CancelLeft, nullptr);
+    EXPECT_EQ(manager.currentId, Stage::Game);
+    screen->notify(MessageBoxTag::ExitGame, MessageBoxButton::OkRight, nullptr);
+    EXPECT_EQ(manager.currentId, c.next) << gameModeNumber(c.mode);
+  }
+  theStageManager = nullptr;
+}
+
+// A draw is told from the draw pile of the screen's current match.
+TEST_F(GameScreenTest, DrawsAreJudgedAgainstTheScreensCurrentMatch) {
+  startMatch(GameMode::LocalClassic, {{false, 0}, {false, 0}});
+  DruvanMatchListener* listener = screen->match->listener;
+  listener->onCardDrawn(nullptr, nullptr, &screen->match->drawPile, nullptr);
+  EXPECT_TRUE(listener->drawnFromDeck);
+  listener->onCardDrawn(screen->match, nullptr, &screen->match->discardPiles[0], nullptr);
+  EXPECT_FALSE(listener->drawnFromDeck);
+}
+
+}  // namespace
