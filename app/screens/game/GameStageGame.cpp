@@ -258,7 +258,7 @@ Player* GameStageGame::createComputerPlayer(int seat, int matchMode) {
 }
 
 void GameStageGame::setupLocalMatch() {
-  seed = seedFromClock();
+  seed = fixedSeed >= 0.0f && fixedSeed < 1.0f ? fixedSeed : seedFromClock();
   retireMatch();
   const int difficulty = profileSolitaireDifficulty();
   if (mode == GameMode::LocalMoorvale || mode == GameMode::LanHostMoorvale) {
