@@ -127,7 +127,10 @@ class MatchScreens : public ToolScreens {
   bool isLocalSeat(int seat) const override {
     return seat >= 0 && seat < kLanSeats && screen_.players[seat].isLocal;
   }
-  void setRemoteRequest(int requestKind) override { screen_.setRemoteRequest(requestKind); }
+  void setRemoteRequest(int requestKind) override {
+    line("request " + std::to_string(requestKind));
+    screen_.setRemoteRequest(requestKind);
+  }
   void startBonusDiscardAnimation(int, int) override {}
   bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) override {
     if (!screen_.readMatchData(seats, record)) return false;
@@ -139,9 +142,13 @@ class MatchScreens : public ToolScreens {
   }
 
   int matchDataMessages = 0;
+  bool finished = false;
 
  private:
   void printHash(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]) {
+    // After the summary the match is over for this run; seats leaving then change
+    // only the host's copy.
+    if (finished) return;
     char text[32];
     std::snprintf(text, sizeof text, "hash=%016" PRIx64, stateHash(seats, record));
     ++matchDataMessages;
@@ -157,11 +164,13 @@ void networkFrame(NetworkGame& game) {
   if (QzLANMatchMakingSystem* discovery = game.getLanDiscovery()) discovery->update();
 }
 
-// The hash of this machine's own match: the seat lines and the record it writes now.
+// The hash of this machine's own match: the record it writes now (the seat lines are
+// left out: the host goes on counting its computers' time after the last message).
 std::string ownStateHash(GameStageGame& screen) {
   LanSeatData seats[kLanSeats];
   std::uint8_t record[kLanStateRecordBytes] = {};
   if (!screen.readMatchData(seats, record)) return "none";
+  for (LanSeatData& seat : seats) seat = LanSeatData{};
   char text[24];
   std::snprintf(text, sizeof text, "%016" PRIx64, stateHash(seats, record));
   return text;
@@ -323,7 +332,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   screen->fixedSeed = options.seed;
   game.startMatch(seats);
   screens.line("start seats=" + std::to_string(seats));
-  screen->resetMatch();
+  screens.enterGameScreen();
 
   int code = LanMatchExit::ProtocolError;
   while (Clock::now() < end) {
@@ -333,6 +342,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       // The last match data leaves with the next flush.
       networkFrame(game);
       screens.line(rankingText(*screen));
+      screens.finished = true;
       code = LanMatchExit::Success;
       break;
     }
@@ -385,9 +395,17 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     if (requestOffered(*screen)) answerByDiscarding(*screen);
     if (matchEnded(*screen)) {
       screens.line(rankingText(*screen));
+      screens.finished = true;
       code = LanMatchExit::Success;
       break;
     }
+  }
+  // The match is over here too: stay until the host closes, so that every seat is
+  // still there for the host's final ranking.
+  const Clock::time_point linger = Clock::now() + std::chrono::seconds(5);
+  while (code == LanMatchExit::Success && Clock::now() < linger && !screens.connectionLost() &&
+         game.state != NetworkGameState::Idle) {
+    networkFrame(game);
   }
   game.stopClient();
   screens.line("stopped");
