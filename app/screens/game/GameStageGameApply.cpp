@@ -39,7 +39,8 @@ void GameStageGame::applyPlayCard(int handIndex, Player* player, Card* card, boo
   }
   HumanPlayer* human = asHuman(player);
   if (human == nullptr) return;
-  if (card == nullptr) card = handIndex >= 0 && handIndex < human->hand.count ? human->hand.at(handIndex) : nullptr;
+  if (card == nullptr)
+    card = handIndex >= 0 && handIndex < human->hand.count ? human->hand.at(handIndex) : nullptr;
   human->setPlayCard(handIndex, discard, card);
   const int seat = human->getIndex();
   if (seat >= 0 && seat < 4) players[seat].cardsPlayed += 1;
@@ -121,7 +122,8 @@ void GameStageGame::applyChooseNode(int row, int column, Player* player) {
   xq::druvan::MoorvaleCell* cell = nullptr;
   if (row != -1 && column != -1) {
     // A place outside the grid (a value from the network) holds no cell.
-    if (row >= 0 && column >= 0 && column < MoorvaleColumns && row * MoorvaleColumns + column < xq::druvan::MoorvaleCellCount)
+    if (row >= 0 && column >= 0 && column < MoorvaleColumns &&
+        row * MoorvaleColumns + column < xq::druvan::MoorvaleCellCount)
       cell = board->cells[row * MoorvaleColumns + column];
   } else {
     cell = board->startCell;
@@ -179,7 +181,7 @@ void GameStageGame::applyColorToMove(int colour, Player* player) {
   if (human == nullptr) return;
   // A colour this match does not have reaches the setter as none, which refuses it.
   human->setBonusActPieceOnColor(colour >= 0 && colour < xq::druvan::MaxColorSlots ? &match->colors[colour]
-                                                                                  : nullptr);
+                                                                                   : nullptr);
   boardView->requestRefresh();
 }
 
