@@ -443,10 +443,13 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
 
 void GameStageGame::inputChooseColor(Player* player, int seat) {
   if (!isCampaign(match)) {
-    for (int c = 0; c < HitColours; ++c)
+    // Only the match's own colours have a path; the sixth label stands unused at the
+    // screen's corner.
+    const int colours = match->colorCount();
+    for (int c = 0; c < HitColours && c < colours; ++c)
       if (player->pieceOnColor(c) == nullptr) setLook(boardView->findRowColor(c), Look::Selectable);
     const int h = hitTest(HitMode::Colour, seat);
-    if (h < HitElement::Colour0 || h >= HitElement::Colour0 + HitColours) return;
+    if (h < HitElement::Colour0 || h >= HitElement::Colour0 + colours) return;
     const int c = h - HitElement::Colour0;
     if (player->pieceOnColor(c) != nullptr) return;
     if (leftClick()) {

@@ -13,7 +13,9 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/Player.h"
 #include "presentation/DruvanMatch.h"
+#include "presentation/board/BasePaintPiece.h"
 #include "presentation/board/BoardView.h"
+#include "presentation/board/RowColorPaintPiece.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
 #include "presentation/layout/LayoutData.h"
@@ -209,6 +211,22 @@ TEST_F(BoardInputTest, TheHitTestFindsTheBoardsOwnElements) {
   const int piece = screen->hitTestAt(HitMode::BonusPiece, 0, figure.x, figure.y);
   EXPECT_GE(piece, 24);
   EXPECT_LE(piece, 41);
+}
+
+TEST_F(BoardInputTest, TheColourQuestionOffersOnlyTheMatchsFreeColours) {
+  startClassic();
+  // The seat has no piece on the board after the deal: every colour of the match is free.
+  screen->inputChooseColor(player, 0);
+  for (int c = 0; c < 5; ++c) {
+    BasePaintPiece* label = screen->boardView->findRowColor(c);
+    ASSERT_NE(label, nullptr) << c;
+    EXPECT_EQ(label->state, StatePulseGlow | StatePulse) << c;
+    EXPECT_EQ(label->pulseColor, 0x00FFFFFFu) << c;
+  }
+  // The sixth label has no path in a classic match and stays plain.
+  BasePaintPiece* sixth = screen->boardView->findRowColor(5);
+  ASSERT_NE(sixth, nullptr);
+  EXPECT_EQ(sixth->state, 0u);
 }
 
 TEST_F(BoardInputTest, PlayableCardsFollowTheirRow) {
