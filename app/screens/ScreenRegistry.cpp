@@ -25,6 +25,8 @@
 #include "app/screens/credits/GameStageCredits.h"
 // in-game screen
 #include "app/screens/game/GameStageGame.h"
+// local game set-up
+#include "app/screens/GameStageLocalgameMenu.h"
 // (further screens)
 
 namespace {
@@ -83,7 +85,7 @@ const ScreenEntry kScreens[] = {
     {Stage::SolitaireMenu, nullptr},
 
     // local game set-up
-    {Stage::LocalgameMenu, nullptr},
+    {Stage::LocalgameMenu, create<GameStageLocalgameMenu>},
 
     // host or join a LAN game
     {Stage::NetworkgameMenu, nullptr},

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/game/BoardHitRules.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
 #include "platform/engine/HGE.h"
@@ -39,6 +40,31 @@ class Player;
 struct ChatLogEntry {
   uint32_t colour = 0xFFFFFFFFu;
   std::string text;
+};
+
+// A decision taken on a LAN client, on its way to the host as a client message. The
+// values mean what the apply operation that made it passes on (hand index, piece index,
+// colour, pile, row and column); decisionTime is the client's time since the request.
+enum class ClientDecisionKind {
+  PlayCard,
+  DiscardBonusCard,
+  ChoosePiece,
+  ChooseNode,
+  ChooseOverflowPiece,
+  BonusActPiece,
+  ColorToMove,
+  CardToDraw,
+  CardToDrawAfterDiscardBonus,
+  TimeLimitOver,
+};
+struct ClientDecision {
+  ClientDecisionKind kind = ClientDecisionKind::PlayCard;
+  int32_t player = -1;  // the client's first local seat, -1 none
+  int32_t value = 0;    // hand index, piece index, colour, pile or row (by kind)
+  int32_t value2 = 0;   // discard bonus: the card's colour; node: the column
+  int32_t source = 0;   // discard bonus: where the card lies (2 hand, 3 card row)
+  bool flag = false;    // play card: discard; choose piece: the double piece
+  float decisionTime = 0.0f;
 };
 
 // The chat panel picture and its three buttons (up, down, send) in three looks each.
@@ -172,8 +198,17 @@ class GameStageGame : public GameStage {
   void applyCardToDraw(int source, xq::druvan::Player* player);
   void applySolitairePath(xq::druvan::Player* player, int pieceIndex, bool keepWaiting);
   void reportTimeLimitOver();
-  // True when the play may go ahead now; false when the warning box was opened instead.
+  // True when laying the hand card would skip a closer card of its colour, so the
+  // player is asked first.
   bool cardPlayWarning(xq::druvan::Player* player, int handIndex);
+
+  // ---- Board input and applying decisions: helpers ----
+  // The positions of the board elements a hit test of the seat compares.
+  HitScene collectHitScene(int seat) const;
+  // The element under the mouse position (x, y) for the selector.
+  int hitTestAt(int hitMode, int seat, float x, float y) const;
+  // A LAN client hands its decision to the host; the request it answered is done.
+  void sendClientDecision(const ClientDecision& decision);
 
   // ---- End sequence ----
   // One step; true asks for another step in the same frame.
