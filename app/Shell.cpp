@@ -5,6 +5,7 @@
 
 #include "app/GameSpeedHook.h"
 #include "app/GameStageManager.h"
+#include "app/LanScreensImpl.h"
 #include "audio/vox.h"
 #include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
@@ -48,7 +49,8 @@ void createNetworkGame() {
   setNetLogFunction(netLogSink);
   NetworkSettings settings = readNetworkSettings(
       [](const char* key) { return std::string(iniGetString(kNetworkSection, key, "")); });
-  theNetworkGame = new NetworkGame(settings);
+  // The screens hear of the game through their side of its interface.
+  theNetworkGame = new NetworkGame(settings, &programLanScreens());
 }
 
 }  // namespace

@@ -27,6 +27,11 @@
 #include "app/screens/game/GameStageGame.h"
 // local game set-up
 #include "app/screens/GameStageLocalgameMenu.h"
+// LAN game menu, host set-up, games list and lobby
+#include "app/screens/lan/GameStageNetworkClientMenu.h"
+#include "app/screens/lan/GameStageNetworkLobby.h"
+#include "app/screens/lan/GameStageNetworkServerMenu.h"
+#include "app/screens/lan/GameStageNetworkgameMenu.h"
 // (further screens)
 
 namespace {
@@ -88,13 +93,13 @@ const ScreenEntry kScreens[] = {
     {Stage::LocalgameMenu, create<GameStageLocalgameMenu>},
 
     // host or join a LAN game
-    {Stage::NetworkgameMenu, nullptr},
+    {Stage::NetworkgameMenu, create<GameStageNetworkgameMenu>},
 
     // LAN host set-up
-    {Stage::NetworkServerMenu, nullptr},
+    {Stage::NetworkServerMenu, create<GameStageNetworkServerMenu>},
 
     // LAN games list
-    {Stage::NetworkClientMenu, nullptr},
+    {Stage::NetworkClientMenu, create<GameStageNetworkClientMenu>},
 
     // options
     {Stage::Options, create<GameStageOptions>},
@@ -142,7 +147,7 @@ const ScreenEntry kScreens[] = {
     {Stage::MessageBoxSmall, createBox<GameStageMessageBoxSmall>},
 
     // LAN lobby
-    {Stage::NetworkLobby, nullptr},
+    {Stage::NetworkLobby, createKept<GameStageNetworkLobby, &GameStageManager::lobbyStage>},
 
     // in-game screen
     {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},
