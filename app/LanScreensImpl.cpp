@@ -1,14 +1,53 @@
 #include "app/LanScreensImpl.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
 #include "app/screens/game/GameStageGame.h"
 #include "app/screens/lan/GameStageNetworkClientMenu.h"
 #include "app/screens/lan/GameStageNetworkLobby.h"
-#include "presentation/gui/GameStage.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/resources/Resources.h"
+
+GameStageGame* LanScreensImpl::game() {
+  return theStageManager != nullptr ? theStageManager->gameStage : nullptr;
+}
+
+LanScreen LanScreensImpl::currentScreen() const {
+  if (theStageManager == nullptr || theStageManager->overlayOpen) return LanScreen::Other;
+  switch (theStageManager->currentId) {
+    case Stage::Game:
+      return LanScreen::Game;
+    case Stage::NetworkLobby:
+      return LanScreen::Lobby;
+    case Stage::NetworkClientMenu:
+      return LanScreen::ClientMenu;
+    default:
+      return LanScreen::Other;
+  }
+}
+
+std::string LanScreensImpl::text(const char* key) const {
+  const char* found = getText(key);
+  return found != nullptr ? found : "";
+}
+
+void LanScreensImpl::showConnectionLost(const std::string& message) {
+  if (theStageManager == nullptr) return;
+  GameStage* requester = theStageManager->overlayOpen ? theStageManager->getStage(theStageManager->previousId)
+                                                      : theStageManager->current;
+  if (requester == nullptr) return;
+  theStageManager->showSmallMessageBox(MessageBoxTag::ConnectionLost, requester, message.c_str(),
+                                       MessageBoxType::Ok);
+}
+
+void LanScreensImpl::enterGameScreen() {
+  if (theStageManager != nullptr) theStageManager->changeStage(Stage::Game);
+}
 
 namespace {
 
@@ -20,133 +59,103 @@ GameStageNetworkClientMenu* clientMenu() {
 
 GameStageNetworkLobby* lobby() { return theStageManager != nullptr ? theStageManager->lobbyStage : nullptr; }
 
-GameStageGame* game() { return theStageManager != nullptr ? theStageManager->gameStage : nullptr; }
-
 }  // namespace
 
-ProgramLanScreens& programLanScreens() {
-  static ProgramLanScreens screens;
-  return screens;
-}
-
-LanScreen ProgramLanScreens::currentScreen() const {
-  if (theStageManager == nullptr || theStageManager->overlayOpen) return LanScreen::Other;
-  switch (theStageManager->currentId) {
-    case Stage::NetworkClientMenu:
-      return LanScreen::ClientMenu;
-    case Stage::NetworkLobby:
-      return LanScreen::Lobby;
-    case Stage::Game:
-      return LanScreen::Game;
-    default:
-      return LanScreen::Other;
-  }
-}
-
-std::string ProgramLanScreens::text(const char* key) const {
-  const char* found = getText(key);
-  return found != nullptr ? found : "";
-}
-
-void ProgramLanScreens::showConnectionLost(const std::string& message) {
-  if (theStageManager == nullptr) return;
-  GameStage* requester = theStageManager->overlayOpen ? theStageManager->getStage(theStageManager->previousId)
-                                                      : theStageManager->current;
-  // The box takes the place of an open overlay (a question that no longer matters).
-  if (theStageManager->overlayOpen) theStageManager->closeOverlay(true);
-  theStageManager->showSmallMessageBox(MessageBoxTag::ConnectionLost, requester, message.c_str(),
-                                       MessageBoxType::Ok);
-}
-
-void ProgramLanScreens::enterGameScreen() {
-  if (theStageManager != nullptr) theStageManager->changeStage(Stage::Game);
-}
-
-void ProgramLanScreens::addMatch(const LanMatchListing& listing) {
+void LanScreensImpl::addMatch(const LanMatchListing& listing) {
   if (GameStageNetworkClientMenu* menu = clientMenu()) menu->addMatch(listing);
 }
 
-void ProgramLanScreens::onConnectResult(bool ok) {
+// Whether or not the games list is shown: it knows whether its connecting box is open.
+void LanScreensImpl::onConnectResult(bool ok) {
   if (GameStageNetworkClientMenu* menu = clientMenu()) menu->onConnectResult(ok);
 }
 
-void ProgramLanScreens::onLobbyPlayerConnected(int playerIndex, const std::string& name) {
+void LanScreensImpl::onLobbyPlayerConnected(int playerIndex, const std::string& name) {
   if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerConnected(playerIndex, name);
 }
 
-void ProgramLanScreens::onLobbyPlayerDisconnected(int playerIndex, const std::string& name) {
+void LanScreensImpl::onLobbyPlayerDisconnected(int playerIndex, const std::string& name) {
   if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerDisconnected(playerIndex, name);
 }
 
-void ProgramLanScreens::addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) {
+void LanScreensImpl::addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) {
   if (GameStageNetworkLobby* screen = lobby()) screen->addChatLine(name, text, senderIndex);
 }
 
-bool ProgramLanScreens::hasGameScreen() const { return game() != nullptr; }
-
-void ProgramLanScreens::onGamePlayerDisconnected(int playerIndex) {
-  if (GameStageGame* screen = game()) screen->onPlayerDisconnected(playerIndex);
+void LanScreensImpl::onGamePlayerDisconnected(int playerIndex) {
+  if (GameStageGame* g = game(); g != nullptr && playerIndex >= 0 && playerIndex < kLanSeats)
+    g->onPlayerDisconnected(playerIndex);
 }
 
-void ProgramLanScreens::addGameChatLine(const std::string& name, int senderIndex, const std::string& text) {
-  if (GameStageGame* screen = game()) screen->addChatLine(name, senderIndex, text);
+void LanScreensImpl::addGameChatLine(const std::string& name, int senderIndex, const std::string& text) {
+  // A line has a sender's colour only for the seats of a LAN game.
+  if (GameStageGame* g = game(); g != nullptr && senderIndex >= 0 && senderIndex < kLanSeats)
+    g->addChatLine(name, senderIndex, text);
 }
 
-void ProgramLanScreens::setPlayerSlot(int seat, const std::string& name, bool isHuman, bool isLocal,
-                                      int aiDifficulty, int colorIndex) {
-  if (GameStageGame* screen = game())
-    screen->setPlayerSlot(seat, name.c_str(), isHuman, isLocal, aiDifficulty, colorIndex);
+void LanScreensImpl::setPlayerSlot(int seat, const std::string& name, bool isHuman, bool isLocal,
+                                   int aiDifficulty, int colorIndex) {
+  if (GameStageGame* g = game())
+    g->setPlayerSlot(seat, name.c_str(), isHuman, isLocal, aiDifficulty, colorIndex);
 }
 
-void ProgramLanScreens::prepareClientMatch(bool variant, int playerCount, int timeLimitSeconds) {
-  GameStageGame* screen = game();
-  if (screen == nullptr) return;
-  screen->mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
-  screen->playerCount = playerCount;
-  screen->timeLimit = static_cast<float>(timeLimitSeconds);
-  screen->soloLevel = 0;
+void LanScreensImpl::prepareClientMatch(bool variant, int playerCount, int timeLimitSeconds) {
+  GameStageGame* g = game();
+  if (g == nullptr) return;
+  g->mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
+  g->playerCount = playerCount;
+  g->timeLimit = timeLimitSeconds > 0 ? static_cast<float>(timeLimitSeconds) : -1.0f;
+  g->soloLevel = 0;
 }
 
-void ProgramLanScreens::setupClientMatch(float seed) {
-  if (GameStageGame* screen = game()) screen->setupClientMatch(seed);
+void LanScreensImpl::setupClientMatch(float seed) {
+  GameStageGame* g = game();
+  // A seed outside [0, 1) cannot have come from a host's generator.
+  if (g == nullptr || !isLanClientMode(g->mode) || !std::isfinite(seed) || seed < 0.0f || seed >= 1.0f)
+    return;
+  g->setupClientMatch(seed);
 }
 
-// The in-game screen's LAN flow takes over the messages below.
-void ProgramLanScreens::importBonusLayout(const std::int32_t[kLanBonusLayoutEntries],
-                                          const std::int32_t[kLanBonusLayoutEntries],
-                                          const std::int32_t[kLanBonusLayoutEntries]) {}
-
-void ProgramLanScreens::storeReceivedState(const std::uint8_t record[kLanStateRecordBytes]) {
-  GameStageGame* screen = game();
-  if (screen == nullptr) return;
-  std::memcpy(screen->receivedState, record, sizeof screen->receivedState);
-  screen->receivedStatePending = false;
+void LanScreensImpl::importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEntries],
+                                       const std::int32_t rows[kLanBonusLayoutEntries],
+                                       const std::int32_t columns[kLanBonusLayoutEntries]) {
+  GameStageGame* g = game();
+  if (g == nullptr || g->mode != GameMode::LanClientMoorvale) return;
+  if (!g->importBonusLayout(kinds, rows, columns) && theEngine != nullptr)
+    theEngine->System_Log("%s", "LAN: bonus layout refused");
 }
 
-void ProgramLanScreens::receiveMatchData(const LanSeatData[kLanSeats],
-                                         const std::uint8_t record[kLanStateRecordBytes]) {
-  GameStageGame* screen = game();
-  if (screen == nullptr) return;
-  std::memcpy(screen->receivedState, record, sizeof screen->receivedState);
-  screen->receivedStatePending = true;
+void LanScreensImpl::storeReceivedState(const std::uint8_t record[kLanStateRecordBytes]) {
+  if (GameStageGame* g = game()) std::copy(record, record + kLanStateRecordBytes, g->receivedState);
 }
 
-bool ProgramLanScreens::isLocalSeat(int seat) const {
-  GameStageGame* screen = game();
-  return screen != nullptr && seat >= 0 && seat < 4 && screen->players[seat].isLocal;
+void LanScreensImpl::receiveMatchData(const LanSeatData seats[kLanSeats],
+                                      const std::uint8_t record[kLanStateRecordBytes]) {
+  GameStageGame* g = game();
+  if (g != nullptr && isLanClientMode(g->mode)) g->receiveMatchData(seats, record);
 }
 
-void ProgramLanScreens::setRemoteRequest(int requestKind) {
-  GameStageGame* screen = game();
-  if (screen == nullptr) return;
-  screen->remoteRequest = requestKind;
-  screen->requestClock = 0.0f;
+bool LanScreensImpl::isLocalSeat(int seat) const {
+  GameStageGame* g = game();
+  return g != nullptr && seat >= 0 && seat < kLanSeats && g->players[seat].isLocal;
 }
 
-void ProgramLanScreens::startBonusDiscardAnimation(int, int) {}
-
-bool ProgramLanScreens::readMatchData(LanSeatData[kLanSeats], std::uint8_t[kLanStateRecordBytes]) {
-  return false;
+void LanScreensImpl::setRemoteRequest(int requestKind) {
+  if (GameStageGame* g = game()) g->setRemoteRequest(requestKind);
 }
 
-void ProgramLanScreens::onClientDecision(const MPClientDecisionEvent&) {}
+void LanScreensImpl::startBonusDiscardAnimation(int playerIndex, int colour) {
+  GameStageGame* g = game();
+  if (g == nullptr || g->boardView == nullptr || playerIndex < 0 || playerIndex >= kLanSeats) return;
+  if (PlayerStatusPaintPiece* panel = g->boardView->findPlayerStatus(playerIndex))
+    panel->startBonusDiscardAnimation(colour);
+}
+
+bool LanScreensImpl::readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) {
+  GameStageGame* g = game();
+  return g != nullptr && g->readMatchData(seats, record);
+}
+
+void LanScreensImpl::onClientDecision(const MPClientDecisionEvent& decision) {
+  if (GameStageGame* g = game()) g->onClientDecision(decision);
+}

@@ -1,10 +1,16 @@
 #pragma once
-// The program's side of the network game's screen interface: each call reaches the
-// screen it names through the stage manager (the client menu, the lobby, the game screen).
+// The program's side of the network game's callbacks: it hands each call to the screen
+// it is meant for through the stage manager (the games list, the lobby, the game screen's
+// LAN flow and chat, the stage changes and the connection-lost box).
+
+#include <cstdint>
+#include <string>
 
 #include "net/game/LanScreens.h"
 
-class ProgramLanScreens : public LanScreens {
+class GameStageGame;
+
+class LanScreensImpl : public LanScreens {
  public:
   LanScreen currentScreen() const override;
   std::string text(const char* key) const override;
@@ -13,12 +19,11 @@ class ProgramLanScreens : public LanScreens {
 
   void addMatch(const LanMatchListing& listing) override;
   void onConnectResult(bool ok) override;
-
   void onLobbyPlayerConnected(int playerIndex, const std::string& name) override;
   void onLobbyPlayerDisconnected(int playerIndex, const std::string& name) override;
   void addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) override;
 
-  bool hasGameScreen() const override;
+  bool hasGameScreen() const override { return game() != nullptr; }
   void onGamePlayerDisconnected(int playerIndex) override;
   void addGameChatLine(const std::string& name, int senderIndex, const std::string& text) override;
   void setPlayerSlot(int seat, const std::string& name, bool isHuman, bool isLocal, int aiDifficulty,
@@ -36,7 +41,8 @@ class ProgramLanScreens : public LanScreens {
   void startBonusDiscardAnimation(int playerIndex, int colour) override;
   bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) override;
   void onClientDecision(const MPClientDecisionEvent& decision) override;
-};
 
-// The one instance the shell gives the network game.
-ProgramLanScreens& programLanScreens();
+ private:
+  // The stage manager's game screen; null without one.
+  static GameStageGame* game();
+};

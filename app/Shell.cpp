@@ -49,8 +49,10 @@ void createNetworkGame() {
   setNetLogFunction(netLogSink);
   NetworkSettings settings = readNetworkSettings(
       [](const char* key) { return std::string(iniGetString(kNetworkSection, key, "")); });
-  // The screens hear of the game through their side of its interface.
-  theNetworkGame = new NetworkGame(settings, &programLanScreens());
+  theNetworkGame = new NetworkGame(settings);
+  // The screens the network game calls back into; it outlives every network game.
+  static LanScreensImpl screens;
+  theNetworkGame->setScreens(&screens);
 }
 
 }  // namespace

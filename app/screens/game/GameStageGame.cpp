@@ -310,6 +310,8 @@ void GameStageGame::onPlayerDisconnected(int seat) {
   if (player == nullptr) return;
   player->joined = false;
   players[seat].active = false;
+  // An answer can no longer come: the host may ask the other seats again.
+  clearPendingRequestOf(seat);
   if (seat == currentPlayer) {
     match->nextPlayer();
     boardView->requestRefresh();

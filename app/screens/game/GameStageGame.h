@@ -22,12 +22,14 @@
 #include "app/screens/game/BoardHitRules.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
+#include "net/game/LanScreens.h"
 #include "platform/engine/HGE.h"
 #include "presentation/board/GameMode.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/gui/GameStage.h"
 
 class BoardView;
+class MPClientDecisionEvent;
 class DruvanMatch;
 class hgeSprite;
 
@@ -238,6 +240,23 @@ class GameStageGame : public GameStage {
   void sendDiscardBonusChoice(bool use);
   // Ends any LAN game (the server or the client) when the screen is left.
   void leaveNetworkGame();
+  // Host: the seat's pending request ends when its owner can no longer answer.
+  void clearPendingRequestOf(int seat);
+  // Host: the seat lines and state record a match-data message carries; false
+  // without a match.
+  bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) const;
+  // Host: a client's answer. Only the pending request's seat and kind from the
+  // connection that owns the seat, with values the seat's own input could have
+  // given, is applied; anything else is dropped and the request stays out.
+  void onClientDecision(const MPClientDecisionEvent& decision);
+  // Client: the host's Moorvale bonus tiles; false when the board refuses them.
+  bool importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEntries],
+                         const std::int32_t rows[kLanBonusLayoutEntries],
+                         const std::int32_t columns[kLanBonusLayoutEntries]);
+  // Client: a match-data message's seat lines (at once) and record (applied when idle).
+  void receiveMatchData(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]);
+  // Client: the host asks a local seat; the decision clock restarts.
+  void setRemoteRequest(int requestKind);
 
   // ---- Chat ----
   void loadChatTextures();
@@ -247,6 +266,11 @@ class GameStageGame : public GameStage {
   void addChatLine(const std::string& name, const int& senderIndex, const std::string& text);
 
  private:
+  // Host: whether a pending request's answer holds values the seat could have chosen.
+  bool remoteDecisionIsLegal(const MPClientDecisionEvent& decision, xq::druvan::Player* player);
+  // Host: a client's decision time, finite and between 0 and the request's age.
+  float clampedDecisionTime(float decisionTime) const;
+  static float decisionTime(const MPClientDecisionEvent& decision);
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
   // Takes the current match out of use. It is kept, with its players, until the board
@@ -261,5 +285,6 @@ class GameStageGame : public GameStage {
   void freePictures();
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
-  bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+  bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
+  float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
 };

@@ -20,12 +20,6 @@ HumanPlayer* asHuman(Player* player) { return dynamic_cast<HumanPlayer*>(player)
 
 }  // namespace
 
-void GameStageGame::sendClientDecision(const ClientDecision&) {
-  // The client's messages to the host belong to the LAN match flow; the request this
-  // decision answered is done either way, so the handler is not offered it again.
-  remoteRequest = -1;
-}
-
 void GameStageGame::applyPlayCard(int handIndex, Player* player, Card* card, bool discard) {
   if (isLanClientMode(mode)) {
     ClientDecision d;
@@ -39,7 +33,8 @@ void GameStageGame::applyPlayCard(int handIndex, Player* player, Card* card, boo
   }
   HumanPlayer* human = asHuman(player);
   if (human == nullptr) return;
-  if (card == nullptr) card = handIndex >= 0 && handIndex < human->hand.count ? human->hand.at(handIndex) : nullptr;
+  if (card == nullptr)
+    card = handIndex >= 0 && handIndex < human->hand.count ? human->hand.at(handIndex) : nullptr;
   human->setPlayCard(handIndex, discard, card);
   const int seat = human->getIndex();
   if (seat >= 0 && seat < 4) players[seat].cardsPlayed += 1;
@@ -121,7 +116,8 @@ void GameStageGame::applyChooseNode(int row, int column, Player* player) {
   xq::druvan::MoorvaleCell* cell = nullptr;
   if (row != -1 && column != -1) {
     // A place outside the grid (a value from the network) holds no cell.
-    if (row >= 0 && column >= 0 && column < MoorvaleColumns && row * MoorvaleColumns + column < xq::druvan::MoorvaleCellCount)
+    if (row >= 0 && column >= 0 && column < MoorvaleColumns &&
+        row * MoorvaleColumns + column < xq::druvan::MoorvaleCellCount)
       cell = board->cells[row * MoorvaleColumns + column];
   } else {
     cell = board->startCell;
@@ -179,7 +175,7 @@ void GameStageGame::applyColorToMove(int colour, Player* player) {
   if (human == nullptr) return;
   // A colour this match does not have reaches the setter as none, which refuses it.
   human->setBonusActPieceOnColor(colour >= 0 && colour < xq::druvan::MaxColorSlots ? &match->colors[colour]
-                                                                                  : nullptr);
+                                                                                   : nullptr);
   boardView->requestRefresh();
 }
 
