@@ -175,4 +175,112 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
   EXPECT_GT(differing(client.shot("game"), client.shot("lobby"), 0, 0, 1024, 768), 0.3);
 }
 
+// An open game without a password, both rows closed: host and one client.
+Script& hostOpenGame(Script& s) {
+  return toNetworkMenu(s.start())
+      .click(menuItem(0, 3), 90)
+      .click(kRowType[0], 5)
+      .click(kRowType[0], 5)
+      .click(kRowType[1], 5)
+      .click(kRowType[1], 20)
+      .click(kHostStart, 90)
+      .shot("lobby-open");
+}
+
+TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetworkMenu) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", net);
+
+  Script h;
+  hostOpenGame(h).wait(20000);  // killed long before
+
+  Script c;
+  toNetworkMenu(c.start())
+      .shot("network-menu")
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)  // no password: straight to the lobby
+      .shot("lobby")
+      .wait(kNetworkWait)
+      .shot("lost")
+      .click(kBoxOk, kMenuStep)
+      .shot("network-menu-again");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::KillOther, &client, "lobby", &host, ""},
+                                      }));
+  expectCleanRun(client);
+  // In the lobby, then the box over it, then the LAN game menu again.
+  const Picture lobby = client.shot("lobby");
+  EXPECT_GT(differing(client.shot("lost"), lobby, 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(client.shot("network-menu-again"), client.shot("network-menu"), 0, 280, 1024, 700),
+            0.01);
+  EXPECT_GT(differing(lobby, client.shot("network-menu"), 0, 280, 1024, 700), 0.05);
+}
+
+TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  // Another program holds the game's port.
+  const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+  ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(taken, 1), 0);
+
+  Peer host("host", net);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .shot("setup")
+      .click(kHostStart, 90)
+      .shot("refused")
+      .click(kBoxOk, 60)
+      .shot("setup-again")
+      .click({385, 600}, kMenuStep)  // Back works: the controls are there again
+      .shot("network-menu");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host}, {}));
+  ::close(taken);
+  expectCleanRun(host);
+  EXPECT_NE(host.log().find("cannot listen"), std::string::npos) << host.log();
+  EXPECT_GT(differing(host.shot("refused"), host.shot("setup"), 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(host.shot("setup-again"), host.shot("setup"), 0, 280, 1024, 700), 0.01);
+  EXPECT_GT(differing(host.shot("network-menu"), host.shot("setup"), 0, 280, 1024, 700), 0.05);
+}
+
+TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUsable) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer client("client", net);
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), 100)
+      .shot("browser")
+      .click({755, 545}, 5)
+      .type("127.0.0.1", 5)  // nobody listens on the game's port there
+      .click(kJoin, 40)
+      .shot("password")
+      .click(kBoxContinue, kNetworkWait)
+      .shot("failed")
+      .click(kBoxOk, 60)
+      .shot("browser-again")
+      .click({385, 600}, kMenuStep)
+      .shot("network-menu");
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const Picture browser = client.shot("browser");
+  EXPECT_GT(differing(client.shot("password"), browser, 300, 300, 724, 480), 0.05);
+  EXPECT_GT(differing(client.shot("failed"), client.shot("password"), 300, 300, 724, 480), 0.02);
+  // Back in the list with its controls (the typed address kept), and Back leaves it.
+  EXPECT_LT(differing(client.shot("browser-again"), browser, 0, 280, 580, 700), 0.01);
+  EXPECT_GT(differing(client.shot("network-menu"), browser, 0, 280, 1024, 700), 0.05);
+}
+
 }  // namespace
