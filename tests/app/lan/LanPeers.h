@@ -87,6 +87,11 @@ class Script {
     frame_ += frames;
     return *this;
   }
+  // The mouse leaves the window: no cursor and nothing under it in the screenshots.
+  Script& leaveWindow() {
+    line(frame_++, "leave");
+    return *this;
+  }
   // A screenshot of this frame, kept under a name; the file is also the mark.
   Script& shot(const std::string& name) {
     shots_[name] = frame_;
@@ -275,12 +280,11 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       continue;
     }
-    // A held copy runs a few frames in 25 ms: it keeps answering, but its script
-    // waits for the other.
+    // A held copy runs 3 ms in 30: it keeps answering, but its script waits for the other.
     for (Peer* p : held) p->pause();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(27));
     for (Peer* p : held) p->resume();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
 }
 

@@ -28,8 +28,9 @@ const At kClientNameBox{285, 545};
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
 
 constexpr int kMenuStep = 70;
-constexpr int kNetworkWait = 300;  // frames for an answer from the other copy
-constexpr int kHeldSlack = 1500;   // frames a held copy may run while it waits
+constexpr int kNetworkWait = 500;  // frames for an answer from the other copy
+constexpr int kHeldSlack = 1500;   // frames a held copy may run while the other acts briefly
+constexpr int kLongSlack = 4000;   // the same while the other goes through several screens
 
 NetworkIni loopbackNetwork() {
   NetworkIni net;
@@ -93,7 +94,7 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .shot("refused-alone")
       .click(kBoxOk, 40)
       .shot("wait-client")
-      .wait(kHeldSlack)
+      .wait(kLongSlack)
       .click(kLobbyChat, 5)
       .type("Hi from host", 30)
       .click(kLobbyStart, 40)  // the client is not ready
@@ -109,6 +110,7 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
 
   Script c;
   toNetworkMenu(c.start())
+      .leaveWindow()
       .shot("network-menu")
       .click(menuItem(1, 3), kNetworkWait)
       .shot("browser")
@@ -121,6 +123,7 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .click(kBoxContinue, kNetworkWait)
       .shot("wrong-password")
       .click(kBoxOk, kMenuStep)
+      .leaveWindow()
       .shot("back-in-network-menu")
       .click(menuItem(1, 3), kNetworkWait)
       .click(kFirstGame, 5)
@@ -197,6 +200,7 @@ TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetwor
 
   Script c;
   toNetworkMenu(c.start())
+      .leaveWindow()
       .shot("network-menu")
       .click(menuItem(1, 3), kNetworkWait)
       .click(kFirstGame, 5)
@@ -205,6 +209,7 @@ TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetwor
       .wait(kNetworkWait)
       .shot("lost")
       .click(kBoxOk, kMenuStep)
+      .leaveWindow()
       .shot("network-menu-again");
 
   ASSERT_TRUE(host.spawn(h));
