@@ -7,6 +7,8 @@
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/screens/lan/GameStageNetworkClientMenu.h"
+#include "app/screens/lan/GameStageNetworkLobby.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/resources/Resources.h"
@@ -45,6 +47,39 @@ void LanScreensImpl::showConnectionLost(const std::string& message) {
 
 void LanScreensImpl::enterGameScreen() {
   if (theStageManager != nullptr) theStageManager->changeStage(Stage::Game);
+}
+
+namespace {
+
+GameStageNetworkClientMenu* clientMenu() {
+  return theStageManager != nullptr
+             ? dynamic_cast<GameStageNetworkClientMenu*>(theStageManager->getStage(Stage::NetworkClientMenu))
+             : nullptr;
+}
+
+GameStageNetworkLobby* lobby() { return theStageManager != nullptr ? theStageManager->lobbyStage : nullptr; }
+
+}  // namespace
+
+void LanScreensImpl::addMatch(const LanMatchListing& listing) {
+  if (GameStageNetworkClientMenu* menu = clientMenu()) menu->addMatch(listing);
+}
+
+// Whether or not the games list is shown: it knows whether its connecting box is open.
+void LanScreensImpl::onConnectResult(bool ok) {
+  if (GameStageNetworkClientMenu* menu = clientMenu()) menu->onConnectResult(ok);
+}
+
+void LanScreensImpl::onLobbyPlayerConnected(int playerIndex, const std::string& name) {
+  if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerConnected(playerIndex, name);
+}
+
+void LanScreensImpl::onLobbyPlayerDisconnected(int playerIndex, const std::string& name) {
+  if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerDisconnected(playerIndex, name);
+}
+
+void LanScreensImpl::addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) {
+  if (GameStageNetworkLobby* screen = lobby()) screen->addChatLine(name, text, senderIndex);
 }
 
 void LanScreensImpl::onGamePlayerDisconnected(int playerIndex) {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of the network game's callbacks: it hands each call to the screen
-// it is meant for through the stage manager (the game screen's LAN flow and chat, the
-// stage changes and the connection-lost box).
+// it is meant for through the stage manager (the games list, the lobby, the game screen's
+// LAN flow and chat, the stage changes and the connection-lost box).
 
 #include <cstdint>
 #include <string>
@@ -17,12 +17,11 @@ class LanScreensImpl : public LanScreens {
   void showConnectionLost(const std::string& message) override;
   void enterGameScreen() override;
 
-  // The LAN client menu and the lobby take these up when they are part of the program.
-  void addMatch(const LanMatchListing&) override {}
-  void onConnectResult(bool) override {}
-  void onLobbyPlayerConnected(int, const std::string&) override {}
-  void onLobbyPlayerDisconnected(int, const std::string&) override {}
-  void addLobbyChatLine(const std::string&, const std::string&, int) override {}
+  void addMatch(const LanMatchListing& listing) override;
+  void onConnectResult(bool ok) override;
+  void onLobbyPlayerConnected(int playerIndex, const std::string& name) override;
+  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name) override;
+  void addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) override;
 
   bool hasGameScreen() const override { return game() != nullptr; }
   void onGamePlayerDisconnected(int playerIndex) override;

@@ -32,8 +32,8 @@ class GameStageMenu : public GameStage {
   bool update(float seconds) override;
   void render() override;
 
-  // The help key of an item id, or null.
-  const char* helpKeyOf(int id) const;
+  // The help key of an item id, or null. Screens with controls of their own say theirs.
+  virtual const char* helpKeyOf(int id) const;
 
   hgeGUI* gui = nullptr;
   int chosenId = 0;  // the item last chosen

@@ -10,10 +10,28 @@
 #include "app/screens/GameStageMenus.h"
 // message boxes
 #include "app/screens/GameStageMessageBox.h"
+// options
+#include "app/screens/options/GameStageOptions.h"
+// solitaire set-up
+#include "app/screens/solitaire/GameStageSolitairePCMenu.h"
+// highscore chooser and tables
+#include "app/screens/highscores/GameStageHighscores.h"
+#include "app/screens/highscores/GameStageHighscoresCampagne.h"
+#include "app/screens/highscores/GameStageHighscoresSolitaire.h"
+// help menu and rules pages
+#include "app/screens/help/GameStageHelp.h"
+#include "app/screens/rules/GameStageRules.h"
+// credits
+#include "app/screens/credits/GameStageCredits.h"
 // in-game screen
 #include "app/screens/game/GameStageGame.h"
 // local game set-up
 #include "app/screens/GameStageLocalgameMenu.h"
+// LAN game menu, host set-up, games list and lobby
+#include "app/screens/lan/GameStageNetworkClientMenu.h"
+#include "app/screens/lan/GameStageNetworkLobby.h"
+#include "app/screens/lan/GameStageNetworkServerMenu.h"
+#include "app/screens/lan/GameStageNetworkgameMenu.h"
 // (further screens)
 
 namespace {
@@ -63,7 +81,7 @@ const ScreenEntry kScreens[] = {
     {Stage::PlayMenu, create<GameStagePlayMenu>},
 
     // single solitaire set-up
-    {Stage::SolitairePCMenu, nullptr},
+    {Stage::SolitairePCMenu, create<GameStageSolitairePCMenu>},
 
     // local or LAN game
     {Stage::DruvanMenu, create<GameStageDruvanMenu>},
@@ -75,37 +93,37 @@ const ScreenEntry kScreens[] = {
     {Stage::LocalgameMenu, create<GameStageLocalgameMenu>},
 
     // host or join a LAN game
-    {Stage::NetworkgameMenu, nullptr},
+    {Stage::NetworkgameMenu, create<GameStageNetworkgameMenu>},
 
     // LAN host set-up
-    {Stage::NetworkServerMenu, nullptr},
+    {Stage::NetworkServerMenu, create<GameStageNetworkServerMenu>},
 
     // LAN games list
-    {Stage::NetworkClientMenu, nullptr},
+    {Stage::NetworkClientMenu, create<GameStageNetworkClientMenu>},
 
     // options
-    {Stage::Options, nullptr},
+    {Stage::Options, create<GameStageOptions>},
 
     // highscore chooser
-    {Stage::Highscores, nullptr},
+    {Stage::Highscores, create<GameStageHighscores>},
 
     // classic achievements
     {Stage::HighscoresDruvan, nullptr},
 
     // solitaire highscores
-    {Stage::HighscoresSolitaire, nullptr},
+    {Stage::HighscoresSolitaire, create<GameStageHighscoresSolitaire>},
 
     // campaign highscores
-    {Stage::HighscoresCampagne, nullptr},
+    {Stage::HighscoresCampagne, create<GameStageHighscoresCampagne>},
 
     // Moorvale achievements
     {Stage::HighscoresMoorvale, nullptr},
 
     // credits
-    {Stage::Credits, nullptr},
+    {Stage::Credits, create<GameStageCredits>},
 
     // rules pages
-    {Stage::Rules, nullptr},
+    {Stage::Rules, create<GameStageRules>},
 
     // solitaire highscore overlay
     {Stage::SolitaireHighscoreOverlay, nullptr},
@@ -120,7 +138,7 @@ const ScreenEntry kScreens[] = {
     {Stage::AchievementOverlay, nullptr},
 
     // help menu
-    {Stage::Help, nullptr},
+    {Stage::Help, create<GameStageHelp>},
 
     // big message box
     {Stage::MessageBox, createBox<GameStageMessageBox>},
@@ -129,7 +147,7 @@ const ScreenEntry kScreens[] = {
     {Stage::MessageBoxSmall, createBox<GameStageMessageBoxSmall>},
 
     // LAN lobby
-    {Stage::NetworkLobby, nullptr},
+    {Stage::NetworkLobby, createKept<GameStageNetworkLobby, &GameStageManager::lobbyStage>},
 
     // in-game screen
     {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},

@@ -33,6 +33,7 @@
 #include "audio/system.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/profile/GameSettings.h"
 #endif
 #include "tools/assetgen/Text.h"
 
@@ -282,6 +283,8 @@ void checkScreens() {
   auto reportBoxes = [&](const std::string& screen) {
     for (; seen < boxes.size(); ++seen) result(false, screen, boxes[seen]);
   };
+  // As at the program's start-up, the profile stands before the screens that read it.
+  theSettings = new GameSettings();
   {
     GameStageManager manager;
     theStageManager = &manager;
@@ -299,6 +302,8 @@ void checkScreens() {
     if (manager.current != nullptr) manager.current->leave();
     theStageManager = nullptr;
   }
+  delete theSettings;
+  theSettings = nullptr;
   result(true, "screens");
   vox::stop();
   freeResources();

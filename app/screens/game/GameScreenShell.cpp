@@ -1,6 +1,7 @@
 #include "app/screens/game/GameScreenShell.h"
 
 #include "app/GameStageManager.h"
+#include "app/screens/rules/GameStageRules.h"
 
 namespace gamescreen {
 
@@ -26,11 +27,13 @@ void showSmallMessageBox(int tag, GameStage* requester, const char* text, int ty
   if (theStageManager != nullptr) theStageManager->showSmallMessageBox(tag, requester, text, type);
 }
 
-// The rules pages set themselves up for the game's kind once they are part of the
-// program; until then the overlay opens as it is (an id without a screen opens none).
-void openRules(bool, bool, bool) {
-  if (theStageManager != nullptr && theStageManager->getRulesStage() != nullptr)
-    theStageManager->openOverlay(Stage::Rules);
+// The rules pages of the game's kind over the board; their Back returns to the match.
+void openRules(bool solitaire, bool campaign, bool moorvale) {
+  if (theStageManager == nullptr) return;
+  auto* rules = static_cast<GameStageRules*>(theStageManager->getRulesStage());
+  if (rules == nullptr) return;
+  rules->setup(solitaire, campaign, moorvale, true);
+  theStageManager->openOverlay(Stage::Rules);
 }
 
 }  // namespace gamescreen

@@ -192,7 +192,13 @@ TEST_F(NetworkGameTest, AClientJoinsAndHearsTheHost) {
   EXPECT_EQ(client->screens.calls.front(), "connected");
   EXPECT_EQ(client->game.state, NetworkGameState::ClientConnecting);
   EXPECT_EQ(client->game.serverAddress, "127.0.0.1");
-  EXPECT_EQ(host->observer.count(MPEventId::Hello), 1) << "the hello reached the host";
+  // The client sends its hello when it learns its index; the host hears it a step later.
+  ASSERT_TRUE(pumpUntil([&] { return host->observer.count(MPEventId::Hello) > 0; },
+                        [&] {
+                          host->step();
+                          client->step();
+                        }));
+  EXPECT_EQ(host->observer.count(MPEventId::Hello), 1) << "the hello reached the host once";
 
   ASSERT_TRUE(pumpUntil([&] { return client->observer.count(MPEventId::PlayerInfo) > 0; },
                         [&] {
