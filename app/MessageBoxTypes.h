@@ -8,6 +8,7 @@
 namespace MessageBoxTag {
 constexpr int LocalgameCannotStart = 0;  // local set-up: not enough or inactive seats
 constexpr int LobbyCannotStart = 0;      // lobby: the host may not start yet
+constexpr int HostFailed = 0;            // host set-up: the game could not be opened
 constexpr int NewGame = 1;               // in-game menu: start a new match?
 constexpr int Password = 1;              // client menu (big box): the game's password
 constexpr int ExitGame = 2;              // in-game: leave the match?

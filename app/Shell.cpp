@@ -5,6 +5,7 @@
 
 #include "app/GameSpeedHook.h"
 #include "app/GameStageManager.h"
+#include "app/LanScreensImpl.h"
 #include "audio/vox.h"
 #include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
@@ -49,6 +50,9 @@ void createNetworkGame() {
   NetworkSettings settings = readNetworkSettings(
       [](const char* key) { return std::string(iniGetString(kNetworkSection, key, "")); });
   theNetworkGame = new NetworkGame(settings);
+  // The screens the network game calls back into; it outlives every network game.
+  static LanScreensImpl screens;
+  theNetworkGame->setScreens(&screens);
 }
 
 }  // namespace

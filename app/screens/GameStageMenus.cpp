@@ -1,6 +1,7 @@
 #include "app/screens/GameStageMenus.h"
 
 #include "app/GameStageManager.h"
+#include "app/screens/GameStageLocalgameMenu.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ void changeTo(StageId id) {
 // Screen 10 shows the classic or the Moorvale player rows; it is told which before it
 // is entered.
 void setLocalgameMode(GameStage* localgameMenu, bool moorvale) {
-  // The local set-up screen is not part of this program yet; once it is, this becomes
-  // static_cast<GameStageLocalgameMenu*>(localgameMenu)->setMode(moorvale).
-  (void)localgameMenu;
-  (void)moorvale;
+  if (auto* setUp = dynamic_cast<GameStageLocalgameMenu*>(localgameMenu)) setUp->setMode(moorvale);
 }
 
 }  // namespace

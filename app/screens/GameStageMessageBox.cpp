@@ -142,6 +142,8 @@ void GameStageMessageBox::build(const Look& look) {
   editBox = new hgeGUIEditbox(MessageBoxButton::TextEntry, kEditboxPicture, theLayout.fadeTime, kEditX,
                               look.editY, "", theLayout.fonts[Fonts::Galahad28]);
   editBox->rect.Set(kEditX, look.editY, kEditX + kEditWidth, look.editY + kEditHeight);
+  // The text entry only ever asks for a LAN game's password: it is not shown in the clear.
+  editBox->masked = true;
   gui->AddCtrl(editBox);
 }
 

@@ -33,6 +33,13 @@
 #include "app/screens/GameStageAchievementOverlay.h"
 // tutorial
 #include "app/screens/tutorial/GameStageTutorial.h"
+// local game set-up
+#include "app/screens/GameStageLocalgameMenu.h"
+// LAN game menu, host set-up, games list and lobby
+#include "app/screens/lan/GameStageNetworkClientMenu.h"
+#include "app/screens/lan/GameStageNetworkLobby.h"
+#include "app/screens/lan/GameStageNetworkServerMenu.h"
+#include "app/screens/lan/GameStageNetworkgameMenu.h"
 // (further screens)
 
 namespace {
@@ -91,16 +98,16 @@ const ScreenEntry kScreens[] = {
     {Stage::SolitaireMenu, nullptr},
 
     // local game set-up
-    {Stage::LocalgameMenu, nullptr},
+    {Stage::LocalgameMenu, create<GameStageLocalgameMenu>},
 
     // host or join a LAN game
-    {Stage::NetworkgameMenu, nullptr},
+    {Stage::NetworkgameMenu, create<GameStageNetworkgameMenu>},
 
     // LAN host set-up
-    {Stage::NetworkServerMenu, nullptr},
+    {Stage::NetworkServerMenu, create<GameStageNetworkServerMenu>},
 
     // LAN games list
-    {Stage::NetworkClientMenu, nullptr},
+    {Stage::NetworkClientMenu, create<GameStageNetworkClientMenu>},
 
     // options
     {Stage::Options, create<GameStageOptions>},
@@ -148,7 +155,7 @@ const ScreenEntry kScreens[] = {
     {Stage::MessageBoxSmall, createBox<GameStageMessageBoxSmall>},
 
     // LAN lobby
-    {Stage::NetworkLobby, nullptr},
+    {Stage::NetworkLobby, createKept<GameStageNetworkLobby, &GameStageManager::lobbyStage>},
 
     // in-game screen
     {Stage::Game, createKept<GameStageGame, &GameStageManager::gameStage>},

@@ -15,14 +15,40 @@ LanScreens* gameScreens() {
   return screens != nullptr && screens->hasGameScreen() ? screens : nullptr;
 }
 
+bool isSeat(std::int32_t index) { return index >= 0 && index < kLanSeats; }
+
 }  // namespace
 
 // The lobby messages' actions are in LobbyHandlers.cpp.
 
 // Match messages, client side.
-void MPSetSeedEvent::handle() {}
-void MPRequestClientInputEvent::handle() {}
-void MPTriggerBonusDiscardAnimationEvent::handle() {}
+void MPSetSeedEvent::handle() {
+  LanScreens* screens = gameScreens();
+  if (screens == nullptr) {
+    return;
+  }
+  // The record first: a Moorvale match is built from it.
+  screens->storeReceivedState(record);
+  screens->setupClientMatch(seed);
+  if (kinds[0] != kNoBonusLayout) {
+    screens->importBonusLayout(kinds, rows, columns);
+  }
+}
+
+void MPRequestClientInputEvent::handle() {
+  LanScreens* screens = gameScreens();
+  // Every client hears the request; only the one that plays the seat takes it up.
+  if (screens != nullptr && isSeat(playerIndex) && screens->isLocalSeat(playerIndex)) {
+    screens->setRemoteRequest(requestKind());
+  }
+}
+
+void MPTriggerBonusDiscardAnimationEvent::handle() {
+  LanScreens* screens = gameScreens();
+  if (screens != nullptr && isSeat(playerIndex)) {
+    screens->startBonusDiscardAnimation(playerIndex, colour());
+  }
+}
 
 void MPMatchDataEvent::handle() {
   if (LanScreens* screens = gameScreens()) {

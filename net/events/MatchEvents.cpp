@@ -6,13 +6,6 @@
 #include "net/game/NetworkGame.h"
 #include "net/serial/QzMemorySerializer.h"
 
-namespace {
-
-// The bonus layout of the classic board, which has none.
-constexpr std::int32_t kNoBonusLayout = -2;
-
-}  // namespace
-
 void MPSetSeedEvent::clearBonusLayout(float seed) {
   this->seed = seed;
   std::fill(std::begin(kinds), std::end(kinds), kNoBonusLayout);

@@ -9,6 +9,9 @@
 // requests, the bonus-discard animation, the match state, and the clients'
 // decisions.
 
+// The bonus layout of the classic board, which has none.
+constexpr std::int32_t kNoBonusLayout = -2;
+
 // Host to all clients: the seed of the match, the Moorvale bonus layout
 // (-2 everywhere on the classic board) and the state record.
 class MPSetSeedEvent : public MPEvent {

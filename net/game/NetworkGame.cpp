@@ -547,6 +547,19 @@ void NetworkGame::onDisconnected(DisconnectReason reason) {
 }
 
 void NetworkGame::startClientMatch(bool variantBoard, int playerCount) {
+  // A match of 2 to 4 seats, as many as the roster holds; any other count cannot be
+  // seated and the message has no effect.
+  int seats = 0;
+  for (int i = 0; i < maxPlayers && i < kSlots; ++i) {
+    if (slots[i].type == NetworkPlayerType::Human || slots[i].type == NetworkPlayerType::Computer) {
+      ++seats;
+    }
+  }
+  if (playerCount < 2 || playerCount > kSlots || playerCount != seats) {
+    netLog("start refused: " + std::to_string(playerCount) + " seats for a roster of " +
+           std::to_string(seats));
+    return;
+  }
   state = NetworkGameState::ClientInMatch;
   variant = variantBoard;
   if (m_screens == nullptr) {

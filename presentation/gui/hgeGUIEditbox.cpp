@@ -54,7 +54,22 @@ void hgeGUIEditbox::Render() {
   hgeGUIStaticBitmap::Render();
   if (font == nullptr) return;
   font->SetColor(channelColor(editing ? 1 : 0));
-  font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, editing ? buffer : text);
+  const char* shown = editing ? buffer : text;
+  if (!masked) {
+    font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, shown);
+    return;
+  }
+  char hidden[sizeof buffer];
+  maskText(shown, editing, hidden, sizeof hidden);
+  font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, hidden);
+}
+
+void maskText(const char* text, bool keepCursor, char* out, size_t size) {
+  if (size == 0) return;
+  size_t n = 0;
+  for (const char* c = text != nullptr ? text : ""; *c != '\0' && n + 1 < size; ++c, ++n)
+    out[n] = (keepCursor && c[1] == '\0' && *c == hgeGUIEditbox::Cursor) ? *c : '*';
+  out[n] = '\0';
 }
 
 void hgeGUIEditbox::Enter() {

@@ -3,6 +3,7 @@
 // other controls of the container from taking the focus; Enter (or a right click, or
 // the loss of the focus) takes the edited text over and Escape drops it.
 
+#include <cstddef>
 #include <vector>
 
 #include "presentation/gui/hgeGUIStaticBitmap.h"
@@ -40,6 +41,8 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
 
   bool editing = false;
   bool firstKey = false;
+  // A password box: every character is drawn as '*' (the text itself is kept as typed).
+  bool masked = false;
   char text[MaxLength + 1];
   // The edited text and the cursor; one byte more than text, so that a text of full
   // length still has room for its cursor.
@@ -47,6 +50,10 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   hgeFont* font = nullptr;
   std::vector<int> savedIds;
 };
+
+// The text as a password box shows it: one '*' per character, the edit cursor at the
+// end kept when keepCursor; cut to size - 1 characters.
+void maskText(const char* text, bool keepCursor, char* out, size_t size);
 
 // True for the characters an edit box takes: letters, digits, blank, . - , ! ? and
 // the code-page-1252 umlauts and sharp s.

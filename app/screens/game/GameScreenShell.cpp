@@ -19,6 +19,10 @@ void changeStage(int stageId) {
   if (theStageManager != nullptr) theStageManager->changeStage(stageId);
 }
 
+void closeOverlaySkippingUpdate() {
+  if (theStageManager != nullptr && theStageManager->overlayOpen) theStageManager->closeOverlay(true);
+}
+
 void showSmallMessageBox(int tag, GameStage* requester, const char* text, int type) {
   if (theStageManager != nullptr) theStageManager->showSmallMessageBox(tag, requester, text, type);
 }

@@ -13,6 +13,8 @@ void clearInputBlocked();
 // The screen itself is the current one (no overlay over it).
 bool isCurrentStage(const GameStage* stage);
 void changeStage(int stageId);
+// Closes an open overlay (a box, say) without an update of the screen below.
+void closeOverlaySkippingUpdate();
 void showSmallMessageBox(int tag, GameStage* requester, const char* text, int type);
 // Opens the rules pages over the game for the game's kind.
 void openRules(bool solitaire, bool campaign, bool moorvale);

@@ -259,7 +259,7 @@ Player* GameStageGame::createComputerPlayer(int seat, int matchMode) {
 }
 
 void GameStageGame::setupLocalMatch() {
-  seed = seedFromClock();
+  seed = fixedSeed >= 0.0f && fixedSeed < 1.0f ? fixedSeed : seedFromClock();
   retireMatch();
   const int difficulty = profileSolitaireDifficulty();
   if (mode == GameMode::LocalMoorvale || mode == GameMode::LanHostMoorvale) {
@@ -311,6 +311,8 @@ void GameStageGame::onPlayerDisconnected(int seat) {
   if (player == nullptr) return;
   player->joined = false;
   players[seat].active = false;
+  // An answer can no longer come: the host may ask the other seats again.
+  clearPendingRequestOf(seat);
   if (seat == currentPlayer) {
     match->nextPlayer();
     boardView->requestRefresh();

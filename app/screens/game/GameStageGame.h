@@ -19,14 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/game/BoardHitRules.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
+#include "net/game/LanScreens.h"
 #include "platform/engine/HGE.h"
 #include "presentation/board/GameMode.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/gui/GameStage.h"
 
 class BoardView;
+class MPClientDecisionEvent;
 class DruvanMatch;
 class hgeSprite;
 
@@ -39,6 +42,31 @@ class Player;
 struct ChatLogEntry {
   uint32_t colour = 0xFFFFFFFFu;
   std::string text;
+};
+
+// A decision taken on a LAN client, on its way to the host as a client message. The
+// values mean what the apply operation that made it passes on (hand index, piece index,
+// colour, pile, row and column); decisionTime is the client's time since the request.
+enum class ClientDecisionKind {
+  PlayCard,
+  DiscardBonusCard,
+  ChoosePiece,
+  ChooseNode,
+  ChooseOverflowPiece,
+  BonusActPiece,
+  ColorToMove,
+  CardToDraw,
+  CardToDrawAfterDiscardBonus,
+  TimeLimitOver,
+};
+struct ClientDecision {
+  ClientDecisionKind kind = ClientDecisionKind::PlayCard;
+  int32_t player = -1;  // the client's first local seat, -1 none
+  int32_t value = 0;    // hand index, piece index, colour, pile or row (by kind)
+  int32_t value2 = 0;   // discard bonus: the card's colour; node: the column
+  int32_t source = 0;   // discard bonus: where the card lies (2 hand, 3 card row)
+  bool flag = false;    // play card: discard; choose piece: the double piece
+  float decisionTime = 0.0f;
 };
 
 // The chat panel picture and its three buttons (up, down, send) in three looks each.
@@ -101,6 +129,7 @@ class GameStageGame : public GameStage {
   int32_t druidBoxOffset = 0;        // vertical offset of the points box below the druid picture
   float druidAlpha = 1.0f;           // alpha 0-1 of the druid message window
   std::deque<ChatLogEntry> chatLog;  // newest first, at most ChatLogCapacity entries
+  float fixedSeed = -1.0f;           // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
 
   GameStageGame();
   ~GameStageGame() override;
@@ -172,8 +201,17 @@ class GameStageGame : public GameStage {
   void applyCardToDraw(int source, xq::druvan::Player* player);
   void applySolitairePath(xq::druvan::Player* player, int pieceIndex, bool keepWaiting);
   void reportTimeLimitOver();
-  // True when the play may go ahead now; false when the warning box was opened instead.
+  // True when laying the hand card would skip a closer card of its colour, so the
+  // player is asked first.
   bool cardPlayWarning(xq::druvan::Player* player, int handIndex);
+
+  // ---- Board input and applying decisions: helpers ----
+  // The positions of the board elements a hit test of the seat compares.
+  HitScene collectHitScene(int seat) const;
+  // The element under the mouse position (x, y) for the selector.
+  int hitTestAt(int hitMode, int seat, float x, float y) const;
+  // A LAN client hands its decision to the host; the request it answered is done.
+  void sendClientDecision(const ClientDecision& decision);
 
   // ---- End sequence ----
   // One step; true asks for another step in the same frame.
@@ -203,6 +241,23 @@ class GameStageGame : public GameStage {
   void sendDiscardBonusChoice(bool use);
   // Ends any LAN game (the server or the client) when the screen is left.
   void leaveNetworkGame();
+  // Host: the seat's pending request ends when its owner can no longer answer.
+  void clearPendingRequestOf(int seat);
+  // Host: the seat lines and state record a match-data message carries; false
+  // without a match.
+  bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) const;
+  // Host: a client's answer. Only the pending request's seat and kind from the
+  // connection that owns the seat, with values the seat's own input could have
+  // given, is applied; anything else is dropped and the request stays out.
+  void onClientDecision(const MPClientDecisionEvent& decision);
+  // Client: the host's Moorvale bonus tiles; false when the board refuses them.
+  bool importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEntries],
+                         const std::int32_t rows[kLanBonusLayoutEntries],
+                         const std::int32_t columns[kLanBonusLayoutEntries]);
+  // Client: a match-data message's seat lines (at once) and record (applied when idle).
+  void receiveMatchData(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]);
+  // Client: the host asks a local seat; the decision clock restarts.
+  void setRemoteRequest(int requestKind);
 
   // ---- Chat ----
   void loadChatTextures();
@@ -212,6 +267,11 @@ class GameStageGame : public GameStage {
   void addChatLine(const std::string& name, const int& senderIndex, const std::string& text);
 
  private:
+  // Host: whether a pending request's answer holds values the seat could have chosen.
+  bool remoteDecisionIsLegal(const MPClientDecisionEvent& decision, xq::druvan::Player* player);
+  // Host: a client's decision time, finite and between 0 and the request's age.
+  float clampedDecisionTime(float decisionTime) const;
+  static float decisionTime(const MPClientDecisionEvent& decision);
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
   // Takes the current match out of use. It is kept, with its players, until the board
@@ -226,7 +286,8 @@ class GameStageGame : public GameStage {
   void freePictures();
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
-  bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+  bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
+  float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
 
   // ==== End sequence and campaign display: helpers (GameStageGameOver.cpp,
   // GameStageGameCampaign.cpp) ====

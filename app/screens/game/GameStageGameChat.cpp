@@ -1,8 +1,214 @@
 // The in-game chat of a LAN match: its pictures, log, input line and sending.
-#include "app/screens/game/GameStageGame.h"
+#include <cstring>
+#include <string>
 
-void GameStageGame::loadChatTextures() {}
-void GameStageGame::renderChat() {}
-void GameStageGame::handleChatInput() {}
-void GameStageGame::sendChatLine() {}
-void GameStageGame::addChatLine(const std::string&, const int&, const std::string&) {}
+#include "app/screens/game/GameStageGame.h"
+#include "net/game/NetworkGame.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeSprite.h"
+#include "presentation/layout/LayoutData.h"
+
+namespace {
+
+// The colour of a chat line by its sender's player index.
+constexpr uint32_t ChatSenderColors[4] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
+
+struct ChatPicture {
+  const char* path;
+  const char* error;
+};
+
+// The panel, then up, down and send, each normal, mouse over and pressed.
+constexpr ChatPicture ChatPictures[ChatPictureCount] = {
+    {"data/gfx/chat.dds", "Can't load chat"},
+    {"data/Gfx/chat_up_norm.dds", "Can't load chat_up_norm"},
+    {"data/Gfx/chat_up_over.dds", "Can't load chat_up_over"},
+    {"data/Gfx/chat_up_pressed.dds", "Can't load chat_up_pressed"},
+    {"data/Gfx/chat_down_norm.dds", "Can't load chat_down_norm"},
+    {"data/Gfx/chat_down_over.dds", "Can't load chat_down_over"},
+    {"data/Gfx/chat_down_pressed.dds", "Can't load chat_down_pressed"},
+    {"data/Gfx/chat_enter_norm.dds", "Can't load chat_enter_norm"},
+    {"data/Gfx/chat_enter_over.dds", "Can't load chat_enter_over"},
+    {"data/Gfx/chat_enter_pressed.dds", "Can't load chat_enter_pressed"},
+};
+
+constexpr int ChatShownLines = 5;
+constexpr float ChatButtonWidth = 17.0f;
+constexpr float ChatButtonHeight = 35.0f;
+constexpr int KeyBackspace = 8;
+constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
+
+LayoutPoint panelOrigin() {
+  return {theLayout.screenOrigin.x + theLayout.chatWindowPosition.x,
+          theLayout.screenOrigin.y + theLayout.chatWindowPosition.y};
+}
+
+LayoutPoint buttonAt(int button) {
+  const LayoutPoint panel = panelOrigin();
+  return {panel.x + theLayout.chatButtonOffsets[button].x, panel.y + theLayout.chatButtonOffsets[button].y};
+}
+
+bool overButton(int button, float x, float y) {
+  const LayoutPoint b = buttonAt(button);
+  return b.x <= x && x <= b.x + ChatButtonWidth && b.y <= y && y <= b.y + ChatButtonHeight;
+}
+
+void mousePosition(float& x, float& y) {
+  x = 0.0f;
+  y = 0.0f;
+  if (theEngine->Input_IsMouseOver()) theEngine->Input_GetMousePos(&x, &y);
+}
+
+// The letters, digits, space, a little punctuation and the German letters of
+// code page 1252.
+bool acceptedChatChar(int c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  if (c == ' ' || c == '.' || c == '-' || c == ',' || c == '!' || c == '?') return true;
+  switch (c) {
+    case 0xE4:
+    case 0xF6:
+    case 0xFC:
+    case 0xDF:
+    case 0xC4:
+    case 0xD6:
+    case 0xDC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void removeTrailingCursor(char* line) {
+  const std::size_t n = std::strlen(line);
+  if (n > 0 && line[n - 1] == '_') line[n - 1] = '\0';
+}
+
+}  // namespace
+
+void GameStageGame::loadChatTextures() {
+  for (int i = 0; i < ChatPictureCount; ++i) {
+    chatSprites[i] = nullptr;
+    chatTextures[i] = theEngine->Texture_Load(ChatPictures[i].path);
+    if (chatTextures[i] == 0) {
+      theEngine->System_ErrorBox(ChatPictures[i].error);
+      continue;
+    }
+    chatSprites[i] =
+        new hgeSprite(chatTextures[i], 0, 0, static_cast<float>(theEngine->Texture_GetWidth(chatTextures[i])),
+                      static_cast<float>(theEngine->Texture_GetHeight(chatTextures[i])));
+  }
+}
+
+void GameStageGame::renderChat() {
+  const LayoutPoint panel = panelOrigin();
+  if (chatSprites[0] != nullptr) chatSprites[0]->Render(panel.x, panel.y);
+  float mx = 0.0f;
+  float my = 0.0f;
+  mousePosition(mx, my);
+  for (int b = 0; b < 3; ++b) {
+    const int normal = 1 + 3 * b;
+    hgeSprite* look = chatSprites[normal];
+    if (chatButtonDown[b]) {
+      look = chatSprites[normal + 2];
+    } else if (overButton(b, mx, my)) {
+      look = chatSprites[normal + 1];
+    }
+    const LayoutPoint at = buttonAt(b);
+    if (look != nullptr) look->Render(at.x, at.y);
+  }
+  hgeFont* font = theLayout.fonts[Fonts::Arial12];
+  if (font == nullptr) return;
+  font->SetColor(0xFFFFFFFF);
+  font->Render(panel.x + theLayout.chatInputOffset.x, panel.y + theLayout.chatInputOffset.y, HGETEXT_LEFT,
+               chatLine);
+
+  theEngine->Gfx_SetClipping(static_cast<int>(panel.x), static_cast<int>(panel.y),
+                             static_cast<int>(theLayout.chatWindowSize.x),
+                             static_cast<int>(theLayout.chatWindowSize.y));
+  const float lowest = panel.y + theLayout.chatLogOffset.y + (ChatShownLines - 1) * theLayout.chatLineHeight;
+  for (int line = 0; line < ChatShownLines; ++line) {
+    const std::size_t entry = static_cast<std::size_t>(chatScroll) + static_cast<std::size_t>(line);
+    if (chatScroll < 0 || entry >= chatLog.size()) break;
+    font->SetColor(chatLog[entry].colour);
+    font->Render(panel.x + theLayout.chatLogOffset.x, lowest - line * theLayout.chatLineHeight, HGETEXT_LEFT,
+                 chatLog[entry].text.c_str());
+  }
+  theEngine->Gfx_SetClipping();
+}
+
+void GameStageGame::handleChatInput() {
+  float mx = 0.0f;
+  float my = 0.0f;
+  mousePosition(mx, my);
+  if (theEngine->Input_KeyDown(HGEK_LBUTTON)) {
+    for (int b = 0; b < 3; ++b) {
+      if (overButton(b, mx, my)) chatButtonDown[b] = true;
+    }
+  } else if (theEngine->Input_KeyUp(HGEK_LBUTTON)) {
+    // The press counts wherever the mouse is released.
+    if (chatButtonDown[0]) {
+      chatButtonDown[0] = false;
+      if (chatScroll < static_cast<int>(chatLog.size()) - ChatShownLines) ++chatScroll;
+    }
+    if (chatButtonDown[1]) {
+      chatButtonDown[1] = false;
+      if (chatScroll > 0) --chatScroll;
+    }
+    if (chatButtonDown[2]) {
+      chatButtonDown[2] = false;
+      chatEditing = false;
+      removeTrailingCursor(chatLine);
+      sendChatLine();
+    }
+  }
+  if (!chatEditing) return;
+
+  const int key = theEngine->Input_GetKey();
+  if (key == 0) return;
+  std::size_t n = std::strlen(chatLine);
+  if (key == KeyBackspace) {
+    if (n > 1) {
+      chatLine[n - 2] = '_';
+      chatLine[n - 1] = '\0';
+    }
+  } else if (key == KeyEnter) {
+    chatEditing = false;
+    removeTrailingCursor(chatLine);
+    sendChatLine();
+  } else if (key == KeyEscape) {
+    chatEditing = false;
+    chatLine[0] = '\0';
+  } else {
+    const int c = theEngine->Input_GetChar() & 0xFF;
+    // The typed character takes the cursor's place and a new cursor follows it, while
+    // the line with its cursor stays shorter than 255 characters.
+    if (n > 0 && chatLine[n - 1] == '_') --n;
+    if (!acceptedChatChar(c) || n + 2 >= ChatLineSize) return;
+    chatLine[n] = static_cast<char>(c);
+    chatLine[n + 1] = '_';
+    chatLine[n + 2] = '\0';
+    hgeFont* font = theLayout.fonts[Fonts::Arial12];
+    if (font != nullptr && font->GetStringWidth(chatLine) > theLayout.chatInputWidth) {
+      // Too wide for the input line: the character goes again.
+      chatLine[n] = '_';
+      chatLine[n + 1] = '\0';
+    }
+  }
+}
+
+void GameStageGame::sendChatLine() {
+  if (chatLine[0] != '\0' && theNetworkGame != nullptr) theNetworkGame->sendChat(std::string(chatLine));
+  chatLine[0] = '\0';
+}
+
+void GameStageGame::addChatLine(const std::string& name, const int& senderIndex, const std::string& text) {
+  ChatLogEntry entry;
+  // A sender outside the four seats has no colour of its own; such a line is dropped.
+  if (senderIndex < 0 || senderIndex >= 4) return;
+  entry.colour = ChatSenderColors[senderIndex];
+  entry.text = name + ": " + text;
+  chatLog.push_front(std::move(entry));
+  while (chatLog.size() > static_cast<std::size_t>(ChatLogCapacity)) chatLog.pop_back();
+  chatScroll = 0;
+}

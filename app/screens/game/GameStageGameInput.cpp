@@ -1,16 +1,706 @@
 // Board input of a human seat decided on this machine: the hit test and the mouse
-// handlers of every request. Until they are built a local human's request waits.
-#include "app/screens/game/GameStageGame.h"
+// handlers of every request. Each handler marks what may be chosen, gives the element
+// under the mouse the hover look and hands a click's choice to its apply operation; it
+// never waits, and a click on something that may not be chosen is ignored.
+#include <algorithm>
+#include <vector>
 
-int GameStageGame::hitTest(int, int) { return -1; }
-void GameStageGame::inputPlayCard(xq::druvan::Player*, int) {}
-void GameStageGame::inputDiscardBonusCard(xq::druvan::Player*, int) {}
-void GameStageGame::inputCardToDraw(xq::druvan::Player*, int) {}
-void GameStageGame::inputChoosePiece(xq::druvan::Player*, int) {}
-void GameStageGame::inputChoosePieceOnNode(xq::druvan::Player*, int) {}
-void GameStageGame::inputChooseColor(xq::druvan::Player*, int) {}
-void GameStageGame::inputSolitairePath(xq::druvan::Player*, int) {}
-void GameStageGame::inputBonusActPiece(xq::druvan::Player*, int) {}
-void GameStageGame::inputBonusActPieceVariant(xq::druvan::Player*, int) {}
-void GameStageGame::inputChooseOverflowPiece(xq::druvan::Player*, int) {}
-void GameStageGame::inputChooseNode(xq::druvan::Player*, int) {}
+#include "app/MessageBoxTypes.h"
+#include "app/screens/game/GameScreenShell.h"
+#include "app/screens/game/GameStageGame.h"
+#include "logic/rules/CampaignLevel.h"
+#include "logic/rules/Card.h"
+#include "logic/rules/MoorvaleBoard.h"
+#include "logic/rules/Player.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/HumanPlayer.h"
+#include "presentation/board/BoardElementCast.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/CardDeckPaintPiece.h"
+#include "presentation/board/CardHandPaintPiece.h"
+#include "presentation/board/DropDeckPaintPiece.h"
+#include "presentation/board/NodeSelectionPaintPiece.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/board/RowColorPaintPiece.h"
+#include "presentation/board/SolBonusPointsButtonPaintPiece.h"
+#include "presentation/board/SolBonusRepeatButtonPaintPiece.h"
+#include "presentation/board/SpielfigurPaintPiece.h"
+#include "presentation/board/WegsteinPaintPiece.h"
+#include "presentation/layout/LayoutPositions.h"
+#include "presentation/resources/Resources.h"
+
+using xq::druvan::Card;
+using xq::druvan::MoorvaleCell;
+using xq::druvan::Piece;
+using xq::druvan::Player;
+
+namespace {
+
+// The looks the handlers give the board elements: state bits and pulse colour.
+enum class Look { Plain, Selectable, Hover };
+
+void setLook(BasePaintPiece* element, Look look) {
+  if (element == nullptr) return;
+  uint32_t state = 0;
+  uint32_t pulse = 0xFFFFFFFFu;
+  if (look == Look::Selectable) {
+    state = StatePulseGlow | StatePulse;
+    pulse = 0x00FFFFFFu;
+  } else if (look == Look::Hover) {
+    state = StateOverlay;
+  }
+  if (element->state != state) {
+    element->state = state;
+    element->pulseColor = pulse;
+  }
+}
+
+bool leftClick() { return theEngine->Input_KeyUp(HGEK_LBUTTON); }
+bool rightClick() { return theEngine->Input_KeyUp(HGEK_RBUTTON); }
+
+constexpr float JokerHoldSeconds = 0.6f;
+constexpr int MoorvalePieces = 5;
+constexpr int MoorvaleDoublePiece = 4;
+constexpr int ClassicLastStep = 8;
+
+bool isCampaign(const xq::druvan::Match* m) { return m->mode == xq::druvan::MatchModeCampaign; }
+
+const xq::druvan::CampaignLevel* levelOf(const xq::druvan::Match* m) {
+  return isCampaign(m) ? m->level() : nullptr;
+}
+
+// The piece stands on the last step of its path.
+bool atEnd(const xq::druvan::Match* m, const Piece* piece) {
+  if (piece == nullptr || piece->step == nullptr) return false;
+  const int s = piece->step->position;
+  if (const xq::druvan::CampaignLevel* level = levelOf(m)) return s + 1 >= level->pathLength;
+  return s == ClassicLastStep;
+}
+
+int placedPieces(const Player* player) {
+  int placed = 0;
+  for (const Piece* piece : player->pieces)
+    if (piece != nullptr && piece->step != nullptr) ++placed;
+  return placed;
+}
+
+// The seat may still bring a piece onto the board.
+bool mayBringIn(const xq::druvan::Match* m, const Player* player) {
+  const xq::druvan::CampaignLevel* level = levelOf(m);
+  return placedPieces(player) < (level != nullptr ? level->pathCount : 5);
+}
+
+// The colour of the step after the piece's step on its campaign path, -1 when none.
+int nextStepColour(const xq::druvan::Match* m, const Piece* piece) {
+  const xq::druvan::CampaignLevel* level = levelOf(m);
+  if (level == nullptr || piece == nullptr || piece->step == nullptr) return -1;
+  return level->stepColor(piece->step->pathIndex, piece->step->position + 1);
+}
+
+// No piece stands on any step of the match's path.
+bool pathEmpty(const xq::druvan::Match* m, int path) {
+  if (path < 0 || path >= xq::druvan::StepRows) return true;
+  for (const xq::druvan::PathStep* step : m->paths[path].steps)
+    if (step != nullptr && step->pieceCount > 0) return false;
+  return true;
+}
+
+int firstStepColour(const xq::druvan::Match* m, int path) {
+  const xq::druvan::CampaignLevel* level = levelOf(m);
+  return level != nullptr ? level->stepColor(path, 0) : -1;
+}
+
+// The campaign field whose board has a sixth path.
+bool isSpecialField(const xq::druvan::Match* m) {
+  const xq::druvan::CampaignLevel* level = levelOf(m);
+  return level != nullptr && level->way == 3 && level->field == 1;
+}
+
+Piece* pieceAt(const Player* player, int index) {
+  return index >= 0 && index < xq::druvan::MaxPieceSlots ? player->pieces[index] : nullptr;
+}
+
+// The colour of the card the Moorvale player chose this turn, -1 when none.
+int chosenCardColour(const xq::druvan::Match* m, const Player* player) {
+  if (player->chosenCard != nullptr) return player->chosenCard->colour;
+  if (m->lastCard != nullptr) return m->lastCard->colour;
+  return player->chosenCardColor;
+}
+
+}  // namespace
+
+HitScene GameStageGame::collectHitScene(int seat) const {
+  HitScene s;
+  if (match == nullptr || boardView == nullptr) return s;
+  const LayoutPoint origin = theLayout.screenOrigin;
+  s.campaign = isCampaign(match);
+  s.moorvale = match->mode == xq::druvan::MatchModeMoorvale;
+  const LayoutPoint hand = s.campaign ? theLayout.campaignHandPanel : theLayout.handPanel;
+  const bool lanHand = isLanMode(mode);
+  for (int i = 0; i < HitHandSlots; ++i) {
+    const LayoutPoint slot = lanHand ? theLayout.handSlotOffsetsSmall[i] : theLayout.handSlotOffsets[i];
+    s.handSlots[i] = {origin.x + hand.x + slot.x, origin.y + hand.y + slot.y};
+  }
+  s.handHalfSize = theLayout.handCardHalfSize;
+  if (const BasePaintPiece* points = boardView->findBonusPointsButton())
+    s.pointsJoker = {points->x, points->y};
+  if (const BasePaintPiece* repeat = boardView->findBonusRepeatButton())
+    s.repeatJoker = {repeat->x, repeat->y};
+
+  // The card rows are counted on the seat's panel and placed on the first panel's spot.
+  const LayoutPoint rowBase = s.campaign ? theLayout.panelSizes[1] : theLayout.panelSizes[0];
+  s.cardRowOrigin = {origin.x + rowBase.x + theLayout.playerPanelPositions[0].x,
+                     origin.y + rowBase.y + theLayout.playerPanelPositions[0].y};
+  if (const PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat)) {
+    for (int c = 0; c < HitColours; ++c) s.rowCounts[c] = panel->rowCardCount(c);
+  }
+
+  for (int c = 0; c < HitColours; ++c) {
+    LayoutPoint pile = theLayout.discardPilePositions[c];
+    if (mode == GameMode::Solitaire) pile = theLayout.solitaireDiscardPile;
+    if (mode == GameMode::CampaignField) pile = theLayout.campaignDiscardPile;
+    s.discardPiles[c] = {origin.x + pile.x, origin.y + pile.y};
+  }
+  LayoutPoint draw = theLayout.drawPile;
+  if (mode == GameMode::Solitaire) draw = theLayout.solitaireDrawPile;
+  if (mode == GameMode::CampaignField) draw = theLayout.campaignDrawPile;
+  s.drawPile = {origin.x + draw.x, origin.y + draw.y};
+  s.pileRadius = theLayout.discardPilePickRadius;
+
+  for (int i = 0; i < HitPieces; ++i) {
+    s.figures[i] = boardView->figurePosition(seat, i);
+    const SpielfigurPaintPiece* figure = boardView->findFigure(seat, i);
+    s.figureDouble[i] = figure != nullptr && (figure->kind == 1 || figure->isDouble);
+    bool isDouble = false;
+    bool isSymbol = false;
+    s.waitingFigures[i] = boardView->waitingFigurePosition(seat, i, &isDouble, &isSymbol);
+    s.waitingDouble[i] = isDouble;
+    s.waitingSymbol[i] = isSymbol;
+  }
+
+  const bool campaignNodes = mode == GameMode::CampaignField;
+  for (int c = 0; c < HitColours; ++c) {
+    if (s.campaign) {
+      const StonePosition stone = boardView->pathStonePosition(c, 0);
+      s.colourLabels[c] = {static_cast<float>(stone.x), static_cast<float>(stone.y)};
+    } else {
+      // The label as it is drawn: the Moorvale board has its own places.
+      const LayoutPoint label =
+          s.moorvale ? theLayout.moorvaleRowColorPositions[c] : theLayout.rowColorPositions[c];
+      s.colourLabels[c] = {origin.x + label.x, origin.y + label.y};
+    }
+    for (int n = 0; n < HitNodes; ++n) {
+      LayoutPoint node = theLayout.boardNodes[c][n];
+      if (campaignNodes) node = {node.x + theLayout.campaignOffset.x, node.y + theLayout.campaignOffset.y};
+      s.pathNodes[c][n] = node;
+    }
+  }
+  // The classic node table is no place of the Moorvale board.
+  s.nodesPerPath = s.moorvale ? 0 : (s.campaign ? 1 : HitNodes);
+
+  int marker = 0;
+  for (const BasePaintPiece* element : boardView->elements) {
+    if (element->type != PaintPieceNodeSelection || marker >= HitMarkers) continue;
+    s.markers[marker] = {element->x, element->y};
+    s.markerVisible[marker] = element->visible;
+    ++marker;
+  }
+  return s;
+}
+
+int GameStageGame::hitTestAt(int hitMode, int seat, float x, float y) const {
+  return resolveHit(collectHitScene(seat), hitMode, x, y);
+}
+
+int GameStageGame::hitTest(int hitMode, int seat) {
+  if (!theEngine->Input_IsMouseOver()) return HitElement::None;
+  float x = 0.0f;
+  float y = 0.0f;
+  theEngine->Input_GetMousePos(&x, &y);
+  return hitTestAt(hitMode, seat, x, y);
+}
+
+void GameStageGame::inputPlayCard(Player* player, int seat) {
+  const bool campaign = isCampaign(match);
+  const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
+  for (int slot = 0; slot < HitHandSlots; ++slot) {
+    Card* card = slot < player->hand.count ? player->hand.at(slot) : nullptr;
+    setLook(boardView->findHandCard(seat, slot),
+            card != nullptr && isHandCardPlayable(match, player, card) ? Look::Selectable : Look::Plain);
+  }
+
+  const int h = hitTest(HitMode::Hand, seat);
+  if (h >= HitElement::HandSlot0 && h < HitElement::HandSlot0 + HitHandSlots) {
+    Card* card = h < player->hand.count ? player->hand.at(h) : nullptr;
+    if (leftClick()) {
+      if (card != nullptr && isHandCardPlayable(match, player, card)) {
+        if (cardPlayWarning(player, h)) {
+          warningPlayer = player;
+          warningHandIndex = h;
+          gamescreen::showSmallMessageBox(MessageBoxTag::CardPlayError, this,
+                                          getText("MessageBoxTitleCardPlayError"), MessageBoxType::NoYes);
+        } else {
+          applyPlayCard(h, player, moorvale ? card : nullptr, false);
+          if (campaign) {
+            setLook(boardView->findBonusPointsButton(), Look::Plain);
+            setLook(boardView->findBonusRepeatButton(), Look::Plain);
+          }
+          return;
+        }
+      }
+    } else if (rightClick()) {
+      // Any hand card may be discarded.
+      if (card != nullptr) applyPlayCard(h, player, nullptr, true);
+    } else {
+      setLook(boardView->findHandCard(seat, h), Look::Hover);
+    }
+  }
+
+  if (SolBonusRepeatButtonPaintPiece* repeat = boardView->findBonusRepeatButton()) {
+    if (hitTest(HitMode::Hand, seat) == HitElement::RepeatJoker && match->repeatJokers > 0) {
+      setLook(repeat, Look::Hover);
+      if (leftClick()) {
+        repeat->duration = JokerHoldSeconds;
+        repeat->animKind = AnimationHold;
+        repeat->animFlags = AnimationFlagGlow;
+        repeat->elapsed = 0.0f;
+        repeat->animStarted = true;
+        repeat->highlight = true;
+        repeat->highlightColor = 0x00FFFFFFu;
+        if (match->repeatJokers > 0) --match->repeatJokers;
+        boardView->requestRefresh();
+        const int old = player->phase;
+        player->phase = xq::druvan::PhaseRepeatBonusActPiece;
+        player->requestDecision(match, old, xq::druvan::PhaseRepeatBonusActPiece);
+        match->notifyPhaseChanged(match, player, old, xq::druvan::PhaseRepeatBonusActPiece);
+        return;
+      }
+    } else if (repeat->count > 0) {
+      setLook(repeat, Look::Selectable);
+    }
+  }
+
+  if (SolBonusPointsButtonPaintPiece* points = boardView->findBonusPointsButton()) {
+    if (hitTest(HitMode::Hand, seat) == HitElement::PointsJoker && match->pointsJokers > 0) {
+      setLook(points, Look::Hover);
+      if (leftClick()) {
+        points->startCustomAnimation(true);
+        match->applySolBonusPoints(player);
+        if (match->pointsJokers > 0) --match->pointsJokers;
+        boardView->requestRefresh();
+        return;
+      }
+    } else if (points->count > 0) {
+      setLook(points, Look::Selectable);
+    }
+  }
+}
+
+void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
+  for (int slot = 0; slot < HitHandSlots; ++slot)
+    setLook(boardView->findHandCard(seat, slot), Look::Selectable);
+  PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat);
+
+  const int h = hitTest(HitMode::DiscardBonus, seat);
+  const bool click = leftClick() || rightClick();
+  if (h >= HitElement::CardRow0 && h < HitElement::CardRow0 + HitColours - 1) {
+    const int c = h - HitElement::CardRow0;
+    if (click) {
+      Card* card = player->rows[c].top();
+      if (card == nullptr) return;
+      applyDiscardBonusCard(card, player, c);
+      card->flag = 1;
+      if (isLanHostMode(mode)) queueBonusDiscardAnimation(seat, c);
+      if (panel != nullptr) panel->startBonusDiscardAnimation(c);
+      return;
+    }
+    if (panel != nullptr) panel->hoverRow = c;
+    return;
+  }
+  if (h < HitElement::HandSlot0 || h >= HitElement::HandSlot0 + HitHandSlots) return;
+
+  // While a card is being put away the slots shown and the hand positions differ by
+  // one gap: the first slot that shows no card lying in the hand.
+  int gap = -1;
+  for (int slot = 0; slot < HitHandSlots && gap < 0; ++slot) {
+    const CardHandPaintPiece* shown = boardView->findHandCard(seat, slot);
+    const bool inHand = shown != nullptr && shown->shownCard != nullptr &&
+                        shown->shownCard->location == xq::druvan::LocationHand;
+    if (!inHand) gap = slot;
+  }
+  if (h == gap) return;
+  const int position = gap >= 0 && h > gap ? h - 1 : h;
+  if (click) {
+    Card* card = position < player->hand.count ? player->hand.at(position) : nullptr;
+    if (card == nullptr) return;
+    applyDiscardBonusCard(card, player, position);
+    card->flag = 1;
+    return;
+  }
+  setLook(boardView->findHandCard(seat, h), Look::Hover);
+}
+
+void GameStageGame::inputCardToDraw(Player* player, int seat) {
+  auto pileOffered = [&](int c) {
+    return match->discardPiles[c].count > 0 && match->canDrawFromDiscardPile(c);
+  };
+  bool anyPile = false;
+  if (!isSolitaireLikeMode(mode)) {
+    for (int c = 0; c < HitColours; ++c) {
+      if (!pileOffered(c)) continue;
+      setLook(boardView->findDiscardPile(c), Look::Selectable);
+      anyPile = true;
+    }
+  }
+  const bool deckHasCards = match->drawPile.count > 0;
+  if (deckHasCards) setLook(boardView->findCardDeck(), Look::Selectable);
+  if (!anyPile || rightClick()) {
+    applyCardToDraw(-1, player);
+    return;
+  }
+  const int h = hitTest(HitMode::DrawSource, seat);
+  if (h >= HitElement::DiscardPile0 && h < HitElement::DiscardPile0 + HitColours) {
+    const int c = h - HitElement::DiscardPile0;
+    if (!pileOffered(c)) return;
+    if (leftClick()) {
+      applyCardToDraw(c, player);
+    } else {
+      setLook(boardView->findDiscardPile(c), Look::Hover);
+    }
+  } else if (h == HitElement::DrawPile && deckHasCards) {
+    if (leftClick()) {
+      applyCardToDraw(-1, player);
+    } else {
+      setLook(boardView->findCardDeck(), Look::Hover);
+    }
+  }
+}
+
+void GameStageGame::inputChoosePiece(Player* player, int seat) {
+  int normal = 0;
+  int twice = 0;
+  int symbol = 0;
+  player->countUnplacedByKind(&normal, &twice, &symbol);
+  // With a single kind waiting the match takes it by itself.
+  if ((normal > 0) + (twice > 0) + (symbol > 0) < 2) return;
+
+  const bool campaign = isCampaign(match);
+  const xq::druvan::CampaignLevel* level = levelOf(match);
+  const int last = campaign && level != nullptr ? 3 * level->pathCount - 1 : 5;
+  for (int i = 0; i <= last && i < HitPieces; ++i) {
+    const Piece* piece = pieceAt(player, i);
+    if (piece != nullptr && (piece->step == nullptr || piece->step->colour == -1))
+      setLook(boardView->findFigure(seat, i), Look::Selectable);
+  }
+
+  const int h = hitTest(HitMode::PieceKind, seat);
+  if (h < HitElement::WaitingNormal || h > HitElement::WaitingSymbol) return;
+  const int kind = h - HitElement::WaitingNormal;
+  if (leftClick()) {
+    applyChoosePiece(kind, player);
+  } else if (kind < 2 || campaign) {
+    setLook(boardView->findWaitingFigure(seat, kind), Look::Hover);
+  }
+}
+
+void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
+  std::vector<Piece*> movable;
+  player->movablePiecesVariant(movable, chosenCardColour(match, player));
+  bool marked[MoorvalePieces] = {};
+  int first = -1;
+  bool anyDouble = false;
+  const MoorvaleCell* cell = nullptr;
+  bool oneCell = true;
+  for (Piece* piece : movable) {
+    const int i = player->pieceIndex(piece);
+    if (i < 0 || i >= MoorvalePieces) continue;
+    setLook(boardView->findFigure(seat, i), Look::Selectable);
+    marked[i] = true;
+    if (first < 0) first = i;
+    anyDouble = anyDouble || piece->kind == 1;
+    if (cell == nullptr) {
+      cell = piece->cell;
+    } else if (piece->cell == nullptr || piece->cell->row != cell->row ||
+               piece->cell->column != cell->column) {
+      oneCell = false;
+    }
+  }
+  if (first < 0) return;
+  if (movable.size() == 1 || (!anyDouble && oneCell)) {
+    applyChoosePieceOnNode(first, player);
+    return;
+  }
+  const int h = hitTest(HitMode::PieceKind, seat);
+  if (h < HitElement::MoorvalePiece0 || h > HitElement::MoorvaleDouble) return;
+  const int k = h == HitElement::MoorvaleDouble ? MoorvaleDoublePiece : h - HitElement::MoorvalePiece0;
+  if (!marked[k]) return;
+  if (leftClick()) {
+    applyChoosePieceOnNode(k, player);
+  } else {
+    setLook(boardView->findFigure(seat, k), Look::Hover);
+  }
+}
+
+void GameStageGame::inputChooseColor(Player* player, int seat) {
+  if (!isCampaign(match)) {
+    // Only the match's own colours have a path; the sixth label stands unused at the
+    // screen's corner.
+    const int colours = match->colorCount();
+    for (int c = 0; c < HitColours && c < colours; ++c)
+      if (player->pieceOnColor(c) == nullptr) setLook(boardView->findRowColor(c), Look::Selectable);
+    const int h = hitTest(HitMode::Colour, seat);
+    if (h < HitElement::Colour0 || h >= HitElement::Colour0 + colours) return;
+    const int c = h - HitElement::Colour0;
+    if (player->pieceOnColor(c) != nullptr) return;
+    if (leftClick()) {
+      applyColorToMove(c, player);
+    } else {
+      setLook(boardView->findRowColor(c), Look::Hover);
+    }
+    return;
+  }
+
+  const xq::druvan::CampaignLevel* level = levelOf(match);
+  const int pathCount = level != nullptr ? level->pathCount : 0;
+  auto offered = [&](int c) {
+    return player->pieceForColorInMatch(match, c) == nullptr && match->campaignLevel != nullptr &&
+           match->campaignLevel->contains(c);
+  };
+  // The special field's sixth path may be entered while no piece stands on it.
+  const bool sixthOpen = isSpecialField(match) && pathEmpty(match, 5);
+  for (int c = 0; c < HitColours; ++c)
+    if (offered(c)) setLook(boardView->findPathStart(c), Look::Selectable);
+  if (sixthOpen) setLook(boardView->findPathStart(5), Look::Selectable);
+
+  const int h = hitTest(HitMode::Colour, seat);
+  if (h < HitElement::Colour0 || h >= HitElement::Colour0 + HitColours) return;
+  const int c = h - HitElement::Colour0;
+  const bool special = sixthOpen && c == 5;
+  bool firstStepOfSomePath = false;
+  for (int p = 0; p < pathCount; ++p)
+    firstStepOfSomePath = firstStepOfSomePath || firstStepColour(match, p) == c;
+  if (!special && !firstStepOfSomePath) return;
+  if (offered(c)) {
+    if (leftClick()) {
+      applyColorToMove(c, player);
+    } else {
+      setLook(boardView->findPathStart(c), Look::Hover);
+    }
+  } else if (special) {
+    if (leftClick()) {
+      applyColorToMove(5, player);
+    } else {
+      setLook(boardView->findPathStart(5), Look::Hover);
+    }
+  }
+}
+
+void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
+  constexpr int seat = 0;  // the solitaire seat
+  const xq::druvan::CampaignLevel* level = levelOf(match);
+  const int pathCount = level != nullptr ? level->pathCount : 0;
+  const int c = match->cardInPlay != nullptr ? match->cardInPlay->colour : -1;
+  const bool special = isSpecialField(match);
+
+  // The special field's second question: which of the two colour-0 paths.
+  if (player->hasChosenPathColor() && special && c == 0) {
+    setLook(boardView->findPathStart(0), Look::Selectable);
+    setLook(boardView->findPathStart(5), Look::Selectable);
+    const int h = hitTest(HitMode::Colour, seat);
+    if (h < HitElement::Colour0 || h >= HitElement::Colour0 + HitColours) return;
+    const int p = h - HitElement::Colour0;
+    const int first = firstStepColour(match, p);
+    if (first != 0 && first != 5) return;
+    if (leftClick()) {
+      if (auto* human = dynamic_cast<xq::druvan::HumanPlayer*>(player)) human->setChosenPathColor(p);
+    } else {
+      setLook(boardView->findPathStart(p), Look::Hover);
+    }
+    return;
+  }
+
+  int freePaths = 0;
+  for (int p = 0; p < pathCount; ++p)
+    if (firstStepColour(match, p) == c && pathEmpty(match, p)) ++freePaths;
+  const bool a = freePaths > 0;
+  const bool t = freePaths >= 2;
+  const bool bothColourZeroEmpty = pathEmpty(match, 0) && pathEmpty(match, 5);
+
+  // Whether a piece on the board may advance with the card.
+  auto boardPieceAllowed = [&](const Piece* piece) {
+    return !atEnd(match, piece) && nextStepColour(match, piece) == c;
+  };
+
+  bool offBoardAllowed = a;
+  bool offBoardKeepsWaiting = false;
+  if (t && special) {
+    const bool d = match->countUnplacedDoublePieces() > 0 || match->countUnplacedSymbolPieces() > 0;
+    bool f = false;
+    for (int p = 0; p < HitColours; ++p) {
+      if (p == 5 && c != 0) continue;
+      if ((firstStepColour(match, p) == c || (p == 5 && c == 0)) && pathEmpty(match, p)) f = true;
+    }
+    bool cc = false;
+    for (int r = 0; r < HitColours && level != nullptr; ++r) {
+      for (int s = 0; s + 1 < level->pathLength; ++s) {
+        const xq::druvan::PathStep* step = match->paths[r].steps[s];
+        if (step == nullptr || step->pieceCount == 0) continue;
+        cc = cc || level->stepColor(r, s + 1) == c;
+        break;
+      }
+    }
+    const bool b = f && d;
+    if (!cc && !d) {
+      // Nothing to choose: the first normal piece off the board goes.
+      Piece* piece = player->findUnplacedPieceOfKinds(true, false, false);
+      const int index = piece != nullptr ? player->pieceIndex(piece) : -1;
+      applySolitairePath(player, index, bothColourZeroEmpty);
+    }
+    offBoardAllowed = b || (cc && a);
+    offBoardKeepsWaiting = b && c == 0 && bothColourZeroEmpty;
+  }
+
+  for (int i = 0; i < HitPieces; ++i) {
+    const Piece* piece = pieceAt(player, i);
+    if (piece == nullptr) continue;
+    const bool selectable = piece->step == nullptr ? offBoardAllowed : boardPieceAllowed(piece);
+    setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
+  }
+  const int h = hitTest(HitMode::OverflowPiece, seat);
+  if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
+  const int i = h - HitElement::Piece0;
+  const Piece* piece = pieceAt(player, i);
+  if (piece == nullptr) return;
+  const bool allowed = piece->step == nullptr ? offBoardAllowed : boardPieceAllowed(piece);
+  if (!allowed) return;
+  if (leftClick()) {
+    applySolitairePath(player, i, piece->step == nullptr && offBoardKeepsWaiting);
+  } else {
+    setLook(boardView->findFigure(seat, i), Look::Hover);
+  }
+}
+
+void GameStageGame::inputChooseOverflowPiece(Player* player, int seat) {
+  const bool campaign = isCampaign(match);
+  const bool bringIn = mayBringIn(match, player);
+  for (int i = 0; i < HitPieces; ++i) {
+    const Piece* piece = pieceAt(player, i);
+    bool selectable = false;
+    if (piece != nullptr) {
+      if (campaign) {
+        selectable = piece->step != nullptr ? !atEnd(match, piece) : bringIn;
+      } else {
+        selectable = i <= 5 && (piece->step == nullptr || piece->step->position != ClassicLastStep);
+      }
+    }
+    if (campaign || i <= 5)
+      setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
+  }
+  const int h = hitTest(HitMode::OverflowPiece, seat);
+  if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
+  const int i = h - HitElement::Piece0;
+  const Piece* piece = pieceAt(player, i);
+  if (piece == nullptr || atEnd(match, piece)) return;
+  if (campaign && piece->step == nullptr && !bringIn) return;
+  if (leftClick()) {
+    applyChooseOverflowPiece(i, player);
+  } else {
+    setLook(boardView->findFigure(seat, i), Look::Hover);
+  }
+}
+
+void GameStageGame::inputBonusActPiece(Player* player, int seat) {
+  const bool campaign = isCampaign(match);
+  if (campaign && match->isGameOver()) return;
+  const bool bringIn = mayBringIn(match, player);
+  for (int i = 0; i < HitPieces; ++i) {
+    const Piece* piece = pieceAt(player, i);
+    bool selectable = false;
+    if (piece != nullptr) {
+      if (campaign) {
+        selectable = piece->step != nullptr ? !atEnd(match, piece) : bringIn;
+      } else {
+        selectable = i <= 5 && (piece->step == nullptr || piece->step->position != ClassicLastStep);
+      }
+    }
+    if (campaign || i <= 5)
+      setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
+  }
+  const int h = hitTest(HitMode::BonusPiece, seat);
+  if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
+  const int i = h - HitElement::Piece0;
+  const Piece* piece = pieceAt(player, i);
+  // A piece off the board glows, but takes no click once no further piece may come in.
+  if (piece == nullptr || atEnd(match, piece) || (piece->step == nullptr && !bringIn)) return;
+  if (leftClick()) {
+    applyBonusActPiece(i, player);
+  } else {
+    setLook(boardView->findFigure(seat, i), Look::Hover);
+  }
+}
+
+void GameStageGame::inputBonusActPieceVariant(Player* player, int seat) {
+  auto movable = [&](const Piece* piece) {
+    return piece != nullptr && piece->cell != nullptr &&
+           piece->cell->column != xq::druvan::MoorvaleLastColumn;
+  };
+  for (int k = 0; k < MoorvalePieces; ++k)
+    if (movable(pieceAt(player, k))) setLook(boardView->findFigure(seat, k), Look::Selectable);
+  const int h = hitTest(HitMode::BonusPiece, seat);
+  if (h < HitElement::MoorvalePiece0 || h > HitElement::MoorvaleDouble) return;
+  const int k = h - HitElement::MoorvalePiece0;
+  if (!movable(pieceAt(player, k))) return;
+  if (leftClick()) {
+    applyBonusActPiece(k, player);
+  } else {
+    setLook(boardView->findFigure(seat, k), Look::Hover);
+  }
+}
+
+void GameStageGame::inputChooseNode(Player* player, int seat) {
+  const Piece* piece = pieceAt(player, player->chosenPiece);
+  if (piece == nullptr || piece->cell == nullptr) return;
+  const std::vector<MoorvaleCell*>& neighbours = piece->cell->successors;
+  std::vector<MoorvaleCell*> targets;
+  if (neighbours.size() > 2) {
+    if (player->extraMove) {
+      targets = neighbours;
+    } else {
+      player->reachableCells(targets, chosenCardColour(match, player));
+    }
+  } else {
+    targets.assign(neighbours.begin(), neighbours.end());
+  }
+
+  std::vector<NodeSelectionPaintPiece*> markers;
+  for (BasePaintPiece* element : boardView->elements)
+    if (auto* marker = elementAs<NodeSelectionPaintPiece>(element, PaintPieceNodeSelection))
+      markers.push_back(marker);
+  // Markers 1 and 2 show the first two targets; 3 and 4 appear only with four targets.
+  const size_t shownTargets = targets.size() == 4 ? 4 : std::min<size_t>(targets.size(), 2);
+  for (size_t n = 0; n < shownTargets && n < markers.size(); ++n) {
+    const MoorvaleCell* cell = targets[n];
+    NodeSelectionPaintPiece* marker = markers[n];
+    if (cell == nullptr || cell->row < 0 || cell->row >= BoardPathRows || cell->column < 0 ||
+        cell->column >= MoorvaleColumns)
+      continue;
+    marker->row = cell->row;
+    marker->column = cell->column;
+    const LayoutPoint at = theLayout.moorvaleNodes[cell->row][cell->column];
+    marker->setPosition(at.x, at.y);
+    marker->color = cell->anyColor ? -1 : cell->color;
+    marker->visible = true;
+    marker->active = true;
+    marker->sync(match, boardView);
+  }
+
+  const int h = hitTest(HitMode::Node, seat);
+  if (h < HitElement::NodeMarker1 || h >= HitElement::NodeMarker1 + HitMarkers) return;
+  const size_t n = static_cast<size_t>(h - HitElement::NodeMarker1);
+  if (n >= markers.size()) return;
+  if (leftClick()) {
+    applyChooseNode(markers[n]->row, markers[n]->column, player);
+  } else {
+    setLook(markers[n], Look::Hover);
+  }
+}

@@ -5,7 +5,7 @@
 
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
-#include "app/screens/game/FormatCheck.h"
+#include "app/screens/TextFormat.h"
 #include "app/screens/game/GameScreenLayout.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
@@ -61,7 +61,7 @@ void formatOneInt(char (&buffer)[256], const char* key, int value) {
   const char* text = getText(key);
   if (text == nullptr) {
     buffer[0] = '\0';
-  } else if (formatTakesOneInt(text)) {
+  } else if (formatMatches(text, "d")) {
     std::snprintf(buffer, sizeof buffer, text, value);
   } else {
     std::snprintf(buffer, sizeof buffer, "%s", text);

@@ -155,7 +155,7 @@ TEST(EndRun, AWholeEndOfAMatchToNewAndExit) {
   EXPECT_EQ(run.frameOf("new match", closed), newGame);
   EXPECT_EQ(count(run.log, "GameMode: 3"), 2);
   EXPECT_EQ(run.frameOf("stage 26", newGame), exitItem);
-  EXPECT_NE(run.log.find("changeStage: no screen 10, staying on 31"), std::string::npos);
+  EXPECT_GT(run.frameOf("stage 10", exitItem), exitItem) << "Ok leads to the local set-up";
 
   // The pictures: the game-over picture in the middle during the hold and gone in the
   // frame after the key; the winners box with its text; the finished board; the exit box.

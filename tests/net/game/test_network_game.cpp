@@ -488,9 +488,19 @@ TEST_F(NetworkGameTest, AClientSeatsTheMatchFromItsSlots) {
                                   }));
   client.screens.calls.clear();
   game.timeLimitIndex = 6;
-  game.startClientMatch(true, 2);
-  EXPECT_EQ(client.screens.calls[3], "prepare moorvale 2 -1");
+  game.startClientMatch(true, 3);
+  EXPECT_EQ(client.screens.calls[3], "prepare moorvale 3 -1");
   EXPECT_TRUE(game.variant);
+
+  // A count that does not fit the roster's seats (or any match) cannot be seated: the
+  // message has no effect.
+  for (int count : {-1, 0, 1, 2, 4, 5, 99}) {
+    client.screens.calls.clear();
+    game.state = NetworkGameState::ClientInLobby;
+    game.startClientMatch(false, count);
+    EXPECT_EQ(game.state, NetworkGameState::ClientInLobby) << count;
+    EXPECT_TRUE(client.screens.calls.empty()) << count;
+  }
 }
 
 TEST_F(NetworkGameTest, ChatGoesOutAndShowsByState) {

@@ -1,0 +1,161 @@
+#include "app/LanScreensImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameStageManager.h"
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
+#include "app/screens/game/GameStageGame.h"
+#include "app/screens/lan/GameStageNetworkClientMenu.h"
+#include "app/screens/lan/GameStageNetworkLobby.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/resources/Resources.h"
+
+GameStageGame* LanScreensImpl::game() {
+  return theStageManager != nullptr ? theStageManager->gameStage : nullptr;
+}
+
+LanScreen LanScreensImpl::currentScreen() const {
+  if (theStageManager == nullptr || theStageManager->overlayOpen) return LanScreen::Other;
+  switch (theStageManager->currentId) {
+    case Stage::Game:
+      return LanScreen::Game;
+    case Stage::NetworkLobby:
+      return LanScreen::Lobby;
+    case Stage::NetworkClientMenu:
+      return LanScreen::ClientMenu;
+    default:
+      return LanScreen::Other;
+  }
+}
+
+std::string LanScreensImpl::text(const char* key) const {
+  const char* found = getText(key);
+  return found != nullptr ? found : "";
+}
+
+void LanScreensImpl::showConnectionLost(const std::string& message) {
+  if (theStageManager == nullptr) return;
+  GameStage* requester = theStageManager->overlayOpen ? theStageManager->getStage(theStageManager->previousId)
+                                                      : theStageManager->current;
+  if (requester == nullptr) return;
+  theStageManager->showSmallMessageBox(MessageBoxTag::ConnectionLost, requester, message.c_str(),
+                                       MessageBoxType::Ok);
+}
+
+void LanScreensImpl::enterGameScreen() {
+  if (theStageManager != nullptr) theStageManager->changeStage(Stage::Game);
+}
+
+namespace {
+
+GameStageNetworkClientMenu* clientMenu() {
+  return theStageManager != nullptr
+             ? dynamic_cast<GameStageNetworkClientMenu*>(theStageManager->getStage(Stage::NetworkClientMenu))
+             : nullptr;
+}
+
+GameStageNetworkLobby* lobby() { return theStageManager != nullptr ? theStageManager->lobbyStage : nullptr; }
+
+}  // namespace
+
+void LanScreensImpl::addMatch(const LanMatchListing& listing) {
+  if (GameStageNetworkClientMenu* menu = clientMenu()) menu->addMatch(listing);
+}
+
+// Whether or not the games list is shown: it knows whether its connecting box is open.
+void LanScreensImpl::onConnectResult(bool ok) {
+  if (GameStageNetworkClientMenu* menu = clientMenu()) menu->onConnectResult(ok);
+}
+
+void LanScreensImpl::onLobbyPlayerConnected(int playerIndex, const std::string& name) {
+  if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerConnected(playerIndex, name);
+}
+
+void LanScreensImpl::onLobbyPlayerDisconnected(int playerIndex, const std::string& name) {
+  if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerDisconnected(playerIndex, name);
+}
+
+void LanScreensImpl::addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) {
+  if (GameStageNetworkLobby* screen = lobby()) screen->addChatLine(name, text, senderIndex);
+}
+
+void LanScreensImpl::onGamePlayerDisconnected(int playerIndex) {
+  if (GameStageGame* g = game(); g != nullptr && playerIndex >= 0 && playerIndex < kLanSeats)
+    g->onPlayerDisconnected(playerIndex);
+}
+
+void LanScreensImpl::addGameChatLine(const std::string& name, int senderIndex, const std::string& text) {
+  // A line has a sender's colour only for the seats of a LAN game.
+  if (GameStageGame* g = game(); g != nullptr && senderIndex >= 0 && senderIndex < kLanSeats)
+    g->addChatLine(name, senderIndex, text);
+}
+
+void LanScreensImpl::setPlayerSlot(int seat, const std::string& name, bool isHuman, bool isLocal,
+                                   int aiDifficulty, int colorIndex) {
+  if (GameStageGame* g = game())
+    g->setPlayerSlot(seat, name.c_str(), isHuman, isLocal, aiDifficulty, colorIndex);
+}
+
+void LanScreensImpl::prepareClientMatch(bool variant, int playerCount, int timeLimitSeconds) {
+  GameStageGame* g = game();
+  if (g == nullptr) return;
+  g->mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
+  g->playerCount = playerCount;
+  g->timeLimit = timeLimitSeconds > 0 ? static_cast<float>(timeLimitSeconds) : -1.0f;
+  g->soloLevel = 0;
+}
+
+void LanScreensImpl::setupClientMatch(float seed) {
+  GameStageGame* g = game();
+  // A seed outside [0, 1) cannot have come from a host's generator.
+  if (g == nullptr || !isLanClientMode(g->mode) || !std::isfinite(seed) || seed < 0.0f || seed >= 1.0f)
+    return;
+  g->setupClientMatch(seed);
+}
+
+void LanScreensImpl::importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEntries],
+                                       const std::int32_t rows[kLanBonusLayoutEntries],
+                                       const std::int32_t columns[kLanBonusLayoutEntries]) {
+  GameStageGame* g = game();
+  if (g == nullptr || g->mode != GameMode::LanClientMoorvale) return;
+  if (!g->importBonusLayout(kinds, rows, columns) && theEngine != nullptr)
+    theEngine->System_Log("%s", "LAN: bonus layout refused");
+}
+
+void LanScreensImpl::storeReceivedState(const std::uint8_t record[kLanStateRecordBytes]) {
+  if (GameStageGame* g = game()) std::copy(record, record + kLanStateRecordBytes, g->receivedState);
+}
+
+void LanScreensImpl::receiveMatchData(const LanSeatData seats[kLanSeats],
+                                      const std::uint8_t record[kLanStateRecordBytes]) {
+  GameStageGame* g = game();
+  if (g != nullptr && isLanClientMode(g->mode)) g->receiveMatchData(seats, record);
+}
+
+bool LanScreensImpl::isLocalSeat(int seat) const {
+  GameStageGame* g = game();
+  return g != nullptr && seat >= 0 && seat < kLanSeats && g->players[seat].isLocal;
+}
+
+void LanScreensImpl::setRemoteRequest(int requestKind) {
+  if (GameStageGame* g = game()) g->setRemoteRequest(requestKind);
+}
+
+void LanScreensImpl::startBonusDiscardAnimation(int playerIndex, int colour) {
+  GameStageGame* g = game();
+  if (g == nullptr || g->boardView == nullptr || playerIndex < 0 || playerIndex >= kLanSeats) return;
+  if (PlayerStatusPaintPiece* panel = g->boardView->findPlayerStatus(playerIndex))
+    panel->startBonusDiscardAnimation(colour);
+}
+
+bool LanScreensImpl::readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) {
+  GameStageGame* g = game();
+  return g != nullptr && g->readMatchData(seats, record);
+}
+
+void LanScreensImpl::onClientDecision(const MPClientDecisionEvent& decision) {
+  if (GameStageGame* g = game()) g->onClientDecision(decision);
+}

@@ -1,0 +1,324 @@
+#include "app/screens/lan/GameStageNetworkLobby.h"
+
+#include <cstdio>
+
+#include "app/GameStageManager.h"
+#include "app/MessageBoxTypes.h"
+#include "app/screens/game/GameStageGame.h"
+#include "app/screens/lan/LanScreenText.h"
+#include "net/events/LobbyEvents.h"
+#include "net/game/NetworkGame.h"
+#include "platform/engine/hgeGUI.h"
+#include "presentation/gui/hgeGUIBitmapButton.h"
+#include "presentation/gui/hgeGUIChatWindow.h"
+#include "presentation/gui/hgeGUIEditbox.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/gui/hgeGUIStaticBitmap.h"
+#include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/resources/Resources.h"
+
+namespace {
+
+// Control ids.
+enum : int {
+  MatchNameHeadingId = 1,
+  PasswordHeadingId = 2,
+  AddressHeadingId = 4,
+  MatchNameId = 6,
+  PasswordId = 7,
+  AddressId = 9,
+  ChatWindowId = 11,
+  ChatBoxId = 12,
+  SendId = 13,
+  ChatUpId = 14,
+  ChatDownId = 15,
+  FirstPictureId = 16,
+  FirstTypeId = 20,
+  FirstNameId = 24,
+  BackId = 28,
+  StartId = 29,
+};
+
+// The chat colours of the senders 0 to 3, and the host's connection lines.
+const uint32_t kSenderColors[4] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
+const uint32_t kConnectionLineColor = 0xFFFF0000;
+
+const char* const kStrengthKeys[] = {"AIDifficultyEasy", "AIDifficultyNormal", "AIDifficultyHard"};
+
+const char* textOf(const char* key) {
+  const char* text = getText(key);
+  return text != nullptr ? text : "";
+}
+
+std::string seatPicture(int seat, bool ready) {
+  return "data/UI/sf" + std::to_string(seat + 1) + "_wegstein" + (ready ? "_glow" : "") + ".dds";
+}
+
+}  // namespace
+
+uint32_t lobbyChatColor(int senderIndex) {
+  return senderIndex >= 0 && senderIndex < 4 ? kSenderColors[senderIndex] : kConnectionLineColor;
+}
+
+LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat) {
+  LobbySeatRow row;
+  switch (slot.type) {
+    case NetworkPlayerType::Human:
+      row.typeKey = "PlayerTypeLANHumanNetwork";
+      row.name = slot.name;
+      break;
+    case NetworkPlayerType::Computer:
+      row.typeKey = "PlayerTypeLANComputer";
+      if (slot.aiLevel >= 0 && slot.aiLevel <= 2) row.name = textOf(kStrengthKeys[slot.aiLevel]);
+      break;
+    default:
+      return row;
+  }
+  row.counted = true;
+  row.ready = slot.ready;
+  row.picture = seatPicture(seat, slot.ready);
+  return row;
+}
+
+float lobbyTimeLimitSeconds(int32_t index) { return static_cast<float>(timeLimitSeconds(index)); }
+
+GameStageNetworkLobby::GameStageNetworkLobby() : GameStageMenu("data/UI/menuback.dds", {}) {
+  const float step = theLayout.fadeTime;
+  gui->AddCtrl(
+      new hgeGUIStaticText(2, MatchNameHeadingId, 0.0f, textOf("NetworkLobbyMatchName"), 0, 130, 310));
+  gui->AddCtrl(
+      new hgeGUIStaticText(2, PasswordHeadingId, 0.0f, textOf("NetworkLobbyMatchPassword"), 0, 370, 310));
+  gui->AddCtrl(new hgeGUIStaticText(2, AddressHeadingId, 0.0f, textOf("NetworkLobbyMatchIP"), 0, 570, 310));
+  matchNameLabel = new hgeGUIStaticText(2, MatchNameId, step, matchNameText, 0, 130, 350);
+  gui->AddCtrl(matchNameLabel);
+  passwordLabel = new hgeGUIStaticText(2, PasswordId, step, passwordText, 0, 370, 350);
+  gui->AddCtrl(passwordLabel);
+  addressLabel = new hgeGUIStaticText(2, AddressId, step, addressText, 0, 570, 350);
+  gui->AddCtrl(addressLabel);
+  for (int s = 0; s < 4; ++s) {
+    shownPictures_[s] = seatPicture(s, false);
+    seatPictures[s] = new hgeGUIStaticBitmap(FirstPictureId + s, shownPictures_[s].c_str(), 2 * step, 80,
+                                             362.0f + 40.0f * s);
+    gui->AddCtrl(seatPictures[s]);
+  }
+  for (int s = 0; s < 4; ++s) {
+    seatTypes[s] = new hgeGUIStaticText(2, FirstTypeId + s, 2 * step, "", 0, 170, 410.0f + 40.0f * s);
+    gui->AddCtrl(seatTypes[s]);
+  }
+  for (int s = 0; s < 4; ++s) {
+    seatNameLabels[s] =
+        new hgeGUIStaticText(2, FirstNameId + s, 2 * step, seatNames[s], 0, 350, 410.0f + 40.0f * s);
+    gui->AddCtrl(seatNameLabels[s]);
+  }
+  chatWindow = new hgeGUIChatWindow(3 * step, 610, 395);
+  gui->AddCtrl(chatWindow);
+  chatBox = new hgeGUIEditbox(ChatBoxId, nullptr, 3 * step, 624, 536, "", theLayout.fonts[Fonts::Arial12]);
+  chatBox->rect.Set(624 + theLayout.screenOrigin.x, 536 + theLayout.screenOrigin.y,
+                    854 + theLayout.screenOrigin.x, 576 + theLayout.screenOrigin.y);
+  gui->AddCtrl(chatBox);
+  sendButton =
+      new hgeGUIBitmapButton(SendId, 20, 20, 3 * step, "data/Gfx/chat_enter_norm.dds",
+                             "data/Gfx/chat_enter_over.dds", 900, 538, "data/Gfx/chat_enter_pressed.dds");
+  gui->AddCtrl(sendButton);
+  chatUpButton =
+      new hgeGUIBitmapButton(ChatUpId, 17, 35, 3 * step, "data/Gfx/chat_up_norm.dds",
+                             "data/Gfx/chat_up_over.dds", 900, 405, "data/Gfx/chat_up_pressed.dds");
+  gui->AddCtrl(chatUpButton);
+  chatDownButton =
+      new hgeGUIBitmapButton(ChatDownId, 17, 35, 3 * step, "data/Gfx/chat_down_norm.dds",
+                             "data/Gfx/chat_down_over.dds", 900, 495, "data/Gfx/chat_down_pressed.dds");
+  gui->AddCtrl(chatDownButton);
+  backItem = new hgeGUIMenuItem(0, BackId, 4 * step, "", 2, 355, 580);
+  gui->AddCtrl(backItem);
+  startItem = new hgeGUIMenuItem(0, StartId, 4 * step, "", 2, 675, 580);
+  gui->AddCtrl(startItem);
+}
+
+void GameStageNetworkLobby::setup(bool server) {
+  isServer = server;
+  ready = false;
+  for (int s = 0; s < 4; ++s) {
+    seatTypes[s]->setText(textOf("PlayerTypeLANNone"));
+    seatNames[s][0] = '\0';
+  }
+  NetworkGame* game = theNetworkGame;
+  backItem->setText(textOf(server ? "NetworkLobbyBackServer" : "NetworkLobbyBackClient"));
+  startItem->setText(textOf(server ? "NetworkLobbyStart" : "NetworkLobbyReady"));
+  if (game != nullptr) {
+    // The password is shown as stars only; the network game keeps it as typed.
+    copyText(passwordText, sizeof passwordText, maskedPassword(game->getPassword()));
+    if (server) {
+      copyText(matchNameText, sizeof matchNameText, game->getServerName());
+      copyText(addressText, sizeof addressText, game->localAddress);
+      for (int s = 0; s < game->maxPlayers && s < NetworkGame::kSlots; ++s) {
+        const LobbySeatRow row = lobbySeatRow(game->slots[s], s);
+        seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
+        copyText(seatNames[s], sizeof seatNames[s], row.name);
+      }
+    } else {
+      matchNameText[0] = '\0';
+      copyText(addressText, sizeof addressText, game->serverAddress);
+    }
+  }
+  matchNameLabel->setText(matchNameText);
+  passwordLabel->setText(passwordText);
+  addressLabel->setText(addressText);
+}
+
+void GameStageNetworkLobby::enter() {
+  GameStage::enter();
+  refreshTimer = 0.0f;
+  refreshSlots();
+  gui->Enter();
+  gui->SetFocus(0);
+  gui->Update(0.0f);
+  chatWindow->lines.clear();
+  chatWindow->scrollOffset = 0;
+}
+
+void GameStageNetworkLobby::refreshSlots() {
+  refreshTimer = 0.0f;
+  NetworkGame* game = theNetworkGame;
+  if (game == nullptr) return;
+  bool allReady = true;
+  copyText(matchNameText, sizeof matchNameText, game->getServerName());
+  matchNameLabel->setText(matchNameText);
+  for (int s = 0; s < 4; ++s) {
+    const LobbySeatRow row = lobbySeatRow(game->slots[s], s);
+    seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
+    copyText(seatNames[s], sizeof seatNames[s], row.name);
+    seatPictures[s]->visible = row.counted;
+    if (!row.counted) continue;
+    if (!row.ready) allReady = false;
+    if (row.picture != shownPictures_[s]) {
+      shownPictures_[s] = row.picture;
+      seatPictures[s]->setBitmap(row.picture.c_str());
+    }
+  }
+  if (isServer) canStart = allReady;
+}
+
+bool GameStageNetworkLobby::update(float seconds) {
+  refreshTimer += seconds;
+  if (refreshTimer > RefreshSeconds) refreshSlots();
+  const int id = gui->Update(seconds);
+  switch (id) {
+    case -1:
+      choose(chosenId);
+      break;
+    case 0:
+      break;
+    case StartId:
+      if (!isServer) {
+        setReady(!ready);
+      } else if (canStart) {
+        chosenId = id;
+        gui->Leave();
+      } else if (theStageManager != nullptr) {
+        theStageManager->showSmallMessageBox(MessageBoxTag::LobbyCannotStart, this,
+                                             getText("NetworkLobbyNoStartWarning"), MessageBoxType::Ok);
+      }
+      break;
+    case ChatBoxId:
+    case SendId:
+      if (chatBox->text[0] != '\0' && theNetworkGame != nullptr) theNetworkGame->sendChat(chatBox->text);
+      chatBox->text[0] = '\0';
+      chatBox->buffer[0] = '\0';
+      break;
+    case ChatUpId:
+      chatWindow->scroll(1);
+      break;
+    case ChatDownId:
+      chatWindow->scroll(-1);
+      break;
+    default:
+      chosenId = id;
+      gui->Leave();
+      break;
+  }
+  return false;
+}
+
+bool GameStageNetworkLobby::choose(int id) {
+  if (id == BackId) {
+    leaveNetworkGame();
+    if (theStageManager != nullptr)
+      theStageManager->changeStage(isServer ? Stage::NetworkServerMenu : Stage::NetworkClientMenu);
+  } else if (id == StartId) {
+    startGame();
+  }
+  return false;
+}
+
+void GameStageNetworkLobby::leaveNetworkGame() {
+  NetworkGame* game = theNetworkGame;
+  if (game == nullptr) return;
+  if (game->getServer() != nullptr) game->stopServer();
+  if (game->getClient() != nullptr) game->stopClient();
+}
+
+void GameStageNetworkLobby::setReady(bool value) {
+  ready = value;
+  startItem->setText(textOf(value ? "NetworkLobbyNotReady" : "NetworkLobbyReady"));
+  NetworkGame* game = theNetworkGame;
+  if (game == nullptr) return;
+  if (game->localPlayerIndex >= 0 && game->localPlayerIndex < NetworkGame::kSlots)
+    game->slots[game->localPlayerIndex].ready = value;
+  game->sendToServer(new MPLobbyReadyEvent(value));
+}
+
+void GameStageNetworkLobby::startGame() {
+  NetworkGame* game = theNetworkGame;
+  GameStageGame* screen = theStageManager != nullptr ? theStageManager->gameStage : nullptr;
+  if (game == nullptr || screen == nullptr) return;
+  int seat = 0;
+  for (int i = 0; i < game->maxPlayers && i < NetworkGame::kSlots; ++i) {
+    const NetworkPlayerSlot& slot = game->slots[i];
+    if (slot.type == NetworkPlayerType::Human) {
+      screen->setPlayerSlot(seat, slot.name.c_str(), true, i == 0, 0, i);
+    } else if (slot.type == NetworkPlayerType::Computer) {
+      screen->setPlayerSlot(seat, textOf("PlayerNameComputer"), false, true, slot.aiLevel, i);
+    } else {
+      continue;
+    }
+    ++seat;
+  }
+  game->state = NetworkGameState::ServerStarting;
+  game->startMatch(game->maxPlayers);
+  screen->mode = game->variant ? GameMode::LanHostMoorvale : GameMode::LanHostClassic;
+  screen->timeLimit = lobbyTimeLimitSeconds(game->timeLimitIndex);
+  screen->playerCount = game->maxPlayers;
+  screen->soloLevel = 0;
+  theStageManager->changeStage(Stage::Game);
+}
+
+void GameStageNetworkLobby::addConnectionLine(const std::string& text) {
+  const std::string sender = tableText("ChatServerConnectionMessageSender");
+  chatWindow->addLine(kConnectionLineColor, sender.c_str(), text.c_str());
+}
+
+void GameStageNetworkLobby::onPlayerConnected(const int& playerIndex, const std::string& name) {
+  addConnectionLine("Player " + std::to_string(playerIndex) + " connected (" + name + ")");
+}
+
+void GameStageNetworkLobby::onPlayerDisconnected(const int& playerIndex, const std::string& name) {
+  addConnectionLine("Player " + std::to_string(playerIndex) + " disconnected (" + name + ")");
+}
+
+void GameStageNetworkLobby::addChatLine(const std::string& name, const std::string& text,
+                                        const int& senderIndex) {
+  chatWindow->addLine(lobbyChatColor(senderIndex), name.c_str(), text.c_str());
+}
+
+void GameStageNetworkLobby::notify(int tag, int, const char*) {
+  if (tag != MessageBoxTag::ConnectionLost) return;
+  leaveNetworkGame();
+  if (theStageManager != nullptr) theStageManager->changeStage(Stage::NetworkgameMenu);
+}
+
+const char* GameStageNetworkLobby::helpKeyOf(int id) const {
+  if (id == BackId) return isServer ? "NetworkLobbyBackServerHelptext" : "NetworkLobbyBackClientHelptext";
+  if (id != StartId) return nullptr;
+  if (isServer) return canStart ? "NetworkLobbyStartHelptext" : "NetworkLobbyNoStartHelptext";
+  return ready ? "NetworkLobbyReadyHelptext" : "NetworkLobbyNotReadyHelptext";
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The waiting room of a LAN game, on the host and on every client: the game's name,
+// password and address, the four seats with their player or computer and whether they
+// are ready, and the chat. A client says it is ready or not; the host starts the match
+// once every seat shown is ready.
+
+#include <cstdint>
+#include <string>
+
+#include "app/screens/GameStageMenu.h"
+
+class hgeGUIBitmapButton;
+class hgeGUIChatWindow;
+class hgeGUIEditbox;
+class hgeGUIMenuItem;
+class hgeGUIStaticBitmap;
+class hgeGUIStaticText;
+class NetworkGame;
+struct NetworkPlayerSlot;
+
+// The colour of a chat line by its sender's player index; the host's connection lines'
+// red for an index outside 0 to 3.
+uint32_t lobbyChatColor(int senderIndex);
+
+// What one seat row shows for a slot: the type and name keys or texts, and its picture
+// ("" when hidden).
+struct LobbySeatRow {
+  const char* typeKey = nullptr;  // null: empty
+  std::string name;
+  std::string picture;
+  bool counted = false;  // the seat is shown and so must be ready
+  bool ready = false;
+};
+LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat);
+
+// The thinking time in seconds of a time-limit index, -1 for none or another index.
+float lobbyTimeLimitSeconds(int32_t index);
+
+class GameStageNetworkLobby : public GameStageMenu {
+ public:
+  static constexpr int TextSize = 256;
+  static constexpr float RefreshSeconds = 0.5f;
+
+  GameStageNetworkLobby();
+
+  void enter() override;
+  bool update(float seconds) override;
+  void notify(int tag, int button, const char* text) override;
+  const char* helpKeyOf(int id) const override;
+
+  void setup(bool isServer);
+  void onPlayerConnected(const int& playerIndex, const std::string& name);
+  void onPlayerDisconnected(const int& playerIndex, const std::string& name);
+  void addChatLine(const std::string& name, const std::string& text, const int& senderIndex);
+
+  void refreshSlots();
+  void setReady(bool ready);
+  void startGame();
+
+  float refreshTimer = 0.0f;
+  char seatNames[4][TextSize] = {};
+  char matchNameText[TextSize] = {};
+  char passwordText[TextSize] = {};
+  char addressText[TextSize] = {};
+  hgeGUIStaticText* matchNameLabel = nullptr;
+  hgeGUIStaticText* passwordLabel = nullptr;
+  hgeGUIStaticText* addressLabel = nullptr;
+  hgeGUIStaticBitmap* seatPictures[4] = {};
+  hgeGUIStaticText* seatTypes[4] = {};
+  hgeGUIStaticText* seatNameLabels[4] = {};
+  hgeGUIEditbox* chatBox = nullptr;
+  hgeGUIBitmapButton* sendButton = nullptr;
+  hgeGUIBitmapButton* chatUpButton = nullptr;
+  hgeGUIBitmapButton* chatDownButton = nullptr;
+  hgeGUIMenuItem* backItem = nullptr;
+  hgeGUIMenuItem* startItem = nullptr;
+  hgeGUIChatWindow* chatWindow = nullptr;
+  bool isServer = false;
+  bool ready = false;
+  bool canStart = false;
+
+ protected:
+  bool choose(int id) override;
+
+ private:
+  void leaveNetworkGame();
+  void addConnectionLine(const std::string& text);
+  // The picture each seat shows now, so that a rebuild loads only what changed.
+  std::string shownPictures_[4];
+};

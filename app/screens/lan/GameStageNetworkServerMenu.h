@@ -1,0 +1,60 @@
+#pragma once
+// The set-up of a LAN game to host: the board, the game's name and optional password,
+// the host's name, and the two seats beyond the host and the first client (each open
+// for a client, a computer of a chosen strength, or closed). Start opens the game and
+// its lobby.
+
+#include <cstdint>
+
+#include "app/screens/GameStageMenu.h"
+
+class hgeGUIEditbox;
+class hgeGUIMenuItem;
+class hgeGUIStaticText;
+class NetworkGame;
+
+// The next seat type after a click on the type item: network player, computer, closed
+// and round again; any other stored value starts over with the network player.
+int32_t nextLanSlotType(int32_t type);
+// The next strength after a click: Easy, Normal, Hard and round; any other value stays.
+int32_t nextLanSlotDifficulty(int32_t difficulty);
+
+// The seats a hosted game gets from the two configurable rows: a network or computer row
+// takes the next seat from 2 on, a closed one is skipped. Returns the seat count (2-4).
+struct LanSeatPlan {
+  int count = 2;
+  int rowOfSeat[4] = {-1, -1, -1, -1};  // the row that fills seats 2 and 3, -1 none
+};
+LanSeatPlan planLanSeats(const int32_t (&types)[2]);
+
+class GameStageNetworkServerMenu : public GameStageMenu {
+ public:
+  static constexpr int TextSize = 256;
+
+  GameStageNetworkServerMenu();
+
+  void enter() override;
+  bool update(float seconds) override;
+  void notify(int tag, int button, const char* text) override;
+  const char* helpKeyOf(int id) const override;
+
+  void setLanSlotType(int row, int type);
+  void setLanSlotDifficulty(int row, int difficulty);
+
+  char addressText[TextSize] = {};
+  hgeGUIStaticText* addressLabel = nullptr;
+  hgeGUIEditbox* matchNameBox = nullptr;
+  hgeGUIEditbox* passwordBox = nullptr;
+  hgeGUIEditbox* hostNameBox = nullptr;
+  hgeGUIMenuItem* difficultyItems[2] = {nullptr, nullptr};
+  hgeGUIMenuItem* typeItems[2] = {nullptr, nullptr};
+  hgeGUIMenuItem* modeItem = nullptr;
+  bool variantMode = false;
+
+ protected:
+  bool choose(int id) override;
+
+ private:
+  // Opens the game with the chosen settings; false (and a box) when it cannot listen.
+  bool startHosting(NetworkGame& game);
+};

@@ -1,0 +1,46 @@
+#include "app/screens/lan/LanScreenText.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/screens/TextFormat.h"
+#include "presentation/resources/Resources.h"
+
+namespace {
+
+constexpr std::size_t kTextLimit = 256;
+
+}  // namespace
+
+std::string formatWithText(const char* key, const char* value) {
+  const char* format = getText(key);
+  const char* text = value != nullptr ? value : "";
+  char out[kTextLimit];
+  if (format != nullptr && formatMatches(format, "s"))
+    std::snprintf(out, sizeof out, format, text);
+  else
+    std::snprintf(out, sizeof out, "%s", text);
+  return out;
+}
+
+std::string formatWithNumbers(const char* key, int a, int b) {
+  const char* format = getText(key);
+  char out[kTextLimit];
+  if (format != nullptr && formatMatches(format, "dd"))
+    std::snprintf(out, sizeof out, format, a, b);
+  else
+    std::snprintf(out, sizeof out, "%d / %d", a, b);
+  return out;
+}
+
+void copyText(char* to, std::size_t size, const std::string& text) {
+  if (size == 0) return;
+  std::snprintf(to, size, "%s", text.c_str());
+}
+
+std::string maskedPassword(const std::string& password) { return std::string(password.size(), '*'); }
+
+std::string tableText(const char* key) {
+  const char* text = getText(key);
+  return text != nullptr ? text : "";
+}

@@ -1,0 +1,291 @@
+// A LAN game as two players make it: two copies of the real program on this machine,
+// one hosting and one joining, each with its own working directory, profile and loopback
+// network settings, both driven by input scripts and seen through their screenshots.
+#include <gtest/gtest.h>
+
+#include "tests/app/lan/LanPeers.h"
+
+namespace {
+
+using namespace lantest;
+
+// Positions on the screens.
+const At kBoxOk{512, 461};         // the small box's centred Ok
+const At kBoxEdit{512, 400};       // the big box's text entry
+const At kBoxContinue{645, 521};   // the big box's Continue
+const At kMatchNameBox{558, 360};  // host set-up
+const At kPasswordBox{788, 360};
+const At kHostNameBox{623, 438};
+const At kRowType[2] = {{320, 502}, {320, 537}};
+const At kHostStart{645, 600};
+const At kLobbyStart{675, 600};  // Start on the host, Ready / Not ready on a client
+const At kLobbyChat{739, 556};
+const At kFirstGame{400, 392};  // the games list's first row
+const At kJoin{645, 600};
+const At kClientNameBox{285, 545};
+
+// The chat colours of the host (player 0) and the first client (player 1).
+const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
+
+constexpr int kMenuStep = 70;
+constexpr int kNetworkWait = 500;  // frames for an answer from the other copy
+constexpr int kHeldSlack = 1500;   // frames a held copy may run while the other acts briefly
+constexpr int kLongSlack = 4000;   // the same while the other goes through several screens
+
+NetworkIni loopbackNetwork() {
+  NetworkIni net;
+  net.tcpPort = freePort(SOCK_STREAM);
+  net.discoveryPort = freePort(SOCK_DGRAM);
+  return net;
+}
+
+// From the main menu to the LAN game menu.
+Script& toNetworkMenu(Script& s) {
+  return s.click(menuItem(0, 6), kMenuStep).click(menuItem(1, 3), kMenuStep);
+}
+
+// Share of pixels that differ between two pictures, in a rectangle.
+double differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += near(a.at(x, y), b.at(x, y), 24) ? 0 : 1;
+  return double(n) / ((x1 - x0) * (y1 - y0));
+}
+
+// Bright text pixels in a rectangle.
+int ink(const Picture& p, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = p.at(x, y);
+      n += (((c >> 16) & 0xFF) > 0x90 && ((c >> 8) & 0xFF) > 0x90) ? 1 : 0;
+    }
+  return n;
+}
+
+void expectCleanRun(const Peer& peer) {
+  EXPECT_EQ(peer.exitCode(), 0) << peer.name() << "\n" << peer.readFile("run.out");
+  const std::string log = peer.log();
+  for (const char* bad : {"Error: ", "exception", "no screen"})
+    EXPECT_EQ(log.find(bad), std::string::npos) << peer.name() << ": " << bad << " in\n" << log;
+}
+
+TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", net);
+
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kMatchNameBox, 5)
+      .type("LAN Test", 5)
+      .click(kPasswordBox, 5)
+      .type("druid", 5)
+      .click(kHostNameBox, 5)
+      .type("Hosta", 5)
+      .click(kRowType[0], 5)   // network player -> computer
+      .click(kRowType[1], 5)   // network player -> computer
+      .click(kRowType[1], 20)  // computer -> closed
+      .shot("setup")
+      .click(kHostStart, 90)
+      .shot("lobby-open")
+      .click(kLobbyStart, 40)  // nobody has joined yet
+      .shot("refused-alone")
+      .click(kBoxOk, 40)
+      .shot("wait-client")
+      .wait(kLongSlack)
+      .click(kLobbyChat, 5)
+      .type("Hi from host", 30)
+      .click(kLobbyStart, 40)  // the client is not ready
+      .shot("refused-not-ready")
+      .click(kBoxOk, 40)
+      .shot("wait-ready")
+      .wait(kHeldSlack)
+      .wait(40)
+      .shot("lobby")
+      .click(kLobbyStart, 150)
+      .shot("game")
+      .wait(kHeldSlack);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .leaveWindow()
+      .shot("network-menu")
+      .click(menuItem(1, 3), kNetworkWait)
+      .shot("browser")
+      .click(kClientNameBox, 5)
+      .type("Clienta", 5)
+      .click(kFirstGame, 5)
+      .click(kJoin, 40)
+      .click(kBoxEdit, 5)
+      .type("wrong", 5)
+      .click(kBoxContinue, kNetworkWait)
+      .shot("wrong-password")
+      .click(kBoxOk, kMenuStep)
+      .leaveWindow()
+      .shot("back-in-network-menu")
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, 40)
+      .click(kBoxEdit, 5)
+      .type("druid", 5)
+      .click(kBoxContinue, kNetworkWait)
+      .click(kLobbyChat, 5)
+      .type("Hi from client", 40)
+      .click(kLobbyStart, 40)  // ready
+      .click(kLobbyStart, 40)  // not ready again
+      .shot("not-ready")
+      .wait(kHeldSlack)
+      .wait(20)
+      .shot("lobby")
+      .click(kLobbyStart, 40)  // ready
+      .shot("ready")
+      .wait(kHeldSlack)
+      .wait(150)
+      .shot("game");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-client", &client, "not-ready"},
+                                          {Rule::HoldUntil, &client, "not-ready", &host, "refused-not-ready"},
+                                          {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                                          {Rule::HoldUntil, &client, "ready", &host, "game"},
+                                          {Rule::HoldUntil, &host, "game", &client, "game"},
+                                      }));
+  expectCleanRun(host);
+  expectCleanRun(client);
+
+  // The browser lists the hosted game after its first search.
+  EXPECT_GT(ink(client.shot("browser"), 115, 375, 925, 409), 200) << "no game listed";
+  // A wrong password: the box, then the LAN game menu.
+  EXPECT_LT(differing(client.shot("back-in-network-menu"), client.shot("network-menu"), 0, 280, 1024, 768),
+            0.01);
+  EXPECT_GT(differing(client.shot("wrong-password"), client.shot("network-menu"), 300, 300, 724, 480), 0.05);
+
+  // Chat lines in their senders' colours on both machines.
+  for (const Peer* peer : {&host, &client}) {
+    SCOPED_TRACE(peer->name());
+    const Picture lobby = peer->shot("lobby");
+    EXPECT_GT(countNear(lobby, 610, 395, 895, 530, kHostColor, 40), 20);
+    EXPECT_GT(countNear(lobby, 610, 395, 895, 530, kClientColor, 40), 20);
+  }
+  // The host sees the client's seat not ready, then ready (its marker glows).
+  EXPECT_GT(differing(host.shot("refused-not-ready"), host.shot("lobby"), 80, 402, 135, 437), 0.05);
+  // Both machines leave the lobby for the match.
+  EXPECT_GT(differing(host.shot("game"), host.shot("lobby"), 0, 0, 1024, 768), 0.3);
+  EXPECT_GT(differing(client.shot("game"), client.shot("lobby"), 0, 0, 1024, 768), 0.3);
+}
+
+// An open game without a password, both rows closed: host and one client.
+Script& hostOpenGame(Script& s) {
+  return toNetworkMenu(s.start())
+      .click(menuItem(0, 3), 90)
+      .click(kRowType[0], 5)
+      .click(kRowType[0], 5)
+      .click(kRowType[1], 5)
+      .click(kRowType[1], 20)
+      .click(kHostStart, 90)
+      .shot("lobby-open");
+}
+
+TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetworkMenu) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", net);
+
+  Script h;
+  hostOpenGame(h).wait(20000);  // killed long before
+
+  Script c;
+  toNetworkMenu(c.start())
+      .leaveWindow()
+      .shot("network-menu")
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)  // no password: straight to the lobby
+      .shot("lobby")
+      .wait(kNetworkWait)
+      .shot("lost")
+      .click(kBoxOk, kMenuStep)
+      .leaveWindow()
+      .shot("network-menu-again");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::KillOther, &client, "lobby", &host, ""},
+                                      }));
+  expectCleanRun(client);
+  // In the lobby, then the box over it, then the LAN game menu again.
+  const Picture lobby = client.shot("lobby");
+  EXPECT_GT(differing(client.shot("lost"), lobby, 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(client.shot("network-menu-again"), client.shot("network-menu"), 0, 280, 1024, 700),
+            0.01);
+  EXPECT_GT(differing(lobby, client.shot("network-menu"), 0, 280, 1024, 700), 0.05);
+}
+
+TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  // Another program holds the game's port.
+  const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+  ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(taken, 1), 0);
+
+  Peer host("host", net);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .shot("setup")
+      .click(kHostStart, 90)
+      .shot("refused")
+      .click(kBoxOk, 60)
+      .shot("setup-again")
+      .click({385, 600}, kMenuStep)  // Back works: the controls are there again
+      .shot("network-menu");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host}, {}));
+  ::close(taken);
+  expectCleanRun(host);
+  EXPECT_NE(host.log().find("cannot listen"), std::string::npos) << host.log();
+  EXPECT_GT(differing(host.shot("refused"), host.shot("setup"), 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(host.shot("setup-again"), host.shot("setup"), 0, 280, 1024, 700), 0.01);
+  EXPECT_GT(differing(host.shot("network-menu"), host.shot("setup"), 0, 280, 1024, 700), 0.05);
+}
+
+TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUsable) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer client("client", net);
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), 100)
+      .shot("browser")
+      .click({755, 545}, 5)
+      .type("127.0.0.1", 5)  // nobody listens on the game's port there
+      .click(kJoin, 40)
+      .shot("password")
+      .click(kBoxContinue, kNetworkWait)
+      .shot("failed")
+      .click(kBoxOk, 60)
+      .shot("browser-again")
+      .click({385, 600}, kMenuStep)
+      .shot("network-menu");
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const Picture browser = client.shot("browser");
+  EXPECT_GT(differing(client.shot("password"), browser, 300, 300, 724, 480), 0.05);
+  EXPECT_GT(differing(client.shot("failed"), client.shot("password"), 300, 300, 724, 480), 0.02);
+  // Back in the list with its controls (the typed address kept), and Back leaves it.
+  EXPECT_LT(differing(client.shot("browser-again"), browser, 0, 280, 580, 700), 0.01);
+  EXPECT_GT(differing(client.shot("network-menu"), browser, 0, 280, 1024, 700), 0.05);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The rules of the LAN screens as tables: the seats a hosted game gets, the type and
+// strength cycles, where Start leads on the games list, the seat rows of the lobby, the
+// chat colours, and the checks and masks of the texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/screens/TextFormat.h"
+#include "app/screens/lan/GameStageNetworkClientMenu.h"
+#include "app/screens/lan/GameStageNetworkLobby.h"
+#include "app/screens/lan/GameStageNetworkServerMenu.h"
+#include "app/screens/lan/LanScreenText.h"
+#include "net/game/NetworkPlayerSlot.h"
+#include "presentation/gui/hgeGUIEditbox.h"
+
+namespace {
+
+TEST(LanScreenRules, TheConfigurableRowsGiveTheSeatsInOrderWithoutGaps) {
+  const struct {
+    int32_t row0, row1;
+    int count;
+    int seat2Row, seat3Row;
+  } cases[] = {
+      {2, 2, 2, -1, -1},  // both closed: host and one client
+      {2, 1, 3, 1, -1},   // row 0 closed, row 1 a computer: it takes seat 2
+      {0, 2, 3, 0, -1},  {1, 0, 4, 0, 1},
+      {0, 0, 4, 0, 1},   {7, 1, 3, 1, -1},  // a stored type outside the table counts as closed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row0) + "," + std::to_string(c.row1));
+    const int32_t types[2] = {c.row0, c.row1};
+    const LanSeatPlan plan = planLanSeats(types);
+    EXPECT_EQ(plan.count, c.count);
+    EXPECT_EQ(plan.rowOfSeat[2], c.seat2Row);
+    EXPECT_EQ(plan.rowOfSeat[3], c.seat3Row);
+  }
+}
+
+TEST(LanScreenRules, TypeAndStrengthItemsCycle) {
+  EXPECT_EQ(nextLanSlotType(0), 1);
+  EXPECT_EQ(nextLanSlotType(1), 2);
+  EXPECT_EQ(nextLanSlotType(2), 0);
+  EXPECT_EQ(nextLanSlotType(-3), 0);
+  EXPECT_EQ(nextLanSlotDifficulty(0), 1);
+  EXPECT_EQ(nextLanSlotDifficulty(1), 2);
+  EXPECT_EQ(nextLanSlotDifficulty(2), 0);
+  EXPECT_EQ(nextLanSlotDifficulty(3), 3);  // VeryHard from the profile stays
+  EXPECT_EQ(nextLanSlotDifficulty(-1), -1);
+}
+
+TEST(LanScreenRules, StartOnTheGamesListLeadsToTheTypedAddressOrTheChosenRow) {
+  const struct {
+    const char* what;
+    const char* typed;
+    int selected, rows;
+    bool rowPassword;
+    int players, maxPlayers;
+    bool found, full, password;
+    const char* address;
+  } cases[] = {
+      {"nothing chosen", "", -1, 2, false, 1, 4, false, false, false, ""},
+      {"a row past the list", "", 2, 2, false, 1, 4, false, false, false, ""},
+      {"an open row", "", 1, 2, false, 1, 4, true, false, false, "10.0.0.5"},
+      {"a row with a password", "", 1, 2, true, 1, 4, true, false, true, "10.0.0.5"},
+      {"a full row", "", 0, 2, true, 4, 4, true, true, true, "10.0.0.5"},
+      // A typed address wins; it may lead to a protected game, so the password is asked.
+      {"a typed address over a row", "10.0.0.9", 0, 2, false, 4, 4, true, false, true, "10.0.0.9"},
+      {"a typed address, no list", "10.0.0.9", -1, 0, false, 0, 0, true, false, true, "10.0.0.9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LanJoinTarget t =
+        resolveLanJoinTarget(c.typed, c.selected, c.rows, "10.0.0.5", c.rowPassword, c.players, c.maxPlayers);
+    EXPECT_EQ(t.found, c.found);
+    EXPECT_EQ(t.full, c.full);
+    EXPECT_EQ(t.passwordNeeded, c.password);
+    EXPECT_EQ(t.address, c.address);
+  }
+}
+
+TEST(LanScreenRules, LobbyRowsShowTheSlotAndCountOnlyShownSeats) {
+  NetworkPlayerSlot human;
+  human.type = NetworkPlayerType::Human;
+  human.name = "Ann";
+  NetworkPlayerSlot readyHuman = human;
+  readyHuman.ready = true;
+  NetworkPlayerSlot computer;
+  computer.type = NetworkPlayerType::Computer;
+  computer.aiLevel = 3;  // VeryHard has no text in the lobby
+  computer.ready = true;
+  NetworkPlayerSlot closed;
+
+  LobbySeatRow row = lobbySeatRow(human, 1);
+  EXPECT_STREQ(row.typeKey, "PlayerTypeLANHumanNetwork");
+  EXPECT_EQ(row.name, "Ann");
+  EXPECT_TRUE(row.counted);
+  EXPECT_FALSE(row.ready);
+  EXPECT_EQ(row.picture, "data/UI/sf2_wegstein.dds");
+  EXPECT_EQ(lobbySeatRow(readyHuman, 1).picture, "data/UI/sf2_wegstein_glow.dds");
+
+  row = lobbySeatRow(computer, 3);
+  EXPECT_STREQ(row.typeKey, "PlayerTypeLANComputer");
+  EXPECT_EQ(row.name, "");
+  EXPECT_TRUE(row.ready);
+  EXPECT_EQ(row.picture, "data/UI/sf4_wegstein_glow.dds");
+
+  row = lobbySeatRow(closed, 2);
+  EXPECT_EQ(row.typeKey, nullptr);
+  EXPECT_FALSE(row.counted);
+  EXPECT_EQ(row.picture, "");
+}
+
+TEST(LanScreenRules, ChatColoursBySenderAndTimeLimits) {
+  const uint32_t colors[] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lobbyChatColor(i), colors[i]);
+  EXPECT_EQ(lobbyChatColor(-1), 0xFFFF0000u);
+  EXPECT_EQ(lobbyChatColor(4), 0xFFFF0000u);
+  const struct {
+    int index;
+    float seconds;
+  } limits[] = {{-1, -1}, {0, 30}, {1, 45}, {2, 60}, {3, 120}, {4, 180}, {5, 300}, {6, -1}, {-7, -1}};
+  for (const auto& l : limits) EXPECT_EQ(lobbyTimeLimitSeconds(l.index), l.seconds) << l.index;
+}
+
+TEST(LanScreenRules, StringTableFormatsAreCheckedBeforeUse) {
+  const struct {
+    const char* format;
+    const char* kinds;
+    bool ok;
+  } cases[] = {
+      {"%s's game", "s", true},   {"%d / %d", "dd", true},       {"%i of %3d", "dd", true},
+      {"100%% %s", "s", true},    {"%s %s", "s", false},         {"%n", "s", false},
+      {"%d / %s", "dd", false},   {"no conversion", "s", false}, {"%s", "", false},
+      {"trailing %", "s", false}, {"%-5.2s", "s", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatMatches(c.format, c.kinds), c.ok) << c.format;
+}
+
+TEST(LanScreenRules, PasswordsAreShownAsStars) {
+  EXPECT_EQ(maskedPassword("druid"), "*****");
+  EXPECT_EQ(maskedPassword(""), "");
+  char out[8];
+  maskText("druid_", true, out, sizeof out);  // editing: the cursor stays
+  EXPECT_STREQ(out, "*****_");
+  maskText("dru_id", false, out, sizeof out);  // a typed '_' is not the cursor
+  EXPECT_STREQ(out, "******");
+  maskText("abcdefghij", false, out, sizeof out);
+  EXPECT_STREQ(out, "*******");
+}
+
+}  // namespace
