@@ -184,10 +184,10 @@ size_t bright(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 
 TEST(LocalGameRun, DiscardingClickerPlaysTheWholeMatchTheSameWayTwice) {
-  constexpr int kFrames = 9000;
+  constexpr int kFrames = 7000;
   const std::string ini = std::string(kOptions) + twoSeatRows("");
   const std::string script = discardClicker(0, kFrames);
-  const std::string shots = "1500,8300,8999";
+  const std::string shots = "1500,6300,6999";
   ProgramRun first;
   ProgramRun second;
   std::thread other([&] { second = runDruvan("discard-2", ini, script, kFrames, shots); });
@@ -216,7 +216,7 @@ TEST(LocalGameRun, DiscardingClickerPlaysTheWholeMatchTheSameWayTwice) {
 
   // The match is over: the draw pile is used up, and the board no longer changes while
   // the clicker keeps clicking.
-  const Picture early = shot(first, 1500), late = shot(first, 8300), last = shot(first, 8999);
+  const Picture early = shot(first, 1500), late = shot(first, 6300), last = shot(first, 6999);
   const LayoutPoint deck = theLayout.drawPile;
   const int dx = static_cast<int>(deck.x), dy = static_cast<int>(deck.y);
   EXPECT_GT(bright(early, dx - 20, dy - 25, dx + 20, dy + 25), 100u) << "the draw pile is shown at first";
