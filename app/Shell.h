@@ -4,10 +4,7 @@
 
 #include <string>
 
-class NetworkGame;
-
-// The one LAN game object; null until game initialisation and after shutdown.
-extern NetworkGame* theNetworkGame;
+#include "app/Globals.h"
 
 // Exit codes of the program.
 constexpr int ExitOk = 0;

@@ -166,6 +166,22 @@ TEST_F(DruvanRun, MenusCentreTheirItemsFrameTheFocusedOneAndShowItsHelp) {
   EXPECT_GT(playFocused.right - playFocused.left, playPlain.right - playPlain.left + 40);
 }
 
+TEST(DruvanStart, EngineThatCannotStartEndsWithCodeOneAndTheErrorText) {
+  // A window wanted where there is no display: the engine fails to start; in test mode the
+  // "Error" box is only logged, so nothing waits for a click.
+  const fs::path dir("druvan-no-display");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string cmd = "cd '" + dir.string() +
+                    "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DRUVAN_FIXED_DT=0.02 "
+                    "DRUVAN_EXIT_AFTER=5 '" DRUVAN_PATH "' > run.out 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(readFile(dir / "logfile.txt").find("Error: "), std::string::npos)
+      << readFile(dir / "logfile.txt");
+}
+
 TEST_F(DruvanRun, WindowUnderXvfbShowsTheSameFrames) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path window("druvan-window");

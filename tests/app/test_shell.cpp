@@ -80,6 +80,8 @@ class ShellTest : public ::testing::Test {
     ::setenv("DRUVAN_EXIT_AFTER", "50", 1);
   }
   void TearDown() override {
+    // The environment wins over the engine states other tests of this program set.
+    for (const char* name : {"DRUVAN_HEADLESS", "DRUVAN_FIXED_DT", "DRUVAN_EXIT_AFTER"}) ::unsetenv(name);
     fs::current_path(previous_);
     fs::remove_all(dir_);
   }

@@ -1,5 +1,6 @@
 # Builds a copy of the data tree (as links) with known faults and runs the checker on it:
-# a picture of the wrong size, a missing sound and a format key with the wrong conversion.
+# a picture of the wrong size, a missing sound, a format key with the wrong conversion, and
+# a picture and a help text that only the screens' own code names.
 # The checker must fail and name each fault.
 # cmake -DASSETCHECK=... -DREFERENCE=... -DOUT=... -P BrokenTree.cmake
 file(REMOVE_RECURSE ${OUT})
@@ -9,10 +10,11 @@ foreach(f IN LISTS files)
   file(MAKE_DIRECTORY ${dir})
   file(CREATE_LINK ${REFERENCE}/data/${f} ${OUT}/data/${f} SYMBOLIC)
 endforeach()
-file(REMOVE ${OUT}/data/UI/box.dds ${OUT}/data/sfx/coin.wav ${OUT}/data/Text/strings.tbl)
+file(REMOVE ${OUT}/data/UI/box.dds ${OUT}/data/sfx/coin.wav ${OUT}/data/Text/strings.tbl ${OUT}/data/UI/lgz.dds)
 file(COPY_FILE ${REFERENCE}/data/UI/editboxbig.dds ${OUT}/data/UI/box.dds)
 file(READ ${REFERENCE}/data/Text/strings.tbl table)
 string(REGEX REPLACE "\nRanking=[^\n]*" "\nRanking=Rank %s" table "${table}")
+string(REGEX REPLACE "\nMainMenuCreditsHelptext=[^\n]*" "" table "${table}")
 file(WRITE ${OUT}/data/Text/strings.tbl "${table}")
 execute_process(COMMAND ${ASSETCHECK} --data ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 file(REMOVE_RECURSE ${OUT})
@@ -21,7 +23,9 @@ if(rc EQUAL 0)
 endif()
 foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
                  "FAIL data/sfx/coin.wav: missing"
-                 "FAIL Ranking: has conversions \"s\"")
+                 "FAIL Ranking: has conversions \"s\""
+                 "FAIL screen 1: Can't load 'data/UI/lgz.dds'"
+                 "FAIL screen 3: help text key MainMenuCreditsHelptext: missing")
   string(FIND "${out}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

@@ -25,6 +25,15 @@
 #if ASSETCHECK_WITH_BOARD
 #include "presentation/board/BoardView.h"
 #endif
+#if ASSETCHECK_WITH_APP
+#include "app/GameStageManager.h"
+#include "app/screens/GameStageLogoVideos.h"
+#include "app/screens/GameStageMenu.h"
+#include "app/screens/GameStageMessageBox.h"
+#include "audio/system.h"
+#include "platform/engine/hgeGUI.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#endif
 #include "tools/assetgen/Text.h"
 
 namespace {
@@ -235,6 +244,67 @@ void checkCodeTables() {
 #endif
 }
 
+#if ASSETCHECK_WITH_APP
+// The controls of a screen that keeps them in a container of its own, or null.
+hgeGUI* guiOf(GameStage* stage) {
+  if (auto* menu = dynamic_cast<GameStageMenu*>(stage)) return menu->gui;
+  if (auto* box = dynamic_cast<GameStageMessageBox*>(stage)) return box->gui;
+  return nullptr;
+}
+
+// The texts a screen's items show and, for a menu, the help line of each item.
+void checkScreenTexts(StageId id, GameStage* stage) {
+  hgeGUI* gui = guiOf(stage);
+  if (gui == nullptr) return;
+  const std::string screen = "screen " + std::to_string(id);
+  auto* menu = dynamic_cast<GameStageMenu*>(stage);
+  for (hgeGUIObject* control : gui->GetCtrls()) {
+    auto* item = dynamic_cast<hgeGUIMenuItem*>(control);
+    if (item == nullptr) continue;
+    result(item->text != nullptr, screen + ": item " + std::to_string(item->id), "has no text");
+    const char* helpKey = menu != nullptr ? menu->helpKeyOf(item->id) : nullptr;
+    if (helpKey != nullptr)
+      result(getText(helpKey) != nullptr, screen + ": help text key " + helpKey,
+             "missing from the string table");
+  }
+}
+#endif
+
+// Builds every screen of the program through the stage manager and shows each once, so
+// that the pictures and texts the screens name are loaded by the screens' own code: a
+// file a screen names that the generator lacks shows up as an "Error" box text.
+void checkScreens() {
+#if ASSETCHECK_WITH_APP
+  loadResources();
+  vox::start();
+  const std::vector<std::string>& boxes = theEngine->System_GetErrorBoxes();
+  size_t seen = boxes.size();
+  auto reportBoxes = [&](const std::string& screen) {
+    for (; seen < boxes.size(); ++seen) result(false, screen, boxes[seen]);
+  };
+  {
+    GameStageManager manager;
+    theStageManager = &manager;
+    reportBoxes("screens built");
+    for (const auto& [id, stage] : manager.registry) {
+      manager.changeStage(id);
+      // The logo screen loads its second logo when the first has faded out.
+      if (id == Stage::LogoVideos) {
+        stage->update(GameStageLogoVideos::ShowSeconds + 0.1f);
+        stage->update(GameStageLogoVideos::FadeSeconds + 0.1f);
+      }
+      reportBoxes("screen " + std::to_string(id));
+      checkScreenTexts(id, stage);
+    }
+    if (manager.current != nullptr) manager.current->leave();
+    theStageManager = nullptr;
+  }
+  result(true, "screens");
+  vox::stop();
+  freeResources();
+#endif
+}
+
 // The WAVE rules of the audio library: PCM 8 or 16 bit, mono or stereo, "fmt " of at most
 // 40 bytes, a non-empty "data" chunk.
 void checkSounds() {
@@ -317,6 +387,7 @@ int main(int argc, char** argv) {
   checkStrings();
   checkTextFit();
   checkCodeTables();
+  checkScreens();
   checkSounds();
   checkMusic();
   engine->System_Shutdown();

@@ -645,7 +645,7 @@ bool paintScreenPicture(const std::string& n, TextPainter& t, Canvas& c) {
   } else if (n == "textoverlay") {
     textOverlay(c, 250, 550);
   } else if (n == "textoverlay2") {
-    textOverlay(c, 285, 480);
+    textOverlay(c, 285, 505);  // the buttons stand at y 440 in the 42-pixel font
   } else if (n == "textoverlay_winner") {
     textOverlay(c, 215, 560, 175, 850);
   } else if (n == "tut_pfad" || n == "tut_ziel" || n == "tut_stapel" || n == "tut_skala") {

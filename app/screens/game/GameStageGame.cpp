@@ -153,9 +153,7 @@ void GameStageGame::setPlayerSlot(int seat, const char* name, bool isHuman, bool
 }
 
 void GameStageGame::enter() {
-  GameStage::enter();
-  theEngine->System_SetState(HGE_TEXTUREFILTER, true);
-  if (theSettings != nullptr) theSettings->saveOptions();
+  // The board picture of the mode is named first, so that entering loads it once.
   switch (mode) {
     case GameMode::Solitaire:
       setBackground("data/UI/gameback2.dds");
@@ -172,6 +170,9 @@ void GameStageGame::enter() {
       setBackground("data/UI/gameback.dds");
       break;
   }
+  GameStage::enter();
+  theEngine->System_SetState(HGE_TEXTUREFILTER, true);
+  if (theSettings != nullptr) theSettings->saveOptions();
   chatEditing = false;
   chatLine[0] = '\0';
   chatScroll = 0;
@@ -184,8 +185,10 @@ void GameStageGame::enter() {
       match->mode == xq::druvan::MatchModeCampaign) {
     seed = seedFromClock();
     match->setSeed(seed);
-    match->drawPile.shuffle(10 * match->drawPile.capacity, match->random, false);
-    match->reserve.shuffle(10 * match->reserve.capacity, match->random, false);
+    // The deal has already taken cards off the draw pile: the shuffle must not wait for
+    // a full pile.
+    match->drawPile.shuffle(10 * match->drawPile.capacity, match->random, true);
+    match->reserve.shuffle(10 * match->reserve.capacity, match->random, true);
     if (theSettings != nullptr) {
       xq::druvan::CampaignStartRecord record = theSettings->campaignStart;
       match->campaignStart.way = record.way;

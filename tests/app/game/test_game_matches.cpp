@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,7 +49,7 @@ BenchRun runGamebench(const std::string& name, const std::string& args, const st
   std::ofstream(dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
   const std::string cmd = "cd '" + dir.string() +
                           "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 "
-                          "ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 " +
+                          "ALSOFT_DRIVERS=" GAME_TEST_AUDIO " ALSOFT_LOGLEVEL=0 " +
                           env + " '" GAMEBENCH_PATH "' " + args + " > run.out 2>&1";
   BenchRun run;
   const int status = std::system(cmd.c_str());
@@ -78,6 +77,14 @@ std::vector<std::string> setupBlock(const std::string& log) {
   return block;
 }
 
+// "Seed: 0.dddd00": a seed of four decimals printed with six.
+bool isSeedLine(const std::string& line) {
+  if (line.size() != 14 || line.rfind("Seed: 0.", 0) != 0 || line.compare(12, 2, "00") != 0) return false;
+  for (size_t i = 8; i < 12; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
 void expectCleanRun(const BenchRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.out;
   for (const char* bad : {"Error", "exception", "refused", "unexpected"})
@@ -91,9 +98,14 @@ struct MatchCase {
   std::vector<std::string> seats;  // the expected "Player N: ..." lines
 };
 
+BenchRun& lastRun() {
+  static BenchRun run;
+  return run;
+}
+
 void playAndCheck(const MatchCase& c) {
   SCOPED_TRACE(c.name);
-  const BenchRun run = runGamebench(c.name, c.args);
+  const BenchRun& run = lastRun() = runGamebench(c.name, c.args);
   expectCleanRun(run);
   EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
   const std::vector<std::string> block = setupBlock(run.log);
@@ -101,7 +113,7 @@ void playAndCheck(const MatchCase& c) {
   // The separator line follows three line feeds.
   EXPECT_NE(run.log.find("\n\n\n --------------------------------\n"), std::string::npos);
   EXPECT_EQ(block[1], "GameMode: " + std::to_string(c.mode));
-  EXPECT_TRUE(std::regex_match(block[2], std::regex("Seed: 0\\.[0-9]{4}00"))) << block[2];
+  EXPECT_TRUE(isSeedLine(block[2])) << block[2];
   EXPECT_EQ(block[3], "NumPlayers: " + std::to_string(c.seats.size()));
   for (size_t s = 0; s < c.seats.size(); ++s) EXPECT_EQ(block[4 + s], c.seats[s]);
   EXPECT_NE(run.log.find("gamebench: result"), std::string::npos);
@@ -114,31 +126,54 @@ std::vector<std::string> computers(int seats, const char* strength) {
   return out;
 }
 
-void classicAtEachStrength(int seats) {
+// Classic matches of 2, 3 and 4 seats, all seats at one strength.
+class ClassicMatch : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ClassicMatch, PlaysToTheHandOver) {
   const char* names[3] = {"Easy", "Normal", "Hard"};
-  for (int strength = 0; strength < 3; ++strength) {
-    const std::string name = "classic-" + std::to_string(seats) + "-" + std::to_string(strength);
-    playAndCheck({name.c_str(),
-                  "--mode 3 --seats " + std::to_string(seats) + " --strengths " + std::to_string(strength) +
-                      " --start-frame " + std::to_string(37 + 11 * seats + 5 * strength),
-                  3, computers(seats, names[strength])});
-  }
+  const auto [seats, strength] = GetParam();
+  const std::string name = "classic-" + std::to_string(seats) + "-" + std::to_string(strength);
+  playAndCheck({name.c_str(),
+                "--mode 3 --seats " + std::to_string(seats) + " --strengths " + std::to_string(strength) +
+                    " --start-frame " + std::to_string(37 + 11 * seats + 5 * strength) + " --bench",
+                3, computers(seats, names[strength])});
+  // The figures of the measured frames come last.
+  const BenchRun& run = lastRun();
+  EXPECT_NE(run.out.find("gamebench:   game (screen, board view, match): "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("gamebench:   renderer (screen render): "), std::string::npos) << run.out;
 }
 
-TEST(GameMatches, ClassicTwoSeatsAtEachStrength) { classicAtEachStrength(2); }
-TEST(GameMatches, ClassicThreeSeatsAtEachStrength) { classicAtEachStrength(3); }
-TEST(GameMatches, ClassicFourSeatsAtEachStrength) { classicAtEachStrength(4); }
+using SeatsAndStrength = std::pair<int, int>;
 
-TEST(GameMatches, MoorvaleSolitaireAndCampaign) {
+std::string classicName(const ::testing::TestParamInfo<SeatsAndStrength>& info) {
+  const char* names[3] = {"Easy", "Normal", "Hard"};
+  return "Seats" + std::to_string(info.param.first) + names[info.param.second];
+}
+
+INSTANTIATE_TEST_SUITE_P(GameMatches, ClassicMatch,
+                         ::testing::Values(SeatsAndStrength{2, 0}, SeatsAndStrength{2, 1},
+                                           SeatsAndStrength{2, 2}, SeatsAndStrength{3, 0},
+                                           SeatsAndStrength{3, 1}, SeatsAndStrength{3, 2},
+                                           SeatsAndStrength{4, 0}, SeatsAndStrength{4, 1},
+                                           SeatsAndStrength{4, 2}),
+                         classicName);
+
+TEST(GameMatches, MoorvaleAtEachLevel) {
   playAndCheck({"moorvale",
                 "--mode 4 --seats 3 --strengths 0,1,2 --start-frame 52",
                 4,
                 {"Player 1: computer (Easy)", "Player 2: computer (Normal)", "Player 3: computer (Hard)"}});
+}
+
+TEST(GameMatches, SolitaireHumanAndComputer) {
   playAndCheck({"solitaire", "--mode 1 --human 0 --start-frame 61", 1, {"Player 1: human "}});
   playAndCheck({"solitaire-computer",
                 "--mode 1 --strengths 2 --level 2 --start-frame 66",
                 1,
                 {"Player 1: computer (Hard)"}});
+}
+
+TEST(GameMatches, CampaignField) {
   playAndCheck({"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70", 2, {"Player 1: human "}});
 }
 
@@ -198,6 +233,48 @@ size_t textPixels(const Picture& p, int x0, int y0, int x1, int y1) {
   return n;
 }
 
+// A player's way through the menu: the New item glows under the mouse; New opens the
+// question, Cancel keeps the match, New and OK start the next one with the same seats;
+// Esc asks whether to leave, Cancel stays. The match then plays on to its end.
+TEST(GameMatches, MenuAndEscapeAsAPlayerUsesThem) {
+  const fs::path script = fs::absolute("runs/menu.script");
+  fs::create_directories(script.parent_path());
+  std::ofstream(script) << "100 mouse 856 672\n101 click left\n"   // New
+                           "160 mouse 385 452\n161 click left\n"   // Cancel
+                           "220 mouse 856 672\n221 click left\n"   // New
+                           "260 mouse 645 452\n261 click left\n"   // OK
+                           "320 key 0x1B\n"                        // Esc
+                           "380 mouse 385 452\n381 click left\n";  // Cancel
+  const BenchRun run =
+      runGamebench("menu", "--mode 3 --seats 2 --start-frame 40",
+                   "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=99,100,130,350");
+  expectCleanRun(run);
+  EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
+  size_t matches = 0;
+  for (const std::string& l : lines(run.log)) matches += l == "GameMode: 3";
+  EXPECT_EQ(matches, 2u) << "one match, and one after New and OK";
+  Picture plain;
+  Picture hovered;
+  Picture newBox;
+  Picture exitBox;
+  ASSERT_TRUE(readPng("runs/menu/frame-99.png", &plain));
+  ASSERT_TRUE(readPng("runs/menu/frame-100.png", &hovered));
+  ASSERT_TRUE(readPng("runs/menu/frame-130.png", &newBox));
+  ASSERT_TRUE(readPng("runs/menu/frame-350.png", &exitBox));
+  // The New item turns white under the mouse; the Exit item stays as it was.
+  auto white = [](const Picture& p, int x0, int y0, int x1, int y1) {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += (p.at(x, y) & 0xF0F0F0u) == 0xF0F0F0u;
+    return n;
+  };
+  EXPECT_GT(white(hovered, 780, 663, 935, 692), white(plain, 780, 663, 935, 692) + 100);
+  EXPECT_LT(differing(plain, hovered, 780, 703, 935, 735), 50u);
+  // Each question is a box over the middle of the board.
+  EXPECT_GT(differing(plain, newBox, 240, 300, 780, 500), 50000u);
+  EXPECT_GT(differing(newBox, exitBox, 380, 310, 650, 350), 500u) << "another question";
+}
+
 // The scripted human plays until a row of more than 8 cards lies on a panel and then
 // waits at a card play; the mouse rests on that row. The tooltip appears only after
 // half a second; the help line and the menu are there meanwhile.
@@ -205,14 +282,18 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
   const std::string args = "--mode 3 --seats 2 --human 0 --tooltip --start-frame 41";
   const BenchRun probe = runGamebench("tooltip-probe", args);
   ASSERT_EQ(probe.exitCode, 0) << probe.out;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      probe.out, m,
-      std::regex("tooltip row seat ([0-9]) row ([0-9]) at ([0-9]+) ([0-9]+) from frame ([0-9]+)")))
-      << probe.out;
-  const int x = std::stoi(m[3]);
-  const int y = std::stoi(m[4]);
-  const int frame = std::stoi(m[5]);
+  const size_t at = probe.out.find("gamebench: tooltip row seat ");
+  ASSERT_NE(at, std::string::npos) << probe.out;
+  const std::string reported = probe.out.substr(at, probe.out.find('\n', at) - at);
+  int seat = -1;
+  int row = -1;
+  int x = 0;
+  int y = 0;
+  int frame = 0;
+  ASSERT_EQ(std::sscanf(reported.c_str(), "gamebench: tooltip row seat %d row %d at %d %d from frame %d",
+                        &seat, &row, &x, &y, &frame),
+            5)
+      << reported;
   const int early = frame + 15;
   const int late = frame + 45;
   const fs::path script = fs::absolute("runs/tooltip.script");
@@ -222,7 +303,7 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
                                      "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" +
                                          std::to_string(early) + "," + std::to_string(late));
   expectCleanRun(shot);
-  EXPECT_NE(shot.out.find(m[0].str()), std::string::npos) << "the second run repeats the first";
+  EXPECT_NE(shot.out.find(reported), std::string::npos) << "the second run repeats the first";
   Picture before;
   Picture after;
   ASSERT_TRUE(readPng("runs/tooltip/frame-" + std::to_string(early) + ".png", &before));
