@@ -184,7 +184,10 @@ class BoardInputTest : public GameScreenTest {
   }
   void setHand(std::vector<xq::druvan::Card*> cards) {
     player->hand.clear();
-    for (xq::druvan::Card* c : cards) player->hand.push(c);
+    for (xq::druvan::Card* c : cards) {
+      player->hand.push(c);
+      c->location = xq::druvan::LocationHand;
+    }
   }
   void setRow(int colour, std::vector<int> values) {
     player->rows[colour].clear();
@@ -283,6 +286,28 @@ TEST_F(BoardInputTest, CardPlayWarningAsksBeforeSkippingACloserCard) {
   }
 }
 
+TEST_F(BoardInputTest, AppliedCardsCountAndReachTheHumanPlayer) {
+  startClassic();
+  setHand({card(0, 3), card(1, 7), card(2, 5)});
+  screen->applyPlayCard(1, player, nullptr, true);  // a discard counts like a played card
+  screen->applyDiscardBonusCard(card(2, 5), player, 2);
+  EXPECT_EQ(screen->players[0].cardsPlayed, 2);
+  bool discardLine = false;
+  for (const std::string& line : logLines())
+    discardLine = discardLine || (line.rfind("P0 discardCard: pos 1 (", 0) == 0 && line.size() > 3 &&
+                                  line.compare(line.size() - 3, 3, "/7)") == 0);
+  EXPECT_TRUE(discardLine);
+
+  // On a LAN client the decision goes to the host: the request is done, the seat is not told.
+  screen->mode = GameMode::LanClientClassic;
+  screen->remoteRequest = xq::druvan::PhasePlayCard;
+  const size_t before = logLines().size();
+  screen->applyPlayCard(0, player, nullptr, false);
+  EXPECT_EQ(screen->remoteRequest, -1);
+  EXPECT_EQ(screen->players[0].cardsPlayed, 2);
+  EXPECT_EQ(logLines().size(), before);
+}
+
 TEST_F(BoardInputTest, MoorvaleCardsNeedAPieceThatCanMove) {
   startMatch(GameMode::LocalMoorvale, {{true, 0}, {false, 0}});
   ASSERT_TRUE(finishIntro());
@@ -296,6 +321,13 @@ TEST_F(BoardInputTest, MoorvaleCardsNeedAPieceThatCanMove) {
     // An empty row takes any card: only the pieces decide.
     EXPECT_EQ(isHandCardPlayable(m, seat, &m->cards[0][colour][5]), !movable.empty()) << colour;
   }
+  // A cell outside the grid (a value from the network) is refused, not looked up.
+  screen->applyChooseNode(7, 3, seat);
+  screen->applyChooseNode(0, 12, seat);
+  size_t refused = 0;
+  for (const std::string& line : logLines()) refused += line == "P0 setChooseNode: refused";
+  EXPECT_EQ(refused, 2u);
+
   // No piece can move on any colour: every card waits, whatever its row.
   for (int i = 0; i < xq::druvan::MaxPieceSlots; ++i)
     if (seat->pieces[i] != nullptr) seat->pieces[i]->cell = nullptr;

@@ -80,21 +80,25 @@ std::string discardClicker(int offset, int frames) {
   return s.str();
 }
 
-// Play, then every 3 frames a left click at the next place of a fixed cycle; after every
-// third cycle one right click on hand slot 0, so that a hand without a playable card
-// is discarded.
+// Play, then every 3 frames a left click at the next place of a fixed cycle: the hand
+// slots from the middle outwards (a middle card of a colour is the one that skips a
+// closer card), the piles, the colour labels, the small box's Yes, the waiting places
+// and the board's nodes. After every third cycle one right click on the first slot of
+// the cycle, so that a hand without a playable card is discarded.
 std::string cyclingClicker(bool moorvale, int offset, int frames) {
+  const int slotOrder[8] = {3, 4, 2, 5, 1, 6, 0, 7};
   std::vector<LayoutPoint> cycle;
-  for (int i = 0; i < 8; ++i) cycle.push_back({handSlotX(i), kHandY});
+  for (int slot : slotOrder) cycle.push_back({handSlotX(slot), kHandY});
   for (int c = 0; c < 5; ++c) cycle.push_back(theLayout.discardPilePositions[c]);
   cycle.push_back(theLayout.drawPile);
   for (int c = 0; c < 5; ++c)
     cycle.push_back(moorvale ? theLayout.moorvaleRowColorPositions[c] : theLayout.rowColorPositions[c]);
+  // Yes comes before any place under the box's No.
+  cycle.push_back({645, 455});
   cycle.push_back(theLayout.startFields[0][0]);
   cycle.push_back(theLayout.startFields[0][1]);
   cycle.push_back(theLayout.moorvaleStartFields[0][0]);
   cycle.push_back(theLayout.moorvaleStartFields[0][1]);
-  cycle.push_back({645, 455});  // Yes of the small box
   for (int r = 0; r < 5; ++r) {
     for (int k = 0; k < (moorvale ? MoorvaleColumns : BoardPathSteps); ++k) {
       const LayoutPoint p = moorvale ? theLayout.moorvaleNodes[r][k] : theLayout.boardNodes[r][k];
@@ -111,7 +115,7 @@ std::string cyclingClicker(bool moorvale, int offset, int frames) {
     f += 3;
     ++i;
     if (i % (3 * cycle.size()) == 0) {
-      s << f << " mouse " << handSlotX(0) << " " << kHandY << "\n" << f << " click right\n";
+      s << f << " mouse " << cycle[0].x << " " << cycle[0].y << "\n" << f << " click right\n";
       f += 3;
     }
   }
@@ -180,10 +184,10 @@ size_t bright(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 
 TEST(LocalGameRun, DiscardingClickerPlaysTheWholeMatchTheSameWayTwice) {
-  constexpr int kFrames = 9000;
+  constexpr int kFrames = 7000;
   const std::string ini = std::string(kOptions) + twoSeatRows("");
   const std::string script = discardClicker(0, kFrames);
-  const std::string shots = "1500,8300,8999";
+  const std::string shots = "1500,6300,6999";
   ProgramRun first;
   ProgramRun second;
   std::thread other([&] { second = runDruvan("discard-2", ini, script, kFrames, shots); });
@@ -212,7 +216,7 @@ TEST(LocalGameRun, DiscardingClickerPlaysTheWholeMatchTheSameWayTwice) {
 
   // The match is over: the draw pile is used up, and the board no longer changes while
   // the clicker keeps clicking.
-  const Picture early = shot(first, 1500), late = shot(first, 8300), last = shot(first, 8999);
+  const Picture early = shot(first, 1500), late = shot(first, 6300), last = shot(first, 6999);
   const LayoutPoint deck = theLayout.drawPile;
   const int dx = static_cast<int>(deck.x), dy = static_cast<int>(deck.y);
   EXPECT_GT(bright(early, dx - 20, dy - 25, dx + 20, dy + 25), 100u) << "the draw pile is shown at first";
@@ -221,15 +225,31 @@ TEST(LocalGameRun, DiscardingClickerPlaysTheWholeMatchTheSameWayTwice) {
   EXPECT_EQ(countOf(first.log, "P0 discardCard"), countOf(second.log, "P0 discardCard"));
 }
 
-TEST(LocalGameRun, CyclingClickerPlaysCardsAndAnswersPieceAndColourQuestions) {
-  constexpr int kFrames = 5000;
-  const ProgramRun run = runDruvan("classic-play", std::string(kOptions) + twoSeatRows(""),
-                                   cyclingClicker(false, 4, kFrames), kFrames, "1420");
+// How much bluer than green the middle of the screen is: the box's panel is blue-grey,
+// the board below it green.
+double blueOverGreen(const Picture& p) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 300; y < 340; y += 4)
+    for (int x = 300; x < 700; ++x, ++n) sum += double(p.at(x, y) & 0xFF) - double((p.at(x, y) >> 8) & 0xFF);
+  return sum / n;
+}
+
+TEST(LocalGameRun, CyclingClickerPlaysCardsAndAnswersTheWarningPieceAndColourQuestions) {
+  constexpr int kFrames = 3200;
+  constexpr int kWarningShown = 720;  // a middle card of a colour was clicked
+  constexpr int kColourAsked = 2620;  // a bonus brings a waiting piece onto a path
+  const ProgramRun run =
+      runDruvan("classic-play", std::string(kOptions) + twoSeatRows(""), cyclingClicker(false, 1, kFrames),
+                kFrames, std::to_string(kWarningShown) + "," + std::to_string(kColourAsked));
   expectCleanLog(run);
   EXPECT_NE(run.log.find("P0 setPlayCard: pos "), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("P0 setChoosePiece: single"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("P0 setBonusActPiece: "), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("P0 setBonusActPieceOnColor: "), std::string::npos) << run.log;
+  // The warning box stood over the board.
+  EXPECT_GT(blueOverGreen(shot(run, kWarningShown)), 0.0);
+  EXPECT_LT(blueOverGreen(shot(run, kColourAsked)), 0.0);
 }
 
 TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
