@@ -184,8 +184,10 @@ void GameStageGame::enter() {
       match->mode == xq::druvan::MatchModeCampaign) {
     seed = seedFromClock();
     match->setSeed(seed);
-    match->drawPile.shuffle(10 * match->drawPile.capacity, match->random, false);
-    match->reserve.shuffle(10 * match->reserve.capacity, match->random, false);
+    // The deal has already taken cards off the draw pile: the shuffle must not wait for
+    // a full pile.
+    match->drawPile.shuffle(10 * match->drawPile.capacity, match->random, true);
+    match->reserve.shuffle(10 * match->reserve.capacity, match->random, true);
     if (theSettings != nullptr) {
       xq::druvan::CampaignStartRecord record = theSettings->campaignStart;
       match->campaignStart.way = record.way;

@@ -1,0 +1,267 @@
+// Whole matches through the real program: gamebench seats the seats directly (no menus)
+// and plays the match through the in-game screen and its board view, headless, to the
+// hand-over to the end sequence. The log's set-up lines are checked exactly, the same
+// seed must give the same log, and New while a computer thinks and Exit during the deal
+// must end cleanly. A mid-match screenshot shows the menu, the help line and the tooltip
+// of a row of more than 8 cards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/engine/PngRead.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+struct BenchRun {
+  int exitCode = -1;
+  std::string out;  // gamebench's own lines
+  std::string log;  // logfile.txt
+};
+
+// Runs gamebench in a fresh directory with the test ini (windowed, silent, fast).
+BenchRun runGamebench(const std::string& name, const std::string& args, const std::string& env = "") {
+  const fs::path dir = fs::path("runs") / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", dir / "data");
+  std::ofstream(dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
+  const std::string cmd = "cd '" + dir.string() +
+                          "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 "
+                          "ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 " +
+                          env + " '" GAMEBENCH_PATH "' " + args + " > run.out 2>&1";
+  BenchRun run;
+  const int status = std::system(cmd.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = readFile(dir / "run.out");
+  run.log = readFile(dir / "logfile.txt");
+  return run;
+}
+
+// The set-up block of the last match in the log: separator to the last seat line.
+std::vector<std::string> setupBlock(const std::string& log) {
+  const std::vector<std::string> all = lines(log);
+  std::vector<std::string> block;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] != " --------------------------------") continue;
+    block.clear();
+    for (size_t k = i; k < all.size(); ++k) {
+      const std::string& l = all[k];
+      if (k > i && l.rfind("GameMode: ", 0) != 0 && l.rfind("Seed: ", 0) != 0 &&
+          l.rfind("NumPlayers: ", 0) != 0 && l.rfind("Player ", 0) != 0)
+        break;
+      block.push_back(l);
+    }
+  }
+  return block;
+}
+
+// "Seed: 0.dddd00": a seed of four decimals printed with six.
+bool isSeedLine(const std::string& line) {
+  if (line.size() != 14 || line.rfind("Seed: 0.", 0) != 0 || line.compare(12, 2, "00") != 0) return false;
+  for (size_t i = 8; i < 12; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
+
+void expectCleanRun(const BenchRun& run) {
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  for (const char* bad : {"Error", "exception", "refused", "unexpected"})
+    EXPECT_EQ(run.log.find(bad), std::string::npos) << bad << " in\n" << run.log;
+}
+
+struct MatchCase {
+  const char* name;
+  std::string args;
+  int mode;
+  std::vector<std::string> seats;  // the expected "Player N: ..." lines
+};
+
+void playAndCheck(const MatchCase& c) {
+  SCOPED_TRACE(c.name);
+  const BenchRun run = runGamebench(c.name, c.args);
+  expectCleanRun(run);
+  EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
+  const std::vector<std::string> block = setupBlock(run.log);
+  ASSERT_EQ(block.size(), 4 + c.seats.size()) << run.log;
+  // The separator line follows three line feeds.
+  EXPECT_NE(run.log.find("\n\n\n --------------------------------\n"), std::string::npos);
+  EXPECT_EQ(block[1], "GameMode: " + std::to_string(c.mode));
+  EXPECT_TRUE(isSeedLine(block[2])) << block[2];
+  EXPECT_EQ(block[3], "NumPlayers: " + std::to_string(c.seats.size()));
+  for (size_t s = 0; s < c.seats.size(); ++s) EXPECT_EQ(block[4 + s], c.seats[s]);
+  EXPECT_NE(run.log.find("gamebench: result"), std::string::npos);
+}
+
+std::vector<std::string> computers(int seats, const char* strength) {
+  std::vector<std::string> out;
+  for (int s = 1; s <= seats; ++s)
+    out.push_back("Player " + std::to_string(s) + ": computer (" + strength + ")");
+  return out;
+}
+
+// Classic matches of 2, 3 and 4 seats, all seats at one strength.
+class ClassicMatch : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ClassicMatch, PlaysToTheHandOver) {
+  const char* names[3] = {"Easy", "Normal", "Hard"};
+  const auto [seats, strength] = GetParam();
+  const std::string name = "classic-" + std::to_string(seats) + "-" + std::to_string(strength);
+  playAndCheck({name.c_str(),
+                "--mode 3 --seats " + std::to_string(seats) + " --strengths " + std::to_string(strength) +
+                    " --start-frame " + std::to_string(37 + 11 * seats + 5 * strength),
+                3, computers(seats, names[strength])});
+}
+
+using SeatsAndStrength = std::pair<int, int>;
+
+std::string classicName(const ::testing::TestParamInfo<SeatsAndStrength>& info) {
+  const char* names[3] = {"Easy", "Normal", "Hard"};
+  return "Seats" + std::to_string(info.param.first) + names[info.param.second];
+}
+
+INSTANTIATE_TEST_SUITE_P(GameMatches, ClassicMatch,
+                         ::testing::Values(SeatsAndStrength{2, 0}, SeatsAndStrength{2, 1},
+                                           SeatsAndStrength{2, 2}, SeatsAndStrength{3, 0},
+                                           SeatsAndStrength{3, 1}, SeatsAndStrength{3, 2},
+                                           SeatsAndStrength{4, 0}, SeatsAndStrength{4, 1},
+                                           SeatsAndStrength{4, 2}),
+                         classicName);
+
+TEST(GameMatches, MoorvaleSolitaireAndCampaign) {
+  playAndCheck({"moorvale",
+                "--mode 4 --seats 3 --strengths 0,1,2 --start-frame 52",
+                4,
+                {"Player 1: computer (Easy)", "Player 2: computer (Normal)", "Player 3: computer (Hard)"}});
+  playAndCheck({"solitaire", "--mode 1 --human 0 --start-frame 61", 1, {"Player 1: human "}});
+  playAndCheck({"solitaire-computer",
+                "--mode 1 --strengths 2 --level 2 --start-frame 66",
+                1,
+                {"Player 1: computer (Hard)"}});
+  playAndCheck({"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70", 2, {"Player 1: human "}});
+}
+
+// The seed comes from the clock at set-up; the virtual clock of a test run makes it
+// repeat, and with it every decision. Another start gives another seed.
+TEST(GameMatches, TheSameSeedGivesTheSameLog) {
+  const std::string args = "--mode 3 --seats 3 --strengths 0,1,2 --human 0 --start-frame 40";
+  const BenchRun first = runGamebench("same-seed-1", args);
+  const BenchRun second = runGamebench("same-seed-2", args);
+  expectCleanRun(first);
+  expectCleanRun(second);
+  EXPECT_EQ(setupBlock(first.log)[2], "Seed: 0.666600");
+  EXPECT_GT(lines(first.log).size(), 20u) << "the human seat's decisions are logged";
+  EXPECT_EQ(first.log, second.log);
+  const BenchRun other =
+      runGamebench("same-seed-3", "--mode 3 --seats 3 --strengths 0,1,2 --human 0 --start-frame 47");
+  expectCleanRun(other);
+  EXPECT_NE(setupBlock(other.log)[2], setupBlock(first.log)[2]);
+}
+
+// New chosen while a threaded computer seat thinks: the old match stays until its
+// thinker is done, nothing waits, and the new match plays to its end.
+TEST(GameMatches, NewWhileAHardPlayerThinks) {
+  const BenchRun run =
+      runGamebench("new-while-thinking", "--mode 3 --seats 4 --strengths 2 --new-while-thinking 3");
+  expectCleanRun(run);
+  EXPECT_NE(run.out.find("gamebench: new game 3 while a computer seat thinks"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
+  size_t matches = 0;
+  for (const std::string& l : lines(run.log)) matches += l == "GameMode: 3";
+  EXPECT_EQ(matches, 4u);
+}
+
+TEST(GameMatches, ExitDuringTheIntro) {
+  const BenchRun run =
+      runGamebench("exit-during-intro", "--mode 3 --seats 4 --strengths 2,1,0,2 --exit-during-intro");
+  expectCleanRun(run);
+  EXPECT_NE(run.out.find("gamebench: exit during the intro"), std::string::npos) << run.out;
+}
+
+// Pixels that differ between two pictures inside a rectangle.
+size_t differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  size_t n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += !near(a.at(x, y), b.at(x, y), 24);
+  return n;
+}
+
+// Bright text pixels inside a rectangle.
+size_t textPixels(const Picture& p, int x0, int y0, int x1, int y1) {
+  size_t n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = p.at(x, y);
+      n += ((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 && (c & 0xFF) > 0x70;
+    }
+  return n;
+}
+
+// The scripted human plays until a row of more than 8 cards lies on a panel and then
+// waits at a card play; the mouse rests on that row. The tooltip appears only after
+// half a second; the help line and the menu are there meanwhile.
+TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
+  const std::string args = "--mode 3 --seats 2 --human 0 --tooltip --start-frame 41";
+  const BenchRun probe = runGamebench("tooltip-probe", args);
+  ASSERT_EQ(probe.exitCode, 0) << probe.out;
+  const size_t at = probe.out.find("gamebench: tooltip row seat ");
+  ASSERT_NE(at, std::string::npos) << probe.out;
+  const std::string reported = probe.out.substr(at, probe.out.find('\n', at) - at);
+  int seat = -1;
+  int row = -1;
+  int x = 0;
+  int y = 0;
+  int frame = 0;
+  ASSERT_EQ(std::sscanf(reported.c_str(), "gamebench: tooltip row seat %d row %d at %d %d from frame %d",
+                        &seat, &row, &x, &y, &frame),
+            5)
+      << reported;
+  const int early = frame + 15;
+  const int late = frame + 45;
+  const fs::path script = fs::absolute("runs/tooltip.script");
+  fs::create_directories(script.parent_path());
+  std::ofstream(script) << frame - 5 << " mouse " << x << " " << y << "\n";
+  const BenchRun shot = runGamebench("tooltip", args,
+                                     "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" +
+                                         std::to_string(early) + "," + std::to_string(late));
+  expectCleanRun(shot);
+  EXPECT_NE(shot.out.find(reported), std::string::npos) << "the second run repeats the first";
+  Picture before;
+  Picture after;
+  ASSERT_TRUE(readPng("runs/tooltip/frame-" + std::to_string(early) + ".png", &before));
+  ASSERT_TRUE(readPng("runs/tooltip/frame-" + std::to_string(late) + ".png", &after));
+  // The tooltip column stands beside the row, right of it unless that leaves the screen.
+  const int right = x + 18;
+  const int left = x - 110;
+  const size_t besideRight =
+      differing(before, after, std::min(right, 1023), 0, std::min(right + 60, 1024), 768);
+  const size_t besideLeft = differing(before, after, std::max(left, 0), 0, std::max(left + 60, 0), 768);
+  EXPECT_GT(besideRight + besideLeft, 2000u) << "the tooltip appears after half a second";
+  EXPECT_LT(differing(before, after, 0, 0, 1024, 768), 40000u) << "nothing else changes";
+  // Help line under the board, menu items on their panel.
+  EXPECT_GT(textPixels(after, 100, 526, 610, 546), 200u);
+  EXPECT_GT(textPixels(after, 780, 663, 940, 740), 200u);
+}
+
+}  // namespace
