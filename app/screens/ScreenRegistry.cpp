@@ -25,6 +25,12 @@
 #include "app/screens/credits/GameStageCredits.h"
 // in-game screen
 #include "app/screens/game/GameStageGame.h"
+// achievement viewers
+#include "app/screens/GameStageHighscoresAchievements.h"
+// solitaire highscore overlay
+#include "app/screens/GameStageSolitaireHighscoreOverlay.h"
+// achievement overlay
+#include "app/screens/GameStageAchievementOverlay.h"
 // (further screens)
 
 namespace {
@@ -101,7 +107,7 @@ const ScreenEntry kScreens[] = {
     {Stage::Highscores, create<GameStageHighscores>},
 
     // classic achievements
-    {Stage::HighscoresDruvan, nullptr},
+    {Stage::HighscoresDruvan, create<GameStageHighscoresDruvan>},
 
     // solitaire highscores
     {Stage::HighscoresSolitaire, create<GameStageHighscoresSolitaire>},
@@ -110,7 +116,7 @@ const ScreenEntry kScreens[] = {
     {Stage::HighscoresCampagne, create<GameStageHighscoresCampagne>},
 
     // Moorvale achievements
-    {Stage::HighscoresMoorvale, nullptr},
+    {Stage::HighscoresMoorvale, create<GameStageHighscoresMoorvale>},
 
     // credits
     {Stage::Credits, create<GameStageCredits>},
@@ -119,7 +125,7 @@ const ScreenEntry kScreens[] = {
     {Stage::Rules, create<GameStageRules>},
 
     // solitaire highscore overlay
-    {Stage::SolitaireHighscoreOverlay, nullptr},
+    {Stage::SolitaireHighscoreOverlay, create<GameStageSolitaireHighscoreOverlay>},
 
     // campaign highscore name entry
     {Stage::CampagneHighscoreName, nullptr},
@@ -128,7 +134,7 @@ const ScreenEntry kScreens[] = {
     {Stage::CampagneHighscore, nullptr},
 
     // achievement overlay
-    {Stage::AchievementOverlay, nullptr},
+    {Stage::AchievementOverlay, create<GameStageAchievementOverlay>},
 
     // help menu
     {Stage::Help, create<GameStageHelp>},

@@ -227,4 +227,31 @@ class GameStageGame : public GameStage {
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
   bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+
+  // ==== End sequence and campaign display: helpers (GameStageGameOver.cpp,
+  // GameStageGameCampaign.cpp) ====
+ public:
+  char winnersText[DruidTextSize] = {};  // the text of the winners box while it is shown
+
+ private:
+  // The seats ranked first (all, or the human ones only), in seat order; their count.
+  int collectWinners(int* seats, bool humanOnly) const;
+  // A seat's score as its panel shows it.
+  int32_t seatScore(int seat) const;
+  // Offers the value as a record of the achievement (a Moorvale id for the Moorvale
+  // game); false when it was one and the overlay was opened.
+  bool offerAchievement(int id, int32_t value, int seat);
+  void showAchievementOverlay(int id, int32_t value, int seat);
+  void showWinnersBox();
+  // One of the states 15 to 21; true when the next check may run in the same frame.
+  bool runAchievementCheck();
+  void showSolitaireResult();
+  void levelUp();
+  void postCampaignOutcome();
+  // State 27; false every time.
+  bool recordCampaignResult(float dt);
+  void freeDruidPicture();
 };
+
+// The colour with the alpha (clamped to 0..1) as its alpha byte.
+uint32_t colorWithAlpha(uint32_t colour, float alpha);

@@ -1,20 +1,132 @@
 // The end of a match: the sequence that starts once the last move has been shown
 // (endState 1), its picture, and the outcome tests it uses.
+//
+// States: 1 start, 23/24 jingle and pause, 2-6 the game-over picture (load, fade in,
+// hold, fade out, free), 7 the result by mode, 8-14 the solitaire level-up with its
+// picture, 15-21 the achievement checks, 22 the finished board, 25-27 the campaign
+// field's outcome.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "app/GameStageManager.h"
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
+#include "app/screens/GameStageAchievementOverlay.h"
+#include "app/screens/GameStageSolitaireHighscoreOverlay.h"
+#include "app/screens/TextFormat.h"
+#include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
+#include "audio/AudioFileNames.h"
+#include "audio/musicmanager.h"
+#include "audio/samplemanager.h"
+#include "audio/singleton.h"
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Player.h"
 #include "logic/rules/Records.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/layout/LayoutData.h"
+#include "presentation/layout/LayoutPositions.h"
+#include "presentation/profile/GameSettings.h"
+#include "presentation/resources/Resources.h"
 
-// The sequence itself is not run yet: the match stays handed over (endState 1).
-bool GameStageGame::updateGameOver(float) { return false; }
+using xq::druvan::Player;
+
+namespace {
+
+// The end sequence's states by number (the numbers are the sequence's own order).
+enum EndStep : int32_t {
+  EndIdle = 0,
+  EndStart = 1,
+  EndLoadPicture = 2,
+  EndFadeIn = 3,
+  EndHold = 4,
+  EndFadeOut = 5,
+  EndFreePicture = 6,
+  EndResult = 7,
+  EndLevelUp = 8,
+  EndLevelIntro = 9,
+  EndLoadLevelPicture = 10,
+  EndLevelFadeIn = 11,
+  EndLevelHold = 12,
+  EndLevelFadeOut = 13,
+  EndLevelDone = 14,
+  EndCheckHighestScore = 15,
+  EndCheckLowestScore = 16,
+  EndCheckMostCards = 17,
+  EndCheckNothing = 18,
+  EndCheckDifference = 19,
+  EndCheckFewestCards = 20,
+  EndCheckWishstones = 21,
+  EndFinished = 22,
+  EndJingle = 23,
+  EndPause = 24,
+  EndCampaignStart = 25,
+  EndCampaignMessage = 26,
+  EndCampaignResult = 27,
+};
+
+constexpr float FadeTime = 0.2f;
+constexpr float HoldTime = 5.0f;
+constexpr float PauseTime = 1.0f;
+constexpr uint32_t White = 0x00FFFFFFu;
+// Fewer cards than this make a fewest-cards record.
+constexpr int32_t FewestCardsLimit = 10000;
+constexpr int SolitaireTopLevel = 3;
+
+// The picture's alpha byte after t seconds of a fade: 255 per 0.2 s, truncated.
+uint32_t fadeAlpha(float t) { return static_cast<uint32_t>(std::trunc(1275.0f * t)) & 0xFFu; }
+
+vox::samplemanager& sounds() { return vox::util::singleton<vox::samplemanager>::instance(); }
+
+// A seat's score as its panel shows it.
+int32_t panelScore(const PlayerStatusPaintPiece* panel) {
+  return panel != nullptr ? panel->pieceScore + panel->bonusScore : 0;
+}
+
+}  // namespace
+
+// ---- The picture of the sequence ----
+
+namespace {
+
+void freeEndPicture(HTEXTURE& texture, hgeSprite*& sprite) {
+  if (texture != 0) theEngine->Texture_Free(texture);
+  texture = 0;
+  if (sprite != nullptr) sprite = destroySprite(sprite);
+}
+
+// Replaces the end picture by the one at path, transparent, its hot spot at its centre.
+void loadEndPicture(const char* path, HTEXTURE& texture, hgeSprite*& sprite) {
+  freeEndPicture(texture, sprite);
+  texture = theEngine->Texture_Load(path);
+  if (texture == 0) {
+    theEngine->System_ErrorBox("Can't load gameover");
+    return;
+  }
+  const float w = static_cast<float>(theEngine->Texture_GetWidth(texture));
+  const float h = static_cast<float>(theEngine->Texture_GetHeight(texture));
+  sprite = new hgeSprite(texture, 0, 0, w, h);
+  sprite->SetHotSpot(w * 0.5f, h * 0.5f);
+  sprite->SetColor(White);
+}
+
+void tintEndPicture(hgeSprite* sprite, uint32_t argb) {
+  if (sprite != nullptr) sprite->SetColor(argb);
+}
+
+}  // namespace
 
 void GameStageGame::renderEndPicture() {
   if (endState == 0 || endSprite == nullptr) return;
   endSprite->Render(theLayout.screenOrigin.x + 512.0f, theLayout.screenOrigin.y + 384.0f);
 }
+
+// ---- Outcome tests ----
 
 bool GameStageGame::isSolitaireLevelComplete() const {
   if (match == nullptr || match->mode != xq::druvan::MatchModeSolitaire) return false;
@@ -45,6 +157,417 @@ bool GameStageGame::isLastFieldOfWay() const {
     case 3:
       return campaignField == 5;
     default:
+      return false;
+  }
+}
+
+// ---- Winners and records ----
+
+int GameStageGame::collectWinners(int* seats, bool humanOnly) const {
+  int count = 0;
+  for (int s = 0; s < playerCount && s < 4; ++s) {
+    const PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(s);
+    if (panel == nullptr || !panel->rankShown || panel->rank != 1) continue;
+    if (humanOnly && !players[s].isHuman) continue;
+    seats[count++] = s;
+  }
+  return count;
+}
+
+int32_t GameStageGame::seatScore(int seat) const { return panelScore(boardView->findPlayerStatus(seat)); }
+
+bool GameStageGame::offerAchievement(int id, int32_t value, int seat) {
+  if (theSettings == nullptr || seat < 0 || seat >= 4) return true;
+  if (match != nullptr && match->mode == xq::druvan::MatchModeMoorvale && id <= AchievementFewestCardsNeeded)
+    id += AchievementMoorvaleHighestScore;
+  if (!theSettings->updateAchievement(id, value, players[seat].name)) return true;
+  showAchievementOverlay(id, value, seat);
+  return false;
+}
+
+void GameStageGame::showAchievementOverlay(int id, int32_t value, int seat) {
+  if (theStageManager == nullptr) return;
+  auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
+  if (overlay == nullptr) return;
+  overlay->show(this, players[seat].name, value, id);
+  theStageManager->openOverlay(Stage::AchievementOverlay);
+}
+
+void GameStageGame::showWinnersBox() {
+  int winners[4] = {};
+  const int count = collectWinners(winners, false);
+  static const char* const Keys[4] = {"ShowWinner1", "ShowWinner2", "ShowWinner3", "ShowWinner4"};
+  static const char* const Kinds[4] = {"s", "ss", "sss", "ssss"};
+  winnersText[0] = '\0';
+  if (count > 0) {
+    const char* names[4] = {"", "", "", ""};
+    for (int i = 0; i < count; ++i) names[i] = players[winners[i]].name;
+    formatChecked(winnersText, sizeof winnersText, getText(Keys[count - 1]), Kinds[count - 1], names[0],
+                  names[1], names[2], names[3]);
+  }
+  gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, this, winnersText, MessageBoxType::Continue);
+}
+
+bool GameStageGame::runAchievementCheck() {
+  int humans[4] = {};
+  const int count = collectWinners(humans, true);
+  const int step = endState;
+  endState = step == EndCheckWishstones ? EndFinished : step + 1;
+  if (count == 0 && step != EndCheckWishstones) return true;
+
+  switch (step) {
+    case EndCheckHighestScore:
+      return offerAchievement(AchievementHighestScore, seatScore(humans[0]), humans[0]);
+    case EndCheckLowestScore:
+      return offerAchievement(AchievementLowestScore, seatScore(humans[0]), humans[0]);
+    case EndCheckMostCards: {
+      int best = -1;
+      int32_t bestValue = 0;
+      for (int i = 0; i < count; ++i) {
+        const PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(humans[i]);
+        if (panel == nullptr) continue;
+        for (int colour = 0; colour < PanelRowColours; ++colour) {
+          const int32_t cards = panel->rowCardCount(colour);
+          if (cards > bestValue) {
+            bestValue = cards;
+            best = humans[i];
+          }
+        }
+      }
+      return best < 0 || offerAchievement(AchievementMostCardsInOneColor, bestValue, best);
+    }
+    case EndCheckDifference: {
+      int best = -1;
+      int32_t bestValue = 0;
+      for (int i = 0; i < count; ++i) {
+        const int32_t own = seatScore(humans[i]);
+        for (int other = 0; other < playerCount && other < 4; ++other) {
+          if (other == humans[i] || boardView->findPlayerStatus(other) == nullptr) continue;
+          const int32_t difference = own - seatScore(other);
+          if (difference > bestValue) {
+            bestValue = difference;
+            best = humans[i];
+          }
+        }
+      }
+      return best < 0 || offerAchievement(AchievementHighestScoreDifference, bestValue, best);
+    }
+    case EndCheckFewestCards: {
+      int best = -1;
+      int32_t bestValue = FewestCardsLimit;
+      for (int i = 0; i < count; ++i) {
+        const int32_t cards = players[humans[i]].cardsPlayed;
+        if (cards < bestValue) {
+          bestValue = cards;
+          best = humans[i];
+        }
+      }
+      return best < 0 || offerAchievement(AchievementFewestCardsNeeded, bestValue, best);
+    }
+    case EndCheckWishstones: {
+      if (match == nullptr || match->mode != xq::druvan::MatchModeMoorvale || theSettings == nullptr)
+        return false;
+      int best = -1;
+      int32_t bestValue = 0;
+      for (int i = 0; i < count; ++i) {
+        const Player* seat = match->players[humans[i]];
+        if (seat == nullptr) continue;
+        int32_t symbols = 0;
+        for (int kind = xq::druvan::BonusSymbol21; kind <= xq::druvan::BonusSymbol25; ++kind)
+          symbols += seat->counters[kind];
+        if (symbols > bestValue) {
+          bestValue = symbols;
+          best = humans[i];
+        }
+      }
+      HighscoreEntry& record = theSettings->achievements[AchievementMostWishstones];
+      if (best < 0 || bestValue <= record.value) return false;
+      std::snprintf(record.name, sizeof record.name, "%s", players[best].name);
+      record.value = bestValue;
+      theSettings->saveScores();
+      theSettings->loadScores();
+      showAchievementOverlay(AchievementMostWishstones, bestValue, best);
+      return false;
+    }
+    default:
+      // State 18 has nothing to look at.
+      return true;
+  }
+}
+
+// ---- Solitaire ----
+
+void GameStageGame::showSolitaireResult() {
+  if (theSettings != nullptr) {
+    const int32_t difficulty = theSettings->solitaireDifficulty;
+    const int32_t rank = theSettings->insertHighscore(soloLevel, difficulty, players[0].name, seatScore(0));
+    if (rank >= 0 && theStageManager != nullptr) {
+      auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
+          theStageManager->getStage(Stage::SolitaireHighscoreOverlay));
+      if (overlay != nullptr) {
+        overlay->setup(this, difficulty, soloLevel, rank);
+        theStageManager->openOverlay(Stage::SolitaireHighscoreOverlay);
+      }
+    }
+  }
+  if (isSolitaireLevelComplete()) {
+    boardView->setup(nullptr, GameMode::LocalClassic, false, match);
+    endState = EndLevelUp;
+  } else {
+    endState = EndFinished;
+  }
+}
+
+void GameStageGame::levelUp() {
+  soloLevel = std::min(soloLevel + 1, SolitaireTopLevel);
+  if (theSettings != nullptr) {
+    const int32_t difficulty = theSettings->solitaireDifficulty;
+    if (difficulty >= 0 && difficulty < SolitaireDifficulties) {
+      // A level already unlocked stays unlocked: replaying a lower level must not take
+      // away the progress earned before.
+      int32_t& unlocked = theSettings->unlockedStartLevel[difficulty];
+      unlocked = std::max(unlocked, soloLevel);
+    }
+    theSettings->saveScores();
+  }
+  retireMatch();
+  resetMatch();
+}
+
+// ---- Campaign ----
+
+void GameStageGame::postCampaignOutcome() {
+  int id = 8;
+  if (match != nullptr && match->isCampaignGoalReached()) {
+    const int p = campaignWay == 4 ? 20 : campaignPosition(campaignWay, campaignField);
+    const int n = p + 1;
+    if (n >= 20) {
+      id = 9;
+    } else if (n == 0 || isCampaignWayStart(n)) {
+      id = 7;
+    } else {
+      id = 6;
+    }
+  }
+  if (match != nullptr) {
+    match->postDruidMessage(0, 0, id);
+    match->druidMayAdvance = true;
+    if (match->druidMessageId == 0) match->druidShownAt = match->clock;
+  }
+  endState = EndCampaignResult;
+  campaignEndTimer = 0.0f;
+}
+
+bool GameStageGame::recordCampaignResult(float dt) {
+  if (match != nullptr && match->druidMessageId != 0) {
+    campaignEndTimer += dt;
+    updateDruidMessage();
+    return false;
+  }
+  playRandomGameTrack();
+  Player* seat = match != nullptr ? match->players[0] : nullptr;
+  const xq::druvan::CampaignLevel* level = match != nullptr ? match->level() : nullptr;
+  GamefieldEntry* e = theSettings != nullptr
+                          ? theSettings->getGamefieldEntry(static_cast<int8_t>(campaignWay),
+                                                           static_cast<int8_t>(campaignField))
+                          : nullptr;
+  if (isCampaignTargetReached() && seat != nullptr && level != nullptr && e != nullptr) {
+    const int32_t points = seat->bonusScore(true) + seat->pieceScore();
+    e->enabled = true;
+    e->points = points;
+    e->druidpoints = seat->campaignScore() + points;
+    // The cards left over go on to the next field as a byte: a count above 255 is kept
+    // at 255 rather than wrapped round to a small number.
+    const int64_t leftOver = static_cast<int64_t>(seat->hand.count) + match->drawPile.count +
+                             seat->missingCards + match->reserve.count;
+    e->addcards = static_cast<uint8_t>(std::clamp<int64_t>(leftOver, 0, 255));
+    e->solBonusRepeat = static_cast<uint8_t>(match->repeatJokers);
+    e->solBonusPoints = static_cast<uint8_t>(match->pointsJokers);
+    e->symbolPieces = static_cast<uint8_t>(match->countUnplacedSymbolPieces() + match->symbolPiecesPending);
+    e->doublePieces = static_cast<uint8_t>(match->countUnplacedDoublePieces() + match->doublePiecesPending);
+    e->coins = static_cast<uint8_t>(seat->counters[xq::druvan::BonusCoin]);
+    e->nextgoal = level->nextGoal(e->druidpoints);
+    e->prevdruidpoints = e->druidpoints;
+    e->prevaddcards = e->addcards;
+    e->prevcoins = e->coins;
+    e->prevsolBonusRepeat = e->solBonusRepeat;
+    e->prevsolBonusPoints = e->solBonusPoints;
+    e->prevsymbolPieces = e->symbolPieces;
+    e->prevdoublePieces = e->doublePieces;
+
+    xq::druvan::CampaignStartRecord& start = theSettings->campaignStart;
+    if (isLastFieldOfWay()) {
+      const int m0 = level->chapterBonus();
+      const int m1 = level->extraPieceMultiplier();
+      const int m2 = level->solBonusMultiplier();
+      const int m3 = level->addcardsMultiplier();
+      const int k = std::max(0, std::min<int>(e->coins, level->coinTableSize - 1));
+      const int doubles = m1 * e->doublePieces;
+      const int symbols = m1 * e->symbolPieces;
+      const int repeats = m2 * e->solBonusRepeat;
+      const int pointJokers = m2 * e->solBonusPoints;
+      const int coins = level->coinPoints(k);
+      const int cards = m3 * e->addcards;
+      const int total = e->druidpoints + doubles + symbols + repeats + pointJokers + coins + cards + m0;
+      theSettings->setLastGameResult(total, doubles, symbols, repeats, pointJokers, coins, cards, m0);
+      e->druidpoints = total;
+      e->addcards = 0;
+      e->coins = 0;
+      e->solBonusRepeat = static_cast<uint8_t>(level->rewardSolBonusRepeat(total));
+      e->solBonusPoints = static_cast<uint8_t>(level->rewardSolBonusPoints(total));
+      e->symbolPieces = static_cast<uint8_t>(level->rewardSymbolPieces(total));
+      e->doublePieces = static_cast<uint8_t>(level->rewardDoublePieces(total));
+      start.field = 0;
+      if (campaignWay >= 0 && campaignWay <= 3) start.way = static_cast<uint8_t>(campaignWay + 1);
+      if (campaignWay >= 0 && campaignWay <= 2) {
+        GamefieldEntry* next = theSettings->getGamefieldEntry(static_cast<int8_t>(campaignWay + 1), 0);
+        if (next != nullptr) next->enabled = true;
+      }
+    } else {
+      theSettings->fieldResultPending = true;
+      theSettings->chapterResultPending = false;
+      start.field = static_cast<uint8_t>(start.field + 1);
+    }
+  }
+  if (theSettings != nullptr) {
+    theSettings->saveSolitaireProgress();
+    theSettings->saveOptions();
+  }
+  freeDruidPicture();
+  // Recorded once: should the map not be part of the program, the finished board stays.
+  endState = EndFinished;
+  gamescreen::changeStage(Stage::SolitaireMenu);
+  return false;
+}
+
+// ---- The sequence ----
+
+bool GameStageGame::updateGameOver(float dt) {
+  switch (endState) {
+    case EndStart:
+      if (match != nullptr && match->mode == xq::druvan::MatchModeCampaign) {
+        endState = EndCampaignStart;
+        return false;
+      }
+      [[fallthrough]];
+    case EndJingle: {
+      boardView->clearHighlights();
+      vox::util::singleton<vox::musicmanager>::instance().stop();
+      const bool humanWon = boardView->showFinalRanking(match);
+      jingle = sounds().get(humanWon ? SFX_GAME_WON : SFX_GAME_LOST);
+      if (!jingle.empty()) jingle->play(0);
+      endTimer = PauseTime;
+      endState = EndPause;
+      return false;
+    }
+    case EndPause:
+      endTimer -= dt;
+      if (endTimer <= 0.0f) endState = EndLoadPicture;
+      return false;
+    case EndLoadPicture:
+    case EndLoadLevelPicture: {
+      const char* path = "data/gfx/gameover.dds";
+      if (endState == EndLoadLevelPicture)
+        path = soloLevel == 1   ? "data/gfx/level2.dds"
+               : soloLevel == 2 ? "data/gfx/level3.dds"
+                                : "data/gfx/level4.dds";
+      loadEndPicture(path, endTexture, endSprite);
+      endTimer = 0.0f;
+      ++endState;
+      return false;
+    }
+    case EndFadeIn:
+    case EndLevelFadeIn:
+      endTimer += dt;
+      if (endTimer < FadeTime) {
+        tintEndPicture(endSprite, fadeAlpha(endTimer) << 24 | White);
+      } else {
+        tintEndPicture(endSprite, 0xFFFFFFFFu);
+        endTimer = HoldTime;
+        ++endState;
+      }
+      return false;
+    case EndHold:
+      if (!jingle.empty()) {
+        // The hold's time starts only once the jingle has ended.
+        if (jingle->state() != 1) {
+          jingle = vox::samplemanager::reference();
+          playRandomGameTrack();
+        }
+        return false;
+      }
+      [[fallthrough]];
+    case EndLevelHold:
+      endTimer -= dt;
+      if (endTimer <= 0.0f) {
+        endTimer = 0.0f;
+        ++endState;
+      } else if (theEngine->Input_GetKey() != 0) {
+        // The fade-out counts on from the hold time that remained.
+        ++endState;
+      }
+      return false;
+    case EndFadeOut:
+    case EndLevelFadeOut:
+      endTimer += dt;
+      if (endTimer < FadeTime) {
+        tintEndPicture(endSprite, 0xFFFFFFFFu - (fadeAlpha(endTimer) << 24));
+      } else {
+        tintEndPicture(endSprite, White);
+        ++endState;
+      }
+      return false;
+    case EndFreePicture:
+      freeEndPicture(endTexture, endSprite);
+      endState = EndResult;
+      return false;
+    case EndResult:
+      if (mode == GameMode::Solitaire) {
+        showSolitaireResult();
+      } else {
+        endState = EndCheckHighestScore;
+        showWinnersBox();
+      }
+      return false;
+    case EndLevelUp:
+      levelUp();
+      endState = EndLevelIntro;
+      return false;
+    case EndLevelIntro:
+      if (match == nullptr) return false;
+      boardView->runIntroSequence(match);
+      if (boardView->introPhase == IntroPhaseDone) {
+        introRunning = false;
+        match->update(true);
+        endState = EndLoadLevelPicture;
+      }
+      return false;
+    case EndLevelDone:
+      freeEndPicture(endTexture, endSprite);
+      endState = EndIdle;
+      return false;
+    case EndCheckHighestScore:
+    case EndCheckLowestScore:
+    case EndCheckMostCards:
+    case EndCheckNothing:
+    case EndCheckDifference:
+    case EndCheckFewestCards:
+    case EndCheckWishstones:
+      return runAchievementCheck();
+    case EndCampaignStart:
+      boardView->clearHighlights();
+      vox::util::singleton<vox::musicmanager>::instance().stop();
+      endTimer = PauseTime;
+      freeDruidPicture();
+      endState = EndCampaignMessage;
+      return false;
+    case EndCampaignMessage:
+      postCampaignOutcome();
+      return recordCampaignResult(dt);
+    case EndCampaignResult:
+      return recordCampaignResult(dt);
+    default:
+      // 0: not running; 22: the finished board stays until New or Exit.
       return false;
   }
 }

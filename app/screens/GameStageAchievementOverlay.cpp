@@ -1,0 +1,107 @@
+#include "app/screens/GameStageAchievementOverlay.h"
+
+#include "app/GameStageManager.h"
+#include "app/screens/TextFormat.h"
+#include "platform/engine/hgeGUI.h"
+#include "platform/engine/hgeSprite.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/layout/LayoutData.h"
+#include "presentation/profile/GameSettings.h"
+#include "presentation/resources/Resources.h"
+
+namespace {
+
+constexpr int BigStyle = 0;
+constexpr int SmallStyle = 2;
+constexpr int Centred = 2;
+constexpr int ContinueId = 1;
+
+}  // namespace
+
+const char* achievementValueKey(int32_t achievementId) {
+  if (achievementId == AchievementMostWishstones) return "AchievementOverlayWishstones";
+  if (achievementId < 0 || achievementId > AchievementMostWishstones) return nullptr;
+  switch (achievementId % 5) {
+    case AchievementMostCardsInOneColor:
+    case AchievementFewestCardsNeeded:
+      return "AchievementOverlayCards";
+    default:
+      return "AchievementOverlayPoints";
+  }
+}
+
+void formatAchievementValue(char* out, std::size_t size, int32_t achievementId, int32_t value) {
+  const char* key = achievementValueKey(achievementId);
+  formatChecked(out, size, key != nullptr ? getText(key) : nullptr, "d", static_cast<int>(value));
+}
+
+GameStageAchievementOverlay::GameStageAchievementOverlay() {
+  gui = new hgeGUI();
+  titleControl = new hgeGUIStaticText(BigStyle, 2, 0.0f, titleText, Centred, 512, 265);
+  gui->AddCtrl(titleControl);
+  gui->AddCtrl(
+      new hgeGUIStaticText(SmallStyle, 3, 0.1f, getText("AchievementOverlayBestNew"), Centred, 512, 342));
+  nameControl = new hgeGUIStaticText(BigStyle, 4, 0.2f, nullptr, Centred, 512, 378);
+  gui->AddCtrl(nameControl);
+  valueControl = new hgeGUIStaticText(BigStyle, 5, 0.3f, valueText, Centred, 512, 433);
+  gui->AddCtrl(valueControl);
+  gui->AddCtrl(new hgeGUIMenuItem(BigStyle, ContinueId, 0.4f, getText("AchievementOverlayContinue"), Centred,
+                                  512, 510));
+  gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
+  gui->SetCursor(theLayout.menuCursor);
+
+  pictureTexture = theEngine->Texture_Load("data/UI/textoverlay_winner.dds");
+  if (pictureTexture == 0) {
+    theEngine->System_ErrorBox("Can't load 'textoverlay_winner.dds'");
+  } else {
+    pictureSprite =
+        new hgeSprite(pictureTexture, 0, 0, static_cast<float>(theEngine->Texture_GetWidth(pictureTexture)),
+                      static_cast<float>(theEngine->Texture_GetHeight(pictureTexture)));
+  }
+}
+
+GameStageAchievementOverlay::~GameStageAchievementOverlay() {
+  delete gui;
+  if (pictureSprite != nullptr) pictureSprite = destroySprite(pictureSprite);
+  if (pictureTexture != 0 && theEngine != nullptr) theEngine->Texture_Free(pictureTexture);
+}
+
+void GameStageAchievementOverlay::show(GameStage* under_, const char* playerName, int value,
+                                       int achievementId) {
+  under = under_;
+  formatChecked(titleText, sizeof titleText, getText("AchievementOverlayTitle"), "s",
+                playerName != nullptr ? playerName : "");
+  titleControl->setText(titleText);
+  const bool known = achievementId >= 0 && achievementId < AchievementCount;
+  nameControl->setText(known ? getAchievementName(achievementId) : nullptr);
+  formatAchievementValue(valueText, sizeof valueText, achievementId, value);
+  valueControl->setText(valueText);
+}
+
+void GameStageAchievementOverlay::enter() {
+  GameStage::enter();
+  chosenId = 0;
+  gui->Enter();
+  gui->SetFocus(0);
+  gui->Update(0.0f);
+}
+
+bool GameStageAchievementOverlay::update(float seconds) {
+  const int id = gui->Update(seconds);
+  if (id == -1) {
+    if (chosenId == ContinueId && theStageManager != nullptr) theStageManager->closeOverlay(false);
+    return false;
+  }
+  if (id == ContinueId) {
+    chosenId = id;
+    gui->Leave();
+  }
+  return false;
+}
+
+void GameStageAchievementOverlay::render() {
+  if (under != nullptr) under->render();
+  if (pictureSprite != nullptr) pictureSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
+  gui->Render();
+}

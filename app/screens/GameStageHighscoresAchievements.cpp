@@ -1,0 +1,111 @@
+#include "app/screens/GameStageHighscoresAchievements.h"
+
+#include "app/GameStageManager.h"
+#include "app/screens/GameStageAchievementOverlay.h"
+#include "app/screens/TextFormat.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeGUI.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/layout/LayoutData.h"
+#include "presentation/profile/GameSettings.h"
+#include "presentation/resources/Resources.h"
+
+namespace {
+
+constexpr int BigStyle = 0;
+constexpr int SmallStyle = 2;
+constexpr int Centred = 2;
+constexpr int BackId = 1;
+constexpr int SelectorId = 2;
+constexpr float HelpLineY = 720.0f;
+
+}  // namespace
+
+GameStageAchievementViewer::GameStageAchievementViewer(int first, int last) : first_(first), last_(last) {
+  setBackground("data/UI/menuback.dds");
+  gui = new hgeGUI();
+  selectorControl = new hgeGUIMenuItem(BigStyle, SelectorId, 0.0f, selectorText, Centred, 512, 320);
+  gui->AddCtrl(selectorControl);
+  nameControl = new hgeGUIStaticText(SmallStyle, 3, 0.1f, nullptr, Centred, 512, 400);
+  gui->AddCtrl(nameControl);
+  holderControl = new hgeGUIStaticText(BigStyle, 4, 0.2f, nullptr, Centred, 512, 460);
+  gui->AddCtrl(holderControl);
+  valueControl = new hgeGUIStaticText(BigStyle, 5, 0.3f, valueText, Centred, 512, 505);
+  gui->AddCtrl(valueControl);
+  gui->AddCtrl(new hgeGUIMenuItem(BigStyle, BackId, 0.4f, getText("HighscoreMenuBack"), Centred, 512, 580));
+  gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
+  gui->SetCursor(theLayout.menuCursor);
+  showAchievement(first_);
+}
+
+GameStageAchievementViewer::~GameStageAchievementViewer() { delete gui; }
+
+void GameStageAchievementViewer::showAchievement(int index) {
+  if (index < first_ || index > last_) return;
+  current = index;
+  formatChecked(selectorText, sizeof selectorText, getText("HighscoreMenuChangeAchievement"), "dd",
+                index - first_ + 1, last_ - first_ + 1);
+  selectorControl->setText(selectorText);
+  nameControl->setText(getAchievementName(index));
+  const HighscoreEntry* entry = theSettings != nullptr ? &theSettings->achievements[index] : nullptr;
+  holderControl->setText(entry != nullptr ? entry->name : "");
+  if (entry != nullptr) {
+    formatAchievementValue(valueText, sizeof valueText, index, entry->value);
+  } else {
+    valueText[0] = '\0';
+  }
+  valueControl->setText(valueText);
+}
+
+void GameStageAchievementViewer::enter() {
+  GameStage::enter();
+  chosenId = 0;
+  gui->Enter();
+  gui->SetFocus(0);
+  gui->Update(0.0f);
+  showAchievement(first_);
+}
+
+bool GameStageAchievementViewer::update(float seconds) {
+  const int id = gui->Update(seconds);
+  if (id == -1) {
+    if (chosenId != BackId || theStageManager == nullptr) return false;
+    theStageManager->changeStage(Stage::Highscores);
+    // Without the chooser in this program the viewer stays: bring its controls back.
+    if (theStageManager->current == this) enter();
+    return false;
+  }
+  if (id == SelectorId) {
+    showAchievement(current < last_ ? current + 1 : first_);
+  } else if (id == BackId) {
+    chosenId = id;
+    gui->Leave();
+  }
+  return false;
+}
+
+void GameStageAchievementViewer::renderHelpLine() {
+  const int focus = gui->GetFocus();
+  const char* key = focus == BackId       ? "HighscoreMenuBackHelptext"
+                    : focus == SelectorId ? "HighscoreMenuChangeAchievementHelptext"
+                                          : nullptr;
+  const char* help = key != nullptr ? getText(key) : nullptr;
+  hgeGUIObject* control = gui->GetCtrl(focus);
+  hgeFont* font = theLayout.fonts[Fonts::Arnold18];
+  if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
+  font->SetColor(theLayout.textColor);
+  font->Render(theLayout.screenOrigin.x + 512.0f, theLayout.screenOrigin.y + HelpLineY, HGETEXT_CENTER, help);
+}
+
+void GameStageAchievementViewer::render() {
+  GameStage::render();
+  renderHelpLine();
+  gui->Render();
+}
+
+GameStageHighscoresDruvan::GameStageHighscoresDruvan()
+    : GameStageAchievementViewer(AchievementHighestScore, AchievementFewestCardsNeeded) {}
+
+GameStageHighscoresMoorvale::GameStageHighscoresMoorvale()
+    : GameStageAchievementViewer(AchievementMoorvaleHighestScore, AchievementMostWishstones) {}
