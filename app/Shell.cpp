@@ -5,6 +5,7 @@
 
 #include "app/GameSpeedHook.h"
 #include "app/GameStageManager.h"
+#include "app/testmode/CampaignTestSeat.h"
 #include "audio/vox.h"
 #include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
@@ -109,6 +110,7 @@ bool frameCallback() {
   vox::update();
   stepNetworkGame();
   if (theStageManager == nullptr || theStageManager->current == nullptr) return false;
+  steerCampaignTestSeat();
   return theStageManager->current->update(dt);
 }
 

@@ -31,6 +31,10 @@
 #include "app/screens/GameStageSolitaireHighscoreOverlay.h"
 // achievement overlay
 #include "app/screens/GameStageAchievementOverlay.h"
+// campaign map and campaign highscores
+#include "app/screens/campaign/GameStageCampagneHighscore.h"
+#include "app/screens/campaign/GameStageCampagneHighscoreName.h"
+#include "app/screens/campaign/GameStageSolitaireMenu.h"
 // (further screens)
 
 namespace {
@@ -86,7 +90,7 @@ const ScreenEntry kScreens[] = {
     {Stage::DruvanMenu, create<GameStageDruvanMenu>},
 
     // campaign map
-    {Stage::SolitaireMenu, nullptr},
+    {Stage::SolitaireMenu, create<GameStageSolitaireMenu>},
 
     // local game set-up
     {Stage::LocalgameMenu, nullptr},
@@ -128,10 +132,10 @@ const ScreenEntry kScreens[] = {
     {Stage::SolitaireHighscoreOverlay, create<GameStageSolitaireHighscoreOverlay>},
 
     // campaign highscore name entry
-    {Stage::CampagneHighscoreName, nullptr},
+    {Stage::CampagneHighscoreName, create<GameStageCampagneHighscoreName>},
 
     // campaign highscore table
-    {Stage::CampagneHighscore, nullptr},
+    {Stage::CampagneHighscore, create<GameStageCampagneHighscore>},
 
     // achievement overlay
     {Stage::AchievementOverlay, create<GameStageAchievementOverlay>},
