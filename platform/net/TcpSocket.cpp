@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/net/LoopbackGuard.h"
+
 namespace TcpSocket {
 
 int create() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
@@ -56,6 +58,10 @@ const char* bindAndListen(int fd, const in_addr& address, std::uint16_t port) {
   local.sin_family = AF_INET;
   local.sin_addr = address;
   local.sin_port = htons(port);
+  if (!druvan::platform::isDestinationAllowed(ntohl(address.s_addr))) {
+    errno = EACCES;
+    return "bind";
+  }
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
     return "bind";
   }
@@ -66,6 +72,10 @@ const char* bindAndListen(int fd, const in_addr& address, std::uint16_t port) {
 }
 
 bool startConnect(int fd, const sockaddr_in& peer) {
+  if (!druvan::platform::isDestinationAllowed(ntohl(peer.sin_addr.s_addr))) {
+    errno = EACCES;
+    return false;
+  }
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) == 0) {
     return true;
   }
