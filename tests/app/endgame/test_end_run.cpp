@@ -1,0 +1,201 @@
+// The end of a match through the real program, headless, as a player meets it: two
+// computer seats play a classic match; the game-over picture is held until a key ends
+// it, the winners box is closed with Continue, New starts another match, and Exit with
+// Ok leaves for the set-up screen. A first run finds the frame the hold begins in, the
+// second one times the input by it. The achievement viewers are entered directly and
+// shown with the stored defaults.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/engine/PngRead.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::vector<std::string> out;  // endrun's own lines
+  std::string log;               // logfile.txt
+  fs::path dir;
+  // The first frame endrun reports for the event ("endState 4", "stage 26", "new match")
+  // at or after frame from; -1 when none.
+  int frameOf(const std::string& event, int from = 0) const {
+    for (const std::string& line : out) {
+      int frame = 0;
+      char rest[64] = {};
+      if (std::sscanf(line.c_str(), "endrun: frame %d %63[^\n]", &frame, rest) == 2 && event == rest &&
+          frame >= from)
+        return frame;
+    }
+    return -1;
+  }
+};
+
+ProgramRun runEndrun(const std::string& name, const std::string& args, const std::string& script,
+                     int exitAfter, const std::string& shots) {
+  ProgramRun run;
+  run.dir = fs::path("runs") / name;
+  fs::remove_all(run.dir);
+  fs::create_directories(run.dir);
+  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", run.dir / "data");
+  std::ofstream(run.dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
+  std::ofstream(run.dir / "input.script") << script;
+  // Without a sound device there is no jingle, so the hold is timed by the frames alone.
+  std::string cmd =
+      "cd '" + run.dir.string() +
+      "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 ALSOFT_DRIVERS=none "
+      "ALSOFT_LOGLEVEL=0 DRUVAN_INPUT_SCRIPT=input.script DRUVAN_EXIT_AFTER=" +
+      std::to_string(exitAfter) + (shots.empty() ? "" : " DRUVAN_SCREENSHOTS=" + shots) +
+      " '" ENDRUN_PATH "' " + args + " > run.out 2>&1";
+  const int status = std::system(cmd.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::stringstream out(readFile(run.dir / "run.out"));
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("endrun:", 0) == 0) run.out.push_back(line);
+  run.log = readFile(run.dir / "logfile.txt");
+  return run;
+}
+
+Picture shot(const ProgramRun& run, int frame) {
+  Picture p;
+  EXPECT_TRUE(readPng((run.dir / ("frame-" + std::to_string(frame) + ".png")).string(), &p)) << frame;
+  return p;
+}
+
+// Pixels of the region that differ between two pictures by more than a little.
+int differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  if (a.argb.empty() || b.argb.empty()) return -1;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (!near(a.at(x, y), b.at(x, y), 24)) ++n;
+  return n;
+}
+
+// Light text pixels of a region (the pale box and menu texts).
+int textPixels(const Picture& p, int x0, int y0, int x1, int y1) {
+  if (p.argb.empty()) return -1;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = p.at(x, y);
+      if (((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 && (c & 0xFF) > 0x60) ++n;
+    }
+  return n;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(EndRun, AWholeEndOfAMatchToNewAndExit) {
+  // First run: the frame the hold of the game-over picture begins in.
+  const ProgramRun probe = runEndrun("probe", "--mode 3 --seats 2 --quit-on-state 4", "", 20000, "");
+  ASSERT_EQ(probe.exitCode, 0);
+  const int handOver = probe.frameOf("endState 1");
+  const int hold = probe.frameOf("endState 4");
+  ASSERT_GT(handOver, 0);
+  ASSERT_GT(hold, handOver);
+  // One second of pause after the ranking, then the picture fades in over 0.2 s.
+  EXPECT_EQ(probe.frameOf("endState 2"), handOver + 61);
+  EXPECT_EQ(hold, handOver + 74);
+
+  // Second run: a key one second into the hold, Continue on the winners box, New, then
+  // Exit and Ok. The key ends the hold with four seconds left, so the picture goes in
+  // the next frame and the winners box opens two frames later.
+  const int key = hold + 60;
+  const int box = key + 3;
+  const int cont = box + 60, newGame = box + 150, exitItem = box + 300, ok = box + 360;
+  std::ostringstream script;
+  script << "1 mouse 1010 10\n"
+         << key << " key 0x20 0x20\n"
+         << cont - 5 << " mouse 512 455\n"
+         << cont << " click left\n"
+         << newGame - 5 << " mouse 856 676\n"
+         << newGame << " click left\n"
+         << exitItem - 5 << " mouse 856 716\n"
+         << exitItem << " click left\n"
+         << ok - 5 << " mouse 665 455\n"
+         << ok << " click left\n";
+  const int beforePicture = handOver + 30, picture = hold + 20, afterKey = key + 1, winners = box + 40,
+            finished = box + 120, exitBox = exitItem + 40;
+  std::ostringstream shots;
+  shots << beforePicture << "," << picture << "," << afterKey << "," << winners << "," << finished << ","
+        << exitBox;
+  const ProgramRun run = runEndrun("whole", "--mode 3 --seats 2", script.str(), ok + 90, shots.str());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.frameOf("endState 1"), handOver);
+  EXPECT_EQ(run.frameOf("endState 5"), key);
+  EXPECT_EQ(run.frameOf("endState 6"), key + 1);
+  EXPECT_EQ(run.frameOf("endState 15"), box);
+  EXPECT_EQ(run.frameOf("stage 26"), box);
+  // Continue closes the box; the checks find no human winner and the board stays.
+  const int closed = run.frameOf("stage 31", box);
+  EXPECT_GT(closed, cont);
+  EXPECT_EQ(run.frameOf("endState 22"), closed);
+  // New starts the next match at once; Exit asks, and Ok leaves for the set-up screen.
+  EXPECT_EQ(run.frameOf("endState 0", closed), newGame);
+  EXPECT_EQ(run.frameOf("new match", closed), newGame);
+  EXPECT_EQ(count(run.log, "GameMode: 3"), 2);
+  EXPECT_EQ(run.frameOf("stage 26", newGame), exitItem);
+  EXPECT_NE(run.log.find("changeStage: no screen 10, staying on 31"), std::string::npos);
+
+  // The pictures: the game-over picture in the middle during the hold and gone in the
+  // frame after the key; the winners box with its text; the finished board; the exit box.
+  const Picture board = shot(run, beforePicture), held = shot(run, picture), gone = shot(run, afterKey);
+  EXPECT_GT(differing(board, held, 300, 340, 724, 430), 20000);
+  EXPECT_LT(differing(board, gone, 300, 340, 724, 430), 200);
+  const Picture box1 = shot(run, winners), done = shot(run, finished), asked = shot(run, exitBox);
+  EXPECT_GT(textPixels(box1, 400, 315, 624, 350), 300);  // "Computer 2 wins!"
+  EXPECT_GT(textPixels(box1, 420, 440, 604, 480), 300);  // Continue
+  // The box has gone.
+  EXPECT_GT(textPixels(box1, 400, 315, 624, 350), textPixels(done, 400, 315, 624, 350) + 200);
+  EXPECT_GT(textPixels(asked, 600, 440, 700, 480), 200);  // OK
+}
+
+TEST(EndRun, TheAchievementViewersShowTheStoredDefaults) {
+  // Classic viewer: enter, step through all five records to the first again, then Back.
+  std::ostringstream script;
+  script << "1 mouse 1010 10\n";
+  for (int i = 0; i < 5; ++i) script << 300 + 20 * i << " mouse 512 335\n" << 305 + 20 * i << " click left\n";
+  script << "415 mouse 512 595\n420 click left\n";
+  const ProgramRun classic = runEndrun("classic", "--stage 17", script.str(), 480, "260,330,400");
+  EXPECT_EQ(classic.exitCode, 0);
+  EXPECT_EQ(classic.frameOf("stage 17"), 200);
+  EXPECT_NE(classic.log.find("changeStage: no screen 16, staying on 17"), std::string::npos);
+  const ProgramRun moorvale = runEndrun("moorvale", "--stage 20", "1 mouse 1010 10\n", 300, "260");
+  EXPECT_EQ(moorvale.exitCode, 0);
+  EXPECT_EQ(moorvale.frameOf("stage 20"), 200);
+
+  // The first record, the second one after a click, and the Moorvale viewer's first.
+  const Picture first = shot(classic, 260), second = shot(classic, 330), mv = shot(moorvale, 260);
+  for (const Picture* p : {&first, &second, &mv}) {
+    EXPECT_GT(textPixels(*p, 380, 315, 644, 355), 300);  // the selector
+    EXPECT_GT(textPixels(*p, 380, 400, 644, 430), 100);  // the record's name
+    EXPECT_GT(textPixels(*p, 380, 460, 644, 500), 200);  // the holder
+    EXPECT_GT(textPixels(*p, 380, 505, 644, 545), 200);  // the value
+  }
+  EXPECT_GT(differing(first, second, 300, 390, 724, 545), 300);
+  // Five steps lead round to the first record again.
+  const Picture wrapped = shot(classic, 400);
+  EXPECT_LT(differing(first, wrapped, 300, 390, 724, 545), 50);
+}
+
+}  // namespace

@@ -1,0 +1,706 @@
+// The end of a match on constructed end states: the winners box, the achievement checks,
+// the solitaire result and level-up, the jingle and the hold of the game-over picture,
+// the campaign outcome, the druid window and the wish-stone notice; and what a new
+// profile reads back from the files afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameStageManager.h"
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
+#include "app/screens/GameStageAchievementOverlay.h"
+#include "app/screens/GameStageHighscoresAchievements.h"
+#include "app/screens/GameStageMessageBox.h"
+#include "app/screens/GameStageSolitaireHighscoreOverlay.h"
+#include "app/screens/TextFormat.h"
+#include "audio/AudioFileNames.h"
+#include "audio/samplemanager.h"
+#include "audio/singleton.h"
+#include "logic/rules/CampaignLevel.h"
+#include "logic/rules/Player.h"
+#include "platform/engine/hgeSprite.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/profile/GameSettings.h"
+#include "tests/app/endgame/EndGameFixture.h"
+#include "tests/platform/engine/PngRead.h"
+
+namespace {
+
+using endgame::EndGameTest;
+using endgame::Frame;
+
+vox::samplemanager& sounds() { return vox::util::singleton<vox::samplemanager>::instance(); }
+
+GameStageMessageBox* smallBox() {
+  return dynamic_cast<GameStageMessageBox*>(theStageManager->getStage(Stage::MessageBoxSmall));
+}
+
+// ---- Texts used as formats ----
+
+TEST(TextFormat, ConversionsMustMatchTheArgumentsGiven) {
+  struct Case {
+    const char* text;
+    const char* kinds;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"%s and %s win!", "ss", true},
+      {"%s wins!", "ss", false},
+      {"%s, %s, %s and %s win!", "ssss", true},
+      {"Record %d of %d", "dd", true},
+      {"%d points", "s", false},
+      {"%s %n", "s", false},
+      {"100%% %5.2s", "s", true},
+      {"%x", "d", false},
+      {"%-3i cards", "d", true},
+      {"plain", "", true},
+      {"%s", "", false},
+      {nullptr, "", false},
+      {"%ld", "d", false},
+      {"trailing %", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(formatMatches(c.text, c.kinds), c.matches) << (c.text ? c.text : "null");
+
+  char out[10];
+  formatChecked(out, sizeof out, "%s and %s win!", "ss", "Ana", "Bo");
+  EXPECT_STREQ(out, "Ana and B");  // cut to the buffer, terminated
+  formatChecked(out, sizeof out, "%s wins %s", "s", "Ana");
+  EXPECT_STREQ(out, "");
+}
+
+// ---- Winners box and achievement checks (classic game, four seats) ----
+
+class ClassicEnd : public EndGameTest {
+ protected:
+  void SetUp() override {
+    EndGameTest::SetUp();
+    boot();
+    startGame(GameMode::LocalClassic, {"Ana", "Bo", "*Cy", "*Di"});
+  }
+};
+
+TEST_F(ClassicEnd, WinnersBoxNamesTheWinnersInSeatOrder) {
+  struct Case {
+    std::vector<int> ranks;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{2, 1, 3, 4}, "Bo wins!"},
+      {{1, 2, 1, 3}, "Ana and Cy win!"},
+      {{1, 1, 1, 2}, "Ana, Bo and Cy win!"},
+      {{1, 1, 1, 1}, "Ana, Bo, Cy and Di win!"},
+  };
+  for (const Case& c : cases) {
+    for (int s = 0; s < 4; ++s) setResult(s, c.ranks[s], 10);
+    game().endState = 7;
+    EXPECT_FALSE(game().updateGameOver(Frame));
+    EXPECT_EQ(game().endState, 15);
+    EXPECT_EQ(theStageManager->currentId, Stage::MessageBoxSmall);
+    ASSERT_NE(smallBox(), nullptr);
+    EXPECT_EQ(smallBox()->tag, MessageBoxTag::ShowWinner);
+    EXPECT_EQ(smallBox()->type, MessageBoxType::Continue);
+    EXPECT_STREQ(smallBox()->text, c.text);
+    theStageManager->closeOverlay(true);
+  }
+}
+
+// One end state for the checks: rank, score, cards played and the longest row per seat,
+// records stored before, and the records expected afterwards (id, value, holder).
+struct SeatResult {
+  int rank;
+  int score;
+  int cardsPlayed;
+  int longestRow;
+};
+struct Record {
+  int id;
+  int value;
+  std::string holder;
+};
+struct CheckCase {
+  const char* name;
+  SeatResult seats[4];
+  std::vector<Record> before;
+  std::vector<Record> expected;
+};
+
+TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
+  // Stored defaults: highest 50, lowest 30, most cards 8, difference 30, fewest 25.
+  const CheckCase cases[] = {
+      {"one human winner",
+       {{1, 60, 30, 9}, {2, 40, 30, 3}, {3, 20, 30, 12}, {4, 10, 30, 12}},
+       {},
+       {{0, 60, "Ana"}, {2, 9, "Ana"}, {3, 50, "Ana"}}},
+      {"a low winning score",
+       {{2, 10, 30, 1}, {1, 20, 30, 2}, {3, 10, 30, 2}, {3, 10, 30, 2}},
+       {},
+       {{1, 20, "Bo"}}},
+      {"tied humans: every check looks at both, a difference of 0 is no record",
+       {{1, 45, 20, 5}, {1, 45, 12, 9}, {1, 45, 30, 14}, {1, 45, 30, 14}},
+       {{3, -5, "x"}},
+       {{2, 9, "Bo"}, {4, 12, "Bo"}}},
+      {"10000 cards or more make no fewest-cards record",
+       {{1, 31, 10000, 2}, {2, 30, 30, 2}, {3, 1, 30, 2}, {4, 1, 30, 2}},
+       {{4, 20000, "x"}, {0, 100, "x"}, {3, 100, "x"}},
+       {}},
+      {"9999 cards make one",
+       {{1, 31, 9999, 2}, {2, 30, 30, 2}, {3, 1, 30, 2}, {4, 1, 30, 2}},
+       {{4, 20000, "x"}, {0, 100, "x"}, {3, 100, "x"}},
+       {{4, 9999, "Ana"}}},
+      {"a computer winner sets nothing",
+       {{2, 99, 1, 20}, {3, 1, 1, 20}, {1, 500, 1, 20}, {4, 1, 1, 20}},
+       {},
+       {}},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The stored defaults for every case.
+    std::filesystem::remove("scores.dat");
+    theSettings->loadScores();
+    for (const Record& r : c.before) {
+      theSettings->achievements[r.id].value = r.value;
+      std::snprintf(theSettings->achievements[r.id].name, ProfileNameSize, "%s", r.holder.c_str());
+    }
+    HighscoreEntry before[AchievementCount];
+    std::memcpy(before, theSettings->achievements, sizeof before);
+    for (int s = 0; s < 4; ++s) {
+      setResult(s, c.seats[s].rank, c.seats[s].score);
+      game().players[s].cardsPlayed = c.seats[s].cardsPlayed;
+      for (int k = 0; k < c.seats[s].longestRow; ++k) panel(s).rows[1][k] = k;
+    }
+    game().endState = 15;
+    int overlays = 0;
+    std::vector<int> shownValues;
+    for (int step = 0; step < 20 && game().endState != 22; ++step) {
+      while (game().updateGameOver(Frame)) {
+      }
+      if (theStageManager->overlayOpen) {
+        EXPECT_EQ(theStageManager->currentId, Stage::AchievementOverlay);
+        auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->under, &game());
+        shownValues.push_back(std::atoi(overlay->valueText));
+        ++overlays;
+        theStageManager->closeOverlay(true);
+      }
+    }
+    EXPECT_EQ(game().endState, 22);
+    std::vector<int> changed;
+    for (int id = 0; id < AchievementCount; ++id)
+      if (theSettings->achievements[id].value != before[id].value) changed.push_back(id);
+    ASSERT_EQ(changed.size(), c.expected.size()) << (changed.empty() ? -1 : changed[0]);
+    EXPECT_EQ(overlays, static_cast<int>(c.expected.size()));
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(changed[i], c.expected[i].id);
+      EXPECT_EQ(theSettings->achievements[c.expected[i].id].value, c.expected[i].value);
+      EXPECT_STREQ(theSettings->achievements[c.expected[i].id].name, c.expected[i].holder.c_str());
+      if (i < shownValues.size()) {
+        EXPECT_EQ(shownValues[i], c.expected[i].value);
+      }
+    }
+  }
+}
+
+TEST_F(ClassicEnd, ANewRecordIsReadBackByANewProfile) {
+  for (int s = 0; s < 4; ++s) setResult(s, s + 1, 90 - 10 * s);
+  game().endState = 15;
+  EXPECT_FALSE(game().updateGameOver(Frame));
+  EXPECT_EQ(theStageManager->currentId, Stage::AchievementOverlay);
+  auto fresh = readProfile();
+  EXPECT_EQ(fresh["achievement.0"], "Ana 90");
+  EXPECT_EQ(fresh["achievement.1"], "Taranis 30");
+  EXPECT_EQ(fresh["musicOn"], "0");
+  EXPECT_EQ(fresh["gameSpeed"], "3");
+}
+
+// ---- Jingle and hold ----
+
+TEST_F(ClassicEnd, TheHoldStartsOnlyAfterTheJingle) {
+  for (int s = 0; s < 4; ++s) setResult(s, s + 1, 10);
+  game().jingle = sounds().get(SFX_GAME_WON);
+  if (game().jingle.empty()) GTEST_SKIP() << "no audio device";
+  ASSERT_TRUE(game().jingle->play(0));
+  game().endState = 4;
+  game().endTimer = 5.0f;
+  // Neither time nor the hold's countdown moves while the jingle plays.
+  game().updateGameOver(10.0f);
+  EXPECT_EQ(game().endState, 4);
+  EXPECT_FLOAT_EQ(game().endTimer, 5.0f);
+  EXPECT_FALSE(game().jingle.empty());
+  // Once it has ended it is let go; the five seconds start from the next step.
+  game().jingle->m_implementation->stop();
+  game().updateGameOver(10.0f);
+  EXPECT_EQ(game().endState, 4);
+  EXPECT_TRUE(game().jingle.empty());
+  EXPECT_FLOAT_EQ(game().endTimer, 5.0f);
+  game().updateGameOver(4.0f);
+  EXPECT_EQ(game().endState, 4);
+  EXPECT_FLOAT_EQ(game().endTimer, 1.0f);
+  game().updateGameOver(1.0f);
+  EXPECT_EQ(game().endState, 5);
+  EXPECT_FLOAT_EQ(game().endTimer, 0.0f);
+}
+
+TEST_F(EndGameTest, AKeyDuringTheHoldEndsItAndThePictureGoesAtOnce) {
+  // The space bar in frame 4 of the loop; the hold runs from frame 2.
+  boot("4 key 0x20 0x20\n");
+  startGame(GameMode::LocalClassic, {"Ana", "*Bo"});
+  GameStageGame& screen = game();
+  std::vector<int> states;
+  std::vector<float> timers;
+  runLoop(8, [&](int frame) {
+    if (frame == 1) {
+      screen.endState = 2;  // the picture loads, then fades in in one step of 0.2 s
+      screen.updateGameOver(0.0f);
+      screen.updateGameOver(0.2f);
+      EXPECT_EQ(screen.endState, 4);
+      EXPECT_NE(screen.endSprite, nullptr);
+      return false;
+    }
+    screen.updateGameOver(Frame);
+    states.push_back(screen.endState);
+    timers.push_back(screen.endTimer);
+    return false;
+  });
+  // Frames 2, 3 hold; the key in frame 4 ends the hold with almost five seconds left,
+  // so the fade-out in frame 5 is over at once; frame 6 frees the picture.
+  ASSERT_GE(states.size(), 5u);
+  EXPECT_EQ(states[0], 4);
+  EXPECT_EQ(states[1], 4);
+  EXPECT_EQ(states[2], 5);
+  EXPECT_NEAR(timers[2], 5.0f - 3 * Frame, 1e-4);
+  EXPECT_EQ(states[3], 6);
+  EXPECT_EQ(states[4], 7);
+  EXPECT_EQ(screen.endSprite, nullptr);
+}
+
+TEST_F(ClassicEnd, AfterTheRankingAPauseOfOneSecondThenThePictureFadesIn) {
+  game().endState = 1;
+  game().updateGameOver(Frame);
+  EXPECT_EQ(game().endState, 24);
+  EXPECT_FLOAT_EQ(game().endTimer, 1.0f);
+  game().updateGameOver(0.5f);
+  EXPECT_EQ(game().endState, 24);
+  game().updateGameOver(0.5f);
+  EXPECT_EQ(game().endState, 2);
+  game().updateGameOver(0.0f);
+  EXPECT_EQ(game().endState, 3);
+  ASSERT_NE(game().endSprite, nullptr);
+  EXPECT_EQ(game().endSprite->GetColor() >> 24, 0u);
+  game().updateGameOver(0.1f);
+  EXPECT_EQ(game().endSprite->GetColor(), 0x7FFFFFFFu);
+}
+
+// ---- Solitaire ----
+
+class SolitaireEnd : public EndGameTest {
+ protected:
+  void SetUp() override {
+    EndGameTest::SetUp();
+    boot();
+  }
+  // Puts pieces 0 to 4 of seat 0 on step 8 of their paths.
+  void completeLevel() {
+    xq::druvan::Match& m = *game().match;
+    for (int i = 0; i < 5; ++i) m.players[0]->pieces[i]->step = &m.steps[i][8];
+    ASSERT_TRUE(game().isSolitaireLevelComplete());
+  }
+};
+
+TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
+  game().soloLevel = 1;
+  startGame(GameMode::Solitaire, {"Ana"});
+  theSettings->solitaireDifficulty = 1;
+  theSettings->unlockedStartLevel[1] = 1;
+  completeLevel();
+  setResult(0, 1, 150, 20);
+  game().endState = 7;
+  game().updateGameOver(Frame);
+  // Rank 0 at (difficulty 1, level 1), shown in the overlay with the top row marked.
+  EXPECT_EQ(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
+  auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
+      theStageManager->getStage(Stage::SolitaireHighscoreOverlay));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->newRank, 0);
+  EXPECT_EQ(overlay->difficulty, 1);
+  EXPECT_EQ(overlay->startLevel, 1);
+  EXPECT_STREQ(overlay->pointsTexts[0], "170");
+  EXPECT_EQ(overlay->cells[0]->channels[0].target, GameStageSolitaireHighscoreOverlay::HighlightColor);
+  EXPECT_NE(overlay->cells[1]->channels[0].target, GameStageSolitaireHighscoreOverlay::HighlightColor);
+  EXPECT_EQ(game().endState, 8);
+  theStageManager->closeOverlay(true);
+
+  const DruvanMatch* finished = game().match;
+  game().updateGameOver(Frame);
+  EXPECT_EQ(game().soloLevel, 2);
+  EXPECT_EQ(theSettings->unlockedStartLevel[1], 2);
+  EXPECT_NE(game().match, finished);
+  EXPECT_EQ(game().match->startLevel, 2);
+  EXPECT_EQ(game().endState, 9);
+  // The new level deals, then its picture is shown and the level is played.
+  for (int f = 0; f < 5000 && game().endState != 11; ++f) game().update(Frame);
+  EXPECT_EQ(game().endState, 11);
+  EXPECT_NE(game().endSprite, nullptr);
+  for (int f = 0; f < 1000 && game().endState != 0; ++f) game().updateGameOver(Frame);
+  EXPECT_EQ(game().endState, 0);
+  EXPECT_EQ(game().endSprite, nullptr);
+
+  auto fresh = readProfile();
+  EXPECT_EQ(fresh["unlocked.1"], "2");
+  EXPECT_EQ(fresh["solitaire.1.1.0"], "Ana 170");
+  EXPECT_EQ(fresh["solitaire.1.1.1"], "Taranis 95");
+  EXPECT_EQ(fresh["gameSpeed"], "3");
+}
+
+TEST_F(SolitaireEnd, LevelUpKeepsAHigherLevelAlreadyUnlockedAndStopsAtTheTop) {
+  struct Case {
+    int level;
+    int unlocked;
+    int newLevel;
+    int newUnlocked;
+  };
+  const Case cases[] = {{0, 3, 1, 3}, {1, 0, 2, 2}, {3, 3, 3, 3}, {2, 2, 3, 3}};
+  startGame(GameMode::Solitaire, {"Ana"});
+  for (const Case& c : cases) {
+    game().soloLevel = c.level;
+    theSettings->unlockedStartLevel[0] = c.unlocked;
+    game().endState = 8;
+    game().updateGameOver(Frame);
+    EXPECT_EQ(game().soloLevel, c.newLevel);
+    EXPECT_EQ(theSettings->unlockedStartLevel[0], c.newUnlocked) << c.level << " " << c.unlocked;
+    EXPECT_EQ(GameSettings().unlockedStartLevel[0], c.newUnlocked);
+  }
+}
+
+TEST_F(SolitaireEnd, AScoreOutsideTheTableOpensNothingAndAnOpenLevelEnds) {
+  startGame(GameMode::Solitaire, {"Ana"});
+  setResult(0, 1, 1);
+  game().endState = 7;
+  game().updateGameOver(Frame);
+  EXPECT_NE(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
+  EXPECT_EQ(game().endState, 22);
+}
+
+TEST_F(SolitaireEnd, EachSetUpOfTheOverlayMarksOnlyItsOwnRow) {
+  auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
+      theStageManager->getStage(Stage::SolitaireHighscoreOverlay));
+  ASSERT_NE(overlay, nullptr);
+  for (int rank : {0, 4, 2, -1, 7}) {
+    overlay->setup(&game(), 2, 3, rank);
+    for (int r = 0; r < GameStageSolitaireHighscoreOverlay::Rows; ++r)
+      for (int column = 0; column < 3; ++column) {
+        const bool marked =
+            overlay->cells[column * GameStageSolitaireHighscoreOverlay::Rows + r]->channels[0].target ==
+            GameStageSolitaireHighscoreOverlay::HighlightColor;
+        EXPECT_EQ(marked, r == rank) << rank << " " << r;
+      }
+  }
+  // Difficulty 2, level 3: the defaults 105 down to 65.
+  EXPECT_STREQ(overlay->pointsTexts[0], "105");
+  EXPECT_STREQ(overlay->pointsTexts[4], "65");
+}
+
+// ---- Campaign ----
+
+class CampaignEnd : public EndGameTest {
+ protected:
+  void SetUp() override {
+    EndGameTest::SetUp();
+    boot();
+  }
+  void play(int way, int field, bool won) {
+    theSettings->campaignStart.way = static_cast<uint8_t>(way);
+    theSettings->campaignStart.field = static_cast<uint8_t>(field);
+    game().campaignWay = way;
+    game().campaignField = field;
+    startGame(GameMode::CampaignField, {"Ana"});
+    xq::druvan::Match& m = *game().match;
+    m.campaignLevel->level->targetPoints = won ? 0 : 1000000;
+    // No task message of the field's start stands before the outcome.
+    m.druidMessageId = 0;
+    m.druidQueue.clear();
+  }
+  // The three steps to the outcome message: campaign start, its pause, the message.
+  void toOutcome() {
+    game().endState = 1;
+    game().update(Frame);
+    EXPECT_EQ(game().endState, 25);
+    game().update(Frame);
+    EXPECT_EQ(game().endState, 26);
+    game().update(Frame);
+    EXPECT_EQ(game().endState, 27);
+  }
+  // Runs the frame loop until the sequence has ended (or a limit).
+  void finish() {
+    for (int f = 0; f < 2000 && game().endState != 22; ++f) game().update(Frame);
+    EXPECT_EQ(game().endState, 22);
+  }
+};
+
+TEST_F(CampaignEnd, AFieldWonInsideAWayAdvancesTheFieldAndClampsTheCardsCarriedOn) {
+  play(1, 2, true);
+  game().match->players[0]->missingCards = 400;
+  toOutcome();
+  EXPECT_EQ(game().match->druidMessageId, 6);
+  finish();
+  const GamefieldEntry* e = theSettings->getGamefieldEntry(1, 2);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->enabled);
+  EXPECT_EQ(e->addcards, 255);
+  EXPECT_EQ(e->prevaddcards, 255);
+  EXPECT_EQ(theSettings->campaignStart.way, 1);
+  EXPECT_EQ(theSettings->campaignStart.field, 3);
+  EXPECT_TRUE(theSettings->fieldResultPending);
+  EXPECT_FALSE(theSettings->chapterResultPending);
+  auto fresh = readProfile();
+  EXPECT_EQ(fresh["campaign"], "1 3");
+  EXPECT_EQ(fresh["field.1.2"].substr(0, 6), "1 255 ");
+}
+
+TEST_F(CampaignEnd, TheLastFieldOfTheLastWayReachesTheGoal) {
+  play(3, 5, true);
+  toOutcome();
+  EXPECT_EQ(game().match->druidMessageId, 9);
+  finish();
+  EXPECT_EQ(theSettings->campaignStart.way, 4);
+  EXPECT_EQ(theSettings->campaignStart.field, 0);
+  EXPECT_TRUE(theSettings->chapterResultPending);
+  const GamefieldEntry* e = theSettings->getGamefieldEntry(3, 5);
+  EXPECT_EQ(e->addcards, 0);
+  EXPECT_EQ(e->druidpoints, theSettings->lastChapterTotal);
+  EXPECT_EQ(readProfile()["campaign"], "4 0");
+}
+
+TEST_F(CampaignEnd, TheLastFieldOfAWayOpensTheNextWay) {
+  play(0, 3, true);
+  toOutcome();
+  EXPECT_EQ(game().match->druidMessageId, 7);
+  finish();
+  EXPECT_EQ(theSettings->campaignStart.way, 1);
+  EXPECT_EQ(theSettings->campaignStart.field, 0);
+  EXPECT_TRUE(theSettings->getGamefieldEntry(1, 0)->enabled);
+}
+
+TEST_F(CampaignEnd, ALostFieldRecordsNothing) {
+  play(1, 2, false);
+  toOutcome();
+  EXPECT_EQ(game().match->druidMessageId, 8);
+  finish();
+  EXPECT_FALSE(theSettings->getGamefieldEntry(1, 2)->enabled);
+  EXPECT_EQ(theSettings->campaignStart.field, 2);
+}
+
+// ---- Druid window and wish-stone notice ----
+
+TEST(ColorWithAlpha, ClampsAndTruncatesTheAlpha) {
+  struct Case {
+    uint32_t colour;
+    float alpha;
+    uint32_t result;
+  };
+  const Case cases[] = {{0xFFFFFFFFu, 0.5f, 0x7FFFFFFFu}, {0xFFD7E884u, 1.0f, 0xFFD7E884u},
+                        {0x12345678u, 2.0f, 0xFF345678u}, {0xFFFFFFFFu, -1.0f, 0x00FFFFFFu},
+                        {0xFFFFFFFFu, 0.0f, 0x00FFFFFFu}, {0x00ABCDEFu, 0.25f, 0x3FABCDEFu}};
+  for (const Case& c : cases) EXPECT_EQ(colorWithAlpha(c.colour, c.alpha), c.result) << c.alpha;
+}
+
+TEST_F(CampaignEnd, TheDruidWindowFadesByTheMatchClock) {
+  play(0, 0, false);
+  xq::druvan::Match& m = *game().match;
+  m.druidMessageId = 0;
+  m.postDruidMessage(120, 0, 1);
+  m.druidMayAdvance = true;
+  game().renderDruidMessage();
+  ASSERT_NE(game().druidSprite, nullptr);
+  EXPECT_EQ(game().druidPictureId, 1);
+  const float shown = m.druidShownAt;
+  const struct {
+    float t;
+    float alpha;
+  } table[] = {{0.0f, 0.0f}, {1.0f, 0.5f},  {1.99f, 0.995f}, {2.0f, 1.0f},
+               {4.5f, 1.0f}, {4.75f, 0.5f}, {5.0f, 0.0f},    {7.0f, 0.0f}};
+  for (const auto& row : table) {
+    m.clock = shown + row.t;
+    game().updateDruidMessage();
+    EXPECT_NEAR(game().druidAlpha, row.alpha, 1e-3) << row.t;
+  }
+  EXPECT_STREQ(game().druidText, "120 points");
+  // Without the permission to advance there is no text and no window.
+  m.druidMayAdvance = false;
+  game().updateDruidMessage();
+  EXPECT_STREQ(game().druidText, "");
+  EXPECT_EQ(game().druidAlpha, 0.0f);
+}
+
+TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
+  play(0, 0, false);
+  xq::druvan::Match& m = *game().match;
+  m.druidMayAdvance = true;
+  m.druidMessageId = 6;
+  const size_t before = sounds().m_playing.size();
+  game().renderDruidMessage();
+  game().renderDruidMessage();
+  if (!sounds().get(SFX_GAME_WON).empty()) {
+    EXPECT_EQ(sounds().m_playing.size(), before + 1);
+  }
+  EXPECT_EQ(game().druidBoxOffset, 500);
+  m.druidMessageId = 3;
+  m.druidValueB = 9;
+  game().renderDruidMessage();
+  EXPECT_EQ(game().druidBoxOffset, 300);
+  EXPECT_EQ(game().taskIconValue, 9);
+  EXPECT_NE(game().taskIconSprite, nullptr);
+}
+
+TEST_F(ClassicEnd, NoDruidWindowOutsideTheCampaign) {
+  game().match->druidMessageId = 1;
+  game().match->druidMayAdvance = true;
+  game().druidAlpha = 0.25f;
+  game().updateDruidMessage();
+  game().renderDruidMessage();
+  EXPECT_EQ(game().druidAlpha, 0.25f);
+  EXPECT_STREQ(game().druidText, "");
+  EXPECT_EQ(game().druidSprite, nullptr);
+}
+
+TEST_F(ClassicEnd, TheWishStoneNoticeOpensTheTimedBoxWithItsSound) {
+  const size_t before = sounds().m_playing.size();
+  game().showWishstoneNotice();
+  EXPECT_EQ(theStageManager->currentId, Stage::MessageBoxSmall);
+  ASSERT_NE(smallBox(), nullptr);
+  EXPECT_EQ(smallBox()->tag, MessageBoxTag::WishStones);
+  EXPECT_EQ(smallBox()->type, MessageBoxType::TimedPicture);
+  EXPECT_EQ(smallBox()->requester, &game());
+  EXPECT_STREQ(smallBox()->text, "");
+  if (!sounds().get(SFX_WISHSTONE_SET).empty()) {
+    EXPECT_EQ(sounds().m_playing.size(), before + 1);
+  }
+}
+
+// ---- Achievement viewers ----
+
+TEST_F(EndGameTest, ViewersNumberTheirRecordsAndShowTheirFormats) {
+  boot();
+  auto* classic =
+      dynamic_cast<GameStageAchievementViewer*>(theStageManager->getStage(Stage::HighscoresDruvan));
+  auto* moorvale =
+      dynamic_cast<GameStageAchievementViewer*>(theStageManager->getStage(Stage::HighscoresMoorvale));
+  ASSERT_NE(classic, nullptr);
+  ASSERT_NE(moorvale, nullptr);
+  EXPECT_EQ(classic->current, 0);
+  EXPECT_EQ(moorvale->current, 5);
+  struct Case {
+    GameStageAchievementViewer* viewer;
+    int index;
+    const char* selector;
+    const char* value;
+  };
+  const Case cases[] = {
+      {classic, 0, "Record 1 of 5", "50 points"},       {classic, 4, "Record 5 of 5", "25 cards"},
+      {moorvale, 5, "Record 1 of 6", "50 points"},      {moorvale, 7, "Record 3 of 6", "8 cards"},
+      {moorvale, 10, "Record 6 of 6", "5 wish stones"},
+  };
+  for (const Case& c : cases) {
+    c.viewer->showAchievement(c.index);
+    EXPECT_EQ(c.viewer->current, c.index);
+    EXPECT_STREQ(c.viewer->selectorText, c.selector);
+    EXPECT_STREQ(c.viewer->valueText, c.value);
+  }
+  // The wish-stone record is the Moorvale viewer's only.
+  classic->showAchievement(10);
+  EXPECT_EQ(classic->current, 4);
+  EXPECT_STREQ(classic->valueText, "25 cards");
+  theStageManager->changeStage(Stage::HighscoresMoorvale);
+  EXPECT_EQ(moorvale->current, 5);
+}
+
+// ---- As shown: the overlays and the druid window in the engine's own loop ----
+
+// Light pixels of a region of a screenshot of the loop.
+int lightPixels(const std::filesystem::path& png, int x0, int y0, int x1, int y1) {
+  Picture p;
+  if (!readPng(png.string(), &p)) return -1;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = p.at(x, y);
+      if (((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 && (c & 0xFF) > 0x60) ++n;
+    }
+  return n;
+}
+
+TEST_F(EndGameTest, TheRecordOverlayOverTheFinishedBoard) {
+  boot("", "45");
+  startGame(GameMode::LocalClassic, {"Ana", "*Bo"});
+  setResult(0, 1, 75);
+  setResult(1, 2, 20);
+  game().endState = 15;
+  runLoop(46, [&](int frame) {
+    if (frame == 1) {
+      while (game().updateGameOver(Frame)) {
+      }
+      EXPECT_EQ(theStageManager->currentId, Stage::AchievementOverlay);
+      return false;
+    }
+    return theStageManager->current->update(Frame);
+  });
+  // Title, "new best", name, value and Continue in the panel.
+  EXPECT_GT(lightPixels(dir() / "frame-45.png", 300, 260, 724, 540), 3000);
+}
+
+TEST_F(EndGameTest, TheSolitaireHighscoreOverlayMarksTheNewRow) {
+  boot("", "45");
+  startGame(GameMode::Solitaire, {"Ana"});
+  setResult(0, 1, 82);
+  game().endState = 7;
+  runLoop(46, [&](int frame) {
+    if (frame == 1) {
+      game().updateGameOver(Frame);
+      EXPECT_EQ(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
+      return false;
+    }
+    return theStageManager->current->update(Frame);
+  });
+  // The new row is the second: 90 stays first, 82 comes before 80.
+  auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
+      theStageManager->getStage(Stage::SolitaireHighscoreOverlay));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->newRank, 1);
+  EXPECT_STREQ(overlay->pointsTexts[1], "82");
+  EXPECT_STREQ(overlay->pointsTexts[2], "80");
+  EXPECT_GT(lightPixels(dir() / "frame-45.png", 200, 230, 825, 540), 3000);
+}
+
+TEST_F(EndGameTest, ADruidTaskMessageWithItsPointsAndTheSequenceIcon) {
+  boot("", "3,6");
+  game().campaignWay = 0;
+  game().campaignField = 0;
+  startGame(GameMode::CampaignField, {"Ana"});
+  xq::druvan::Match& m = *game().match;
+  runLoop(7, [&](int frame) {
+    if (frame == 1 || frame == 4) {
+      m.druidMessageId = 0;
+      m.druidQueue.clear();
+      if (frame == 1) m.postDruidMessage(120, 0, 1);
+      if (frame == 4) m.postDruidMessage(40, 6, 3);
+      m.druidMayAdvance = true;
+    }
+    // Fully shown: 2.5 s into the message.
+    m.clock = m.druidShownAt + 2.5f;
+    game().updateDruidMessage();
+    return false;
+  });
+  EXPECT_EQ(game().druidPictureId, 3);
+  EXPECT_EQ(game().taskIconValue, 6);
+  EXPECT_GT(lightPixels(dir() / "frame-3.png", 200, 80, 824, 500), 1000);
+}
+
+}  // namespace
