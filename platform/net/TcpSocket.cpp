@@ -56,9 +56,9 @@ std::string addressText(const in_addr& address) {
 const char* bindAndListen(int fd, const in_addr& address, std::uint16_t port) {
   sockaddr_in local{};
   local.sin_family = AF_INET;
-  local.sin_addr = address;
+  local.sin_addr.s_addr = htonl(druvan::platform::listenAddressFor(ntohl(address.s_addr)));
   local.sin_port = htons(port);
-  if (!druvan::platform::isDestinationAllowed(ntohl(address.s_addr))) {
+  if (!druvan::platform::isDestinationAllowed(ntohl(local.sin_addr.s_addr))) {
     errno = EACCES;
     return "bind";
   }

@@ -301,7 +301,8 @@ bool GameStageGame::runAchievementCheck() {
 void GameStageGame::showSolitaireResult() {
   if (theSettings != nullptr) {
     const int32_t difficulty = theSettings->solitaireDifficulty;
-    const int32_t rank = theSettings->insertHighscore(soloLevel, difficulty, players[0].name, seatScore(0));
+    const int32_t rank = theSettings->insertHighscore(
+        SolitaireStartLevel{soloLevel}, SolitaireDifficulty{difficulty}, players[0].name, seatScore(0));
     if (rank >= 0 && theStageManager != nullptr) {
       auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
           theStageManager->getStage(Stage::SolitaireHighscoreOverlay));

@@ -179,7 +179,7 @@ TEST(EndRun, TheAchievementViewersShowTheStoredDefaults) {
   const ProgramRun classic = runEndrun("classic", "--stage 17", script.str(), 480, "260,330,400");
   EXPECT_EQ(classic.exitCode, 0);
   EXPECT_EQ(classic.frameOf("stage 17"), 200);
-  EXPECT_NE(classic.log.find("changeStage: no screen 16, staying on 17"), std::string::npos);
+  EXPECT_GT(classic.frameOf("stage 16"), 420) << "Back leads to the highscore chooser";
   const ProgramRun moorvale = runEndrun("moorvale", "--stage 20", "1 mouse 1010 10\n", 300, "260");
   EXPECT_EQ(moorvale.exitCode, 0);
   EXPECT_EQ(moorvale.frameOf("stage 20"), 200);

@@ -34,13 +34,27 @@ sockaddr_in peerOf(const char* text, std::uint16_t port) {
 TEST_F(GuardOn, ConnectsAndListensOutsideLoopbackAreRefused) {
   for (const char* address : {"0.0.0.0", "192.0.2.7", "255.255.255.255", "128.0.0.1"}) {
     SCOPED_TRACE(address);
-    errno = 0;
-    EXPECT_STREQ(TcpSocket::bindAndListen(TcpSocket::kInvalid, addressOf(address), 29001), "bind");
-    EXPECT_EQ(errno, EACCES);
+    if (std::string(address) != "0.0.0.0") {
+      errno = 0;
+      EXPECT_STREQ(TcpSocket::bindAndListen(TcpSocket::kInvalid, addressOf(address), 29001), "bind");
+      EXPECT_EQ(errno, EACCES);
+    }
     errno = 0;
     EXPECT_FALSE(TcpSocket::startConnect(TcpSocket::kInvalid, peerOf(address, 29001)));
     EXPECT_EQ(errno, EACCES);
   }
+}
+
+// A host on the default bind address (every address) listens on loopback alone.
+TEST_F(GuardOn, AListenOnEveryAddressIsNarrowedToLoopback) {
+  const int listener = TcpSocket::create();
+  ASSERT_NE(listener, TcpSocket::kInvalid);
+  ASSERT_EQ(TcpSocket::bindAndListen(listener, addressOf("0.0.0.0"), 0), nullptr);
+  std::string address;
+  std::uint16_t port = 0;
+  ASSERT_TRUE(TcpSocket::localName(listener, address, port));
+  EXPECT_EQ(address, "127.0.0.1");
+  TcpSocket::closeSocket(listener);
 }
 
 // Loopback addresses pass the guard and reach the socket.
