@@ -45,6 +45,8 @@ TEST(CampaignProgram, WayZeroFieldByFieldToTheWayEndPanelAndTheNextWay) {
     const char *way, *field;
   } fields[] = {{0, "0", "1"}, {2, "0", "2"}, {2, "0", "3"}, {2, "1", "0"}};
   std::string ini = kCampaignIni;
+  // The centre of way 1's first field: its picture on the first map and at the end.
+  uint32_t closedWayStart = 0, openedWayStart = 0;
   for (int k = 0; k < 4; ++k) {
     ProgramRun run;
     run.extraEnv = {"DRUVAN_CAMPAIGN_AUTOPLAY=1"};
@@ -58,10 +60,12 @@ TEST(CampaignProgram, WayZeroFieldByFieldToTheWayEndPanelAndTheNextWay) {
     EXPECT_EQ(iniValue(ini, "Sol_RM", "way"), fields[k].way) << "field " << k;
     EXPECT_EQ(iniValue(ini, "Sol_RM", "field"), fields[k].field) << "field " << k;
     for (const char* shot : {"map", "panel", "after"})
-      EXPECT_EQ(run.shot(shot).width, 1024) << "field " << k << " " << shot;
+      ASSERT_EQ(run.shot(shot).width, 1024) << "field " << k << " " << shot;
+    if (k == 0) closedWayStart = run.shot("map").at(273, 369);
+    if (k == 3) openedWayStart = run.shot("after").at(273, 369);
   }
-  // The way's end opened the next way and handed on the rewards for it.
-  EXPECT_EQ(iniValue(ini, "Sol_RM_Gamefield", "Way_1_Field_0_enabled"), "1");
+  EXPECT_NE(closedWayStart, openedWayStart) << "way 1's first field is shown open and selected";
+  // The way's last field keeps its result.
   EXPECT_NE(iniValue(ini, "Sol_RM_Gamefield", "Way_0_Field_3_druidpoints"), "");
 }
 
