@@ -87,6 +87,13 @@ void GameStageCampagneHighscore::show(GameStage* under_, int newRow) {
     nameCells[r]->setChannelTarget(0, colour);
     pointsCells[r]->setChannelTarget(0, colour);
   }
+  // Called right after the screen was entered: the fade-in starts again from the colours
+  // just set, so that the highlighted row ends in its own colour.
+  if (active) {
+    gui->Enter();
+    gui->SetFocus(0);
+    gui->Update(0.0f);
+  }
 }
 
 void GameStageCampagneHighscore::enter() {

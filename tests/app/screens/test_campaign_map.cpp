@@ -82,9 +82,10 @@ class CampaignMapTest : public guitest::GuiTest {
 
   // The engine with an input script, the profile from the ini text, recording screens
   // and the real map, entered.
-  void build(const std::string& ini, const std::string& script = "", int frames = 2) {
+  void build(const std::string& ini, const std::string& script = "", int frames = 2,
+             const std::string& shots = "") {
     std::ofstream("Druvan.ini") << (std::string("[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n") + ini);
-    start(script, frames);
+    start(script, frames, 0.02f, shots);
     theEngine->System_SetState(HGE_INIFILE, "Druvan.ini");
     theSettings = new GameSettings();
     manager = std::make_unique<GameStageManager>(GameStageManager::Empty{});
@@ -459,6 +460,75 @@ TEST_F(CampaignMapTest, TheNameEntryInsertsTheTotalAndTheTableReturnsToTheMap) {
     TearDown();
   }
   SetUp();
+}
+
+// The same with the generated data tree, drawn: the screens as a player sees them.
+class CampaignEndScreens : public CampaignMapTest {
+ protected:
+  void SetUp() override {
+    CampaignMapTest::SetUp();
+    std::filesystem::remove_all("data");
+    std::filesystem::create_directory_symlink(std::filesystem::path(DRUVAN_DATA_ROOT) / "data", "data");
+  }
+};
+
+TEST_F(CampaignEndScreens, TheLastWayEndsThroughTheNameEntryAndTheTableOnTheMapsGoal) {
+  build(finishedCampaign() + "[Player1]\nName=Mira\n", "", 430, "150,230,330,420");
+  auto* name = new GameStageCampagneHighscoreName();
+  auto* table = new GameStageCampagneHighscore();
+  manager->registerStage(Stage::CampagneHighscoreName, name);
+  manager->registerStage(Stage::CampagneHighscore, table);
+  const int values[5] = {35500, 34200, 32500, 31200, 30800};
+  for (int r = 0; r < 5; ++r) theSettings->campaignHighscores[r].value = values[r];
+  GamefieldEntry& last = *theSettings->getGamefieldEntry(3, 5);
+  last.prevdoublePieces = 2;
+  last.prevsolBonusRepeat = 1;
+  last.prevaddcards = 6;
+  theSettings->setLastGameResult(32500, 40, 0, 20, 0, 0, 12, 100);
+  manager->changeStage(Stage::PlayMenu);
+  manager->changeStage(Stage::SolitaireMenu);
+  ASSERT_EQ(map->panelState, PanelCounting);
+  run(
+      [&](int f) {
+        if (f == 160) map->continuePressed();
+        if (f == 240) {
+          GameStageCampagneHighscoreName::lastActivatedId = 1;
+          name->gui->Leave();
+        }
+        if (f == 340) {
+          GameStageCampagneHighscore::lastActivatedId = 1;
+          table->gui->Leave();
+        }
+        if (manager->current != nullptr) manager->current->update(theEngine->Timer_GetDelta());
+      },
+      [&] {
+        if (manager->current != nullptr) manager->current->render();
+      });
+  EXPECT_EQ(table->highlightRow, 3);
+  EXPECT_STREQ(theSettings->campaignHighscores[3].name, "Mira");
+  // The new row's points are drawn in the highlight colour, the row above in the table's.
+  const guitest::Picture shown = screenshot(330);
+  auto yellowIn = [&](int x0, int y0) {
+    int n = 0;
+    for (int y = y0 - 8; y < y0 + 8; ++y)
+      for (int x = x0 - 30; x < x0 + 30; ++x) n += (shown.at(x, y) & 0x00FFFFFFu) == 0x00FFFF00u;
+    return n;
+  };
+  EXPECT_GT(yellowIn(765, 350 + 25 * 3 + 12), 0);
+  EXPECT_EQ(yellowIn(765, 350 + 25 * 2 + 12), 0);
+  EXPECT_EQ(manager->currentId, Stage::SolitaireMenu);
+  EXPECT_EQ(map->panelState, PanelMap);
+  EXPECT_FLOAT_EQ(druidX(), 597 - 35);
+  EXPECT_FALSE(visible(1)) << "no Play at the goal";
+  for (int frame : {150, 230, 330, 420}) EXPECT_EQ(screenshot(frame).width, 1024) << frame;
+  // DRUVAN_KEEP_SHOTS=DIR keeps the pictures for a look.
+  if (const char* keep = std::getenv("DRUVAN_KEEP_SHOTS")) {
+    for (int frame : {150, 230, 330, 420}) {
+      const std::string file = "frame-" + std::to_string(frame) + ".png";
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
 }
 
 }  // namespace
