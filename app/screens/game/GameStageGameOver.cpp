@@ -135,7 +135,8 @@ bool GameStageGame::isSolitaireLevelComplete() const {
   // One piece per path, each on the path's last step.
   for (int i = 0; i < xq::druvan::ClassicColors; ++i) {
     const xq::druvan::Piece* piece = seat->pieces[i];
-    if (piece == nullptr || piece->step == nullptr || piece->step->position != xq::druvan::PathLastStep) return false;
+    if (piece == nullptr || piece->step == nullptr || piece->step->position != xq::druvan::PathLastStep)
+      return false;
   }
   return true;
 }

@@ -98,9 +98,14 @@ struct MatchCase {
   std::vector<std::string> seats;  // the expected "Player N: ..." lines
 };
 
+BenchRun& lastRun() {
+  static BenchRun run;
+  return run;
+}
+
 void playAndCheck(const MatchCase& c) {
   SCOPED_TRACE(c.name);
-  const BenchRun run = runGamebench(c.name, c.args);
+  const BenchRun& run = lastRun() = runGamebench(c.name, c.args);
   expectCleanRun(run);
   EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
   const std::vector<std::string> block = setupBlock(run.log);
@@ -130,8 +135,12 @@ TEST_P(ClassicMatch, PlaysToTheHandOver) {
   const std::string name = "classic-" + std::to_string(seats) + "-" + std::to_string(strength);
   playAndCheck({name.c_str(),
                 "--mode 3 --seats " + std::to_string(seats) + " --strengths " + std::to_string(strength) +
-                    " --start-frame " + std::to_string(37 + 11 * seats + 5 * strength),
+                    " --start-frame " + std::to_string(37 + 11 * seats + 5 * strength) + " --bench",
                 3, computers(seats, names[strength])});
+  // The figures of the measured frames come last.
+  const BenchRun& run = lastRun();
+  EXPECT_NE(run.out.find("gamebench:   game (screen, board view, match): "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("gamebench:   renderer (screen render): "), std::string::npos) << run.out;
 }
 
 using SeatsAndStrength = std::pair<int, int>;

@@ -217,6 +217,26 @@ TEST_F(GameScreenTest, FramesSpentAnimatingAreFree) {
   }
 }
 
+// The rules overlay closing back into the game blocks input for one update: that update
+// skips the seat (the closing click is no move) and lifts the block.
+TEST_F(GameScreenTest, BlockedInputSkipsTheSeatForOneUpdate) {
+  GameStageManager manager{GameStageManager::Empty{}};
+  theStageManager = &manager;
+  startMatch(GameMode::LocalClassic, {{false, 0}, {false, 0}}, 300.0f);
+  ASSERT_TRUE(finishIntro());
+  for (int f = 0; f < 600 && screen->boardView->refreshPhase != RefreshPhaseIdle; ++f) screen->update(Frame);
+  ASSERT_EQ(screen->boardView->refreshPhase, RefreshPhaseIdle);
+  const int seat = screen->currentPlayer;
+  const float used = screen->players[seat].timeUsed;
+  manager.inputBlocked = true;
+  screen->update(0.0f);
+  EXPECT_EQ(screen->players[seat].timeUsed, used);
+  EXPECT_FALSE(manager.inputBlocked);
+  screen->update(Frame);
+  EXPECT_GT(screen->players[seat].timeUsed, used);
+  theStageManager = nullptr;
+}
+
 TEST_F(GameScreenTest, WithoutALimitTimeIsCountedButNobodyLeaves) {
   startMatch(GameMode::LocalClassic, {{false, 0}, {false, 0}, {false, 0}});
   ASSERT_TRUE(finishIntro());
