@@ -40,6 +40,10 @@
 #include "app/screens/lan/GameStageNetworkLobby.h"
 #include "app/screens/lan/GameStageNetworkServerMenu.h"
 #include "app/screens/lan/GameStageNetworkgameMenu.h"
+// campaign map and campaign highscores
+#include "app/screens/campaign/GameStageCampagneHighscore.h"
+#include "app/screens/campaign/GameStageCampagneHighscoreName.h"
+#include "app/screens/campaign/GameStageSolitaireMenu.h"
 // (further screens)
 
 namespace {
@@ -95,7 +99,7 @@ const ScreenEntry kScreens[] = {
     {Stage::DruvanMenu, create<GameStageDruvanMenu>},
 
     // campaign map
-    {Stage::SolitaireMenu, nullptr},
+    {Stage::SolitaireMenu, create<GameStageSolitaireMenu>},
 
     // local game set-up
     {Stage::LocalgameMenu, create<GameStageLocalgameMenu>},
@@ -137,10 +141,10 @@ const ScreenEntry kScreens[] = {
     {Stage::SolitaireHighscoreOverlay, create<GameStageSolitaireHighscoreOverlay>},
 
     // campaign highscore name entry
-    {Stage::CampagneHighscoreName, nullptr},
+    {Stage::CampagneHighscoreName, create<GameStageCampagneHighscoreName>},
 
     // campaign highscore table
-    {Stage::CampagneHighscore, nullptr},
+    {Stage::CampagneHighscore, create<GameStageCampagneHighscore>},
 
     // achievement overlay
     {Stage::AchievementOverlay, create<GameStageAchievementOverlay>},

@@ -31,6 +31,7 @@
 #include "app/Shell.h"
 #include "app/StageIds.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/testmode/ScriptedUser.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
 #include "platform/engine/HGE.h"
@@ -38,7 +39,6 @@
 #include "presentation/HumanPlayer.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
-#include "tools/gamebench/ScriptedUser.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void steerHuman(GameStageGame& screen) {
       return;
     }
   }
-  gamebench::answerHuman(*screen.match, *seat);
+  scripteduser::answerHuman(*screen.match, *seat);
 }
 
 // A threaded computer seat whose decision runs on its own thread.

@@ -17,6 +17,7 @@
 #include "app/screens/GameStageMessageBox.h"
 #include "app/screens/GameStageSolitaireHighscoreOverlay.h"
 #include "app/screens/TextFormat.h"
+#include "app/screens/campaign/GameStageSolitaireMenu.h"
 #include "audio/AudioFileNames.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
@@ -458,7 +459,11 @@ TEST_F(CampaignEnd, AFieldWonInsideAWayAdvancesTheFieldAndClampsTheCardsCarriedO
   EXPECT_EQ(e->prevaddcards, 255);
   EXPECT_EQ(theSettings->campaignStart.way, 1);
   EXPECT_EQ(theSettings->campaignStart.field, 3);
-  EXPECT_TRUE(theSettings->fieldResultPending);
+  // The map took the result over: it shows the field-end panel.
+  EXPECT_EQ(theStageManager->currentId, Stage::SolitaireMenu);
+  auto* map = dynamic_cast<GameStageSolitaireMenu*>(theStageManager->getStage(Stage::SolitaireMenu));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->panelState, PanelFieldEnd);
   EXPECT_FALSE(theSettings->chapterResultPending);
   auto fresh = readProfile();
   EXPECT_EQ(fresh["campaign"], "1 3");
@@ -472,7 +477,11 @@ TEST_F(CampaignEnd, TheLastFieldOfTheLastWayReachesTheGoal) {
   finish();
   EXPECT_EQ(theSettings->campaignStart.way, 4);
   EXPECT_EQ(theSettings->campaignStart.field, 0);
-  EXPECT_TRUE(theSettings->chapterResultPending);
+  // The map took the result over: it counts the way-end panel.
+  auto* map = dynamic_cast<GameStageSolitaireMenu*>(theStageManager->getStage(Stage::SolitaireMenu));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->panelState, PanelCounting);
+  EXPECT_EQ(map->totalPoints, theSettings->lastChapterTotal);
   const GamefieldEntry* e = theSettings->getGamefieldEntry(3, 5);
   EXPECT_EQ(e->addcards, 0);
   EXPECT_EQ(e->druidpoints, theSettings->lastChapterTotal);

@@ -135,6 +135,7 @@ class ProgramRun {
         "DRUVAN_SCREENSHOT_DIR=" + dir_.string(),
         "DRUVAN_EXIT_AFTER=" + std::to_string(walk.frame() + extraFrames),
     };
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     for (char** e = environ; *e != nullptr; ++e)
       if (std::string(*e).rfind("DRUVAN_", 0) != 0) env.push_back(*e);
     std::vector<char*> envp;
@@ -187,6 +188,9 @@ class ProgramRun {
   }
 
   const std::filesystem::path& dir() const { return dir_; }
+
+  // Further test settings for the run, e.g. "DRUVAN_CAMPAIGN_AUTOPLAY=1".
+  std::vector<std::string> extraEnv;
 
  private:
   std::filesystem::path dir_;

@@ -1,4 +1,4 @@
-#include "tools/gamebench/ScriptedUser.h"
+#include "app/testmode/ScriptedUser.h"
 
 #include <cstdlib>
 
@@ -7,7 +7,7 @@
 #include "logic/rules/Records.h"
 #include "presentation/HumanPlayer.h"
 
-namespace gamebench {
+namespace scripteduser {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool answerHuman(Match& m, HumanPlayer& s) {
   }
 }
 
-}  // namespace gamebench
+}  // namespace scripteduser

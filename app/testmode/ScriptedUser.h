@@ -8,9 +8,9 @@ class HumanPlayer;
 class Match;
 }  // namespace xq::druvan
 
-namespace gamebench {
+namespace scripteduser {
 
 // Answers the seat's current question; false when its phase asks nothing.
 bool answerHuman(xq::druvan::Match& m, xq::druvan::HumanPlayer& seat);
 
-}  // namespace gamebench
+}  // namespace scripteduser

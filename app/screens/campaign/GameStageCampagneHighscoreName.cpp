@@ -1,0 +1,111 @@
+#include "app/screens/campaign/GameStageCampagneHighscoreName.h"
+
+#include "app/GameStageManager.h"
+#include "app/screens/campaign/GameStageCampagneHighscore.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeGUI.h"
+#include "platform/engine/hgeGUICtrls.h"
+#include "platform/engine/hgeSprite.h"
+#include "presentation/gui/hgeGUIEditbox.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/layout/LayoutData.h"
+#include "presentation/profile/GameSettings.h"
+#include "presentation/resources/Resources.h"
+
+namespace {
+
+constexpr int ContinueId = 1;
+constexpr int NameBoxId = 2;
+constexpr uint32_t TextColor = 0xFFD7E884u;
+constexpr uint32_t EditingColor = 0xFFFFFFFFu;
+
+// A picture over the whole screen, or null when it cannot be loaded (reported only for
+// the overlay, whose failure the player is told of).
+hgeSprite* loadPicture(const char* path, HTEXTURE& texture, const char* failure) {
+  texture = theEngine->Texture_Load(path);
+  if (texture == 0) {
+    if (failure != nullptr) theEngine->System_ErrorBox(failure);
+    return nullptr;
+  }
+  return new hgeSprite(texture, 0, 0, static_cast<float>(theEngine->Texture_GetWidth(texture)),
+                       static_cast<float>(theEngine->Texture_GetHeight(texture)));
+}
+
+hgeGUIText* label(int id, float x, float y, const char* key) {
+  auto* text = new hgeGUIText(id, x + theLayout.screenOrigin.x, y + theLayout.screenOrigin.y, 400, 80,
+                              theLayout.fonts[Fonts::Galahad28]);
+  text->SetMode(HGETEXT_RIGHT);
+  text->SetColor(TextColor);
+  text->SetText(getText(key));
+  return text;
+}
+
+}  // namespace
+
+int GameStageCampagneHighscoreName::lastActivatedId = 0;
+
+GameStageCampagneHighscoreName::GameStageCampagneHighscoreName() {
+  gui = new hgeGUI();
+  nameBox = new hgeGUIEditbox(NameBoxId, "data/UI/editboxbig.dds", 0.1f, 300, 430,
+                              theSettings->classicPlayers[0].name, theLayout.fonts[Fonts::Galahad28]);
+  nameBox->rect.Set(300 + theLayout.screenOrigin.x, 430 + theLayout.screenOrigin.y,
+                    750 + theLayout.screenOrigin.x, 470 + theLayout.screenOrigin.y);
+  nameBox->setChannelTarget(0, TextColor);
+  nameBox->setChannelTarget(1, EditingColor);
+  gui->AddCtrl(nameBox);
+  textLabel = label(3, 400, 277, "HighscoreCampagneText");
+  gui->AddCtrl(textLabel);
+  nameLabel = label(4, 385, 337, "HighscoreCampagneName");
+  gui->AddCtrl(nameLabel);
+  gui->AddCtrl(new hgeGUIMenuItem(0, ContinueId, 0.3f, getText("SolitaireHighscoresContinue"), 2, 510, 510));
+  gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
+  gui->SetCursor(theLayout.menuCursor);
+  overlaySprite =
+      loadPicture("data/UI/textoverlay_winner.dds", overlayTexture, "Can't load 'textoverlay_winner.dds'");
+  mapSprite = loadPicture("data/UI/solit_menuback.dds", mapTexture, nullptr);
+}
+
+GameStageCampagneHighscoreName::~GameStageCampagneHighscoreName() {
+  delete gui;
+  if (overlaySprite != nullptr) overlaySprite = destroySprite(overlaySprite);
+  if (mapSprite != nullptr) mapSprite = destroySprite(mapSprite);
+  if (theEngine != nullptr) {
+    if (overlayTexture != 0) theEngine->Texture_Free(overlayTexture);
+    if (mapTexture != 0) theEngine->Texture_Free(mapTexture);
+  }
+}
+
+void GameStageCampagneHighscoreName::setPoints(int points_) { points = points_; }
+
+void GameStageCampagneHighscoreName::enter() {
+  GameStage::enter();
+  gui->Enter();
+  gui->SetFocus(0);
+  gui->Update(0.0f);
+}
+
+bool GameStageCampagneHighscoreName::update(float seconds) {
+  const int r = gui->Update(seconds);
+  if (r == -1) {
+    if (lastActivatedId == ContinueId || lastActivatedId == NameBoxId) {
+      const int row = theSettings->insertCampaignHighscore(nameBox->text, points);
+      theSettings->saveScores();
+      theStageManager->changeStage(Stage::CampagneHighscore);
+      auto* table =
+          dynamic_cast<GameStageCampagneHighscore*>(theStageManager->getStage(Stage::CampagneHighscore));
+      if (table != nullptr) table->show(this, row);
+    }
+    return false;
+  }
+  if (r != 0) {
+    lastActivatedId = r;
+    gui->Leave();
+  }
+  return false;
+}
+
+void GameStageCampagneHighscoreName::render() {
+  if (mapSprite != nullptr) mapSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
+  if (overlaySprite != nullptr) overlaySprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
+  gui->Render();
+}

@@ -1,0 +1,35 @@
+#include "app/testmode/CampaignTestSeat.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/GameStageManager.h"
+#include "app/screens/game/GameStageGame.h"
+#include "app/testmode/ScriptedUser.h"
+#include "logic/rules/Match.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/HumanPlayer.h"
+#include "presentation/board/BoardView.h"
+
+bool campaignAutoplayEnabled() {
+  static const bool enabled = [] {
+    const char* value = std::getenv("DRUVAN_CAMPAIGN_AUTOPLAY");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return enabled;
+}
+
+void steerCampaignTestSeat() {
+  if (!campaignAutoplayEnabled() || theStageManager == nullptr) return;
+  GameStageGame* screen = theStageManager->gameStage;
+  if (screen == nullptr || theStageManager->current != screen || screen->mode != GameMode::CampaignField)
+    return;
+  if (screen->match == nullptr || screen->introRunning || screen->endState != 0) return;
+  auto* seat = dynamic_cast<xq::druvan::HumanPlayer*>(screen->match->players[0]);
+  if (seat == nullptr || !seat->isDecisionPending()) return;
+  if (screen->boardView->refreshPhase != RefreshPhaseIdle || screen->currentPlayer != 0) return;
+  // A field that has reached its end is left to the in-game screen, which ends it in its
+  // own update; an answer here would keep it going.
+  if (screen->match->isGameOver() && !screen->match->isCampaignTurnPending()) return;
+  scripteduser::answerHuman(*screen->match, *seat);
+}
