@@ -54,6 +54,10 @@ void DruvanPlayerImpl_AI_ShortTerm4::think(Match* m, int, int newPhase) {
   decide(m);
 }
 
+void DruvanPlayerImpl_AI_ShortTerm4::forgetCards() {
+  for (EasyColorPlan& plan : colorPlans) plan.cache = EasyColorCache{};
+}
+
 void DruvanPlayerImpl_AI_ShortTerm4::chooseCard(Match* m) {
   if (m == nullptr) return;
   if ((decision.kind == EasyDecision::Play || decision.kind == EasyDecision::Discard) &&
@@ -81,26 +85,49 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
   const Piece* onColour[ClassicColors] = {};
   for (int c = 0; c < ClassicColors; ++c) {
     EasyColorPlan& plan = colorPlans[c];
+    EasyColorCache& cache = plan.cache;
     plan.category = -1;
     plan.hasPiece = false;
-    plan.split.direction = RowOpen;
-    plan.split.playable.clear();
-    plan.split.dead.clear();
     colorStats[c] = EasyColorStats{};
-    if (c >= colours) continue;
+    if (c >= colours) {
+      plan.split.direction = RowOpen;
+      plan.split.playable.clear();
+      plan.split.dead.clear();
+      cache = EasyColorCache{};
+      continue;
+    }
     onColour[c] = pieceOnColor(c);
     plan.hasPiece = onColour[c] != nullptr;
-    splitColorCards(rows[c], c, hand, &plan.split, -1);
+    const uint32_t seatChanges = m->seatCardChanges(index, c);
+    if (!cache.splitKnown || cache.seatChanges != seatChanges) {
+      splitColorCards(rows[c], c, hand, &plan.split, -1);
+      cache.splitKnown = true;
+      cache.seatChanges = seatChanges;
+    }
+    // Every move that changes the split also moves a card of the colour, so counts
+    // kept at the colour's change count were made from this split.
+    const uint32_t cardChanges = m->cardChanges(c);
+    if (cache.cardChanges != cardChanges) {
+      cache.countsKnown = false;
+      cache.skipsKnown = false;
+      cache.cardChanges = cardChanges;
+    }
   }
 
   turnsLeft = std::max(0, drawCount - m->drawPile.keptOut) / seats;
 
   for (int c = 0; c < colours; ++c) {
     const ColorCardSplit& split = colorPlans[c].split;
+    EasyColorCache& cache = colorPlans[c].cache;
     EasyColorStats& stats = colorStats[c];
     if (split.direction != RowAscending && split.direction != RowDescending) continue;
     stats.valid = true;
     stats.hasPiece = colorPlans[c].hasPiece;
+    if (cache.countsKnown) {
+      stats.ownCards = cache.ownCards;
+      stats.unseenCards = cache.unseenCards;
+      continue;
+    }
     const Card* first = split.playable.at(0);
     const int from = first != nullptr ? first->value : (split.direction == RowAscending ? 0 : 10);
     // Counted without branches into locals: this loop runs for every colour at every
@@ -118,6 +145,9 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
         });
     stats.ownCards += own;
     stats.unseenCards += unseen;
+    cache.countsKnown = true;
+    cache.ownCards = stats.ownCards;
+    cache.unseenCards = stats.unseenCards;
   }
 
   for (int c = 0; c < colours; ++c) {
@@ -146,21 +176,29 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
       if (next == nullptr) continue;
       // The values this card skips: from the row's top value (that value included, since
       // its other copies could still have been laid) up to the card's own value.
-      const Card* top = rows[c].top();
-      const int from = top != nullptr ? top->value : (split.direction == RowAscending ? 0 : 10);
-      const bool ascending = split.direction == RowAscending;
-      const int target = next->value;
-      int discarded = 0;
-      int elsewhere = 0;
-      forEachValue(
-          *m, c, from, split.direction, [&](int v) { return ascending ? v < target : v > target; },
-          [&](const Card& card) {
-            if (card.location == LocationDiscardPile) {
-              ++discarded;
-            } else if (card.location == LocationDrawPile || card.location == LocationHand) {
-              ++elsewhere;
-            }
-          });
+      EasyColorCache& cache = plan.cache;
+      if (!cache.skipsKnown) {
+        const Card* top = rows[c].top();
+        const int from = top != nullptr ? top->value : (split.direction == RowAscending ? 0 : 10);
+        const bool ascending = split.direction == RowAscending;
+        const int target = next->value;
+        int discardedCopies = 0;
+        int elsewhereCopies = 0;
+        forEachValue(
+            *m, c, from, split.direction, [&](int v) { return ascending ? v < target : v > target; },
+            [&](const Card& card) {
+              if (card.location == LocationDiscardPile) {
+                ++discardedCopies;
+              } else if (card.location == LocationDrawPile || card.location == LocationHand) {
+                ++elsewhereCopies;
+              }
+            });
+        cache.skipsKnown = true;
+        cache.skippedDiscarded = discardedCopies;
+        cache.skippedElsewhere = elsewhereCopies;
+      }
+      const int discarded = cache.skippedDiscarded;
+      const int elsewhere = cache.skippedElsewhere;
       float risk = 0.0f;
       if (discarded > 0) {
         risk = DiscardedValueRisk;

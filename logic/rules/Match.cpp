@@ -29,12 +29,15 @@ constexpr int SolitaireStartCoins[4] = {0, 5, 10, 15};
 constexpr int SolitaireHandSizes[3] = {8, 7, 6};
 
 // Puts a card into a stack's location without the turn stamps of a seat.
-void placeInPile(Card* card, int location, int index) {
+void placeInPile(Match& match, Card* card, int location, int index) {
   card->previousLocation = card->location;
   card->previousIndex = card->locationIndex;
   card->location = location;
   card->locationIndex = index;
+  match.noteCardMoved(*card);
 }
+
+bool isSeatPlace(int location) { return location == LocationHand || location == LocationRow; }
 
 }  // namespace
 
@@ -125,7 +128,7 @@ void Match::constructCampaign() {
   const int inPlay = std::clamp(lv.cardsInPlay, 0, total);
   reserve.setCapacity(total - inPlay);
   for (int i = 0; i < drawPile.count; ++i) {
-    if (i < inPlay) placeInPile(drawPile.data[i], LocationDrawPile, 0);
+    if (i < inPlay) placeInPile(*this, drawPile.data[i], LocationDrawPile, 0);
   }
   while (drawPile.count > inPlay) {
     if (reserve.moveCard(inPlay, drawPile) == nullptr) break;
@@ -358,7 +361,7 @@ void Match::applyCampaignStart(const CampaignStartRecord& record) {
       ++missing;
       continue;
     }
-    placeInPile(card, LocationDrawPile, 0);
+    placeInPile(*this, card, LocationDrawPile, 0);
   }
   if (seat != nullptr) {
     seat->missingCards = missing;
@@ -432,6 +435,32 @@ void Match::updateRanking() {
     if (s > 0 && ranking[s].score != ranking[s - 1].score) ++rank;
     ranking[s].rank = rank;
     if (ranking[s].player != nullptr) ranking[s].player->rank = rank;
+  }
+}
+
+uint32_t Match::cardChanges(int colour) const {
+  return colour >= 0 && colour < MaxColorSlots ? cardChanges_[colour] : 0;
+}
+
+uint32_t Match::seatCardChanges(int seat, int colour) const {
+  if (seat < 0 || seat >= MaxSeats || colour < 0 || colour >= MaxColorSlots) return 0;
+  return seatCardChanges_[seat][colour];
+}
+
+void Match::noteCardMoved(const Card& card) {
+  const int colour = card.colour;
+  if (colour < 0 || colour >= MaxColorSlots) return;
+  ++cardChanges_[colour];
+  if (isSeatPlace(card.previousLocation) && card.previousIndex >= 0 && card.previousIndex < MaxSeats)
+    ++seatCardChanges_[card.previousIndex][colour];
+  if (isSeatPlace(card.location) && card.locationIndex >= 0 && card.locationIndex < MaxSeats)
+    ++seatCardChanges_[card.locationIndex][colour];
+}
+
+void Match::noteEveryCardMoved() {
+  for (int c = 0; c < MaxColorSlots; ++c) {
+    ++cardChanges_[c];
+    for (auto& seat : seatCardChanges_) ++seat[c];
   }
 }
 

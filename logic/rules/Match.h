@@ -206,6 +206,15 @@ class Match {
   // -1 when none.
   int campaignPathForColor(int colour) const;
 
+  // Change counts a player may key what it works out from the cards on: cardChanges moves
+  // whenever a card of the colour changes place, seatCardChanges whenever one enters or
+  // leaves the seat's hand or row. Loading a state record moves every count. 0 outside
+  // the colours and seats.
+  uint32_t cardChanges(int colour) const;
+  uint32_t seatCardChanges(int seat, int colour) const;
+  // Counts the card's last move (from its previous place to its place now).
+  void noteCardMoved(const Card& card);
+
  private:
   void constructCampaign();
   void constructStandard();
@@ -235,6 +244,10 @@ class Match {
   void campaignRowStatistics(Player* seat, int colour);
   bool isSpecialSixthPathField() const;
 
+  void noteEveryCardMoved();
+
+  uint32_t cardChanges_[MaxColorSlots] = {};
+  uint32_t seatCardChanges_[MaxSeats][MaxColorSlots] = {};
   Bonus startCoin_{BonusCoin};        // the solitaire start and finish coins
   Bonus repeatJokerTile_{BonusNone};  // the repeat joker's tile of phase 9
 };
