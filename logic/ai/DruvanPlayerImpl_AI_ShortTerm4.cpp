@@ -104,13 +104,13 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
       cache.splitKnown = true;
       cache.seatChanges = seatChanges;
     }
-    // Every move that changes the split also moves a card of the colour, so counts
-    // kept at the colour's change count were made from this split.
-    const uint32_t cardChanges = m->cardChanges(c);
-    if (cache.cardChanges != cardChanges) {
+    // Every move that changes the split is one the seat sees, so counts kept at the
+    // seat's view count were made from this split.
+    const uint32_t viewChanges = m->seatViewChanges(index, c);
+    if (cache.viewChanges != viewChanges) {
       cache.countsKnown = false;
       cache.skipsKnown = false;
-      cache.cardChanges = cardChanges;
+      cache.viewChanges = viewChanges;
     }
   }
 

@@ -52,12 +52,13 @@ class EasyList {
 
 // What the analyses worked out from one colour's cards, kept while the match's change
 // counts show that nothing they read has moved: the split while the seat's hand and row
-// of the colour stay as they were, the counts while no card of the colour has moved.
+// of the colour stay as they were, the counts while no card of the colour has moved
+// where the seat can see it (the counts never tell the draw pile from another hand).
 struct EasyColorCache {
   bool splitKnown = false;
   uint32_t seatChanges = 0;  // the seat's change count the split was made at
   bool countsKnown = false;
-  uint32_t cardChanges = 0;  // the colour's change count the counts below were made at
+  uint32_t viewChanges = 0;  // the seat's view count the counts below were made at
   int32_t ownCards = 0;      // as in EasyColorStats
   int32_t unseenCards = 0;
   bool skipsKnown = false;  // the next card's skipped values, counted

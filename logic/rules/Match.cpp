@@ -39,6 +39,11 @@ void placeInPile(Match& match, Card* card, int location, int index) {
 
 bool isSeatPlace(int location) { return location == LocationHand || location == LocationRow; }
 
+// Whether the seat cannot see a card at the place: the draw pile and the other seats' hands.
+bool hiddenFrom(int seat, int location, int index) {
+  return location == LocationDrawPile || (location == LocationHand && index != seat);
+}
+
 }  // namespace
 
 int32_t compareRankingEntries(const void* element, const void* pivot, void*) {
@@ -438,29 +443,36 @@ void Match::updateRanking() {
   }
 }
 
-uint32_t Match::cardChanges(int colour) const {
-  return colour >= 0 && colour < MaxColorSlots ? cardChanges_[colour] : 0;
-}
-
 uint32_t Match::seatCardChanges(int seat, int colour) const {
   if (seat < 0 || seat >= MaxSeats || colour < 0 || colour >= MaxColorSlots) return 0;
   return seatCardChanges_[seat][colour];
 }
 
+uint32_t Match::seatViewChanges(int seat, int colour) const {
+  if (seat < 0 || seat >= MaxSeats || colour < 0 || colour >= MaxColorSlots) return 0;
+  return seatViewChanges_[seat][colour];
+}
+
 void Match::noteCardMoved(const Card& card) {
   const int colour = card.colour;
   if (colour < 0 || colour >= MaxColorSlots) return;
-  ++cardChanges_[colour];
-  if (isSeatPlace(card.previousLocation) && card.previousIndex >= 0 && card.previousIndex < MaxSeats)
-    ++seatCardChanges_[card.previousIndex][colour];
-  if (isSeatPlace(card.location) && card.locationIndex >= 0 && card.locationIndex < MaxSeats)
-    ++seatCardChanges_[card.locationIndex][colour];
+  const int from = card.previousLocation;
+  const int to = card.location;
+  for (int s = 0; s < MaxSeats; ++s) {
+    const bool fromSeat = isSeatPlace(from) && card.previousIndex == s;
+    const bool toSeat = isSeatPlace(to) && card.locationIndex == s;
+    if (fromSeat || toSeat) ++seatCardChanges_[s][colour];
+    if (!hiddenFrom(s, from, card.previousIndex) || !hiddenFrom(s, to, card.locationIndex))
+      ++seatViewChanges_[s][colour];
+  }
 }
 
 void Match::noteEveryCardMoved() {
-  for (int c = 0; c < MaxColorSlots; ++c) {
-    ++cardChanges_[c];
-    for (auto& seat : seatCardChanges_) ++seat[c];
+  for (int s = 0; s < MaxSeats; ++s) {
+    for (int c = 0; c < MaxColorSlots; ++c) {
+      ++seatCardChanges_[s][c];
+      ++seatViewChanges_[s][c];
+    }
   }
 }
 

@@ -206,12 +206,13 @@ class Match {
   // -1 when none.
   int campaignPathForColor(int colour) const;
 
-  // Change counts a player may key what it works out from the cards on: cardChanges moves
-  // whenever a card of the colour changes place, seatCardChanges whenever one enters or
-  // leaves the seat's hand or row. Loading a state record moves every count. 0 outside
-  // the colours and seats.
-  uint32_t cardChanges(int colour) const;
+  // Change counts a player may key what it works out from the cards on, per seat and
+  // colour: seatCardChanges moves whenever a card of the colour enters or leaves the
+  // seat's hand or row, seatViewChanges whenever one moves where the seat can see it (a
+  // move between the draw pile and another seat's hand is hidden from it). Loading a
+  // state record moves every count. 0 outside the seats and colours.
   uint32_t seatCardChanges(int seat, int colour) const;
+  uint32_t seatViewChanges(int seat, int colour) const;
   // Counts the card's last move (from its previous place to its place now).
   void noteCardMoved(const Card& card);
 
@@ -246,8 +247,8 @@ class Match {
 
   void noteEveryCardMoved();
 
-  uint32_t cardChanges_[MaxColorSlots] = {};
   uint32_t seatCardChanges_[MaxSeats][MaxColorSlots] = {};
+  uint32_t seatViewChanges_[MaxSeats][MaxColorSlots] = {};
   Bonus startCoin_{BonusCoin};        // the solitaire start and finish coins
   Bonus repeatJokerTile_{BonusNone};  // the repeat joker's tile of phase 9
 };
