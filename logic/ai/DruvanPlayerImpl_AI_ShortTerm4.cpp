@@ -83,6 +83,7 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
 
   // Nothing moves a piece while the analysis runs: each colour's piece is looked up once.
   const Piece* onColour[ClassicColors] = {};
+  piecesOnColors(onColour);
   for (int c = 0; c < ClassicColors; ++c) {
     EasyColorPlan& plan = colorPlans[c];
     EasyColorCache& cache = plan.cache;
@@ -96,7 +97,6 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
       cache = EasyColorCache{};
       continue;
     }
-    onColour[c] = pieceOnColor(c);
     plan.hasPiece = onColour[c] != nullptr;
     const uint32_t seatChanges = m->seatCardChanges(index, c);
     if (!cache.splitKnown || cache.seatChanges != seatChanges) {
