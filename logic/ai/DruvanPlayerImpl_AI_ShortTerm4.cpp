@@ -256,7 +256,8 @@ void DruvanPlayerImpl_AI_ShortTerm4::decide(Match* m) {
   int32_t lastSafe = -1;
   for (int32_t i = 0; i < plays.count; ++i) {
     if (plays.data[i].risk != 0.0f) continue;
-    if (pieceOnColor(plays.data[i].card->colour) == nullptr) {
+    // The analysis has just looked the colour's piece up; nothing has moved it since.
+    if (!colorPlans[plays.data[i].card->colour].hasPiece) {
       choose(EasyDecision::Play, i);
       return;
     }
