@@ -130,19 +130,27 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
     }
     const Card* first = split.playable.at(0);
     const int from = first != nullptr ? first->value : (split.direction == RowAscending ? 0 : 10);
-    // Counted without branches into locals: this loop runs for every colour at every
-    // decision.
+    // Counted without branches into locals, deck by deck over the values from `from` to
+    // the row's end (a count does not depend on the order): this loop runs for every
+    // colour whose cards have moved since the last decision.
     const int self = index;
     int own = 0;
     int unseen = 0;
-    forEachValue(
-        *m, c, from, split.direction, [](int) { return true; },
-        [&](const Card& card) {
+    if (from >= 0 && from < CardValues) {
+      const bool ascending = split.direction == RowAscending;
+      const int low = ascending ? from : 0;
+      const int high = ascending ? CardValues - 1 : from;
+      const int decks = std::clamp(m->deckCount(), 0, MaxDecks);
+      for (int d = 0; d < decks; ++d) {
+        for (int v = low; v <= high; ++v) {
+          const Card& card = m->cards[d][c][v];
           const bool inHand = card.location == LocationHand;
           const bool mine = inHand && card.locationIndex == self;
           own += mine ? 1 : 0;
           unseen += (inHand && !mine) || card.location == LocationDrawPile ? 1 : 0;
-        });
+        }
+      }
+    }
     stats.ownCards += own;
     stats.unseenCards += unseen;
     cache.countsKnown = true;
