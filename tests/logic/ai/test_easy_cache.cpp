@@ -73,6 +73,10 @@ class CheckedEasy : public DruvanPlayerImpl_AI_ShortTerm4 {
     DruvanPlayerImpl_AI_ShortTerm4::think(m, oldPhase, newPhase);
     ++checked;
     if (!(outcomeOf(*this) == kept)) ++differing;
+    // The one-pass piece lookup finds what the per-colour query finds.
+    for (int c = 0; c < ClassicColors; ++c) {
+      if (colorPlans[c].hasPiece != (pieceOnColor(c) != nullptr)) ++differing;
+    }
     m->random = after;
   }
 };
