@@ -54,6 +54,10 @@ void DruvanPlayerImpl_AI_ShortTerm4::think(Match* m, int, int newPhase) {
   decide(m);
 }
 
+void DruvanPlayerImpl_AI_ShortTerm4::forgetCards() {
+  for (EasyColorPlan& plan : colorPlans) plan.cache = EasyColorCache{};
+}
+
 void DruvanPlayerImpl_AI_ShortTerm4::chooseCard(Match* m) {
   if (m == nullptr) return;
   if ((decision.kind == EasyDecision::Play || decision.kind == EasyDecision::Discard) &&
@@ -79,45 +83,79 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
 
   // Nothing moves a piece while the analysis runs: each colour's piece is looked up once.
   const Piece* onColour[ClassicColors] = {};
+  piecesOnColors(onColour);
   for (int c = 0; c < ClassicColors; ++c) {
     EasyColorPlan& plan = colorPlans[c];
+    EasyColorCache& cache = plan.cache;
     plan.category = -1;
     plan.hasPiece = false;
-    plan.split.direction = RowOpen;
-    plan.split.playable.clear();
-    plan.split.dead.clear();
     colorStats[c] = EasyColorStats{};
-    if (c >= colours) continue;
-    onColour[c] = pieceOnColor(c);
+    if (c >= colours) {
+      plan.split.direction = RowOpen;
+      plan.split.playable.clear();
+      plan.split.dead.clear();
+      cache = EasyColorCache{};
+      continue;
+    }
     plan.hasPiece = onColour[c] != nullptr;
-    splitColorCards(rows[c], c, hand, &plan.split, -1);
+    const uint32_t seatChanges = m->seatCardChanges(index, c);
+    if (!cache.splitKnown || cache.seatChanges != seatChanges) {
+      splitColorCards(rows[c], c, hand, &plan.split, -1);
+      cache.splitKnown = true;
+      cache.seatChanges = seatChanges;
+    }
+    // Every move that changes the split is one the seat sees, so counts kept at the
+    // seat's view count were made from this split.
+    const uint32_t viewChanges = m->seatViewChanges(index, c);
+    if (cache.viewChanges != viewChanges) {
+      cache.countsKnown = false;
+      cache.skipsKnown = false;
+      cache.viewChanges = viewChanges;
+    }
   }
 
   turnsLeft = std::max(0, drawCount - m->drawPile.keptOut) / seats;
 
   for (int c = 0; c < colours; ++c) {
     const ColorCardSplit& split = colorPlans[c].split;
+    EasyColorCache& cache = colorPlans[c].cache;
     EasyColorStats& stats = colorStats[c];
     if (split.direction != RowAscending && split.direction != RowDescending) continue;
     stats.valid = true;
     stats.hasPiece = colorPlans[c].hasPiece;
+    if (cache.countsKnown) {
+      stats.ownCards = cache.ownCards;
+      stats.unseenCards = cache.unseenCards;
+      continue;
+    }
     const Card* first = split.playable.at(0);
     const int from = first != nullptr ? first->value : (split.direction == RowAscending ? 0 : 10);
-    // Counted without branches into locals: this loop runs for every colour at every
-    // decision.
+    // Counted without branches into locals, deck by deck over the values from `from` to
+    // the row's end (a count does not depend on the order): this loop runs for every
+    // colour whose cards have moved since the last decision.
     const int self = index;
     int own = 0;
     int unseen = 0;
-    forEachValue(
-        *m, c, from, split.direction, [](int) { return true; },
-        [&](const Card& card) {
+    if (from >= 0 && from < CardValues) {
+      const bool ascending = split.direction == RowAscending;
+      const int low = ascending ? from : 0;
+      const int high = ascending ? CardValues - 1 : from;
+      const int decks = std::clamp(m->deckCount(), 0, MaxDecks);
+      for (int d = 0; d < decks; ++d) {
+        for (int v = low; v <= high; ++v) {
+          const Card& card = m->cards[d][c][v];
           const bool inHand = card.location == LocationHand;
           const bool mine = inHand && card.locationIndex == self;
           own += mine ? 1 : 0;
           unseen += (inHand && !mine) || card.location == LocationDrawPile ? 1 : 0;
-        });
+        }
+      }
+    }
     stats.ownCards += own;
     stats.unseenCards += unseen;
+    cache.countsKnown = true;
+    cache.ownCards = stats.ownCards;
+    cache.unseenCards = stats.unseenCards;
   }
 
   for (int c = 0; c < colours; ++c) {
@@ -146,21 +184,29 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
       if (next == nullptr) continue;
       // The values this card skips: from the row's top value (that value included, since
       // its other copies could still have been laid) up to the card's own value.
-      const Card* top = rows[c].top();
-      const int from = top != nullptr ? top->value : (split.direction == RowAscending ? 0 : 10);
-      const bool ascending = split.direction == RowAscending;
-      const int target = next->value;
-      int discarded = 0;
-      int elsewhere = 0;
-      forEachValue(
-          *m, c, from, split.direction, [&](int v) { return ascending ? v < target : v > target; },
-          [&](const Card& card) {
-            if (card.location == LocationDiscardPile) {
-              ++discarded;
-            } else if (card.location == LocationDrawPile || card.location == LocationHand) {
-              ++elsewhere;
-            }
-          });
+      EasyColorCache& cache = plan.cache;
+      if (!cache.skipsKnown) {
+        const Card* top = rows[c].top();
+        const int from = top != nullptr ? top->value : (split.direction == RowAscending ? 0 : 10);
+        const bool ascending = split.direction == RowAscending;
+        const int target = next->value;
+        int discardedCopies = 0;
+        int elsewhereCopies = 0;
+        forEachValue(
+            *m, c, from, split.direction, [&](int v) { return ascending ? v < target : v > target; },
+            [&](const Card& card) {
+              if (card.location == LocationDiscardPile) {
+                ++discardedCopies;
+              } else if (card.location == LocationDrawPile || card.location == LocationHand) {
+                ++elsewhereCopies;
+              }
+            });
+        cache.skipsKnown = true;
+        cache.skippedDiscarded = discardedCopies;
+        cache.skippedElsewhere = elsewhereCopies;
+      }
+      const int discarded = cache.skippedDiscarded;
+      const int elsewhere = cache.skippedElsewhere;
       float risk = 0.0f;
       if (discarded > 0) {
         risk = DiscardedValueRisk;
@@ -218,7 +264,8 @@ void DruvanPlayerImpl_AI_ShortTerm4::decide(Match* m) {
   int32_t lastSafe = -1;
   for (int32_t i = 0; i < plays.count; ++i) {
     if (plays.data[i].risk != 0.0f) continue;
-    if (pieceOnColor(plays.data[i].card->colour) == nullptr) {
+    // The analysis has just looked the colour's piece up; nothing has moved it since.
+    if (!colorPlans[plays.data[i].card->colour].hasPiece) {
       choose(EasyDecision::Play, i);
       return;
     }

@@ -50,6 +50,22 @@ class EasyList {
   const T* at(int32_t i) const { return i >= 0 && i < count ? &data[i] : nullptr; }
 };
 
+// What the analyses worked out from one colour's cards, kept while the match's change
+// counts show that nothing they read has moved: the split while the seat's hand and row
+// of the colour stay as they were, the counts while no card of the colour has moved
+// where the seat can see it (the counts never tell the draw pile from another hand).
+struct EasyColorCache {
+  bool splitKnown = false;
+  uint32_t seatChanges = 0;  // the seat's change count the split was made at
+  bool countsKnown = false;
+  uint32_t viewChanges = 0;  // the seat's view count the counts below were made at
+  int32_t ownCards = 0;      // as in EasyColorStats
+  int32_t unseenCards = 0;
+  bool skipsKnown = false;  // the next card's skipped values, counted
+  int32_t skippedDiscarded = 0;
+  int32_t skippedElsewhere = 0;
+};
+
 // One colour as the last analysis saw it.
 struct EasyColorPlan {
   Path* path = nullptr;  // the match's path of this colour (not owned)
@@ -58,6 +74,7 @@ struct EasyColorPlan {
   int32_t category = -1;
   bool hasPiece = false;
   ColorCardSplit split;
+  EasyColorCache cache;
 };
 
 // What the colour's row can still take, counted over every deck.
@@ -115,6 +132,8 @@ class DruvanPlayerImpl_AI_ShortTerm4 : public Player {
   void chooseCard(Match* match) override;
   // Analyses the hand and decides when the seat is asked for a card; nothing otherwise.
   void think(Match* match, int oldPhase, int newPhase) override;
+  // Drops what the analyses kept, so that the next one works everything out afresh.
+  void forgetCards();
 
  private:
   void analyse(Match* m);

@@ -25,6 +25,7 @@ void Card::setLocation(Match* match, std::pair<int, int> where) {
   locationIndex = where.second;
   stamp = seatTurns(match, location, locationIndex);
   if (stamp >= 0) turnStamp = stamp;
+  if (match != nullptr) match->noteCardMoved(*this);
 }
 
 const char* colorName(int colour) {

@@ -29,11 +29,19 @@ constexpr int SolitaireStartCoins[4] = {0, 5, 10, 15};
 constexpr int SolitaireHandSizes[3] = {8, 7, 6};
 
 // Puts a card into a stack's location without the turn stamps of a seat.
-void placeInPile(Card* card, int location, int index) {
+void placeInPile(Match& match, Card* card, int location, int index) {
   card->previousLocation = card->location;
   card->previousIndex = card->locationIndex;
   card->location = location;
   card->locationIndex = index;
+  match.noteCardMoved(*card);
+}
+
+bool isSeatPlace(int location) { return location == LocationHand || location == LocationRow; }
+
+// Whether the seat cannot see a card at the place: the draw pile and the other seats' hands.
+bool hiddenFrom(int seat, int location, int index) {
+  return location == LocationDrawPile || (location == LocationHand && index != seat);
 }
 
 }  // namespace
@@ -125,7 +133,7 @@ void Match::constructCampaign() {
   const int inPlay = std::clamp(lv.cardsInPlay, 0, total);
   reserve.setCapacity(total - inPlay);
   for (int i = 0; i < drawPile.count; ++i) {
-    if (i < inPlay) placeInPile(drawPile.data[i], LocationDrawPile, 0);
+    if (i < inPlay) placeInPile(*this, drawPile.data[i], LocationDrawPile, 0);
   }
   while (drawPile.count > inPlay) {
     if (reserve.moveCard(inPlay, drawPile) == nullptr) break;
@@ -358,7 +366,7 @@ void Match::applyCampaignStart(const CampaignStartRecord& record) {
       ++missing;
       continue;
     }
-    placeInPile(card, LocationDrawPile, 0);
+    placeInPile(*this, card, LocationDrawPile, 0);
   }
   if (seat != nullptr) {
     seat->missingCards = missing;
@@ -432,6 +440,39 @@ void Match::updateRanking() {
     if (s > 0 && ranking[s].score != ranking[s - 1].score) ++rank;
     ranking[s].rank = rank;
     if (ranking[s].player != nullptr) ranking[s].player->rank = rank;
+  }
+}
+
+uint32_t Match::seatCardChanges(int seat, int colour) const {
+  if (seat < 0 || seat >= MaxSeats || colour < 0 || colour >= MaxColorSlots) return 0;
+  return seatCardChanges_[seat][colour];
+}
+
+uint32_t Match::seatViewChanges(int seat, int colour) const {
+  if (seat < 0 || seat >= MaxSeats || colour < 0 || colour >= MaxColorSlots) return 0;
+  return seatViewChanges_[seat][colour];
+}
+
+void Match::noteCardMoved(const Card& card) {
+  const int colour = card.colour;
+  if (colour < 0 || colour >= MaxColorSlots) return;
+  const int from = card.previousLocation;
+  const int to = card.location;
+  for (int s = 0; s < MaxSeats; ++s) {
+    const bool fromSeat = isSeatPlace(from) && card.previousIndex == s;
+    const bool toSeat = isSeatPlace(to) && card.locationIndex == s;
+    if (fromSeat || toSeat) ++seatCardChanges_[s][colour];
+    if (!hiddenFrom(s, from, card.previousIndex) || !hiddenFrom(s, to, card.locationIndex))
+      ++seatViewChanges_[s][colour];
+  }
+}
+
+void Match::noteEveryCardMoved() {
+  for (int s = 0; s < MaxSeats; ++s) {
+    for (int c = 0; c < MaxColorSlots; ++c) {
+      ++seatCardChanges_[s][c];
+      ++seatViewChanges_[s][c];
+    }
   }
 }
 

@@ -206,6 +206,16 @@ class Match {
   // -1 when none.
   int campaignPathForColor(int colour) const;
 
+  // Change counts a player may key what it works out from the cards on, per seat and
+  // colour: seatCardChanges moves whenever a card of the colour enters or leaves the
+  // seat's hand or row, seatViewChanges whenever one moves where the seat can see it (a
+  // move between the draw pile and another seat's hand is hidden from it). Loading a
+  // state record moves every count. 0 outside the seats and colours.
+  uint32_t seatCardChanges(int seat, int colour) const;
+  uint32_t seatViewChanges(int seat, int colour) const;
+  // Counts the card's last move (from its previous place to its place now).
+  void noteCardMoved(const Card& card);
+
  private:
   void constructCampaign();
   void constructStandard();
@@ -235,6 +245,10 @@ class Match {
   void campaignRowStatistics(Player* seat, int colour);
   bool isSpecialSixthPathField() const;
 
+  void noteEveryCardMoved();
+
+  uint32_t seatCardChanges_[MaxSeats][MaxColorSlots] = {};
+  uint32_t seatViewChanges_[MaxSeats][MaxColorSlots] = {};
   Bonus startCoin_{BonusCoin};        // the solitaire start and finish coins
   Bonus repeatJokerTile_{BonusNone};  // the repeat joker's tile of phase 9
 };

@@ -498,6 +498,8 @@ bool Match::readState(const uint8_t record[MatchStateRecordSize]) {
     }
   }
 
+  noteEveryCardMoved();
+
   // Takers. A tile that gets a taker leaves its step; a Moorvale tile keeps its cell.
   auto applyTaker = [this](Bonus& tile, uint8_t byte) {
     Player* taker = byte == NoneByte ? nullptr : seatAt(*this, byte);

@@ -261,6 +261,18 @@ Piece* Player::pieceOnColor(int colour) const {
   return nullptr;
 }
 
+void Player::piecesOnColors(const Piece* (&out)[ClassicColors]) const {
+  for (const Piece*& piece : out) piece = nullptr;
+  const int n = pieceCount();
+  for (int i = 0; i < n; ++i) {
+    const Piece* p = pieces[i];
+    if (!present(p) || p->step == nullptr) continue;
+    const int colour = p->step->colour;
+    // The first piece on a colour is the one pieceOnColor finds.
+    if (colour >= 0 && colour < ClassicColors && out[colour] == nullptr) out[colour] = p;
+  }
+}
+
 Piece* Player::pieceForColorInMatch(Match* m, int colour) const {
   if (m == nullptr) return nullptr;
   if (m->mode != MatchModeCampaign) return pieceOnColor(colour);

@@ -96,6 +96,8 @@ class Player : public MatchListener {
   int pieceCount() const;
   int pieceIndex(const Piece* piece) const;
   Piece* pieceOnColor(int colour) const;
+  // pieceOnColor of every colour below ClassicColors, found in one pass over the pieces.
+  void piecesOnColors(const Piece* (&out)[ClassicColors]) const;
   Piece* pieceForColorInMatch(Match* match, int colour) const;
   Piece* campaignPieceForColor(Match* match, int colour, bool* ambiguous) const;
   void movablePiecesVariant(std::vector<Piece*>& out, int colour) const;   // Moorvale
