@@ -102,7 +102,9 @@ void Match::letDruidAdvance() {
 void Match::runIdle(Player* seat, bool& runUntilBlocked) {
   if (seat->hasUnfinishedPiece()) {
     setPhase(seat, PhasePlayCard);
-  } else if (mode == MatchModeCampaign && seat->hand.count > 0) {
+  } else if (mode == MatchModeCampaign) {
+    // The field's end is judged while the seat is asked for its card, so a seat left with
+    // every piece finished and an empty hand is asked too; else the field never ends.
     setPhase(seat, PhasePlayCard);
   } else if (mode == MatchModeSolitaire && seat->hand.count > 0) {
     seat->setPhase(this, PhasePlayCard);

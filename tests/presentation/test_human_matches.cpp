@@ -203,5 +203,37 @@ TEST_F(HumanMatchTest, CampaignFieldsWithAHumanSeat) {
   }
 }
 
+// A last card that finishes the last piece leaves the seat idle with an empty hand; the
+// field still comes to its end, with and without the target reached.
+TEST_F(HumanMatchTest, CampaignFieldEndsWhenTheLastCardFinishesTheLastPiece) {
+  for (const bool targetReached : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "target reached " << targetReached);
+    auto m = std::make_unique<DruvanMatch>(MatchModeCampaign, nullptr, 0.5f, 0, 0);
+    m->startCampaign();
+    ASSERT_TRUE(m->addPlayer(0, new HumanPlayer(m.get(), 0)));
+    m->begin();
+    Player& seat = *m->players[0];
+    for (int i = 0; i < seat.pieceCount(); ++i) {
+      Piece* piece = seat.pieces[i];
+      if (piece != nullptr && piece->kind >= 0) {
+        placePiece(*piece, m->steps[i % m->pathCount()][m->pathLength() - 1]);
+      }
+    }
+    while (seat.hand.count > 0) takeOut(*m, seat.hand.at(0));
+    seat.extraPoints = targetReached ? m->level()->targetPoints : 0;
+    m->currentPlayer = &seat;
+    m->setPhase(&seat, PhaseIdle);
+    ASSERT_FALSE(seat.hasUnfinishedPiece());
+    ASSERT_FALSE(seat.isDecisionPending());
+    bool over = false;
+    // Stepped as the game screen steps it: only while the field is not over.
+    for (int u = 0; u < 20 && !over; ++u) {
+      over = m->isGameOver() && !m->isCampaignTurnPending();
+      if (!over) m->update(false);
+    }
+    EXPECT_TRUE(over) << "phase " << seat.phase;
+  }
+}
+
 }  // namespace
 }  // namespace humantest

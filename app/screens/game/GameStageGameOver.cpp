@@ -424,7 +424,12 @@ bool GameStageGame::recordCampaignResult(float dt) {
       if (campaignWay >= 0 && campaignWay <= 3) start.way = static_cast<uint8_t>(campaignWay + 1);
       if (campaignWay >= 0 && campaignWay <= 2) {
         GamefieldEntry* next = theSettings->getGamefieldEntry(static_cast<int8_t>(campaignWay + 1), 0);
-        if (next != nullptr) next->enabled = true;
+        if (next != nullptr) {
+          next->enabled = true;
+          // The save below writes only the field just left behind; without this the next
+          // way would be closed again after a restart.
+          theSettings->persistGamefieldEntry(static_cast<int8_t>(campaignWay + 1), 0);
+        }
       }
     } else {
       theSettings->fieldResultPending = true;

@@ -496,6 +496,11 @@ TEST_F(CampaignEnd, TheLastFieldOfAWayOpensTheNextWay) {
   EXPECT_EQ(theSettings->campaignStart.way, 1);
   EXPECT_EQ(theSettings->campaignStart.field, 0);
   EXPECT_TRUE(theSettings->getGamefieldEntry(1, 0)->enabled);
+  // A later run finds the next way open, not only the field just won.
+  auto fresh = readProfile();
+  EXPECT_EQ(fresh["campaign"], "1 0");
+  EXPECT_EQ(fresh["field.0.3"].substr(0, 2), "1 ");
+  EXPECT_EQ(fresh["field.1.0"].substr(0, 2), "1 ");
 }
 
 TEST_F(CampaignEnd, ALostFieldRecordsNothing) {

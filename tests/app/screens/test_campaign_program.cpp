@@ -65,6 +65,7 @@ TEST(CampaignProgram, WayZeroFieldByFieldToTheWayEndPanelAndTheNextWay) {
     if (k == 3) openedWayStart = run.shot("after").at(273, 369);
   }
   EXPECT_NE(closedWayStart, openedWayStart) << "way 1's first field is shown open and selected";
+  EXPECT_EQ(iniValue(ini, "Sol_RM_Gamefield", "Way_1_Field_0_enabled"), "1") << "the next way is stored open";
   // The way's last field keeps its result.
   EXPECT_NE(iniValue(ini, "Sol_RM_Gamefield", "Way_0_Field_3_druidpoints"), "");
 }
