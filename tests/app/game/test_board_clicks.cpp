@@ -56,6 +56,7 @@ const std::map<std::string, Frames>& scripts() {
            {"mouse 240 705"},                // hover on the repeat joker
            {"click left"},                   // the repeat joker
            {"click left"},                   // again, with none left
+           {"mouse 900 100"},                // elsewhere
        }},
       {"TheSpecialFieldAsksForTheColourZeroPathWhenNothingElseIsToChoose",
        {
@@ -222,10 +223,18 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
   EXPECT_EQ(seat->phase, xq::druvan::PhaseRepeatBonusActPiece);
   EXPECT_TRUE(repeat->animStarted);
   EXPECT_FLOAT_EQ(repeat->duration, 0.6f);
+  // The board's refresh shows the spent jokers: the buttons are gone.
+  points->sync(m, screen->boardView);
+  repeat->sync(m, screen->boardView);
+  EXPECT_EQ(points->count, 0);
+  EXPECT_EQ(repeat->count, 0);
   seat->phase = phase;
   frame(play);  // none left
   EXPECT_EQ(m->repeatJokers, 0);
   EXPECT_EQ(seat->phase, phase);
+  frame(play);  // the mouse elsewhere
+  EXPECT_FALSE(repeat->visible);
+  EXPECT_FALSE(points->visible);
 }
 
 // The campaign's special field (way 3, field 1): paths 0 and 5 both start with colour 0.
