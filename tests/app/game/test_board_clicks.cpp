@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/game/BoardHitRules.h"
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Player.h"
@@ -51,12 +52,14 @@ const std::map<std::string, Frames>& scripts() {
        }},
       {"CampaignJokersSpendOneJokerPerClick",
        {
-           {"mouse 320 705", "click left"},  // the points joker
-           {"click left"},                   // again, with no joker left
-           {"mouse 240 705"},                // hover on the repeat joker
-           {"click left"},                   // the repeat joker
-           {"click left"},                   // again, with none left
-           {"mouse 900 100"},                // elsewhere
+           {"mouse 900 100"},                         // the jokers offered
+           {"mouse " + slot(0, true), "click left"},  // a card played
+           {"mouse 320 705", "click left"},           // the points joker
+           {"click left"},                            // again, with no joker left
+           {"mouse 240 705"},                         // hover on the repeat joker
+           {"click left"},                            // the repeat joker
+           {"click left"},                            // again, with none left
+           {"mouse 900 100"},                         // elsewhere
        }},
       {"TheSpecialFieldAsksForTheColourZeroPathWhenNothingElseIsToChoose",
        {
@@ -207,6 +210,24 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
   const int extra = seat->extraPoints;
 
   auto play = [&] { screen->inputPlayCard(seat, 0); };
+  frame(play);
+  EXPECT_EQ(points->state, StatePulseGlow | StatePulse);
+  EXPECT_EQ(repeat->state, StatePulseGlow | StatePulse);
+  // Playing a card puts the jokers' offer away.
+  xq::druvan::Card* only = seat->hand.at(0);
+  ASSERT_NE(only, nullptr);
+  seat->hand.clear();
+  seat->hand.push(only);
+  seat->rows[only->colour].clear();
+  ASSERT_TRUE(isHandCardPlayable(m, seat, only));
+  size_t before = logLines().size();
+  frame(play);
+  const std::vector<std::string> played = linesSince(before);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].rfind("P0 setPlayCard: pos 0 (", 0), 0u) << played[0];
+  EXPECT_EQ(points->state, 0u);
+  EXPECT_EQ(repeat->state, 0u);
+
   frame(play);  // the points joker: 30 points on way 1
   EXPECT_EQ(m->pointsJokers, 0);
   EXPECT_EQ(seat->extraPoints, extra + 30);
