@@ -74,6 +74,11 @@ const std::map<std::string, Frames>& scripts() {
            {"mouse 900 100"},                // the second question
            {"mouse 151 507", "click left"},  // path 0
        }},
+      {"TheSixthPathIsOfferedWhileItIsEmpty",
+       {
+           {"mouse 900 100"},                // the offer
+           {"mouse 651 507", "click left"},  // path 5's first stone
+       }},
       {"AnOrdinaryCampaignCardTakesTheClickedPieceAtOnce",
        {
            {"mouse 195 595", "click left"},  // the waiting pieces
@@ -360,6 +365,19 @@ TEST_F(SpecialFieldTest, AnOrdinaryCampaignCardTakesTheClickedPieceAtOnce) {
   EXPECT_EQ(*human->pathToMove, 0);
   EXPECT_FALSE(human->waitingForUser);
   EXPECT_FALSE(human->hasChosenPathColor());
+}
+
+TEST_F(SpecialFieldTest, TheSixthPathIsOfferedWhileItIsEmpty) {
+  startSpecialField(0);
+  human->phase = xq::druvan::PhaseColorToMove;
+  auto ask = [&] { screen->inputChooseColor(human, 0); };
+  frame(ask);
+  EXPECT_EQ(look(5), Selectable);
+  const size_t before = logLines().size();
+  frame(ask);
+  const std::vector<std::string> lines = linesSince(before);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], std::string("P0 setBonusActPieceOnColor: ") + xq::druvan::colorName(5));
 }
 
 }  // namespace
