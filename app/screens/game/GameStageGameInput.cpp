@@ -502,8 +502,11 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
   const int c = match->cardInPlay != nullptr ? match->cardInPlay->colour : -1;
   const bool special = isSpecialField(match);
 
-  // The special field's second question: which of the two colour-0 paths.
-  if (player->hasChosenPathColor() && special && c == 0) {
+  // The special field's second question: which of the two colour-0 paths. It follows
+  // once the entering piece is chosen and the seat still waits.
+  const auto* human = dynamic_cast<const xq::druvan::HumanPlayer*>(player);
+  const bool pieceChosen = human != nullptr && human->pathToMove.has_value();
+  if (pieceChosen && special && c == 0) {
     setLook(boardView->findPathStart(0), Look::Selectable);
     setLook(boardView->findPathStart(5), Look::Selectable);
     const int h = hitTest(HitMode::Colour, seat);
