@@ -280,11 +280,12 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       continue;
     }
-    // A held copy runs 3 ms in 30: it keeps answering, but its script waits for the other.
+    // A held copy runs 5 ms in 20: it keeps answering, also on a busy machine, but its
+    // script waits for the other.
     for (Peer* p : held) p->pause();
-    std::this_thread::sleep_for(std::chrono::milliseconds(27));
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
     for (Peer* p : held) p->resume();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 

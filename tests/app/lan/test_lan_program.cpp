@@ -28,7 +28,7 @@ const At kClientNameBox{285, 545};
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
 
 constexpr int kMenuStep = 70;
-constexpr int kNetworkWait = 500;  // frames for an answer from the other copy
+constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
 constexpr int kHeldSlack = 1500;   // frames a held copy may run while the other acts briefly
 constexpr int kLongSlack = 4000;   // the same while the other goes through several screens
 
@@ -36,6 +36,13 @@ NetworkIni loopbackNetwork() {
   NetworkIni net;
   net.tcpPort = freePort(SOCK_STREAM);
   net.discoveryPort = freePort(SOCK_DGRAM);
+  return net;
+}
+
+// The joining copy binds an address of its own, so that the host's answer to its search
+// reaches its socket and not the host's, which shares the port on every address.
+NetworkIni clientSide(NetworkIni net) {
+  net.bind = "127.0.0.2";
   return net;
 }
 
@@ -52,13 +59,13 @@ double differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int
   return double(n) / ((x1 - x0) * (y1 - y0));
 }
 
-// Bright text pixels in a rectangle.
+// Bright text pixels in a rectangle (the list's grid lines are dim).
 int ink(const Picture& p, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const uint32_t c = p.at(x, y);
-      n += (((c >> 16) & 0xFF) > 0x90 && ((c >> 8) & 0xFF) > 0x90) ? 1 : 0;
+      n += (((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0) ? 1 : 0;
     }
   return n;
 }
@@ -73,7 +80,7 @@ void expectCleanRun(const Peer& peer) {
 TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
-  Peer client("client", net);
+  Peer client("client", clientSide(net));
 
   Script h;
   toNetworkMenu(h.start())
@@ -158,7 +165,7 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
   expectCleanRun(client);
 
   // The browser lists the hosted game after its first search.
-  EXPECT_GT(ink(client.shot("browser"), 115, 375, 925, 409), 200) << "no game listed";
+  EXPECT_GT(ink(client.shot("browser"), 120, 380, 920, 405), 300) << "no game listed";
   // A wrong password: the box, then the LAN game menu.
   EXPECT_LT(differing(client.shot("back-in-network-menu"), client.shot("network-menu"), 0, 280, 1024, 768),
             0.01);
@@ -193,7 +200,7 @@ Script& hostOpenGame(Script& s) {
 TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetworkMenu) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
-  Peer client("client", net);
+  Peer client("client", clientSide(net));
 
   Script h;
   hostOpenGame(h).wait(20000);  // killed long before
@@ -262,7 +269,7 @@ TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
 TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUsable) {
   NetworkIni net = loopbackNetwork();
   net.bind = "127.0.0.1";
-  Peer client("client", net);
+  Peer client("client", clientSide(net));
   Script c;
   toNetworkMenu(c.start())
       .click(menuItem(1, 3), 100)
