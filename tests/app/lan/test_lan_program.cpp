@@ -30,7 +30,9 @@ const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
 constexpr int kMenuStep = 70;
 constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
 constexpr int kHeldSlack = 1500;   // frames a held copy may run while the other acts briefly
-constexpr int kLongSlack = 4000;   // the same while the other goes through several screens
+constexpr int kLongSlack = 4000;
+constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before   // the same while
+                                     // the other goes through several screens
 
 NetworkIni loopbackNetwork() {
   NetworkIni net;
@@ -293,6 +295,67 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
   // Back in the list with its controls (the typed address kept), and Back leaves it.
   EXPECT_LT(differing(client.shot("browser-again"), browser, 0, 280, 580, 700), 0.01);
   EXPECT_GT(differing(client.shot("network-menu"), browser, 0, 280, 1024, 700), 0.05);
+}
+
+// A player who discards the first hand card whenever asked and draws from the pile.
+Script& discardFor(Script& s, int frames) {
+  const At firstCard{90, 593};
+  for (int f = 0; f < frames; f += 8) s.rightClick(firstCard, 7);
+  return s;
+}
+
+int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).shot("started");
+  discardFor(h, kMatchFrames).shot("end").wait(200).shot("end-later").wait(kHeldSlack);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .click(kLobbyStart, 40)  // ready
+      .shot("ready")
+      .wait(kHeldSlack)
+      .wait(100);
+  discardFor(c, 2000).shot("mid");
+  discardFor(c, kMatchFrames - 2000).shot("end").wait(200).shot("end-later");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client},
+                    {
+                        {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                        {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                        {Rule::HoldUntil, &client, "ready", &host, "started"},
+                        {Rule::HoldUntil, &host, "end-later", &client, "end-later"},
+                    },
+                    180.0));
+  expectCleanRun(host);
+  expectCleanRun(client);
+  for (const Peer* peer : {&host, &client}) {
+    SCOPED_TRACE(peer->name());
+    const std::string log = peer->log();
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    // The match ended: nothing moves any more on the board.
+    EXPECT_LT(differing(peer->shot("end"), peer->shot("end-later"), 0, 0, 1024, 768), 0.001);
+    EXPECT_EQ(peer->log().find("LAN: "), std::string::npos) << peer->log();
+  }
+  // The host applied both seats' discards, turn about, until the pile ran out.
+  const int hostSeat = countOf(host.log(), "P0 discardCard");
+  const int clientSeat = countOf(host.log(), "P1 discardCard");
+  EXPECT_GT(hostSeat, 30);
+  EXPECT_NEAR(hostSeat, clientSeat, 1);
+  EXPECT_GT(differing(client.shot("mid"), client.shot("end"), 0, 0, 1024, 768), 0.01);
 }
 
 }  // namespace
