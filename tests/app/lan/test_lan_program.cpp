@@ -235,6 +235,62 @@ TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetwor
   EXPECT_GT(differing(lobby, client.shot("network-menu"), 0, 280, 1024, 700), 0.05);
 }
 
+TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+  const At lobbyBack{355, 600};
+
+  Script h;
+  hostOpenGame(h)
+      .shot("wait-client")
+      .wait(kLongSlack)
+      .leaveWindow()
+      .shot("lobby")
+      .click(lobbyBack, 90)
+      .shot("setup");
+  h.wait(kHeldSlack);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .leaveWindow()
+      .shot("network-menu")
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .click(lobbyBack, kNetworkWait)  // Leave: back to the list, which finds the game again
+      .leaveWindow()
+      .shot("list")
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .shot("joined-again")
+      .wait(kHeldSlack)
+      .shot("closed")
+      .click(kBoxOk, kMenuStep)
+      .leaveWindow()
+      .shot("network-menu-again");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-client", &client, "joined-again"},
+                                          {Rule::HoldUntil, &client, "joined-again", &host, "setup"},
+                                          {Rule::HoldUntil, &host, "setup", &client, "network-menu-again"},
+                                      }));
+  expectCleanRun(host);
+  expectCleanRun(client);
+  // After Leave the list shows the game again.
+  EXPECT_GT(ink(client.shot("list"), 120, 380, 920, 405), 300);
+  // The host's lobby lists the client's two visits; Close game leads to the set-up.
+  const Picture lobby = host.shot("lobby");
+  EXPECT_GT(countNear(lobby, 610, 395, 895, 530, 0xFFFF0000, 40), 40);
+  EXPECT_GT(differing(host.shot("setup"), lobby, 0, 280, 1024, 700), 0.05);
+  // The client is told with a box and returns to the LAN game menu.
+  EXPECT_GT(differing(client.shot("closed"), client.shot("joined-again"), 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(client.shot("network-menu-again"), client.shot("network-menu"), 0, 280, 1024, 700),
+            0.01);
+}
+
 TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
   NetworkIni net = loopbackNetwork();
   net.bind = "127.0.0.1";
