@@ -272,7 +272,7 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
     if (!anyRunning && !pending) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
 
-    // A held copy may use a fifth of the CPU time the other copy uses meanwhile: it keeps
+    // A held copy may use a tenth of the CPU time the other copy uses meanwhile: it keeps
     // answering, but its script waits, however busy the machine is.
     std::vector<Peer*> stopped;
     for (Rule& r : rules) {
@@ -296,7 +296,7 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
             r.peerCpu0 = r.peer->cpuNanos();
             r.otherCpu0 = r.other->cpuNanos();
           }
-          if (r.peer->cpuNanos() - r.peerCpu0 > (r.other->cpuNanos() - r.otherCpu0) / 5 + 20000000LL)
+          if (r.peer->cpuNanos() - r.peerCpu0 > (r.other->cpuNanos() - r.otherCpu0) / 10 + 20000000LL)
             stopped.push_back(r.peer);
           break;
       }

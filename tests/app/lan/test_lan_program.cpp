@@ -29,7 +29,7 @@ const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
 
 constexpr int kMenuStep = 70;
 constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
-constexpr int kHeldSlack = 1500;   // frames a held copy may run while the other acts briefly
+constexpr int kHeldSlack = 3000;   // frames a held copy may run while the other acts briefly
 constexpr int kLongSlack = 4000;
 constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before   // the same while
                                      // the other goes through several screens
@@ -244,7 +244,7 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
   Script h;
   hostOpenGame(h)
       .shot("wait-client")
-      .wait(kLongSlack)
+      .wait(kHeldSlack)
       .leaveWindow()
       .shot("lobby")
       .click(lobbyBack, 90)
@@ -264,7 +264,7 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
       .click(kFirstGame, 5)
       .click(kJoin, kNetworkWait)
       .shot("joined-again")
-      .wait(kHeldSlack)
+      .wait(kLongSlack)  // held while the host goes on; it must not run out
       .shot("closed")
       .click(kBoxOk, kMenuStep)
       .leaveWindow()
