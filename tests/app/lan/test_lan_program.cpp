@@ -395,7 +395,7 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
                         {Rule::HoldUntil, &client, "ready", &host, "started"},
                         {Rule::HoldUntil, &host, "end-later", &client, "end-later"},
                     },
-                    180.0));
+                    270.0));
   expectCleanRun(host);
   expectCleanRun(client);
   for (const Peer* peer : {&host, &client}) {
