@@ -104,8 +104,10 @@ GameStageLocalgameMenu::GameStageLocalgameMenu() {
     nameBoxes[i]->setChannelTarget(0, NameColour);
     gui->AddCtrl(nameBoxes[i]);
   }
-  gui->AddCtrl(new hgeGUIMenuItem(BigStyle, BackId, 0.6f, getText("LocalgameMenuBack"), AlignCentre, 385.0f, 580.0f));
-  gui->AddCtrl(new hgeGUIMenuItem(BigStyle, PlayId, 0.6f, getText("LocalgameMenuPlay"), AlignCentre, 645.0f, 580.0f));
+  gui->AddCtrl(
+      new hgeGUIMenuItem(BigStyle, BackId, 0.6f, getText("LocalgameMenuBack"), AlignCentre, 385.0f, 580.0f));
+  gui->AddCtrl(
+      new hgeGUIMenuItem(BigStyle, PlayId, 0.6f, getText("LocalgameMenuPlay"), AlignCentre, 645.0f, 580.0f));
   gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
   gui->SetCursor(theLayout.menuCursor);
 
@@ -265,7 +267,7 @@ void GameStageLocalgameMenu::renderHelpLine() {
   } else if (focus == BackId) {
     key = "LocalgameMenuBackHelptext";
   } else if (focus == PlayId) {
-    key = activeCount < 2    ? "LocalgameMenuPlayNotEnoughPlayersHelptext"
+    key = activeCount < 2   ? "LocalgameMenuPlayNotEnoughPlayersHelptext"
           : humanCount == 0 ? "LocalgameMenuPlayInactiveHelptext"
                             : "LocalgameMenuPlayHelptext";
   }

@@ -52,6 +52,10 @@ class GameStageLocalgameMenu : public GameStage {
   int seatType(int row, bool moorvale) const;
   int seatDifficulty(int row, bool moorvale) const;
 
+  // Play's action once the controls have faded out: fills the in-game screen's seats
+  // from the rows in use, each keeping its row's colour, and starts the game.
+  void startGame();
+
   void enter() override;
   bool update(float seconds) override;
   void render() override;
@@ -61,8 +65,6 @@ class GameStageLocalgameMenu : public GameStage {
   // The profile row of the mode, or null without a profile.
   PlayerSetup* profileRow(int row, bool moorvale) const;
   void recount();
-  // Fills the in-game screen's seats from the rows and starts the game.
-  void startGame();
   void renderHelpLine();
 
   int chosenId_ = 0;  // Back or Play, acted on once the controls have faded out

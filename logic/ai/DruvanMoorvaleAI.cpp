@@ -8,6 +8,7 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Records.h"
+#include "logic/rules/RowRules.h"
 
 namespace xq::druvan::AI_MV {
 
@@ -24,9 +25,15 @@ constexpr MoorvaleSearchShape SearchShapes[3][4] = {
 constexpr float NoCandidate = 100.0f;
 constexpr float FallbackDiscardCost = 5.0f;
 
+// This player reads a broken row as an open one: only ascending and descending rows are
+// decided.
+int decidedDirection(int rowDirection) {
+  return rowDirection == RowAscending || rowDirection == RowDescending ? rowDirection : RowOpen;
+}
+
 // Open rows (-1) and broken rows (2) follow the hand's planned direction.
 int effectiveDirection(const MoorvaleColorPlan& plan) {
-  if (plan.rowDirection == 0 || plan.rowDirection == 1) return plan.rowDirection;
+  if (plan.rowDirection == RowAscending || plan.rowDirection == RowDescending) return plan.rowDirection;
   return plan.plannedDirection;
 }
 
@@ -412,7 +419,7 @@ void DruvanMoorvaleAI::drawCard(Match* m) {
 }
 
 void DruvanMoorvaleAI::analyseColors() {
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     MoorvaleColorPlan& plan = colorPlans[c];
     plan.handCount = 0;
     for (int i = 0; i < hand.count; ++i) {
@@ -420,7 +427,7 @@ void DruvanMoorvaleAI::analyseColors() {
       if (card != nullptr && card->colour == c) ++plan.handCount;
     }
     plan.rowDirection = rows[c].rowDirection(nullptr);
-    plan.plannedDirection = -1;
+    plan.plannedDirection = RowOpen;
     plan.playableCount = 0;
     const Card* top = rows[c].top();
     if (top == nullptr) {
@@ -438,16 +445,16 @@ void DruvanMoorvaleAI::analyseColors() {
       if (card->value >= t) ++up;
       if (card->value <= t) ++down;
     }
-    if (plan.rowDirection == 0) {
+    if (plan.rowDirection == RowAscending) {
       plan.playableCount = up;
-    } else if (plan.rowDirection == 1) {
+    } else if (plan.rowDirection == RowDescending) {
       plan.playableCount = down;
     } else if (up >= down) {
       plan.playableCount = up;
-      plan.plannedDirection = 0;
+      plan.plannedDirection = RowAscending;
     } else {
       plan.playableCount = down;
-      plan.plannedDirection = 1;
+      plan.plannedDirection = RowDescending;
     }
   }
 }
@@ -457,7 +464,7 @@ int DruvanMoorvaleAI::chooseDrawPile() {
   if (drawsLeft() < 3 && isLeading()) return -1;
   int winner = -1;
   int best = 100;
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const CardStack& pile = match->discardPiles[c];
     const Card* top = pile.top();
     if (top == nullptr) continue;
@@ -473,9 +480,9 @@ int DruvanMoorvaleAI::chooseDrawPile() {
     int score = -1;
     if (!plan.rowStarted || rowTop == nullptr) {
       score = v > 4 ? 10 - v : v;
-    } else if (direction == 0 && rowTop->value <= v) {
+    } else if (direction == RowAscending && rowTop->value <= v) {
       score = v - rowTop->value;
-    } else if (direction == 1 && v <= rowTop->value) {
+    } else if (direction == RowDescending && v <= rowTop->value) {
       score = rowTop->value - v;
     }
     if (score >= 0 && score < best) {
@@ -504,28 +511,20 @@ bool DruvanMoorvaleAI::isLeading() const {
 }
 
 bool DruvanMoorvaleAI::isUsefulToOpponent(const Card* card) const {
-  if (match == nullptr || card == nullptr || card->colour < 0 || card->colour >= 5) return false;
+  if (match == nullptr || card == nullptr || card->colour < 0 || card->colour >= ClassicColors) return false;
   for (const Player* seat : match->players) {
     if (seat == nullptr || !seat->joined || seat == this) continue;
     const CardStack& row = seat->rows[card->colour];
-    const int direction = row.rowDirection(nullptr);
-    const Card* top = row.top();
-    if (direction == -1 || direction == 2) return true;
-    if (top == nullptr) continue;
-    if (direction == 0 && top->value <= card->value) return true;
-    if (direction == 1 && top->value >= card->value) return true;
+    if (rowTakesCard(*card, decidedDirection(row.rowDirection(nullptr)), row)) return true;
   }
   return false;
 }
 
 // A hand card its decided row can no longer take.
 bool DruvanMoorvaleAI::isDead(const Card* card) const {
-  if (card == nullptr || card->colour < 0 || card->colour >= 5) return false;
+  if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) return false;
   const CardStack& row = rows[card->colour];
-  const Card* top = row.top();
-  if (top == nullptr) return false;
-  const int direction = row.rowDirection(nullptr);
-  return (direction == 0 && card->value < top->value) || (direction == 1 && card->value > top->value);
+  return !rowTakesCard(*card, decidedDirection(row.rowDirection(nullptr)), row);
 }
 
 bool DruvanMoorvaleAI::wantsDiscardBonus() {
@@ -533,7 +532,7 @@ bool DruvanMoorvaleAI::wantsDiscardBonus() {
     const Card* card = hand.at(i);
     if (isDead(card) && !isUsefulToOpponent(card)) return true;
   }
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const CardStack& row = rows[c];
     const Card* top = row.top();
     if (top == nullptr) continue;
@@ -572,8 +571,8 @@ Card* DruvanMoorvaleAI::discardBonusCard() const {
       } else {
         const int before = row.at(n - 2)->value;
         const int direction = row.rowDirection(nullptr);
-        if (direction == 0 && card->value > before) score = top - before;
-        if (direction == 1 && card->value < before) score = before - top;
+        if (direction == RowAscending && card->value > before) score = top - before;
+        if (direction == RowDescending && card->value < before) score = before - top;
       }
       if (score > bestScore) {
         bestScore = score;
@@ -588,14 +587,14 @@ Card* DruvanMoorvaleAI::discardBonusCard() const {
   int largest = -1;
   int candidate = -1;
   int preferred = -1;
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const CardStack& row = rows[c];
     const Card* top = row.top();
     if (top == nullptr) continue;
     const int t = top->value;
     const int direction = row.rowDirection(nullptr);
     int gap = 0;
-    if (direction == -1) {
+    if (direction == RowOpen) {
       gap = t >= 5 ? 10 - t : t;
     } else if (row.count == 1) {
       gap = t;
@@ -614,21 +613,19 @@ Card* DruvanMoorvaleAI::discardBonusCard() const {
 }
 
 Card* DruvanMoorvaleAI::fallbackDiscardCard() const {
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int direction = effectiveDirection(colorPlans[c]);
     const Card* top = rows[c].top();
     if (top == nullptr) continue;
     for (int i = 0; i < hand.count; ++i) {
       Card* card = hand.at(i);
       if (card == nullptr || card->colour != c) continue;
-      if ((direction == 0 && card->value < top->value) || (direction == 1 && card->value > top->value)) {
-        return card;
-      }
+      if (!rowTakesCard(*card, direction, rows[c])) return card;
     }
   }
   Card* answer = nullptr;
   int largest = -1;
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const MoorvaleColorPlan& plan = colorPlans[c];
     const int direction = effectiveDirection(plan);
     const Card* top = rows[c].top();
@@ -637,9 +634,9 @@ Card* DruvanMoorvaleAI::fallbackDiscardCard() const {
       if (card == nullptr || card->colour != c) continue;
       const int v = card->value;
       int distance = -1;
-      if (direction == 0 && top != nullptr) {
+      if (direction == RowAscending && top != nullptr) {
         distance = v - top->value;
-      } else if (direction == 1 && top != nullptr) {
+      } else if (direction == RowDescending && top != nullptr) {
         distance = top->value - v;
       } else if (plan.handCount == 1) {
         answer = card;

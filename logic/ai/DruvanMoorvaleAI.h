@@ -19,8 +19,8 @@ struct MoorvaleColorPlan {
   bool rowStarted = false;
   int32_t playableCount = 0;
   int32_t handCount = 0;
-  int32_t rowDirection = -1;      // CardStack::rowDirection of the row
-  int32_t plannedDirection = -1;  // open rows: 0 ascending or 1 descending as the hand favours
+  int32_t rowDirection = RowOpen;      // CardStack::rowDirection of the row
+  int32_t plannedDirection = RowOpen;  // open rows: 0 ascending or 1 descending as the hand favours
 };
 
 struct MoorvalePlayCandidate {

@@ -13,19 +13,15 @@ namespace {
 constexpr int OtherHandCards = 8;
 // A category-0 colour becomes worth playing once this many of its cards are in reach.
 constexpr int CardsWorthAPath = 4;
-// A path's last position.
-constexpr int LastPosition = 8;
 // The risk of skipping a value of which a copy already lies on a discard pile.
 constexpr float DiscardedValueRisk = 1.1f;
-
-constexpr int Ascending = 0;
 
 // Calls visit(card) for every deck's card of the colour whose value runs from first
 // in the row direction while inRange(value) holds.
 template <typename InRange, typename Visit>
 void forEachValue(Match& m, int colour, int first, int direction, InRange inRange, Visit visit) {
   const int decks = std::clamp(m.deckCount(), 0, MaxDecks);
-  const int step = direction == Ascending ? 1 : -1;
+  const int step = direction == RowAscending ? 1 : -1;
   for (int v = first; v >= 0 && v < CardValues && inRange(v); v += step) {
     for (int d = 0; d < decks; ++d) visit(m.cards[d][colour][v]);
   }
@@ -44,7 +40,7 @@ float easyDiscardScore(const EasyDiscardCandidate& candidate) {
 DruvanPlayerImpl_AI_ShortTerm4::DruvanPlayerImpl_AI_ShortTerm4(Match* m, int seatIndex)
     : Player(m, seatIndex, false) {
   if (m == nullptr) return;
-  const int n = std::min(m->colorCount(), EasyColors);
+  const int n = std::min(m->colorCount(), ClassicColors);
   for (int c = 0; c < n; ++c) colorPlans[c].path = &m->paths[c];
 }
 
@@ -74,23 +70,26 @@ void DruvanPlayerImpl_AI_ShortTerm4::chooseCard(Match* m) {
 // Splits every colour of the hand against its row, counts what each row can still take
 // and makes the play and discard candidates of this turn.
 void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
-  const int colours = std::min(m->colorCount(), EasyColors);
+  const int colours = std::min(m->colorCount(), ClassicColors);
   const int seats = std::max(1, m->numPlayers);
   const int drawCount = m->drawPile.count;
   const int unseenPool = drawCount + OtherHandCards * (seats - 1);
   // The share of the unseen cards (draw pile and the other hands) that one draw reaches.
   const float share = unseenPool > 0 ? 1.0f / static_cast<float>(unseenPool) : 0.0f;
 
-  for (int c = 0; c < EasyColors; ++c) {
+  // Nothing moves a piece while the analysis runs: each colour's piece is looked up once.
+  const Piece* onColour[ClassicColors] = {};
+  for (int c = 0; c < ClassicColors; ++c) {
     EasyColorPlan& plan = colorPlans[c];
     plan.category = -1;
     plan.hasPiece = false;
-    plan.split.direction = -1;
+    plan.split.direction = RowOpen;
     plan.split.playable.clear();
     plan.split.dead.clear();
     colorStats[c] = EasyColorStats{};
     if (c >= colours) continue;
-    plan.hasPiece = pieceOnColor(c) != nullptr;
+    onColour[c] = pieceOnColor(c);
+    plan.hasPiece = onColour[c] != nullptr;
     splitColorCards(rows[c], c, hand, &plan.split, -1);
   }
 
@@ -99,32 +98,34 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
   for (int c = 0; c < colours; ++c) {
     const ColorCardSplit& split = colorPlans[c].split;
     EasyColorStats& stats = colorStats[c];
-    if (split.direction != 0 && split.direction != 1) continue;
+    if (split.direction != RowAscending && split.direction != RowDescending) continue;
     stats.valid = true;
     stats.hasPiece = colorPlans[c].hasPiece;
     const Card* first = split.playable.at(0);
-    const int from = first != nullptr ? first->value : (split.direction == Ascending ? 0 : 10);
+    const int from = first != nullptr ? first->value : (split.direction == RowAscending ? 0 : 10);
+    // Counted without branches into locals: this loop runs for every colour at every
+    // decision.
+    const int self = index;
+    int own = 0;
+    int unseen = 0;
     forEachValue(
         *m, c, from, split.direction, [](int) { return true; },
         [&](const Card& card) {
-          if (card.location == LocationHand) {
-            if (card.locationIndex == index) {
-              ++stats.ownCards;
-            } else {
-              ++stats.unseenCards;
-            }
-          } else if (card.location == LocationDrawPile) {
-            ++stats.unseenCards;
-          }
+          const bool inHand = card.location == LocationHand;
+          const bool mine = inHand && card.locationIndex == self;
+          own += mine ? 1 : 0;
+          unseen += (inHand && !mine) || card.location == LocationDrawPile ? 1 : 0;
         });
+    stats.ownCards += own;
+    stats.unseenCards += unseen;
   }
 
   for (int c = 0; c < colours; ++c) {
     EasyColorPlan& plan = colorPlans[c];
     const EasyColorStats& stats = colorStats[c];
     if (!stats.valid) continue;
-    if (const Piece* piece = pieceOnColor(c); piece != nullptr) {
-      plan.category = piece->step->position >= LastPosition ? 2 : 1;
+    if (const Piece* piece = onColour[c]; piece != nullptr) {
+      plan.category = piece->step->position >= PathLastStep ? 2 : 1;
       continue;
     }
     const float expected = static_cast<float>(stats.unseenCards) * share * static_cast<float>(turnsLeft);
@@ -146,8 +147,8 @@ void DruvanPlayerImpl_AI_ShortTerm4::analyse(Match* m) {
       // The values this card skips: from the row's top value (that value included, since
       // its other copies could still have been laid) up to the card's own value.
       const Card* top = rows[c].top();
-      const int from = top != nullptr ? top->value : (split.direction == Ascending ? 0 : 10);
-      const bool ascending = split.direction == Ascending;
+      const int from = top != nullptr ? top->value : (split.direction == RowAscending ? 0 : 10);
+      const bool ascending = split.direction == RowAscending;
       const int target = next->value;
       int discarded = 0;
       int elsewhere = 0;
@@ -244,7 +245,7 @@ void DruvanPlayerImpl_AI_ShortTerm4::decide(Match* m) {
     CardStack& row = rows[card->colour];
     const Piece* onColour = pieceOnColor(card->colour);
     const bool discard = !m->canPlayOnRow(card, row.rowDirection(nullptr), row, false) ||
-                         (onColour != nullptr && onColour->step->position == LastPosition);
+                         (onColour != nullptr && onColour->step->position == PathLastStep);
     if (discard) {
       if (discards.push(EasyDiscardCandidate{card, 0.0f, 1.0f}) != nullptr) {
         choose(EasyDecision::Discard, discards.count - 1);

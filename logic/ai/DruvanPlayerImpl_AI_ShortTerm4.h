@@ -13,9 +13,6 @@
 
 namespace xq::druvan::AI_v0 {
 
-// The colours the Easy player looks at (the five classic card colours).
-constexpr int EasyColors = 5;
-
 // The weight a discard candidate carries. Such candidates are only made of dead cards
 // of a colour whose piece has reached its path end: they can never move anything, so
 // they carry the full weight and are discarded at once.
@@ -104,8 +101,8 @@ class DruvanPlayerImpl_AI_ShortTerm4 : public Player {
  public:
   int32_t playerType = PlayerTypeEasy;
   int32_t turnsLeft = 0;
-  EasyColorPlan colorPlans[EasyColors];
-  EasyColorStats colorStats[EasyColors];
+  EasyColorPlan colorPlans[ClassicColors];
+  EasyColorStats colorStats[ClassicColors];
   EasyCandidates candidates;
   EasyDecision decision;
 

@@ -1,56 +1,10 @@
 #include "logic/ai/DruvanPlayerImpl_AI_v7.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Records.h"
-
-namespace xq::druvan {
-
-void ThinkDelay::set(int maxMs, std::uint32_t seed) {
-  maxMs_ = std::max(0, maxMs);
-  random_.seed(seed == 0 ? 1u : seed);
-}
-
-void ThinkDelay::wait() {
-  if (maxMs_ > 0) {
-    const auto ms = random_() % static_cast<unsigned>(maxMs_ + 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-}
-
-int openRowDirection(const ColorLineRecord& record) {
-  const LineOption* up = findContinuation(record, DirectionAscending);
-  const LineOption* down = findContinuation(record, DirectionDescending);
-  const bool descending = up == nullptr || (down != nullptr && up->counts.usable() < down->counts.usable());
-  return descending ? DirectionDescending : DirectionAscending;
-}
-
-Card* drawableDiscardTop(Match* m, Player& seat, int colour, const Card* planned) {
-  CardStack& pile = m->discardPiles[colour];
-  if (pile.count == 0 || !m->canDrawFromDiscardPile(colour)) return nullptr;
-  Card* top = pile.top();
-  if (top == nullptr || !m->canPlayCard(top, seat.rows[colour]) || top == planned) return nullptr;
-  return top;
-}
-
-bool discardsLike(const PlanResult& plan, const Card* card) {
-  return plan.discard && plan.card != nullptr && plan.card->colour == card->colour &&
-         plan.card->value == card->value;
-}
-
-Color* colourSlot(Match* m, int colour) {
-  return colour >= 0 && colour < MaxColorSlots ? &m->colors[colour] : nullptr;
-}
-
-bool colourIsFree(const Player& seat, int colour) {
-  return colour >= 0 && colour < seat.match->colorCount() && seat.pieceOnColor(colour) == nullptr;
-}
-
-}  // namespace xq::druvan
 
 namespace xq::druvan::AI_v7 {
 
@@ -124,7 +78,7 @@ void DruvanPlayerImpl_AI_v7::analyse(Match* match) {
   std::fill(std::begin(extraSteps), std::end(extraSteps), std::int8_t{0});
   std::fill(std::begin(missingSteps), std::end(missingSteps), std::int8_t{0});
   if (plan.found) {
-    for (int c = 0; c < PlanColors; ++c) {
+    for (int c = 0; c < ClassicColors; ++c) {
       const auto i = static_cast<std::size_t>(c);
       extraSteps[c] = static_cast<std::int8_t>(plan.endPositions[i] - plan.targets[i]);
       missingSteps[c] = static_cast<std::int8_t>(plan.endPositions[i] - colorInfo.positions[i]);
@@ -143,7 +97,7 @@ void DruvanPlayerImpl_AI_v7::chooseCard(Match* match) {
 Piece* DruvanPlayerImpl_AI_v7::pickPiece(Match* m, int& colour) {
   colour = -1;
   Piece* picked = nullptr;
-  const int colours = std::min(m->colorCount(), PlanColors);
+  const int colours = std::min(m->colorCount(), ClassicColors);
   // The piece on a colour the plan still gives extra steps, or a new piece
   // for it while the colour is free (an occupied colour takes no new piece).
   const auto pieceFor = [&](int c, bool doubleOnly, bool rankedFirst) -> Piece* {
@@ -179,7 +133,7 @@ Piece* DruvanPlayerImpl_AI_v7::pickPiece(Match* m, int& colour) {
     colour = picked != nullptr ? picked->step->colour : -1;
   }
   // A trailing seat does not fill the last end-zone slot from position 5.
-  if (picked != nullptr && trails() && plan.slotsLeft == 1 && standsOn(picked, LastSlotPosition)) {
+  if (picked != nullptr && trails() && plan.slotsLeft == 1 && standsOn(picked, StepBeforeEndZone)) {
     Piece* onBoard = nullptr;
     Piece* offBoard = nullptr;
     for (int i = 0; i < std::min(pieceCount(), MaxPieceSlots); ++i) {
@@ -187,7 +141,7 @@ Piece* DruvanPlayerImpl_AI_v7::pickPiece(Match* m, int& colour) {
       if (piece == nullptr) continue;
       if (piece->step == nullptr)
         offBoard = piece;
-      else if (!piece->isAtPathEnd() && piece->step->position != LastSlotPosition)
+      else if (!piece->isAtPathEnd() && piece->step->position != StepBeforeEndZone)
         onBoard = piece;
     }
     picked = onBoard != nullptr ? onBoard : offBoard;
@@ -200,7 +154,7 @@ Piece* DruvanPlayerImpl_AI_v7::choosePiece(Match* m, Card* cardInPlay) {
   pendingColor = nullptr;
   if (m->isOverflowChoice(this)) {
     if (Piece* piece = plannedPiece(*this, m)) return piece;
-  } else if (cardInPlay != nullptr && cardInPlay->colour >= 0 && cardInPlay->colour < RankedColours &&
+  } else if (cardInPlay != nullptr && cardInPlay->colour >= 0 && cardInPlay->colour < ClassicColors &&
              plan.ranks[cardInPlay->colour].rank == 0) {
     for (int i = 0; i < std::min(pieceCount(), MaxPieceSlots); ++i) {
       Piece* piece = pieces[i];
@@ -235,8 +189,8 @@ bool DruvanPlayerImpl_AI_v7::tryDiscardPile(Match* m, int colour) {
 
   const Card* last = row.top();
   const int direction = planSearch.records[colour].rowDirection;
-  if ((last != nullptr && last->value == top->value) || direction == DirectionAscending ||
-      direction == DirectionDescending) {
+  if ((last != nullptr && last->value == top->value) || direction == RowAscending ||
+      direction == RowDescending) {
     m->drawCard(colour);
     return true;
   }
@@ -248,7 +202,7 @@ bool DruvanPlayerImpl_AI_v7::tryDiscardPile(Match* m, int colour) {
 }
 
 void DruvanPlayerImpl_AI_v7::drawCard(Match* m) {
-  const int colours = std::min(m->colorCount(), PlanColors);
+  const int colours = std::min(m->colorCount(), ClassicColors);
   bool drawn = false;
   if (plan.found)
     for (int c = 0; c < colours && !drawn; ++c) drawn = missingSteps[c] > 0 && tryDiscardPile(m, c);
@@ -256,7 +210,7 @@ void DruvanPlayerImpl_AI_v7::drawCard(Match* m) {
     const auto i = static_cast<std::size_t>(c);
     const bool noPiece = plan.found ? plan.endPositions[i] == -1 : colorInfo.positions[i] == -1;
     if (noPiece) continue;
-    if (plan.slotsLeft == 1 && trails() && standsOn(pieceOnColor(c), LastSlotPosition)) continue;
+    if (plan.slotsLeft == 1 && trails() && standsOn(pieceOnColor(c), StepBeforeEndZone)) continue;
     drawn = tryDiscardPile(m, c);
   }
   if (!drawn) {

@@ -188,7 +188,7 @@ void DruvanPlayerImpl_AI_v9::analyse(Match* match) {
   std::fill(std::begin(extraSteps), std::end(extraSteps), std::int8_t{0});
   std::fill(std::begin(missingSteps), std::end(missingSteps), std::int8_t{0});
   if (plan.found) {
-    for (int c = 0; c < PlanColors; ++c) {
+    for (int c = 0; c < ClassicColors; ++c) {
       const auto i = static_cast<std::size_t>(c);
       extraSteps[c] = static_cast<std::int8_t>(plan.endPositions[i] - plan.targets[i]);
       missingSteps[c] = static_cast<std::int8_t>(plan.endPositions[i] - colorInfo.positions[i]);
@@ -210,11 +210,11 @@ void DruvanPlayerImpl_AI_v9::chooseCard(Match* match) {
 
 Piece* DruvanPlayerImpl_AI_v9::pickPiece(Match* m, int& colour) {
   colour = -1;
-  const int colours = std::min(m->colorCount(), PlanColors);
+  const int colours = std::min(m->colorCount(), ClassicColors);
   const int lead = standing.smallestLead;
 
   // With one slot left, which pieces on position 5 would end the game ahead.
-  int status[PlanColors] = {-1, -1, -1, -1, -1};
+  int status[ClassicColors] = {-1, -1, -1, -1, -1};
   if (plan.slotsLeft == 1) {
     bool ahead = false;
     bool level = false;
@@ -239,11 +239,11 @@ Piece* DruvanPlayerImpl_AI_v9::pickPiece(Match* m, int& colour) {
   // A clover on the next step, while the row's line is nearly used up.
   for (int c = 0; c < colours; ++c) {
     Piece* piece = pieceOnColor(c);
-    if (excluded(c) || piece == nullptr || piece->step->position >= PathEnd) continue;
+    if (excluded(c) || piece == nullptr || piece->step->position >= PathLastStep) continue;
     const PathStep* next = m->paths[c].steps[piece->step->position + 1];
     if (next == nullptr || next->bonus == nullptr || next->bonus->kind != BonusClover) continue;
     const ColorLineRecord& record = planSearch.records[c];
-    if (record.rowDirection != DirectionAscending && record.rowDirection != DirectionDescending) continue;
+    if (record.rowDirection != RowAscending && record.rowDirection != RowDescending) continue;
     const LineOption* option = findOption(record, record.rowDirection, LineStartsWithCard);
     if (option != nullptr && option->counts.usable() <= CloverGrabCards) {
       colour = c;
@@ -310,7 +310,7 @@ Piece* DruvanPlayerImpl_AI_v9::choosePiece(Match* m, Card* cardInPlay) {
   pendingColor = nullptr;
   if (m->isOverflowChoice(this)) {
     if (Piece* piece = plannedPiece(*this, m)) return piece;
-  } else if (cardInPlay != nullptr && cardInPlay->colour >= 0 && cardInPlay->colour < RankedColours &&
+  } else if (cardInPlay != nullptr && cardInPlay->colour >= 0 && cardInPlay->colour < ClassicColors &&
              plan.ranks[cardInPlay->colour].rank == 0) {
     for (int i = 0; i < std::min(pieceCount(), MaxPieceSlots); ++i) {
       Piece* piece = pieces[i];
@@ -333,7 +333,7 @@ Color* DruvanPlayerImpl_AI_v9::chooseColorForPiece(Match* m, Piece* piece) {
 
 void DruvanPlayerImpl_AI_v9::trackStep(const Piece* piece, int colour) {
   if (piece->isOnPositionFive()) --plan.slotsLeft;
-  if (colour < 0 || colour >= PlanColors) return;
+  if (colour < 0 || colour >= ClassicColors) return;
   const int from = piece->step != nullptr ? piece->step->position : -1;
   const StepMove* move = stepMoveBetween(from, from + 1, colorInfo.steps[colour], nullptr, nullptr);
   if (move == nullptr) return;
@@ -381,7 +381,7 @@ bool DruvanPlayerImpl_AI_v9::tryDiscardPile(Match* m, int colour) {
   if (plan.slotsLeft == 1 && trails() && onColour != nullptr && onColour->isOnPositionFive()) {
     const LineOption* held = bestHeldOption(record);
     if (held != nullptr && held->counts.own >= 1) return false;
-    const StepMove* last = forwardStepMove(colorInfo.steps[colour], LastSlotPosition, LastSlotPosition + 1);
+    const StepMove* last = forwardStepMove(colorInfo.steps[colour], StepBeforeEndZone, StepBeforeEndZone + 1);
     if (last != nullptr && last->pointChange + standing.smallestLead < 0) return false;
   }
 
@@ -391,7 +391,7 @@ bool DruvanPlayerImpl_AI_v9::tryDiscardPile(Match* m, int colour) {
     return true;
   }
   int direction = record.rowDirection;
-  if (direction != DirectionAscending && direction != DirectionDescending) {
+  if (direction != RowAscending && direction != RowDescending) {
     direction = openRowDirection(record);
     if (!m->canPlayOnRow(top, direction, row, false)) return false;
   }
@@ -408,7 +408,7 @@ bool DruvanPlayerImpl_AI_v9::tryDiscardPile(Match* m, int colour) {
 
 void DruvanPlayerImpl_AI_v9::drawCard(Match* m) {
   const auto started = std::chrono::steady_clock::now();
-  const int colours = std::min(m->colorCount(), PlanColors);
+  const int colours = std::min(m->colorCount(), ClassicColors);
   bool drawn = false;
   if (plan.found)
     for (int c = 0; c < colours && !drawn; ++c) drawn = missingSteps[c] > 0 && tryDiscardPile(m, c);

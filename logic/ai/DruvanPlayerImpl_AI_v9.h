@@ -16,6 +16,7 @@
 #include "logic/ai/HardPlanSearch.h"
 #include "logic/ai/OddsTable.h"
 #include "logic/ai/PlanningContext.h"
+#include "logic/ai/SeatHelpers.h"
 #include "logic/rules/Player.h"
 
 namespace xq::druvan::AI_v9 {

@@ -46,11 +46,11 @@ constexpr int OpponentHandCards = 8;
 
 int cardColour(const HardPlanCandidate* x) {
   const int colour = x->card != nullptr ? x->card->colour : -1;
-  return colour >= 0 && colour < PlanColors ? colour : -1;
+  return colour >= 0 && colour < ClassicColors ? colour : -1;
 }
 
 int position(const HardColorInfo* context, int colour) {
-  return colour >= 0 && colour < PlanColors ? context->positions[static_cast<std::size_t>(colour)] : -1;
+  return colour >= 0 && colour < ClassicColors ? context->positions[static_cast<std::size_t>(colour)] : -1;
 }
 
 int ownCards(const HardPlanCandidate* x) { return x->line != nullptr ? x->line->counts.own : 0; }
@@ -83,7 +83,7 @@ int quantileFor(HardPlanSearch* search, int wanted, int colour) {
   const Match* match = search->context->match;
   const int seats = match->numPlayers;
   const int unseen = match->drawPile.count + OpponentHandCards * (seats - 1);
-  const float threshold = search->settings.thresholds[std::clamp(colour, 0, PlanColors - 1)];
+  const float threshold = search->settings.thresholds[std::clamp(colour, 0, ClassicColors - 1)];
   return search->odds().quantileValue(unseen, std::max(0, wanted), search->settings.horizon, threshold);
 }
 
@@ -172,7 +172,7 @@ float comparePlays(HardPlanSearch* search, HardPlanCandidate* a, HardPlanCandida
     return larger(ownCards(a), ownCards(b));
   const auto spread = [](const HardPlanCandidate* x) {
     if (x->line == nullptr || x->line->record == nullptr) return 0.0f;
-    const int d = x->line->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
+    const int d = x->line->direction == RowDescending ? RowDescending : RowAscending;
     return x->line->record->directions[d].spread * static_cast<float>(ownCards(x) - 1);
   };
   const float sA = spread(a);
@@ -236,7 +236,7 @@ std::int32_t Personality::countBySeatsAgain(const Match* match) const {
 }
 
 const StepMove* forwardStepMove(const StepTable& steps, int from, int to) {
-  if (to <= from || to > PathEnd) return nullptr;
+  if (to <= from || to > PathLastStep) return nullptr;
   return stepMoveBetween(from, to, steps, nullptr, nullptr);
 }
 
@@ -260,7 +260,7 @@ bool filterCandidate(Personality* personality, HardPlanSearch* search, HardColor
   }
 
   const int colour = cardColour(x);
-  if (x->discard || search->coloursWithPiece >= PlanColors ||
+  if (x->discard || search->coloursWithPiece >= ClassicColors ||
       personality->countBySeats(context->match) - search->coloursWithPiece > 0 ||
       position(context, colour) != -1)
     return true;
@@ -276,16 +276,16 @@ bool filterCandidate(Personality* personality, HardPlanSearch* search, HardColor
 
 int lastSlotValue(HardPlanSearch* search, const Card* card, HardColorInfo* context, int gain) {
   const int slots = search->result.slotsLeft;
-  const int colour = card != nullptr && card->colour >= 0 && card->colour < PlanColors ? card->colour : -1;
+  const int colour = card != nullptr && card->colour >= 0 && card->colour < ClassicColors ? card->colour : -1;
   const int p = position(context, colour);
   int distance = 0;
   bool onFiveLast = false;
   if (slots == 1 || slots == 2) {
-    if (p == LastSlotPosition) {
+    if (p == StepBeforeEndZone) {
       distance = 1;
       onFiveLast = slots == 1;
     } else {
-      distance = EndZoneStart - p;
+      distance = EndZoneFirstStep - p;
     }
   }
   if (slots > 2 || distance > 2) return 0;

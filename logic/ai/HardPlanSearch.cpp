@@ -5,6 +5,7 @@
 
 #include "logic/ai/HardPersonality.h"
 #include "logic/ai/OddsTable.h"
+#include "logic/ai/PlanCandidates.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -29,8 +30,8 @@ bool isWeak(int base, int target) { return base == -1 && target >= 0 && target <
 // The colours whose position is below the end zone in `from` and in it in `to`.
 int endZoneEntries(const PositionTuple& from, const PositionTuple& to) {
   int entries = 0;
-  for (int c = 0; c < PlanColors; ++c)
-    if (from[at(c)] < EndZoneStart && to[at(c)] >= EndZoneStart) ++entries;
+  for (int c = 0; c < ClassicColors; ++c)
+    if (from[at(c)] < EndZoneFirstStep && to[at(c)] >= EndZoneFirstStep) ++entries;
   return entries;
 }
 
@@ -73,11 +74,11 @@ int HardColorInfo::smallestLead() const {
 
 const StepMove* stepMoveBetween(int from, int to, const StepTable& steps, int* overflow, bool* downward) {
   int cut = 0;
-  if (to > PathEnd) {
-    cut = to - PathEnd;
-    to = PathEnd;
+  if (to > PathLastStep) {
+    cut = to - PathLastStep;
+    to = PathLastStep;
   }
-  from = std::min(from, PathEnd);
+  from = std::min(from, PathLastStep);
   if (overflow != nullptr) *overflow = cut;
   if (from == to) return nullptr;
   if (downward != nullptr) *downward = to < from;
@@ -100,16 +101,16 @@ int raceValue(const HardPlanCandidate& candidate, const HardColorInfo& context, 
   const Match* match = context.match;
   const Player* self = context.player;
   if (card == nullptr || match == nullptr || self == nullptr || card->colour < 0 ||
-      card->colour >= PlanColors)
+      card->colour >= ClassicColors)
     return 0;
   const int colour = card->colour;
   const Piece* piece = self->pieceOnColor(colour);
   const PathStep* on = piece != nullptr ? piece->step : nullptr;
   const int next = on != nullptr ? on->position + 1 : 0;
-  if (slotsLeft == 1 && next == EndZoneStart) return 0;
+  if (slotsLeft == 1 && next == EndZoneFirstStep) return 0;
 
   const Bonus* tile = nullptr;
-  if (next < PathEnd) {
+  if (next < PathLastStep) {
     const PathStep* ahead = match->paths[colour].steps[next];
     if (ahead != nullptr && ahead->bonus != nullptr && ahead->bonus->isTakeable()) tile = ahead->bonus;
   }
@@ -152,12 +153,12 @@ int cardsGivenUp(const HardPlanCandidate& candidate, const HardColorInfo& contex
   const Card* top = row.top();
   if (card != nullptr && top != nullptr && card->value == top->value) return 0;
   int opposite = 0;
-  if (top != nullptr && record.rowDirection == DirectionOpen) {
-    const int other = line->direction == DirectionAscending ? DirectionDescending : DirectionAscending;
+  if (top != nullptr && record.rowDirection == RowOpen) {
+    const int other = line->direction == RowAscending ? RowDescending : RowAscending;
     if (const LineOption* option = findOption(record, other, LineContinuesRow))
       opposite = option->counts.usable();
   }
-  const int d = line->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
+  const int d = line->direction == RowDescending ? RowDescending : RowAscending;
   const DirectionCards& cards = record.directions[d];
   int index = 0;
   if (card == nullptr || !cards.split.playable.indexOf(card, index) || index >= cards.gaps.count) return 0;
@@ -169,7 +170,7 @@ int cardsGivenUp(const HardPlanCandidate& candidate, const HardColorInfo& contex
 int endGameStatus(const Player* player, const StepTable& steps, int colour, int lead, bool tieMode) {
   const Piece* piece = player != nullptr ? player->pieceOnColor(colour) : nullptr;
   if (piece == nullptr || !piece->isOnPositionFive()) return -1;
-  const StepMove* move = stepMoveBetween(LastSlotPosition, LastSlotPosition + 1, steps, nullptr, nullptr);
+  const StepMove* move = stepMoveBetween(StepBeforeEndZone, StepBeforeEndZone + 1, steps, nullptr, nullptr);
   const int v = (move != nullptr ? move->pointChange : 0) + lead;
   if (v < 0) return 1;
   if (v > 0) return 0;
@@ -184,11 +185,11 @@ int opponentRowReach(const HardColorInfo& context, const CardStack& row, int col
   };
   const Card* top = row.top();
   const int direction = row.rowDirection(nullptr);
-  if (direction == DirectionOpen) {
+  if (direction == RowOpen) {
     const int start = top != nullptr ? top->value : NoValue;
-    return std::max(usable(DirectionAscending, start), usable(DirectionDescending, start));
+    return std::max(usable(RowAscending, start), usable(RowDescending, start));
   }
-  if ((direction == DirectionAscending || direction == DirectionDescending) && top != nullptr)
+  if ((direction == RowAscending || direction == RowDescending) && top != nullptr)
     return usable(direction, top->value);
   return 0;
 }
@@ -220,13 +221,13 @@ void HardPlanSearch::reset(bool withMemo) {
 int HardPlanSearch::lineColour(const LineOption* line) {
   if (line == nullptr || line->record == nullptr || line->record->steps == nullptr) return -1;
   const int colour = line->record->steps->colour;
-  return colour >= 0 && colour < PlanColors ? colour : -1;
+  return colour >= 0 && colour < ClassicColors ? colour : -1;
 }
 
 int HardPlanSearch::hardPlanValue(const PositionTuple& ends, const PositionTuple& base, int slotsLeft) const {
-  const int likelyDouble = doubleColour == -1 ? argmaxPosition(ends, PlanColors) : -1;
+  const int likelyDouble = doubleColour == -1 ? argmaxPosition(ends, ClassicColors) : -1;
   int value = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int e = cappedPosition(ends[at(c)]);
     const int b = cappedPosition(base[at(c)]);
     if (e == b) continue;
@@ -236,8 +237,9 @@ int HardPlanSearch::hardPlanValue(const PositionTuple& ends, const PositionTuple
     int v = (counted ? 2 : 1) * move->pointChange + move->tileValue;
     // A piece that fills the last slot ends the game on position 6: the
     // point tile there is never taken.
-    if (slotsLeft == 1 && base[at(c)] < EndZoneStart && ends[at(c)] == EndZoneStart)
-      if (const StepMove* last = context->steps[c].move(EndZoneStart - 1, EndZoneStart)) v -= last->tileValue;
+    if (slotsLeft == 1 && base[at(c)] < EndZoneFirstStep && ends[at(c)] == EndZoneFirstStep)
+      if (const StepMove* last = context->steps[c].move(EndZoneFirstStep - 1, EndZoneFirstStep))
+        v -= last->tileValue;
     value += e < b ? -v : v;
   }
   return value;
@@ -259,7 +261,7 @@ bool HardPlanSearch::hardResolveTargets(const PositionTuple& from, const Positio
       ends = allPiecesAtEndPositions;
       return true;
     }
-    int values[PlanColors];
+    int values[ClassicColors];
     stepValues(cut, values);
     GrowArray<PositionTuple> ways;
     enumerateDistributions(cut, extra, values, settings.greedyExtraSteps, ways);
@@ -288,7 +290,7 @@ bool HardPlanSearch::hardEvaluateCandidate(const LineOption* line, bool playNow,
   PositionTuple planned = current;
   int plannedCards = 0;
   bool anyWeak = false;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const float t = settings.thresholds[c];
     // A single step moves only the line's own colour.
     const LineOption* chosen =
@@ -324,7 +326,7 @@ bool HardPlanSearch::hardEvaluateCandidate(const LineOption* line, bool playNow,
 
   const int excess = plannedCards - horizon;
   PositionTuple base = current;
-  if (playNow && !discard && lineCol >= 0 && base[at(lineCol)] < PathEnd) ++base[at(lineCol)];
+  if (playNow && !discard && lineCol >= 0 && base[at(lineCol)] < PathLastStep) ++base[at(lineCol)];
 
   // The guard's outcomes depend on the slots to fill, so it keeps out of the memo.
   const bool useMemo = !settings.mustFillEndZone && memo != nullptr;
@@ -355,7 +357,7 @@ bool HardPlanSearch::hardEvaluateCandidate(const LineOption* line, bool playNow,
 int HardPlanSearch::hardDiscardRisk(const Card* card) const {
   const Match* match = context->match;
   const Player* self = context->player;
-  if (card == nullptr || card->colour < 0 || card->colour >= PlanColors) return 0;
+  if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) return 0;
   const int colour = card->colour;
   const int turnsLeftNow =
       context->turnEstimate != nullptr ? context->turnEstimate->turnsLeftNow : settings.turnsLeft;
@@ -364,26 +366,14 @@ int HardPlanSearch::hardDiscardRisk(const Card* card) const {
   for (int i = 0; i < count; ++i) {
     const Player* other = others[i];
     if (other == nullptr || !other->joined || i + 1 > turnsLeftNow) continue;
-    if (match->mode == MatchModeCampaign && !match->isCardPlayableInCampaign(const_cast<Card*>(card)))
-      continue;
-    if (match->mode == MatchModeMoorvale) {
-      std::vector<Piece*> movable;
-      if (match->currentPlayer != nullptr) match->currentPlayer->movablePiecesVariant(movable, colour);
-      if (movable.empty()) continue;
-    }
     const CardStack& row = other->rows[colour];
-    const int d = row.rowDirection(nullptr);
-    const Card* top = row.top();
-    const bool layable = d == DirectionOpen ||
-                         (d == DirectionAscending && top != nullptr && card->value >= top->value) ||
-                         (d == DirectionDescending && top != nullptr && card->value <= top->value);
-    if (!layable) continue;
+    if (!match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) continue;
     // An opponent without a piece there starts a row for the card only
     // when the row can count on enough cards or the path's first steps
     // pay.
     const int reach = std::min(opponentRowReach(*context, row, colour), settings.turnsLeft);
     if (reach < OpponentReachNeeded && other->pieceOnColor(colour) == nullptr) {
-      const StepMove* first = stepMoveBetween(-1, std::min(settings.turnsLeft, PathEnd),
+      const StepMove* first = stepMoveBetween(-1, std::min(settings.turnsLeft, PathLastStep),
                                               context->steps[colour], nullptr, nullptr);
       const int pays = first != nullptr ? first->tileValue + first->cloversPassed : 0;
       if (settings.riskFromLeaderOnly || pays <= 0) continue;
@@ -420,25 +410,25 @@ void HardPlanSearch::run(HardColorInfo* planContext, const HardPlanSettings& pla
   placedPlayableSum = 0;
   bestPoints_ = 0;
   result = HardPlanResult{};
-  for (int c = 0; c < RankedColours; ++c) result.ranks[c] = ColorRank{UnrankedColour, 0, c};
+  for (int c = 0; c < ClassicColors; ++c) result.ranks[c] = ColorRank{UnrankedColour, 0, c};
   growArray(candidates_, -candidates_.count);
   growArray(tournament_, -tournament_.count);
   if (context == nullptr || context->match == nullptr || context->player == nullptr) return;
-  Match* match = context->match;
-  Player* self = context->player;
-  coloursWithPiece = PlanColors - self->countFreeColors();
+  const Match* match = context->match;
+  const Player* self = context->player;
+  coloursWithPiece = ClassicColors - self->countFreeColors();
   hand_.assign(self->hand);
   if (extraHandCard != nullptr) hand_.push(extraHandCard);
 
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     ColorLineRecord& record = records[c];
     buildDirectionCards(record, *context, c, hand_);
     // This engine's spread runs from 0 (few cards, or wide gaps) up to 1.
     for (DirectionCards& cards : record.directions) cards.spread = 1.0f + cards.spread;
     buildLineOptions(record, *context);
     if (record.doubleMark) doubleColour = c;
-    const int playable = std::max(record.directions[DirectionAscending].split.playable.count,
-                                  record.directions[DirectionDescending].split.playable.count);
+    const int playable = std::max(record.directions[RowAscending].split.playable.count,
+                                  record.directions[RowDescending].split.playable.count);
     playableSum += playable;
     if (record.position != -1) placedPlayableSum += playable;
   }
@@ -446,85 +436,41 @@ void HardPlanSearch::run(HardColorInfo* planContext, const HardPlanSettings& pla
   const int slotsLeft = result.slotsLeft;
   const PositionTuple& current = context->positions;
 
-  PositionTuple targets{};
-  PositionTuple ends{};
-  PositionTuple stepTargets{};
-  PositionTuple stepEnds{};
-  // Cards to lay now, on every line they can start.
-  for (int i = 0; i < hand_.count; ++i) {
-    Card* card = hand_.at(i);
-    if (card == nullptr || card->colour < 0 || card->colour >= PlanColors) continue;
-    const ColorLineRecord& record = records[card->colour];
-    for (LineOption* option = nextStartOption(record, card, nullptr); option != nullptr;
-         option = nextStartOption(record, card, option)) {
-      if (!hardEvaluateCandidate(option, true, false, false, targets, ends)) continue;
-      HardPlanCandidate candidate;
-      candidate.card = card;
-      candidate.listed = true;
-      candidate.line = option;
-      candidate.endPositions = ends;
-      candidate.targets = targets;
-      candidate.points = static_cast<std::int16_t>(hardPlanValue(ends, current, slotsLeft));
-      hardEvaluateCandidate(option, true, false, true, stepTargets, stepEnds);
-      candidate.immediatePoints = static_cast<std::int16_t>(hardPlanValue(stepTargets, current, slotsLeft));
-      addCandidate(candidate);
+  // The Hard weighing: plan points and those of the next step alone; with held cards
+  // only, no discards; a kept line's discards come from its direction (an uncommitted
+  // one counts as ascending).
+  struct Evaluation {
+    HardPlanSearch& search;
+    const PositionTuple& current;
+    int slotsLeft;
+    PositionTuple stepTargets{};
+    PositionTuple stepEnds{};
+    bool evaluate(const LineOption* line, bool playNow, bool discard, PositionTuple& targets,
+                  PositionTuple& ends) {
+      return search.hardEvaluateCandidate(line, playNow, discard, false, targets, ends);
     }
-  }
-
-  // Rows to wait on, and the discards that keep a row's plan.
-  for (int c = 0; c < PlanColors; ++c) {
-    ColorLineRecord& record = records[c];
-    int waiting[2] = {-1, -1};
-    for (int o = 0; o < record.options.count; ++o) {
-      LineOption* option = record.options[o];
-      if (option->state == LineContinuesRow &&
-          hardEvaluateCandidate(option, false, false, false, targets, ends)) {
-        HardPlanCandidate candidate;
-        candidate.listed = true;
-        candidate.line = option;
-        candidate.endPositions = ends;
-        candidate.targets = targets;
-        candidate.points = static_cast<std::int16_t>(hardPlanValue(ends, current, slotsLeft));
-        hardEvaluateCandidate(option, false, false, true, stepTargets, stepEnds);
-        candidate.immediatePoints = static_cast<std::int16_t>(hardPlanValue(stepTargets, current, slotsLeft));
-        const int index = addCandidate(candidate);
-        if (option->direction == DirectionAscending || option->direction == DirectionDescending)
-          waiting[option->direction] = index;
-      }
-      if (settings.heldCardsOnly) continue;
-      for (int o2 = 0; o2 < record.options.count; ++o2) {
-        LineOption* kept = record.options[o2];
-        if (kept->state != LineContinuesRow) continue;
-        int d = -1;
-        if (kept->direction == DirectionAscending || kept->direction == DirectionUncommitted)
-          d = DirectionAscending;
-        else if (kept->direction == DirectionDescending)
-          d = DirectionDescending;
-        if (d < 0) continue;
-        const DirectionCards& cards = record.directions[d];
-        // The plan of a discard does not depend on which card goes.
-        const bool keptFeasible =
-            cards.split.playable.count > 0 && hardEvaluateCandidate(kept, false, true, false, targets, ends);
-        for (int k = 0; keptFeasible && k < cards.split.playable.count; ++k) {
-          Card* card = cards.split.playable.at(k);
-          HardPlanCandidate candidate;
-          candidate.card = card;
-          candidate.discard = true;
-          candidate.listed = true;
-          candidate.line = kept;
-          candidate.endPositions = ends;
-          candidate.targets = targets;
-          candidate.points = static_cast<std::int16_t>(hardPlanValue(ends, current, slotsLeft));
-          candidate.discardRisk = static_cast<std::int16_t>(hardDiscardRisk(card));
-          addCandidate(candidate);
-        }
-        const bool directed = kept->direction == DirectionAscending || kept->direction == DirectionDescending;
-        if (directed && waiting[kept->direction] >= 0)
-          for (int k = 0; k < cards.split.dead.count; ++k)
-            addDiscardCopy(waiting[kept->direction], cards.split.dead.at(k));
-      }
+    std::int16_t points(const PositionTuple& ends) const {
+      return static_cast<std::int16_t>(search.hardPlanValue(ends, current, slotsLeft));
     }
-  }
+    void complete(HardPlanCandidate& candidate, const LineOption* line, bool playNow) {
+      search.hardEvaluateCandidate(line, playNow, false, true, stepTargets, stepEnds);
+      candidate.immediatePoints =
+          static_cast<std::int16_t>(search.hardPlanValue(stepTargets, current, slotsLeft));
+    }
+    int keptDirection(const LineOption* kept) const {
+      if (kept->direction == RowAscending || kept->direction == DirectionUncommitted) return RowAscending;
+      if (kept->direction == RowDescending) return RowDescending;
+      return -1;
+    }
+    bool listsDiscards() const { return !search.settings.heldCardsOnly; }
+    std::int16_t discardRisk(Card* card) const {
+      return static_cast<std::int16_t>(search.hardDiscardRisk(card));
+    }
+    int add(const HardPlanCandidate& candidate) { return search.addCandidate(candidate); }
+    void addDiscardCopy(int from, Card* card) { search.addDiscardCopy(from, card); }
+  };
+  Evaluation evaluation{*this, current, slotsLeft};
+  listPlanCandidates<HardPlanCandidate>(hand_, records, evaluation);
 
   if (!settings.heldCardsOnly && candidates_.count > 0) {
     sortWithFloatComparator(candidates_.data, candidates_.count, sizeof(HardPlanCandidate), comparePoints,
@@ -537,7 +483,7 @@ void HardPlanSearch::run(HardColorInfo* planContext, const HardPlanSettings& pla
     for (int i = 0; i < hand_.count; ++i) {
       Card* card = hand_.at(i);
       if (card == nullptr || card->colour < 0 || card->colour >= MaxColors) continue;
-      CardStack& row = self->rows[card->colour];
+      const CardStack& row = self->rows[card->colour];
       if (!match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) addDiscardCopy(mostPoints, card);
     }
   }
@@ -550,14 +496,14 @@ void HardPlanSearch::run(HardColorInfo* planContext, const HardPlanSettings& pla
 // end positions the candidates plan for them.
 void HardPlanSearch::rankColours() {
   if (doubleColour != -1) {
-    for (int c = 0; c < RankedColours; ++c)
+    for (int c = 0; c < ClassicColors; ++c)
       result.ranks[c] = ColorRank{c == doubleColour ? 0 : UnrankedColour, 0, c};
     return;
   }
-  ColorRank ranked[RankedColours];
-  for (int c = 0; c < RankedColours; ++c) ranked[c] = ColorRank{0, 0, c};
+  ColorRank ranked[ClassicColors];
+  for (int c = 0; c < ClassicColors; ++c) ranked[c] = ColorRank{0, 0, c};
   for (const HardPlanCandidate& candidate : candidates_)
-    for (int c = 0; c < RankedColours; ++c) ranked[c].sum += candidate.endPositions[at(c)];
+    for (int c = 0; c < ClassicColors; ++c) ranked[c].sum += candidate.endPositions[at(c)];
   rankColors(ranked, settings.rankFactor);
   for (const ColorRank& entry : ranked) result.ranks[entry.colour] = entry;
 }
@@ -608,12 +554,12 @@ void HardPlanSearch::chooseByTournament() {
   result.stepsBeyondHorizon = advanceTotal(chosen->targets, current) - settings.horizon;
 
   // Few colours left to start: start the chosen one, or any still free.
-  if (doubleColour == -1 && coloursWithPiece < PlanColors &&
+  if (doubleColour == -1 && coloursWithPiece < ClassicColors &&
       personality_.countBySeats(context->match) - coloursWithPiece <= 1) {
     const int chosenColour = chosen->card->colour;
     const bool startsChosen =
-        chosenColour >= 0 && chosenColour < PlanColors && current[at(chosenColour)] == -1;
-    for (int c = 0; c < RankedColours; ++c) {
+        chosenColour >= 0 && chosenColour < ClassicColors && current[at(chosenColour)] == -1;
+    for (int c = 0; c < ClassicColors; ++c) {
       const bool first = startsChosen ? c == chosenColour : current[at(c)] == -1;
       result.ranks[c] = ColorRank{first ? StartColourRank : OtherColourRank, 0, c};
     }

@@ -134,7 +134,7 @@ class HardPlanSearch {
   HardColorInfo* context = nullptr;
   HardPlanSettings settings;
   std::int32_t doubleColour = -1;  // the last colour whose record carries the double mark
-  ColorLineRecord records[PlanColors];
+  ColorLineRecord records[ClassicColors];
   std::int32_t coloursWithPiece = 0;
   // Over the colours (and those with a piece): the larger of the two
   // directions' playable hand cards.

@@ -13,12 +13,10 @@ namespace xq::druvan {
 
 namespace {
 
-constexpr int HighestValue = CardValues - 1;
 // The cards an opponent holds, as the odds count the unseen population.
 constexpr int OpponentHandCards = 8;
-constexpr int DoublePieceKind = 1;
 
-bool isDescending(int direction) { return direction == DirectionDescending; }
+bool isDescending(int direction) { return direction == RowDescending; }
 
 // The record's colour: the colour of its step table.
 int recordColour(const ColorLineRecord& record) {
@@ -41,7 +39,7 @@ bool hasDoubleMark(const Player* player, int colour) {
     const Piece* piece = player->pieces[i];
     if (piece == nullptr) continue;
     if (piece->step == nullptr) ++offBoard;
-    if (piece->kind == DoublePieceKind && doublePiece == nullptr) doublePiece = piece;
+    if (piece->kind == PieceDouble && doublePiece == nullptr) doublePiece = piece;
   }
   if (doublePiece == nullptr) return false;
   if (doublePiece->step != nullptr) return doublePiece->step->colour == colour;
@@ -74,27 +72,25 @@ LineOption* ColorLineRecord::addOption(int direction, int state, const CardCount
 }
 
 int mappedRowDirection(int rawDirection) {
-  return rawDirection == DirectionAscending || rawDirection == DirectionDescending ? rawDirection
-                                                                                   : DirectionOpen;
+  return rawDirection == RowAscending || rawDirection == RowDescending ? rawDirection : RowOpen;
 }
 
 ValueRange valueRange(int direction, int start, const Card* bound) {
   const bool descending = isDescending(direction);
   ValueRange range;
   range.step = descending ? -1 : 1;
-  range.start = start != NoValue ? start : (descending ? HighestValue : 0);
-  range.end = descending ? -1 : HighestValue + 1;
+  range.start = start != NoValue ? start : (descending ? HighestCardValue : 0);
+  range.end = descending ? -1 : HighestCardValue + 1;
   if (bound != nullptr)
     range.end = descending ? std::min(bound->value, range.start) : std::max(bound->value, range.start);
   return range;
 }
 
 ValueRange rangeAfterRow(const CardStack& row, const Card* card, int direction) {
-  const Card* last = row.top();
-  if (last != nullptr) {
-    const bool blocked = isDescending(direction) ? last->value < card->value : last->value > card->value;
-    if (blocked) return ValueRange{card->value, card->value, isDescending(direction) ? -1 : 1};
-  }
+  // Read as ascending unless descending: a row that cannot take the card leaves an empty range.
+  const int readAs = isDescending(direction) ? RowDescending : RowAscending;
+  if (!rowTakesCard(*card, readAs, row))
+    return ValueRange{card->value, card->value, isDescending(direction) ? -1 : 1};
   return valueRange(direction, card->value, nullptr);
 }
 
@@ -105,7 +101,7 @@ CardCounts countCardsInRange(const ColorInfo& context, int colour, const ValueRa
   const int decks = std::min(match->deckCount(), MaxDecks);
   const int seat = context.player != nullptr ? context.player->index : -1;
   for (int value = range.start; range.step > 0 ? value < range.end : value > range.end; value += range.step) {
-    if (value < 0 || value > HighestValue) continue;
+    if (value < 0 || value > HighestCardValue) continue;
     for (int deck = 0; deck < decks; ++deck) {
       const Card& card = match->cards[deck][colour][value];
       switch (card.location) {
@@ -149,20 +145,21 @@ void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int 
   buildDirectionCards(record, context, colour, context.player->hand);
 }
 
-void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour, CardStack& hand) {
-  Player* player = context.player;
-  record.steps = colour >= 0 && colour < PlanColors ? &context.steps[colour] : nullptr;
+void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour,
+                         const CardStack& hand) {
+  const Player* player = context.player;
+  record.steps = colour >= 0 && colour < ClassicColors ? &context.steps[colour] : nullptr;
   record.position = piecePosition(player, colour);
   record.doubleMark = hasDoubleMark(player, colour);
-  CardStack& row = player->rows[colour];
+  const CardStack& row = player->rows[colour];
   record.rowDirection = mappedRowDirection(row.rowDirection(nullptr));
 
   const Card* last = row.top();
-  for (int d = DirectionAscending; d <= DirectionDescending; ++d) {
+  for (int d = RowAscending; d <= RowDescending; ++d) {
     DirectionCards& cards = record.directions[d];
     splitColorCards(row, colour, hand, &cards.split, d);
     growArray(cards.gaps, -cards.gaps.count);
-    const int start = last != nullptr ? last->value : (isDescending(d) ? HighestValue : 0);
+    const int start = last != nullptr ? last->value : (isDescending(d) ? HighestCardValue : 0);
     for (int i = 0; i < cards.split.playable.count; ++i) {
       const Card* card = cards.split.playable.at(i);
       CardGapStats* gap = growArray(cards.gaps, 1);
@@ -181,8 +178,8 @@ void buildLineOptions(ColorLineRecord& record, const ColorInfo& context) {
   if (colour < 0) return;
   const CardStack& row = context.player->rows[colour];
   const DirectionCards* cards = record.directions;
-  const bool ascendingPlayable = cards[DirectionAscending].split.playable.count > 0;
-  const bool descendingPlayable = cards[DirectionDescending].split.playable.count > 0;
+  const bool ascendingPlayable = cards[RowAscending].split.playable.count > 0;
+  const bool descendingPlayable = cards[RowDescending].split.playable.count > 0;
   const auto addContinuation = [&](int d) {
     addOptionIfUsable(record, context, d, LineContinuesRow, rangeAfterRow(row, row.top(), d));
   };
@@ -194,17 +191,17 @@ void buildLineOptions(ColorLineRecord& record, const ColorInfo& context) {
 
   if (record.position != -1 && row.count > 0) {
     if (!ascendingPlayable && !descendingPlayable) {
-      if (row.rowDirection(nullptr) == DirectionOpen) {
-        addContinuation(DirectionAscending);
-        addContinuation(DirectionDescending);
+      if (row.rowDirection(nullptr) == RowOpen) {
+        addContinuation(RowAscending);
+        addContinuation(RowDescending);
       } else {
         addContinuation(record.rowDirection);
       }
-    } else if (record.rowDirection == DirectionOpen) {
-      addContinuation(DirectionAscending);
-      addContinuation(DirectionDescending);
-      addStart(DirectionAscending);
-      addStart(DirectionDescending);
+    } else if (record.rowDirection == RowOpen) {
+      addContinuation(RowAscending);
+      addContinuation(RowDescending);
+      addStart(RowAscending);
+      addStart(RowDescending);
     } else {
       addContinuation(record.rowDirection);
       addStart(record.rowDirection);
@@ -212,10 +209,10 @@ void buildLineOptions(ColorLineRecord& record, const ColorInfo& context) {
     return;
   }
   addOptionIfUsable(record, context, DirectionUncommitted, LineContinuesRow,
-                    valueRange(DirectionAscending, NoValue, nullptr));
+                    valueRange(RowAscending, NoValue, nullptr));
   if (ascendingPlayable) {
-    addStart(DirectionAscending);
-    addStart(DirectionDescending);
+    addStart(RowAscending);
+    addStart(RowDescending);
   }
 }
 
@@ -268,7 +265,7 @@ LineOption* nextStartOption(const ColorLineRecord& record, const Card* card, con
   for (; i < record.options.count; ++i) {
     LineOption* option = record.options[i];
     if (option->state != LineStartsWithCard ||
-        (option->direction != DirectionAscending && option->direction != DirectionDescending))
+        (option->direction != RowAscending && option->direction != RowDescending))
       continue;
     const Card* first = firstPlayable(record.directions[option->direction]);
     if (first != nullptr && first->value == card->value) return option;

@@ -13,14 +13,9 @@ class CardStack;
 class OddsTable;
 struct ColorLineRecord;
 
-// Row directions of the line records.
-constexpr int DirectionAscending = 0;
-constexpr int DirectionDescending = 1;
-// A colour without a row that is not yet committed to a direction.
+// Line records use the row directions (RowOpen also stands for a broken row)
+// and one of their own: a colour without a row that is not yet committed.
 constexpr int DirectionUncommitted = 3;
-// The direction of an open row (empty, one card, or cards of one value other
-// than 0 and 10) or of a broken one.
-constexpr int DirectionOpen = -1;
 
 // Line option states.
 constexpr int LineContinuesRow = 1;    // continues the row as it is
@@ -84,7 +79,7 @@ struct DirectionCards {
 
 // One way a colour's row can go on.
 struct LineOption {
-  std::int32_t direction = DirectionOpen;
+  std::int32_t direction = RowOpen;
   std::int32_t state = LineUnset;
   ColorLineRecord* record = nullptr;
   CardCounts counts;  // the values the line can still use
@@ -94,7 +89,7 @@ struct LineOption {
 struct ColorLineRecord {
   const StepTable* steps = nullptr;  // its colour is steps->colour
   std::int32_t position = -1;
-  std::int32_t rowDirection = DirectionOpen;
+  std::int32_t rowDirection = RowOpen;
   bool doubleMark = false;
   GrowArray<LineOption*> options;  // owned
   DirectionCards directions[2];    // ascending, descending
@@ -124,7 +119,8 @@ float cardSpread(const DirectionCards& cards, int decks);
 void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour);
 // The same over the given hand in place of the seat's own (a search that
 // weighs a card the seat does not hold yet passes a copy with that card).
-void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour, CardStack& hand);
+void buildDirectionCards(ColorLineRecord& record, const ColorInfo& context, int colour,
+                         const CardStack& hand);
 // Replaces the record's line options by those the row and the hand allow;
 // an option with no usable card left is not added.
 void buildLineOptions(ColorLineRecord& record, const ColorInfo& context);

@@ -152,10 +152,10 @@ MoorvalePlanTree::MoorvalePlanTree(Match* match, DruvanMoorvaleAI* player,
   }
   for (int i = 0; i < player->hand.count && root.handCount < MaxPlanHand; ++i) {
     const Card* card = player->hand.at(i);
-    if (card == nullptr || card->colour < 0 || card->colour >= PlanColors) continue;
+    if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) continue;
     root.hand[root.handCount++] = {static_cast<int8_t>(card->colour), static_cast<int8_t>(card->value)};
   }
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const CardStack& stack = player->rows[c];
     PlanRow& row = root.rows[c];
     row.count = static_cast<int16_t>(std::min(stack.count, 32767));
@@ -336,7 +336,7 @@ int MoorvalePlanTree::expand(int32_t index, const MoorvalePlanPosition& position
       }
     }
   } else {
-    for (int c = 0; c < PlanColors; ++c) {
+    for (int c = 0; c < ClassicColors; ++c) {
       PlanCard card;
       if (!cardForColor(position, c, card)) continue;
       for (int p = PlanPieces - 1; p >= 0; --p) {

@@ -29,7 +29,6 @@ class DruvanMoorvaleAI;
 
 // Pieces and colours the search looks at.
 constexpr int PlanPieces = 5;
-constexpr int PlanColors = 5;
 // The most hand cards a simulated hand keeps (a Moorvale hand holds 8).
 constexpr int MaxPlanHand = 32;
 // Node values of decisive positions.
@@ -60,7 +59,7 @@ struct MoorvalePlanPosition {
   MoorvaleCell* pieceCells[PlanPieces] = {};
   PlanCard hand[MaxPlanHand];
   int32_t handCount = 0;
-  PlanRow rows[PlanColors];
+  PlanRow rows[ClassicColors];
   int16_t collected[7] = {};  // by collectedSlot
   bool symbolPairBonus = false;
   bool newSymbolBonus = false;

@@ -73,6 +73,8 @@ MpfrNumber OddsTable::binomial(std::int32_t n, std::int32_t k) {
 
 float OddsTable::hypergeometric(std::int32_t N, std::int32_t K, std::int32_t n, std::int32_t k,
                                 bool cumulative) {
+  // More wanted cards than cards: no draw can be told apart, the odds are 0.
+  if (K > N) return 0.0f;
   const MpfrNumber a = binomial(K, k);
   const MpfrNumber b = binomial(N - K, n - k);
   const MpfrNumber c = binomial(N, n);
@@ -91,6 +93,8 @@ float OddsTable::probability(std::int32_t N, std::int32_t K, std::int32_t n, std
 }
 
 std::int32_t OddsTable::findQuantile(std::int32_t N, std::int32_t K, std::int32_t n, float t) {
+  // Every k reaches a threshold of 0 or less: there is no largest one.
+  if (!(t > 0.0f)) return -1;
   // A probability that is not a number (C(N, n) = 0 when n > N) compares
   // false both ways; it counts as below every threshold, which also ends
   // the search.
@@ -102,6 +106,8 @@ std::int32_t OddsTable::findQuantile(std::int32_t N, std::int32_t K, std::int32_
 }
 
 std::int32_t OddsTable::quantile(std::int32_t N, std::int32_t K, std::int32_t n, float t) {
+  // Not memoised: such thresholds would share the packed keys' buckets with real ones.
+  if (!(t > 0.0f)) return -1;
   const auto compute = [&] { return findQuantile(N, K, n, t); };
   if (form_ == OddsKeyForm::Hard) return memoised(packedQuantiles_, packQuantileKey(N, K, n, t), compute);
   return memoised(tupleQuantiles_, QuantileTuple{N, K, n, normalThresholdBucket(t)}, compute);

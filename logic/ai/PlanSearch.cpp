@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "logic/ai/OddsTable.h"
+#include "logic/ai/PlanCandidates.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -56,7 +57,7 @@ void clear(GrowArray<PositionTuple>& out) { growArray(out, -out.count); }
 // Depth-first over the colours: colour c is lowered by 0, 1, ... steps.
 void reduceFrom(int colour, PositionTuple& tuple, const PositionTuple& base, int left,
                 GrowArray<PositionTuple>& out) {
-  if (colour == PlanColors) {
+  if (colour == ClassicColors) {
     if (left == 0) appendTuple(out, tuple);
     return;
   }
@@ -70,12 +71,12 @@ void reduceFrom(int colour, PositionTuple& tuple, const PositionTuple& base, int
 }
 
 void distributeFrom(int colour, PositionTuple& tuple, int left, GrowArray<PositionTuple>& out) {
-  if (colour == PlanColors) {
+  if (colour == ClassicColors) {
     if (left == 0) appendTuple(out, tuple);
     return;
   }
   const int original = tuple[static_cast<std::size_t>(colour)];
-  const int room = original < PathEnd ? PathEnd - original : 0;
+  const int room = original < PathLastStep ? PathLastStep - original : 0;
   for (int given = 0; given <= std::min(room, left); ++given) {
     tuple[static_cast<std::size_t>(colour)] = static_cast<std::int8_t>(original + given);
     distributeFrom(colour + 1, tuple, left - given, out);
@@ -138,11 +139,15 @@ void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple) {
   if (PositionTuple* slot = growArray(out, 1)) *slot = tuple;
 }
 
-int cappedPosition(int position) { return std::clamp(position, -1, PathEnd); }
+int nearBestCut(int chosenScore) {
+  return static_cast<int>(static_cast<double>(chosenScore) * static_cast<double>(PickShare));
+}
+
+int cappedPosition(int position) { return std::clamp(position, -1, PathLastStep); }
 
 int applyStepMoves(const StepTable* steps, const PositionTuple& from, const PositionTuple& to) {
   int clovers = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int f = cappedPosition(from[static_cast<std::size_t>(c)]);
     const int t = cappedPosition(to[static_cast<std::size_t>(c)]);
     if (f == t) continue;
@@ -157,11 +162,11 @@ PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from, co
                            int& extra) {
   PositionTuple cut = targets;
   extra = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     std::int8_t& t = cut[static_cast<std::size_t>(c)];
-    if (t > PathEnd) {
-      extra += t - PathEnd;
-      t = PathEnd;
+    if (t > PathLastStep) {
+      extra += t - PathLastStep;
+      t = PathLastStep;
     }
   }
   extra += applyStepMoves(steps, from, cut);
@@ -170,9 +175,9 @@ PositionTuple cutAtPathEnd(const StepTable* steps, const PositionTuple& from, co
 
 int roomBelowPathEnd(const PositionTuple& targets) {
   int room = 0;
-  for (int c = 0; c < PlanColors; ++c)
-    if (targets[static_cast<std::size_t>(c)] < PathEnd)
-      room += PathEnd - targets[static_cast<std::size_t>(c)];
+  for (int c = 0; c < ClassicColors; ++c)
+    if (targets[static_cast<std::size_t>(c)] < PathLastStep)
+      room += PathLastStep - targets[static_cast<std::size_t>(c)];
   return room;
 }
 
@@ -185,7 +190,7 @@ int argmaxPosition(const PositionTuple& tuple, int bytes) {
 
 int advanceTotal(const PositionTuple& targets, const PositionTuple& positions) {
   int total = 0;
-  for (int c = 0; c < PlanColors; ++c)
+  for (int c = 0; c < ClassicColors; ++c)
     total += targets[static_cast<std::size_t>(c)] - positions[static_cast<std::size_t>(c)];
   return total;
 }
@@ -194,7 +199,7 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
                          GrowArray<PositionTuple>& out) {
   clear(out);
   int room = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int r = targets[static_cast<std::size_t>(c)] - base[static_cast<std::size_t>(c)];
     if (r < 0) return;
     room += r;
@@ -204,7 +209,7 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
     reduceFrom(0, work, base, excess, out);
   } else if (room > 0) {
     PositionTuple lowered = targets;
-    for (int c = 0; c < PlanColors; ++c)
+    for (int c = 0; c < ClassicColors; ++c)
       lowered[static_cast<std::size_t>(c)] = base[static_cast<std::size_t>(c)];
     appendTuple(out, lowered);
   }
@@ -213,9 +218,9 @@ void enumerateReductions(const PositionTuple& targets, const PositionTuple& base
 void enumerateWeakDrops(const PositionTuple& targets, const PositionTuple& base,
                         GrowArray<PositionTuple>& out) {
   clear(out);
-  int weak[PlanColors];
+  int weak[ClassicColors];
   int k = 0;
-  for (int c = 0; c < PlanColors; ++c)
+  for (int c = 0; c < ClassicColors; ++c)
     if (isWeak(base[static_cast<std::size_t>(c)], targets[static_cast<std::size_t>(c)])) weak[k++] = c;
   if (k == 0) return;
   for (int mask = 0; mask < (1 << k); ++mask) {
@@ -234,29 +239,29 @@ void enumerateDistributions(const PositionTuple& targets, int extra, const int s
     distributeFrom(0, work, extra, out);
     return;
   }
-  ColourValue order[PlanColors];
-  for (int c = 0; c < PlanColors; ++c) order[c] = ColourValue{c, stepValues[c]};
-  sortWithFloatComparator(order, PlanColors, sizeof(ColourValue), compareColourValues, nullptr);
+  ColourValue order[ClassicColors];
+  for (int c = 0; c < ClassicColors; ++c) order[c] = ColourValue{c, stepValues[c]};
+  sortWithFloatComparator(order, ClassicColors, sizeof(ColourValue), compareColourValues, nullptr);
   PositionTuple given = targets;
   int left = extra;
   for (const ColourValue& entry : order) {
     if (left <= 0) break;
     std::int8_t& position = given[static_cast<std::size_t>(entry.colour)];
-    if (position >= PathEnd) continue;
-    const int take = std::min(left, PathEnd - position);
+    if (position >= PathLastStep) continue;
+    const int take = std::min(left, PathLastStep - position);
     position = static_cast<std::int8_t>(position + take);
     left -= take;
   }
   appendTuple(out, given);
 }
 
-void rankColors(ColorRank entries[RankedColours], float rankFactor) {
+void rankColors(ColorRank entries[ClassicColors], float rankFactor) {
   int largest = entries[0].sum;
-  for (int i = 1; i < RankedColours; ++i) largest = std::max(largest, entries[i].sum);
+  for (int i = 1; i < ClassicColors; ++i) largest = std::max(largest, entries[i].sum);
   const int cut = std::max(1, static_cast<int>(static_cast<float>(largest) * rankFactor));
-  sortWithFloatComparator(entries, RankedColours, sizeof(ColorRank), compareRankSums, nullptr);
+  sortWithFloatComparator(entries, ClassicColors, sizeof(ColorRank), compareRankSums, nullptr);
   entries[0].rank = 0;
-  for (int i = 1; i < RankedColours; ++i) {
+  for (int i = 1; i < ClassicColors; ++i) {
     const bool lower = entries[i].sum < cut && entries[i].sum != entries[i - 1].sum;
     entries[i].rank = entries[i - 1].rank + (lower ? 1 : 0);
   }
@@ -264,8 +269,8 @@ void rankColors(ColorRank entries[RankedColours], float rankFactor) {
 
 int countEndZonePieces(const ColorInfo& context) {
   int count = 0;
-  for (int c = 0; c < PlanColors; ++c)
-    if (context.positions[static_cast<std::size_t>(c)] >= EndZoneStart) ++count;
+  for (int c = 0; c < ClassicColors; ++c)
+    if (context.positions[static_cast<std::size_t>(c)] >= EndZoneFirstStep) ++count;
   const Match* match = context.match;
   if (match == nullptr) return count;
   for (int s = 0; s < std::min(match->numPlayers, MaxSeats); ++s) {
@@ -273,19 +278,19 @@ int countEndZonePieces(const ColorInfo& context) {
     if (other == nullptr || other == context.player) continue;
     for (int i = 0; i < std::min(other->pieceCount(), MaxPieceSlots); ++i) {
       const Piece* piece = other->pieces[i];
-      if (piece != nullptr && piece->step != nullptr && piece->step->position >= EndZoneStart) ++count;
+      if (piece != nullptr && piece->step != nullptr && piece->step->position >= EndZoneFirstStep) ++count;
     }
   }
   return count;
 }
 
-void colourStepValues(const ColorInfo& context, const ColorLineRecord records[PlanColors], int doubleColour,
-                      const PositionTuple& targets, int values[5]) {
-  for (int c = 0; c < PlanColors; ++c) {
+void colourStepValues(const ColorInfo& context, const ColorLineRecord records[ClassicColors],
+                      int doubleColour, const PositionTuple& targets, int values[5]) {
+  for (int c = 0; c < ClassicColors; ++c) {
     int v = (c == doubleColour ? DoubleColourStepValue : 0) + targets[static_cast<std::size_t>(c)];
     const int current = context.positions[static_cast<std::size_t>(c)];
-    if (current < PathEnd) {
-      if (const StepMove* move = context.steps[c].move(cappedPosition(current), PathEnd))
+    if (current < PathLastStep) {
+      if (const StepMove* move = context.steps[c].move(cappedPosition(current), PathLastStep))
         v += move->tileValue + move->cloversPassed;
       if (const LineOption* held = bestHeldOption(records[c])) v += held->counts.own;
     }
@@ -319,7 +324,7 @@ int PlanSearch::planValue(const PositionTuple& ends, const PositionTuple& base) 
   for (const ColorLineRecord& record : records) anyMark = anyMark || record.doubleMark;
   const int likelyDouble = anyMark ? -1 : argmaxPosition(ends);
   int value = 0;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const int e = cappedPosition(ends[static_cast<std::size_t>(c)]);
     const int b = cappedPosition(base[static_cast<std::size_t>(c)]);
     if (e == b) continue;
@@ -343,11 +348,11 @@ PositionTuple PlanSearch::resolveTargets(const PositionTuple& from, const Positi
 
   if (roomBelowPathEnd(targets) <= extra) {
     PositionTuple all = cut;
-    for (int c = 0; c < PlanColors; ++c) all[static_cast<std::size_t>(c)] = PathEnd;
+    for (int c = 0; c < ClassicColors; ++c) all[static_cast<std::size_t>(c)] = PathLastStep;
     return all;
   }
 
-  int values[PlanColors];
+  int values[ClassicColors];
   stepValues(cut, values);
   GrowArray<PositionTuple> ways;
   enumerateDistributions(cut, extra, values, settings.greedyExtraSteps, ways);
@@ -368,7 +373,7 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
   PositionTuple planned = current;
   int plannedCards = 0;
   bool anyWeak = false;
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     const float t = threshold(c);
     const LineOption* chosen = c == lineCol ? line : bestLine(records[c], *context, odds_, t, horizon);
     int x = 0;
@@ -391,7 +396,7 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
   ++deepEvaluations_;
   const int excess = std::max(0, plannedCards - horizon);
   PositionTuple base = current;
-  if (playNow && lineCol >= 0 && base[static_cast<std::size_t>(lineCol)] < PathEnd)
+  if (playNow && lineCol >= 0 && base[static_cast<std::size_t>(lineCol)] < PathLastStep)
     ++base[static_cast<std::size_t>(lineCol)];
 
   const PlanMemoKey key = packMemoKey(planned, base, excess);
@@ -416,7 +421,7 @@ bool PlanSearch::evaluateCandidate(const LineOption* line, bool playNow, bool di
 }
 
 int PlanSearch::discardRisk(Card* card) const {
-  Match* match = context->match;
+  const Match* match = context->match;
   const Player* self = context->player;
   const int colour = card->colour;
   if (colour < 0 || colour >= MaxColors) return 0;
@@ -425,18 +430,7 @@ int PlanSearch::discardRisk(Card* card) const {
     const Player* other = match->players[(self->index + j) % seats];
     if (other == nullptr || !other->joined) continue;
     const CardStack& row = other->rows[colour];
-    const int d = row.rowDirection(nullptr);
-    if (d == 2) continue;
-    if (match->mode == MatchModeCampaign && !match->isCardPlayableInCampaign(card)) continue;
-    if (match->mode == MatchModeMoorvale) {
-      std::vector<Piece*> movable;
-      if (match->currentPlayer != nullptr) match->currentPlayer->movablePiecesVariant(movable, colour);
-      if (movable.empty()) continue;
-    }
-    const Card* top = row.top();
-    const bool layable = d == -1 || (d == 0 && top != nullptr && card->value >= top->value) ||
-                         (d == 1 && top != nullptr && card->value <= top->value);
-    if (layable) return OpenDiscardRisk;
+    if (match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) return OpenDiscardRisk;
   }
   return 0;
 }
@@ -445,11 +439,11 @@ int PlanSearch::bonusRaceValue(const Card* card) const {
   const Match* match = context->match;
   const Player* self = context->player;
   const int colour = card->colour;
-  if (colour < 0 || colour >= PlanColors) return 0;
+  if (colour < 0 || colour >= ClassicColors) return 0;
   const Piece* piece = self->pieceOnColor(colour);
   const PathStep* at = piece != nullptr ? piece->step : nullptr;
   const int next = at != nullptr ? at->position + 1 : 0;
-  if (next >= PathEnd || at == nullptr || at->pieceCount - 1 <= 0) return 0;
+  if (next >= PathLastStep || at == nullptr || at->pieceCount - 1 <= 0) return 0;
   const PathStep* ahead = match->paths[colour].steps[next];
   const Bonus* tile = ahead != nullptr ? ahead->bonus : nullptr;
   if (tile == nullptr || !tile->isTakeable()) return 0;
@@ -481,9 +475,9 @@ int PlanSearch::skippedCards(const PlanCandidate& candidate) const {
   const int colour = lineColour(line);
   if (colour < 0 || candidate.card == nullptr) return 0;
   const ColorLineRecord& record = records[colour];
-  const int direction = line->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
+  const int direction = line->direction == RowDescending ? RowDescending : RowAscending;
   int fromOpposite = 0;
-  if (context->player->rows[colour].count > 0 && record.rowDirection == DirectionOpen)
+  if (context->player->rows[colour].count > 0 && record.rowDirection == RowOpen)
     fromOpposite = usableCards(findContinuation(record, 1 - direction));
   int before = 0;
   const DirectionCards& cards = record.directions[direction];
@@ -519,7 +513,7 @@ float PlanSearch::compareForPick(const void* a, const void* b, void* searchPoint
   const int colourY = search->lineColour(y.line);
   if (colourX == colourY) {
     const auto spread = [&](const PlanCandidate& c) {
-      const int d = c.line->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
+      const int d = c.line->direction == RowDescending ? RowDescending : RowAscending;
       return search->records[colourX].directions[d].spread;
     };
     return spread(x) - spread(y);
@@ -562,18 +556,18 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
   growArray(candidates_, -candidates_.count);
   deepEvaluations_ = 0;
   memoHits_ = 0;
-  for (int c = 0; c < RankedColours; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     ranked_[c] = ColorRank{0, 0, c};
     result.ranks[c] = ColorRank{UnrankedColour, 0, c};
   }
   if (context == nullptr || context->match == nullptr || context->player == nullptr) return;
-  Match* match = context->match;
-  Player* self = context->player;
+  const Match* match = context->match;
+  const Player* self = context->player;
   hand_.assign(self->hand);
   if (extraHandCard != nullptr) hand_.push(extraHandCard);
   computeStanding(standing_, match, self);
 
-  for (int c = 0; c < PlanColors; ++c) {
+  for (int c = 0; c < ClassicColors; ++c) {
     buildDirectionCards(records[c], *context, c, hand_);
     buildLineOptions(records[c], *context);
     if (records[c].doubleMark) doubleColour = c;
@@ -581,79 +575,40 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
   result.slotsLeft = EndZoneSlots - countEndZonePieces(*context);
   const PositionTuple& current = context->positions;
 
-  PositionTuple targets{};
-  PositionTuple ends{};
-  // Cards to lay now, on every line they can start.
-  for (int i = 0; i < hand_.count; ++i) {
-    Card* card = hand_.at(i);
-    if (card == nullptr || card->colour < 0 || card->colour >= PlanColors) continue;
-    const ColorLineRecord& record = records[card->colour];
-    for (LineOption* option = nextStartOption(record, card, nullptr); option != nullptr;
-         option = nextStartOption(record, card, option)) {
-      if (!evaluateCandidate(option, true, false, targets, ends)) continue;
-      PlanCandidate candidate;
-      candidate.card = card;
-      candidate.listed = true;
-      candidate.line = option;
-      candidate.endPositions = ends;
-      candidate.targets = targets;
-      candidate.points = static_cast<std::int16_t>(planValue(ends, current));
-      candidate.bonusRaceValue = static_cast<std::int16_t>(bonusRaceValue(card));
-      const Piece* piece = self->pieceOnColor(card->colour);
-      if (result.slotsLeft == 1 && piece != nullptr && piece->step != nullptr &&
-          piece->step->position == LastSlotPosition) {
+  // The Normal weighing: plan points, the bonus race of a card laid now and the last
+  // end-zone slot; a kept line's discards come from its direction (ascending unless
+  // descending).
+  struct Evaluation {
+    PlanSearch& search;
+    const Player* self;
+    const PositionTuple& current;
+    bool evaluate(const LineOption* line, bool playNow, bool discard, PositionTuple& targets,
+                  PositionTuple& ends) {
+      return search.evaluateCandidate(line, playNow, discard, targets, ends);
+    }
+    std::int16_t points(const PositionTuple& ends) const {
+      return static_cast<std::int16_t>(search.planValue(ends, current));
+    }
+    void complete(PlanCandidate& candidate, const LineOption*, bool playNow) const {
+      if (!playNow) return;
+      candidate.bonusRaceValue = static_cast<std::int16_t>(search.bonusRaceValue(candidate.card));
+      const Piece* piece = self->pieceOnColor(candidate.card->colour);
+      if (search.result.slotsLeft == 1 && piece != nullptr && piece->step != nullptr &&
+          piece->step->position == StepBeforeEndZone) {
         candidate.lastSlot = true;
         candidate.lastSlotCount = 1;
       }
-      addCandidate(candidate);
     }
-  }
-
-  // Rows to wait on, and the discards that keep a row's plan.
-  for (int c = 0; c < PlanColors; ++c) {
-    ColorLineRecord& record = records[c];
-    int waiting[2] = {-1, -1};
-    for (int o = 0; o < record.options.count; ++o) {
-      LineOption* option = record.options[o];
-      if (option->state == LineContinuesRow && evaluateCandidate(option, false, false, targets, ends)) {
-        PlanCandidate candidate;
-        candidate.listed = true;
-        candidate.line = option;
-        candidate.endPositions = ends;
-        candidate.targets = targets;
-        candidate.points = static_cast<std::int16_t>(planValue(ends, current));
-        const int index = addCandidate(candidate);
-        if (option->direction == DirectionAscending || option->direction == DirectionDescending)
-          waiting[option->direction] = index;
-      }
-      for (int o2 = 0; o2 < record.options.count; ++o2) {
-        LineOption* kept = record.options[o2];
-        if (kept->state != LineContinuesRow) continue;
-        const int d = kept->direction == DirectionDescending ? DirectionDescending : DirectionAscending;
-        const DirectionCards& cards = record.directions[d];
-        // The plan of a discard does not depend on which card goes.
-        const bool keptFeasible =
-            cards.split.playable.count > 0 && evaluateCandidate(kept, false, true, targets, ends);
-        for (int k = 0; keptFeasible && k < cards.split.playable.count; ++k) {
-          Card* card = cards.split.playable.at(k);
-          PlanCandidate candidate;
-          candidate.card = card;
-          candidate.discard = true;
-          candidate.listed = true;
-          candidate.line = kept;
-          candidate.endPositions = ends;
-          candidate.targets = targets;
-          candidate.points = static_cast<std::int16_t>(planValue(ends, current));
-          candidate.discardRisk = static_cast<std::int16_t>(discardRisk(card));
-          addCandidate(candidate);
-        }
-        const bool directed = kept->direction == DirectionAscending || kept->direction == DirectionDescending;
-        if (directed && waiting[kept->direction] >= 0)
-          for (int k = 0; k < cards.split.dead.count; ++k)
-            addDiscardCopy(waiting[kept->direction], cards.split.dead.at(k));
-      }
+    int keptDirection(const LineOption* kept) const {
+      return kept->direction == RowDescending ? RowDescending : RowAscending;
     }
-  }
+    bool listsDiscards() const { return true; }
+    std::int16_t discardRisk(Card* card) const { return static_cast<std::int16_t>(search.discardRisk(card)); }
+    int add(const PlanCandidate& candidate) { return search.addCandidate(candidate); }
+    void addDiscardCopy(int from, Card* card) { search.addDiscardCopy(from, card); }
+  };
+  Evaluation evaluation{*this, self, current};
+  listPlanCandidates<PlanCandidate>(hand_, records, evaluation);
 
   sortWithFloatComparator(candidates_.data, candidates_.count, sizeof(PlanCandidate), compareByScore, this);
   // Cards no row takes any more go with the plan that promises the most.
@@ -664,7 +619,7 @@ void PlanSearch::run(ColorInfo* planContext, const PlanSettings& planSettings, C
     for (int i = 0; i < hand_.count; ++i) {
       Card* card = hand_.at(i);
       if (card == nullptr || card->colour < 0 || card->colour >= MaxColors) continue;
-      CardStack& row = self->rows[card->colour];
+      const CardStack& row = self->rows[card->colour];
       if (!match->canPlayOnRow(card, row.rowDirection(nullptr), row, false)) addDiscardCopy(mostPoints, card);
     }
   }
@@ -679,7 +634,7 @@ void PlanSearch::finish() {
   int mostPoints = -1;
   int bestStart = -1;      // A: the best play or discard
   int bestElsewhere = -1;  // B: the same, on a colour no better row waits on
-  bool waitedOn[PlanColors] = {};
+  bool waitedOn[ClassicColors] = {};
   for (int i = 0; i < candidates_.count; ++i) {
     const PlanCandidate& candidate = candidates_[i];
     if (mostPoints < 0 || candidate.points > candidates_[mostPoints].points) mostPoints = i;
@@ -695,7 +650,7 @@ void PlanSearch::finish() {
   }
 
   for (int i = 0; i < candidates_.count; ++i)
-    for (int c = 0; c < RankedColours; ++c)
+    for (int c = 0; c < ClassicColors; ++c)
       ranked_[c].sum += candidates_[i].endPositions[static_cast<std::size_t>(c)];
   rankColors(ranked_, settings.rankFactor);
   for (const ColorRank& entry : ranked_) result.ranks[entry.colour] = entry;
@@ -708,7 +663,7 @@ void PlanSearch::finish() {
   if (chosenIndex < 0) return;
   PlanCandidate chosen = candidates_[chosenIndex];
 
-  const int cut = static_cast<int>(static_cast<float>(chosen.score) * PickShare);
+  const int cut = nearBestCut(chosen.score);
   GrowArray<PlanCandidate> near;
   for (const PlanCandidate& candidate : candidates_) {
     if (candidate.score < cut) break;

@@ -22,11 +22,8 @@ namespace xq::druvan {
 class Card;
 class OddsTable;
 
-// The colours a plan ranks and the rank a colour gets before it is ranked.
-constexpr int RankedColours = 5;
+// The rank a colour gets before it is ranked.
 constexpr int UnrankedColour = 6;
-// The position from which a piece's next step enters the end zone.
-constexpr int LastSlotPosition = 5;
 // What a discard costs when an opponent could still lay the card.
 constexpr int OpenDiscardRisk = 3;
 
@@ -71,7 +68,7 @@ struct PlanResult {
   PositionTuple endPositions{};
   std::int32_t points = 0;
   std::int32_t stepsBeyondHorizon = 0;  // targets - current positions - horizon
-  ColorRank ranks[RankedColours];       // by colour
+  ColorRank ranks[ClassicColors];       // by colour
   std::int32_t slotsLeft = 0;           // end-zone slots no piece fills yet
 };
 
@@ -130,6 +127,9 @@ class PlanMemo {
   std::unordered_map<PlanMemoKey, PlanMemoOutcome, PlanMemoKeyHash> entries_;
 };
 
+// The lowest score of a near-best candidate: the chosen score times the float 0.9,
+// taken in double precision and truncated (so 10 gives 8, not 9).
+int nearBestCut(int chosenScore);
 // Appends a tuple; a failed allocation drops it.
 void appendTuple(GrowArray<PositionTuple>& out, const PositionTuple& tuple);
 // A position as the step tables see it: above 8 counts as 8, below -1 as -1.
@@ -182,15 +182,15 @@ void enumerateDistributions(const PositionTuple& targets, int extra, const int s
 // Sorts the entries by sum, largest first, and ranks them: an entry below the
 // cut (trunc(largest sum x factor), at least 1) that differs from the one
 // before it ranks one further down.
-void rankColors(ColorRank entries[RankedColours], float rankFactor);
+void rankColors(ColorRank entries[ClassicColors], float rankFactor);
 // Pieces on positions 6 and above: the seat's own from the context's
 // position tuple, every other seat's from the match.
 int countEndZonePieces(const ColorInfo& context);
 // Step values of the colours for handing out extra steps: the target, ten more
 // for the double colour and, for a piece short of 8, the tiles and clovers left
 // before 8 and the own cards of the colour's best held line.
-void colourStepValues(const ColorInfo& context, const ColorLineRecord records[PlanColors], int doubleColour,
-                      const PositionTuple& targets, int values[5]);
+void colourStepValues(const ColorInfo& context, const ColorLineRecord records[ClassicColors],
+                      int doubleColour, const PositionTuple& targets, int values[5]);
 
 // A comparator that answers above 0 when a comes first, below 0 when b does.
 using FloatComparator = float (*)(const void* a, const void* b, void* extra);
@@ -214,7 +214,7 @@ class PlanSearch {
   ColorInfo* context = nullptr;
   PlanSettings settings;
   std::int32_t doubleColour = -1;  // the last colour whose record carries the double mark
-  ColorLineRecord records[PlanColors];
+  ColorLineRecord records[ClassicColors];
   PlanResult result;
   std::unique_ptr<PlanMemo> memo;
 
@@ -258,7 +258,7 @@ class PlanSearch {
   OddsTable& odds_;
   CardStack hand_{true};
   GrowArray<PlanCandidate> candidates_;
-  ColorRank ranked_[RankedColours];
+  ColorRank ranked_[ClassicColors];
   ScoreStanding standing_;
   int deepEvaluations_ = 0;
   int memoHits_ = 0;

@@ -16,7 +16,7 @@ namespace {
 
 // The step of a colour's path at a position, or null.
 const PathStep* pathStep(const Match* match, int colour, int position) {
-  if (match == nullptr || colour < 0 || colour >= PlanColors || position < 0 || position >= MaxPathSteps)
+  if (match == nullptr || colour < 0 || colour >= ClassicColors || position < 0 || position >= MaxPathSteps)
     return nullptr;
   return match->paths[colour].steps[position];
 }
@@ -53,7 +53,7 @@ StepMove makeStepMove(const Match* match, int colour, int from, int to) {
 
 int pathPoints(int position) {
   if (position < 0) return 0;
-  return PathPositionPoints[std::min(position, PathEnd)];
+  return PathPositionPoints[std::min(position, PathLastStep)];
 }
 
 const StepMove* StepTable::move(int from, int to) const {
@@ -63,17 +63,17 @@ const StepMove* StepTable::move(int from, int to) const {
   return &slots[slot][index];
 }
 
-void ColorInfo::init(Match* boundMatch, Player* boundPlayer) {
+void ColorInfo::init(const Match* boundMatch, const Player* boundPlayer) {
   match = boundMatch;
   player = boundPlayer;
-  for (int colour = 0; colour < PlanColors; ++colour) {
+  for (int colour = 0; colour < ClassicColors; ++colour) {
     StepTable& table = steps[colour];
     table.colour = colour;
     for (int slot = 0; slot < StepTable::SlotCount; ++slot) {
       GrowArray<StepMove>& moves = table.slots[slot];
       growArray(moves, -moves.count);
       const int from = slot - 1;
-      StepMove* added = growArray(moves, PathEnd - from);
+      StepMove* added = growArray(moves, PathLastStep - from);
       if (added == nullptr) continue;
       for (int j = 0; j < moves.count; ++j) moves[j] = makeStepMove(match, colour, from, from + 1 + j);
     }
@@ -83,9 +83,9 @@ void ColorInfo::init(Match* boundMatch, Player* boundPlayer) {
 
 void ColorInfo::refreshPositions() {
   if (player == nullptr) return;
-  for (int colour = 0; colour < PlanColors; ++colour)
+  for (int colour = 0; colour < ClassicColors; ++colour)
     positions[static_cast<std::size_t>(colour)] = static_cast<std::int8_t>(piecePosition(player, colour));
-  positions[PlanColors] = 0;
+  positions[ClassicColors] = 0;
 }
 
 int estimateTurnsLeft(int drawPileCount, int keptOut, int seats) {
@@ -99,12 +99,12 @@ int estimateTurnsLeft(const Match* match) {
 }
 
 int roundsUntilEndZoneFull(const EndZoneRace& race, int turnsLeft) {
-  int positions[3][PlanColors];
+  int positions[3][ClassicColors];
   int inEndZone = 0;
   for (int o = 0; o < race.opponents; ++o) {
-    for (int c = 0; c < PlanColors; ++c) {
+    for (int c = 0; c < ClassicColors; ++c) {
       positions[o][c] = race.positions[o][c];
-      if (positions[o][c] >= EndZoneStart) ++inEndZone;
+      if (positions[o][c] >= EndZoneFirstStep) ++inEndZone;
     }
   }
   const int target = std::max(EndZoneSlots, inEndZone + 1);
@@ -114,8 +114,8 @@ int roundsUntilEndZoneFull(const EndZoneRace& race, int turnsLeft) {
       // The piece closest to the end zone moves; no piece counts from -1.
       int best = -1;
       int bestDistance = INT_MAX;
-      for (int c = 0; c < PlanColors; ++c) {
-        const int distance = EndZoneStart - positions[o][c];
+      for (int c = 0; c < ClassicColors; ++c) {
+        const int distance = EndZoneFirstStep - positions[o][c];
         if (distance > 0 && distance < bestDistance) {
           best = c;
           bestDistance = distance;
@@ -124,8 +124,8 @@ int roundsUntilEndZoneFull(const EndZoneRace& race, int turnsLeft) {
       if (best < 0) continue;
       int& position = positions[o][best];
       ++position;
-      while (position < EndZoneStart && race.clover[best][position]) ++position;
-      if (position >= EndZoneStart) ++inEndZone;
+      while (position < EndZoneFirstStep && race.clover[best][position]) ++position;
+      if (position >= EndZoneFirstStep) ++inEndZone;
     }
     if (inEndZone >= target) return round;
   }
@@ -142,11 +142,11 @@ void refreshTurnEstimate(const Player* player, TurnEstimate& estimate, const Mat
   for (int j = 1; j < seats; ++j) {
     const Player* opponent = match->players[(player->index + j) % seats];
     if (opponent == nullptr) continue;
-    for (int c = 0; c < PlanColors; ++c) race.positions[race.opponents][c] = piecePosition(opponent, c);
+    for (int c = 0; c < ClassicColors; ++c) race.positions[race.opponents][c] = piecePosition(opponent, c);
     ++race.opponents;
   }
-  for (int c = 0; c < PlanColors; ++c)
-    for (int p = 0; p <= PathEnd; ++p) race.clover[c][p] = bonusKindAt(match, c, p) == BonusClover;
+  for (int c = 0; c < ClassicColors; ++c)
+    for (int p = 0; p <= PathLastStep; ++p) race.clover[c][p] = bonusKindAt(match, c, p) == BonusClover;
   estimate.roundsUntilFull = roundsUntilEndZoneFull(race, estimate.turnsLeftNow);
 }
 

@@ -4,19 +4,12 @@
 #include <cstdint>
 
 #include "logic/ai/GrowArray.h"
+#include "logic/rules/Types.h"
 
 namespace xq::druvan {
 
 class Match;
 class Player;
-
-// The classic colours and paths the plans work on.
-constexpr int PlanColors = 5;
-// The last path position and the first one of the end zone.
-constexpr int PathEnd = 8;
-constexpr int EndZoneStart = 6;
-// The game ends when this many pieces stand in the end zone.
-constexpr int EndZoneSlots = 5;
 
 // For the colours 0 to 4 the position (0 to 8) of the seat's piece on that
 // colour's path, or -1 when it has none there; byte 5 is always 0.
@@ -54,13 +47,14 @@ struct StepTable {
 // the step tables of the five paths.
 class ColorInfo {
  public:
-  Match* match = nullptr;
-  Player* player = nullptr;
+  // Read-only: the plans run on the seat's decision thread.
+  const Match* match = nullptr;
+  const Player* player = nullptr;
   PositionTuple positions{-1, -1, -1, -1, -1, 0};
-  StepTable steps[PlanColors];
+  StepTable steps[ClassicColors];
 
   // Binds the context and builds the five step tables from the paths.
-  void init(Match* match, Player* player);
+  void init(const Match* match, const Player* player);
   // Reads the seat's piece position on every colour.
   void refreshPositions();
 };
@@ -93,8 +87,8 @@ int estimateTurnsLeft(const Match* match);
 // whether position p of colour c holds a clover.
 struct EndZoneRace {
   int opponents = 0;
-  int positions[3][PlanColors] = {};
-  bool clover[PlanColors][PathEnd + 1] = {};
+  int positions[3][ClassicColors] = {};
+  bool clover[ClassicColors][PathLastStep + 1] = {};
 };
 
 // Rounds the opponents alone need to fill the end zone, at most turnsLeft.

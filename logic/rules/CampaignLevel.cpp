@@ -81,6 +81,8 @@ CampaignLevel::CampaignLevel(int w, int f, CampaignLevelDescription d) {
 }
 
 // Tier 0's own threshold is never compared: every total below tier 1's gives 0.
+bool CampaignLevel::hasSixthPath() const { return way == 3 && field == 1; }
+
 int CampaignLevel::rewardTierIndex(int points) const {
   const int n = static_cast<int>(rewardTiers.size());
   if (n == 0) return -1;

@@ -96,6 +96,9 @@ class CampaignLevel {
 
   CampaignLevel(int way, int field, CampaignLevelDescription description);
 
+  // Way 3, field 1 has the special sixth path (colour 5) beside the level's own.
+  bool hasSixthPath() const;
+
   int rewardTierIndex(int points) const;
   int rewardSolBonusPoints(int points) const;
   int rewardSolBonusRepeat(int points) const;

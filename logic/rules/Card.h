@@ -29,9 +29,16 @@ class Card {
 };
 
 // qsort-style comparators: colour, then value; ascending puts nulls last,
-// descending is the exact negation.
-int compareCardsAscending(Card* const* a, Card* const* b);
-int compareCardsDescending(Card* const* a, Card* const* b);
+// descending is the exact negation. Inline: every hand sort calls them.
+inline int compareCardsAscending(Card* const* a, Card* const* b) {
+  const Card* ca = *a;
+  const Card* cb = *b;
+  if (ca == nullptr) return cb != nullptr ? 1 : 0;
+  if (cb == nullptr) return -1;
+  if (ca->colour != cb->colour) return ca->colour - cb->colour;
+  return ca->value - cb->value;
+}
+inline int compareCardsDescending(Card* const* a, Card* const* b) { return -compareCardsAscending(a, b); }
 
 // Short colour name 0..7 for log lines; "" outside that range.
 const char* colorName(int colour);

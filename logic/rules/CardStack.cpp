@@ -57,13 +57,6 @@ CardStack& CardStack::operator=(CardStack&& other) noexcept {
   return *this;
 }
 
-Card* CardStack::top() const { return count > 0 ? data[count - 1] : nullptr; }
-
-Card* CardStack::at(int index) const {
-  if (index < 0 || index >= count) return nullptr;
-  return data[index];
-}
-
 bool CardStack::push(Card* card) {
   if (count >= capacity) {
     if (!growable) return false;
@@ -135,28 +128,28 @@ void CardStack::shuffle(int swaps, MatchRandom& random, bool force) {
 
 int CardStack::rowDirection(int* lastValue) const {
   int last = -1;
-  int direction = -1;
+  int direction = RowOpen;
   if (count > 0 && data[0] != nullptr) {
     const int first = data[0]->value;
     int k = 1;
     while (k < count && (data[k] == nullptr || data[k]->value == first)) ++k;
     if (k >= count) {
       if (first == 0) {
-        direction = 0;
-      } else if (first == 10) {
-        direction = 1;
+        direction = RowAscending;
+      } else if (first == HighestCardValue) {
+        direction = RowDescending;
       } else {
         last = first;
       }
     } else {
       const int second = data[k]->value;
-      direction = second < first ? 1 : 0;
+      direction = second < first ? RowDescending : RowAscending;
       last = second;
-      for (int i = k; i < count && direction != 2; ++i) {
+      for (int i = k; i < count && direction != RowBroken; ++i) {
         if (data[i] == nullptr) continue;
         const int v = data[i]->value;
-        if (direction == 0 ? v < last : v > last) {
-          direction = 2;
+        if (direction == RowAscending ? v < last : v > last) {
+          direction = RowBroken;
         } else {
           last = v;
         }
@@ -184,14 +177,30 @@ void CardStack::clear() {
 
 // A stable sort, so equal cards (the same colour and value from two decks) keep
 // their order and every peer gets the same hand order.
+namespace {
+
+// A stable insertion sort: the stacks sorted are hands and one colour of a hand, a few
+// cards each, and sorting them must not allocate.
+template <typename Compare>
+void insertionSort(Card** data, int count, Compare compare) {
+  for (int i = 1; i < count; ++i) {
+    Card* card = data[i];
+    int j = i;
+    for (; j > 0 && compare(&card, &data[j - 1]) < 0; --j) data[j] = data[j - 1];
+    data[j] = card;
+  }
+}
+
+}  // namespace
+
 void CardStack::sortAscending() {
   if (count < 2) return;
-  std::stable_sort(data, data + count, [](Card* a, Card* b) { return compareCardsAscending(&a, &b) < 0; });
+  insertionSort(data, count, [](Card* const* a, Card* const* b) { return compareCardsAscending(a, b); });
 }
 
 void CardStack::sortDescending() {
   if (count < 2) return;
-  std::stable_sort(data, data + count, [](Card* a, Card* b) { return compareCardsDescending(&a, &b) < 0; });
+  insertionSort(data, count, [](Card* const* a, Card* const* b) { return compareCardsDescending(a, b); });
 }
 
 }  // namespace xq::druvan

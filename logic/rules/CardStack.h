@@ -26,9 +26,9 @@ class CardStack {
   CardStack& operator=(CardStack&& other) noexcept;
 
   // The last card, or null.
-  Card* top() const;
+  Card* top() const { return count > 0 ? data[count - 1] : nullptr; }
   // The card at the index, or null out of range.
-  Card* at(int index) const;
+  Card* at(int index) const { return index >= 0 && index < count ? data[index] : nullptr; }
   // Adds a card on top; a full non-growable stack refuses.
   bool push(Card* card);
   // Growable stacks only: one more slot (zeroed).

@@ -5,6 +5,7 @@
 #include "logic/rules/MatchListener.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
+#include "logic/rules/RowRules.h"
 #include "logic/rules/Scoring.h"
 #include "logic/rules/Sorting.h"
 
@@ -100,8 +101,8 @@ void Match::constructCampaign() {
     paths[p].bind(lv.stepColor(p, 0), this);
   }
 
-  for (int i = 0; i < pathRows && i < 18; ++i) {
-    pieces[0][i].kind = 0;
+  for (int i = 0; i < pathRows && i < MaxPieceSlots; ++i) {
+    pieces[0][i].kind = PieceNormal;
     pieces[0][i].weight = 1;
     pieces[0][i].step = nullptr;
   }
@@ -137,7 +138,7 @@ void Match::constructStandard() {
   decks = 2;
   placedBonusCount = 0;
   numPlayers = 0;
-  for (int i = 0; i < 5; ++i) colors[i].index = colors[i].index2 = i;
+  for (int i = 0; i < ClassicColors; ++i) colors[i].index = colors[i].index2 = i;
   if (mode != MatchModeMoorvale) {
     int slot = 0;
     for (const TileRun& run : ClassicTiles) {
@@ -149,8 +150,8 @@ void Match::constructStandard() {
     }
     firstWishStoneIndex = ClassicFirstWishStone;
   }
-  for (int c = 0; c < 5; ++c) {
-    for (int k = 0; k < 9; ++k) {
+  for (int c = 0; c < ClassicColors; ++c) {
+    for (int k = 0; k < PathSteps; ++k) {
       steps[c][k].colour = c;
       steps[c][k].position = k;
       steps[c][k].pathIndex = c;
@@ -158,15 +159,17 @@ void Match::constructStandard() {
     paths[c].bind(c, this);
   }
   for (auto& seatPieces : pieces) {
-    for (int i = 0; i < 5; ++i) {
-      seatPieces[i].kind = i == 4 ? 1 : 0;
-      seatPieces[i].weight = i == 4 ? 2 : 1;
+    // One piece per colour; the last slot is the double piece.
+    for (int i = 0; i < ClassicColors; ++i) {
+      const bool isDouble = i == ClassicColors - 1;
+      seatPieces[i].kind = isDouble ? PieceDouble : PieceNormal;
+      seatPieces[i].weight = isDouble ? 2 : 1;
       seatPieces[i].step = nullptr;
     }
   }
-  drawPile.setCapacity(2 * 5 * CardValues);
+  drawPile.setCapacity(2 * ClassicColors * CardValues);
   for (int d = 0; d < 2; ++d) {
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < ClassicColors; ++c) {
       for (int v = 0; v < CardValues; ++v) {
         Card& card = cards[d][c][v];
         card.deck = d;
@@ -178,7 +181,7 @@ void Match::constructStandard() {
       }
     }
   }
-  for (int c = 0; c < 5; ++c) discardPiles[c].growable = true;
+  for (int c = 0; c < ClassicColors; ++c) discardPiles[c].growable = true;
 }
 
 // Waits for every thinking seat before anything is deleted, so no worker ever reads a
@@ -251,11 +254,11 @@ void Match::placeBonuses(int count) {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
   const int rows = std::min(lv != nullptr ? lv->pathCount : colorCount(), StepRows);
   const int length = std::min(pathLength(), MaxPathSteps);
-  const std::array<bool, 45>& flags = classicBonusSteps();
+  const std::array<bool, ClassicColors* PathSteps>& flags = classicBonusSteps();
   auto takesTile = [&](int r, int s) {
     if (steps[r][s].bonus != nullptr) return false;
     if (lv != nullptr) return lv->stepCode(r, s) == CampaignStepTile;
-    return r < 5 && s < 9 && flags[static_cast<size_t>(r * 9 + s)];
+    return r < ClassicColors && s < PathSteps && flags[static_cast<size_t>(r * PathSteps + s)];
   };
   int r = 0;
   int s = 0;
@@ -293,10 +296,12 @@ void Match::placeBonuses(int count) {
       steps[p][q].bonus = &tile;
     }
   }
-  if (isSpecialSixthPathField() && steps[5][9].bonus == nullptr) {
+  // Step 9 of the sixth path carries the 250-point tile.
+  PathStep& sixthEnd = steps[SixthPath][9];
+  if (isSpecialSixthPathField() && sixthEnd.bonus == nullptr) {
     bonus250.kind = BonusPoints250;
-    bonus250.step = &steps[5][9];
-    steps[5][9].bonus = &bonus250;
+    bonus250.step = &sixthEnd;
+    sixthEnd.bonus = &bonus250;
   }
 }
 
@@ -363,7 +368,7 @@ void Match::applyCampaignStart(const CampaignStartRecord& record) {
   pointsJokers = record.solBonusPoints;
 
   const int paths = pathCount();
-  const int slotLimit = std::min(3 * paths, 18);
+  const int slotLimit = std::min(3 * paths, MaxPieceSlots);
   int slot = paths;
   // Up to one piece of the kind per path, in the next free slots; pending counts down
   // and keeps what found no slot.
@@ -379,9 +384,9 @@ void Match::applyCampaignStart(const CampaignStartRecord& record) {
     }
   };
   doublePiecesPending = record.doublePieces;
-  addPieces(doublePiecesPending, 1, 2);
+  addPieces(doublePiecesPending, PieceDouble, 2);
   symbolPiecesPending = record.symbolPieces;
-  addPieces(symbolPiecesPending, 2, 1);
+  addPieces(symbolPiecesPending, PieceSymbol, 1);
   if (seat != nullptr) seat->counters[BonusCoin] = record.coins;
 }
 
@@ -493,7 +498,7 @@ void Match::applySolBonusPoints(Player* player) {
 
 int Match::colorCount() const {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
-  return lv != nullptr ? std::min(lv->colors.count, MaxColorSlots) : 5;
+  return lv != nullptr ? std::min(lv->colors.count, MaxColorSlots) : ClassicColors;
 }
 
 int Match::deckCount() const {
@@ -503,12 +508,12 @@ int Match::deckCount() const {
 
 int Match::pathCount() const {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
-  return lv != nullptr ? std::min(lv->pathCount, StepRows) : 5;
+  return lv != nullptr ? std::min(lv->pathCount, StepRows) : ClassicColors;
 }
 
 int Match::pathLength() const {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
-  return lv != nullptr ? std::min(lv->pathLength, MaxPathSteps) : 9;
+  return lv != nullptr ? std::min(lv->pathLength, MaxPathSteps) : PathSteps;
 }
 
 int Match::bonusTileCount() const {
@@ -522,7 +527,8 @@ int Match::totalBonusTileCount() const {
 }
 
 bool Match::isSpecialSixthPathField() const {
-  return mode == MatchModeCampaign && campaignWay == 3 && campaignField == 1;
+  const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
+  return lv != nullptr && lv->hasSixthPath();
 }
 
 int Match::campaignPathForColor(int colour) const {
@@ -535,7 +541,8 @@ int Match::campaignPathForColor(int colour) const {
   return -1;
 }
 
-bool Match::canPlayOnRow(Card* card, int direction, CardStack& row, bool ignoreCampaignRule) {
+bool Match::canPlayOnRow(const Card* card, int direction, const CardStack& row,
+                         bool ignoreCampaignRule) const {
   if (card == nullptr) return false;
   if (mode == MatchModeCampaign && !ignoreCampaignRule && !isCardPlayableInCampaign(card)) {
     return false;
@@ -546,16 +553,10 @@ bool Match::canPlayOnRow(Card* card, int direction, CardStack& row, bool ignoreC
     currentPlayer->movablePiecesVariant(movable, card->colour);
     if (movable.empty()) return false;
   }
-  if (direction == -1) return true;
-  if (direction == 2) return false;
-  const Card* topCard = row.top();
-  if (row.count == 0 || topCard == nullptr) return true;
-  if (direction == 0) return card->value >= topCard->value;
-  if (direction == 1) return card->value <= topCard->value;
-  return false;
+  return rowTakesCard(*card, direction, row);
 }
 
-bool Match::canPlayCard(Card* card, CardStack& row) {
+bool Match::canPlayCard(const Card* card, const CardStack& row) const {
   return canPlayOnRow(card, row.rowDirection(nullptr), row, false);
 }
 

@@ -39,7 +39,6 @@ struct MatchStateRecord {
 constexpr int MaxSeats = 4;
 constexpr int MaxDecks = 3;
 constexpr int MaxColorSlots = 6;
-constexpr int CardValues = 11;
 constexpr int MaxBonusTiles = 42;
 constexpr int MaxSkulls = 9;
 constexpr int StepRows = 6;
@@ -71,7 +70,7 @@ class Match {
   PathStep steps[StepRows][MaxPathSteps];
   Path paths[StepRows];
   Card cards[MaxDecks][MaxColorSlots][CardValues];
-  Piece pieces[MaxSeats][18];
+  Piece pieces[MaxSeats][MaxPieceSlots];
   Bonus bonuses[MaxBonusTiles];
   Bonus* bonusOrder[MaxBonusTiles] = {};
   Bonus skulls[MaxSkulls];
@@ -148,16 +147,16 @@ class Match {
   int totalBonusTileCount() const;
 
   // Row rules.
-  bool canPlayOnRow(Card* card, int direction, CardStack& row, bool ignoreCampaignRule);
-  bool canPlayCard(Card* card, CardStack& row);
+  bool canPlayOnRow(const Card* card, int direction, const CardStack& row, bool ignoreCampaignRule) const;
+  bool canPlayCard(const Card* card, const CardStack& row) const;
 
   // Turn machine.
   void update(bool runUntilBlocked);
   void nextPlayer();
-  bool isGameOver();
+  bool isGameOver() const;
   bool isCampaignGoalReached() const;
-  bool isOverflowChoice(Player* player) const;
-  bool hasPlayableCard(Player* player);
+  bool isOverflowChoice(const Player* player) const;
+  bool hasPlayableCard(const Player* player) const;
 
   // Moves, tiles and cards.
   void setPhase(Player* player, int phase);
@@ -180,7 +179,7 @@ class Match {
   bool isEndZoneFull() const;
   bool isCampaignTargetReached() const;
   bool isLastStep(int position) const;
-  bool isCardPlayableInCampaign(Card* card) const;
+  bool isCardPlayableInCampaign(const Card* card) const;
   void endOfTurnCleanup();
 
   // Fan-out: every seat in index order, then the match's listener.
@@ -210,12 +209,31 @@ class Match {
  private:
   void constructCampaign();
   void constructStandard();
+  // The turn machine: one handler per phase, each given the seat in turn; a handler
+  // that ends the call clears runUntilBlocked.
   void runPhase(Player* seat, bool& runUntilBlocked);
+  void runIdle(Player* seat, bool& runUntilBlocked);
+  void runPlayCard(Player* seat, bool& runUntilBlocked);
+  void runChoosePiece(Player* seat, bool& runUntilBlocked);
+  void runColorToMove(Player* seat, bool& runUntilBlocked);
+  void runChoosePathToMove(Player* seat, bool& runUntilBlocked);
+  void runBonusActPiece(Player* seat, bool& runUntilBlocked);
+  void runCardToDraw(Player* seat, bool& runUntilBlocked);
+  void runChooseNode(Player* seat, bool& runUntilBlocked);
+  void runRepeatBonusActPiece(Player* seat, bool& runUntilBlocked);
+  void runSkull(Player* seat, bool& runUntilBlocked);
+  void runChooseToUseDiscardBonus(Player* seat, bool& runUntilBlocked);
+  void runChooseDiscardBonusCard(Player* seat, bool& runUntilBlocked);
+  void runCardToDrawAfterDiscardBonus(Player* seat, bool& runUntilBlocked);
+  void runDiscardBonusDone(Player* seat, bool& runUntilBlocked);
+  void letDruidAdvance();
+  bool moveExtraPiece(Player* seat, Piece* piece);
+  void campaignCleanup();
+  void solitaireCleanup();
   bool finishCheck(Player* seat, bool solitaireForm, bool campaignForm);
   void addExtraCards(Player* seat, int count);
   void campaignRowStatistics(Player* seat, int colour);
   bool isSpecialSixthPathField() const;
-  bool isSolitaireRowDead(Card* card, CardStack& row) const;
 
   Bonus startCoin_{BonusCoin};        // the solitaire start and finish coins
   Bonus repeatJokerTile_{BonusNone};  // the repeat joker's tile of phase 9

@@ -60,7 +60,7 @@ void Match::moveMoorvalePiece(Piece* piece, MoorvaleCell* cell) {
     return;
   }
 
-  const bool symbolPiece = piece && piece->kind == 2;
+  const bool symbolPiece = piece && piece->kind == PieceSymbol;
   collectBonusFor(seat, tile, symbolPiece);
   switch (tile->kind) {
     case BonusClover:

@@ -6,6 +6,7 @@
 #include "logic/rules/MatchListener.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
+#include "logic/rules/RowRules.h"
 #include "logic/rules/Scoring.h"
 
 namespace xq::druvan {
@@ -142,10 +143,10 @@ void Match::movePiece(Color* colour, Piece* piece) {
   if (seat == nullptr || piece == nullptr) return;
   if (colour == nullptr && cardInPlay != nullptr) {
     const int cardColour = cardInPlay->colour;
-    const bool sixth = isSpecialSixthPathField() && chosenPathIndex == 5;
+    const bool sixth = isSpecialSixthPathField() && chosenPathIndex == SixthPath;
     Piece* onColour = nullptr;
     if (mode == MatchModeCampaign) {
-      const int asked = sixth && piece->step == nullptr ? 5 : cardColour;
+      const int asked = sixth && piece->step == nullptr ? SixthPath : cardColour;
       onColour = seat->campaignPieceForColor(this, asked, nullptr);
     } else {
       onColour = seat->pieceOnColor(cardColour);
@@ -153,7 +154,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
     if (onColour != nullptr && onColour->isAtPathEnd()) {
       colour = nullptr;
     } else if (mode == MatchModeCampaign && sixth && onColour == nullptr) {
-      colour = &colors[5];
+      colour = &colors[SixthPath];
     } else if (cardColour >= 0 && cardColour < MaxColorSlots) {
       colour = &colors[cardColour];
     }
@@ -166,7 +167,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
   if (tile == nullptr) {
     if (pieceAwaitingColor == nullptr) setPhase(seat, lastCard != nullptr ? PhaseCardToDraw : PhaseIdle);
   } else {
-    collectBonusFor(seat, tile, piece->kind == 2);
+    collectBonusFor(seat, tile, piece->kind == PieceSymbol);
     switch (tile->kind) {
       case BonusClover:
         setPhase(seat, PhaseBonusActPiece);
@@ -174,7 +175,7 @@ void Match::movePiece(Color* colour, Piece* piece) {
       case BonusTwoCards:
       case BonusThreeCards:
       case BonusFourCards:
-        addExtraCards(seat, (tile->kind - 14) * (piece->kind == 2 ? 2 : 1));
+        addExtraCards(seat, (tile->kind - 14) * (piece->kind == PieceSymbol ? 2 : 1));
         setPhase(seat, PhaseCardToDraw);
         break;
       case BonusSkull:
@@ -231,8 +232,8 @@ void Match::advancePiece(Player* seat, Piece* piece, Color* colour) {
       const bool sixth = isSpecialSixthPathField();
       if (seat->pieceForColorInMatch(this, c) == nullptr) {
         enterRow(lv != nullptr ? campaignPathForColor(c) : c);
-      } else if (sixth && (c == 0 || c == 5)) {
-        enterRow(5);
+      } else if (sixth && (c == 0 || c == SixthPath)) {
+        enterRow(SixthPath);
       }
     }
   } else {
@@ -327,19 +328,19 @@ bool Match::isEndZoneFull() const {
         if (cell != nullptr) count += static_cast<int>(cell->pieces.size());
       }
     }
-    return count >= 5;
+    return count >= EndZoneSlots;
   }
-  for (int c = 0; c < 5; ++c) count += steps[c][8].pieceCount;
-  return count >= 5;
+  for (int c = 0; c < ClassicColors; ++c) count += steps[c][PathLastStep].pieceCount;
+  return count >= EndZoneSlots;
 }
 
 bool Match::isLastStep(int position) const {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
   if (lv != nullptr) return position + 1 >= lv->pathLength;
-  return position == 8;
+  return position == PathLastStep;
 }
 
-bool Match::isCardPlayableInCampaign(Card* card) const {
+bool Match::isCardPlayableInCampaign(const Card* card) const {
   const CampaignLevel* lv = mode == MatchModeCampaign ? level() : nullptr;
   if (lv == nullptr) return true;
   if (card == nullptr) return false;
@@ -364,106 +365,110 @@ bool Match::isCardPlayableInCampaign(Card* card) const {
 
 void Match::endOfTurnCleanup() {
   if (mode == MatchModeCampaign) {
-    const CampaignLevel* lv = level();
-    Player* seat = players[0];
-    if (lv == nullptr || seat == nullptr) return;
-    if (seat->bonusScore(true) + seat->pieceScore() >= lv->targetPoints) return;
-
-    int removed = 0;
-    // Cards that can no longer follow their row.
-    for (int colour : lv->colors.values) {
-      if (colour < 0 || colour >= MaxColors) continue;
-      CardStack& row = seat->rows[colour];
-      const int direction = row.rowDirection(nullptr);
-      for (int i = drawPile.count - 1; i >= 0; --i) {
-        Card* card = drawPile.at(i);
-        if (card->colour != colour || canPlayOnRow(card, direction, row, true)) continue;
-        if (discardPiles[0].moveCard(i, drawPile) == nullptr) continue;
-        card->setLocation(this, {LocationDiscardPile, card->colour});
-        ++removed;
-      }
-      for (int i = reserve.count - 1; i >= 0; --i) {
-        Card* card = reserve.at(i);
-        if (card->colour == colour && !canPlayOnRow(card, direction, row, true)) {
-          reserve.removeAt(i);
-        }
-      }
-    }
-    // Colours that no path can use any more.
-    bool alive[MaxColors] = {};
-    if (lv->singleColorPaths) {
-      for (bool& a : alive) a = true;
-    } else {
-      for (int p = 0; p < pathCount(); ++p) {
-        int last = -1;
-        for (int i = 0; i < seat->pieceCount(); ++i) {
-          const Piece* q = seat->pieces[i];
-          if (q != nullptr && q->kind >= 0 && q->step != nullptr && q->step->pathIndex == p) {
-            last = std::max(last, q->step->position);
-          }
-        }
-        const int length = lv->paths[static_cast<size_t>(p)].stepCount;
-        const int from = last < 0 ? 0 : (last + 1 >= length ? last : last + 1);
-        for (int s = from; s < length; ++s) {
-          const int c = lv->stepColor(p, s);
-          if (c >= 0 && c < MaxColors) alive[c] = true;
-        }
-      }
-      for (int i = drawPile.count - 1; i >= 0; --i) {
-        Card* card = drawPile.at(i);
-        if (card->colour >= 0 && card->colour < MaxColors && alive[card->colour]) continue;
-        if (discardPiles[0].moveCard(i, drawPile) != nullptr) ++removed;
-      }
-    }
-    if (removed > 0 && listener != nullptr) listener->onCardsRemoved(this, seat, removed);
-
-    // Hand cards that can no longer be laid leave the game; the seat draws for each.
-    int fromHand = 0;
-    for (int i = seat->hand.count - 1; i >= 0; --i) {
-      Card* card = seat->hand.at(i);
-      const int colour = card->colour;
-      const bool dead = colour < 0 || colour >= MaxColors || !alive[colour];
-      bool stuck = dead;
-      if (!dead) {
-        CardStack& row = seat->rows[colour];
-        stuck = !canPlayOnRow(card, row.rowDirection(nullptr), row, true);
-      }
-      if (!stuck) continue;
-      seat->hand.removeAt(i);
-      card->setLocation(this, {LocationDiscardPile, colour});
-      ++fromHand;
-    }
-    if (drawPile.count > 0) {
-      for (int k = 0; k < fromHand; ++k) {
-        const int before = seat->hand.count;
-        seat->drawCard(this);
-        seat->hand.sortAscending();
-        if (seat->hand.count <= before) break;
-      }
-    }
-    cardsLost += removed + fromHand;
-    return;
+    campaignCleanup();
+  } else if (mode == MatchModeSolitaire) {
+    solitaireCleanup();
   }
+}
 
-  if (mode == MatchModeSolitaire) {
-    Player* seat = players[0];
-    if (seat == nullptr) return;
-    for (int colour = 0; colour < colorCount(); ++colour) {
-      const CardStack& row = seat->rows[colour];
-      int last = -1;
-      const int direction = row.rowDirection(&last);
-      if (direction == -1) continue;
-      const Card* topCard = row.top();
-      for (int i = drawPile.count - 1; i >= drawPile.keptOut && i >= 0; --i) {
-        Card* card = drawPile.at(i);
-        if (card->colour != colour) continue;
-        bool dead = direction == 2;
-        if (topCard != nullptr && direction == 0 && card->value < topCard->value) dead = true;
-        if (topCard != nullptr && direction == 1 && card->value > topCard->value) dead = true;
-        if (!dead) continue;
-        drawPile.removeAt(i);
-        card->setLocation(this, {LocationNone, -1});
+// Campaign: while the target is not reached, cards that can no longer be laid leave the
+// draw pile, the reserve and the hand, and the seat draws for the hand cards it lost.
+void Match::campaignCleanup() {
+  const CampaignLevel* lv = level();
+  Player* seat = players[0];
+  if (lv == nullptr || seat == nullptr) return;
+  if (seat->bonusScore(true) + seat->pieceScore() >= lv->targetPoints) return;
+
+  int removed = 0;
+  // Cards that can no longer follow their row.
+  for (int colour : lv->colors.values) {
+    if (colour < 0 || colour >= MaxColors) continue;
+    CardStack& row = seat->rows[colour];
+    const int direction = row.rowDirection(nullptr);
+    for (int i = drawPile.count - 1; i >= 0; --i) {
+      Card* card = drawPile.at(i);
+      if (card->colour != colour || canPlayOnRow(card, direction, row, true)) continue;
+      if (discardPiles[0].moveCard(i, drawPile) == nullptr) continue;
+      card->setLocation(this, {LocationDiscardPile, card->colour});
+      ++removed;
+    }
+    for (int i = reserve.count - 1; i >= 0; --i) {
+      Card* card = reserve.at(i);
+      if (card->colour == colour && !canPlayOnRow(card, direction, row, true)) {
+        reserve.removeAt(i);
       }
+    }
+  }
+  // Colours that no path can use any more.
+  bool alive[MaxColors] = {};
+  if (lv->singleColorPaths) {
+    for (bool& a : alive) a = true;
+  } else {
+    for (int p = 0; p < pathCount(); ++p) {
+      int last = -1;
+      for (int i = 0; i < seat->pieceCount(); ++i) {
+        const Piece* q = seat->pieces[i];
+        if (q != nullptr && q->kind >= 0 && q->step != nullptr && q->step->pathIndex == p) {
+          last = std::max(last, q->step->position);
+        }
+      }
+      const int length = lv->paths[static_cast<size_t>(p)].stepCount;
+      const int from = last < 0 ? 0 : (last + 1 >= length ? last : last + 1);
+      for (int s = from; s < length; ++s) {
+        const int c = lv->stepColor(p, s);
+        if (c >= 0 && c < MaxColors) alive[c] = true;
+      }
+    }
+    for (int i = drawPile.count - 1; i >= 0; --i) {
+      Card* card = drawPile.at(i);
+      if (card->colour >= 0 && card->colour < MaxColors && alive[card->colour]) continue;
+      if (discardPiles[0].moveCard(i, drawPile) == nullptr) continue;
+      card->setLocation(this, {LocationDiscardPile, card->colour});
+      ++removed;
+    }
+  }
+  if (removed > 0 && listener != nullptr) listener->onCardsRemoved(this, seat, removed);
+
+  // Hand cards that can no longer be laid leave the game; the seat draws for each.
+  int fromHand = 0;
+  for (int i = seat->hand.count - 1; i >= 0; --i) {
+    Card* card = seat->hand.at(i);
+    const int colour = card->colour;
+    const bool dead = colour < 0 || colour >= MaxColors || !alive[colour];
+    bool stuck = dead;
+    if (!dead) {
+      CardStack& row = seat->rows[colour];
+      stuck = !canPlayOnRow(card, row.rowDirection(nullptr), row, true);
+    }
+    if (!stuck) continue;
+    seat->hand.removeAt(i);
+    card->setLocation(this, {LocationDiscardPile, colour});
+    ++fromHand;
+  }
+  if (drawPile.count > 0) {
+    for (int k = 0; k < fromHand; ++k) {
+      const int before = seat->hand.count;
+      seat->drawCard(this);
+      seat->hand.sortAscending();
+      if (seat->hand.count <= before) break;
+    }
+  }
+  cardsLost += removed + fromHand;
+}
+
+// Solitaire: drawable cards that can no longer follow their row leave the game.
+void Match::solitaireCleanup() {
+  Player* seat = players[0];
+  if (seat == nullptr) return;
+  for (int colour = 0; colour < colorCount(); ++colour) {
+    const CardStack& row = seat->rows[colour];
+    const int direction = row.rowDirection(nullptr);
+    if (direction == RowOpen) continue;
+    for (int i = drawPile.count - 1; i >= drawPile.keptOut && i >= 0; --i) {
+      Card* card = drawPile.at(i);
+      if (card->colour != colour || rowTakesCard(*card, direction, row)) continue;
+      drawPile.removeAt(i);
+      card->setLocation(this, {LocationNone, -1});
     }
   }
 }

@@ -1,10 +1,13 @@
 #include "logic/rules/Player.h"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/MoorvaleBoard.h"
+#include "logic/rules/RowRules.h"
 #include "logic/rules/Scoring.h"
 
 namespace xq::druvan {
@@ -67,7 +70,20 @@ void Player::requestDecision(Match* m, int oldPhase, int newPhase) {
   if (decisionBusy.load(std::memory_order_acquire)) return;
   waitForDecision();  // the previous worker has finished; release its handle
   decisionBusy.store(true, std::memory_order_relaxed);
-  auto* request = new DecisionRequest{this, m, oldPhase, newPhase};
+  auto request = std::make_unique<DecisionRequest>(DecisionRequest{this, m, oldPhase, newPhase});
+  try {
+    startDecisionThread(request.get());
+  } catch (const std::system_error&) {
+    // No worker could be started: the seat thinks here instead, so that it is neither
+    // left busy for ever nor without an answer.
+    decisionBusy.store(false, std::memory_order_relaxed);
+    think(m, oldPhase, newPhase);
+    return;
+  }
+  request.release();  // the worker frees it
+}
+
+void Player::startDecisionThread(DecisionRequest* request) {
   decisionThread = std::thread(&Player::decisionThreadMain, request);
 }
 
@@ -88,12 +104,7 @@ bool Player::mustDiscardCard(Match* m, Card* card) const {
   }
   if (card->colour < 0 || card->colour >= MaxColors) return false;
   const CardStack& row = rows[card->colour];
-  const int direction = row.rowDirection(nullptr);
-  const Card* topCard = row.top();
-  if (direction == 2) return true;
-  if (topCard != nullptr && direction == 0 && card->value < topCard->value) return true;
-  if (topCard != nullptr && direction == 1 && card->value > topCard->value) return true;
-  return false;
+  return !rowTakesCard(*card, row.rowDirection(nullptr), row);
 }
 
 // A random hand card, discarded once in 31 and whenever it cannot be laid.
@@ -230,7 +241,7 @@ int Player::pieceCount() const {
   if (match != nullptr && match->mode == MatchModeCampaign && match->level() != nullptr) {
     return std::min(3 * match->pathCount(), MaxPieceSlots);
   }
-  return 5;
+  return ClassicColors;
 }
 
 int Player::pieceIndex(const Piece* piece) const {
@@ -411,20 +422,20 @@ void forEachFreeColor(const Player& player, Visit visit) {
   if (m == nullptr) return;
   const CampaignLevel* lv = m->mode == MatchModeCampaign ? m->level() : nullptr;
   if (lv == nullptr) {
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < ClassicColors; ++c) {
       if (player.pieceForColorInMatch(m, c) == nullptr && visit(c)) return;
     }
     return;
   }
-  const bool sixthPath = m->campaignWay == 3 && m->campaignField == 1;
+  const bool sixthPath = lv->hasSixthPath();
   for (int p = 0; p < m->pathCount(); ++p) {
-    if (sixthPath && p == 5) {
+    if (sixthPath && p == SixthPath) {
       bool occupied = false;
       for (int i = 0; i < player.pieceCount(); ++i) {
         const Piece* q = player.pieces[i];
-        if (present(q) && q->step != nullptr && q->step->pathIndex == 5) occupied = true;
+        if (present(q) && q->step != nullptr && q->step->pathIndex == SixthPath) occupied = true;
       }
-      if (!occupied && visit(5)) return;
+      if (!occupied && visit(SixthPath)) return;
       continue;
     }
     const int colour = sixthPath ? p : lv->stepColor(p, 0);
@@ -494,6 +505,8 @@ int Player::bonusScore(bool campaignTable) const {
   }
   int score = 0;
   for (int kind = 1; kind <= 20; ++kind) {
+    // Kinds other than the wish stone count nothing for no tiles.
+    if (counters[kind] == 0 && kind != BonusWishStone) continue;
     score += bonusPoints(match, kind - 1, counters[kind], campaignTable);
   }
   return score + extraPoints;
@@ -515,7 +528,7 @@ int Player::campaignScore() const {
 int Player::colorSymbolBonus(int colour) const {
   if (colour == -1) {
     int sum = 0;
-    for (int c = 0; c < 5; ++c) sum += colorSymbolBonus(c);
+    for (int c = 0; c < ClassicColors; ++c) sum += colorSymbolBonus(c);
     return sum;
   }
   const int kind = moorvaleSymbolKind(colour);

@@ -13,7 +13,6 @@
 
 namespace xq::druvan {
 
-constexpr int MaxPieceSlots = 18;
 constexpr int MaxColors = 6;
 
 // The block handed to a decision thread.
@@ -124,6 +123,10 @@ class Player : public MatchListener {
   // level refuses it, no piece of the grid variant can move on its colour, or its row
   // cannot take it (broken, or the card runs against the row's direction).
   bool mustDiscardCard(Match* match, Card* card) const;
+
+  // Starts the worker that runs the request and stores its handle in decisionThread.
+  // Throws what std::thread throws when no thread can be started.
+  virtual void startDecisionThread(DecisionRequest* request);
 
  private:
   static void decisionThreadMain(DecisionRequest* request);

@@ -5,8 +5,9 @@
 namespace xq::druvan {
 
 int moorvaleSymbolKind(int colour) {
-  static const int kinds[5] = {BonusSymbol21, BonusSymbol23, BonusSymbol25, BonusSymbol22, BonusSymbol24};
-  if (colour < 0 || colour >= 5) return -1;
+  static const int kinds[ClassicColors] = {BonusSymbol21, BonusSymbol23, BonusSymbol25, BonusSymbol22,
+                                           BonusSymbol24};
+  if (colour < 0 || colour >= ClassicColors) return -1;
   return kinds[colour];
 }
 
@@ -37,10 +38,10 @@ bool Piece::isAtPathEnd() const {
   if (step == nullptr) return false;
   const CampaignLevel* lv = match != nullptr && match->mode == MatchModeCampaign ? match->level() : nullptr;
   if (lv != nullptr) return step->position + 1 >= lv->pathLength;
-  return step->position == 8;
+  return step->position == PathLastStep;
 }
 
-bool Piece::isOnPositionFive() const { return step != nullptr && step->position == 5; }
+bool Piece::isOnPositionFive() const { return step != nullptr && step->position == StepBeforeEndZone; }
 
 PathStep::~PathStep() { bonus = nullptr; }
 
@@ -77,7 +78,7 @@ Piece* PathStep::nextPiece(int& cursor) const {
 
 void Path::bind(int pathIndex, Match* match) {
   index = pathIndex;
-  for (int k = 0; k < 9; ++k) {
+  for (int k = 0; k < PathSteps; ++k) {
     steps[k] =
         match != nullptr && pathIndex >= 0 && pathIndex < StepRows ? &match->steps[pathIndex][k] : nullptr;
   }

@@ -37,7 +37,7 @@ class Bonus {
 class Piece {
  public:
   Match* match = nullptr;
-  int32_t kind = -1;  // 0 normal, 1 double, 2 symbol
+  int32_t kind = PieceKindNone;  // PieceKind
   int32_t weight = 1;
   PathStep* step = nullptr;
   Player* owner = nullptr;
@@ -50,8 +50,6 @@ class Piece {
   bool isAtPathEnd() const;
   bool isOnPositionFive() const;
 };
-
-constexpr int MaxPiecesPerStep = 4;
 
 // One position of a path.
 class PathStep {
@@ -73,8 +71,6 @@ class PathStep {
   // The next piece from the cursor on (cursor left one past it); null once the cursor reaches 4.
   Piece* nextPiece(int& cursor) const;
 };
-
-constexpr int MaxPathSteps = 12;
 
 // One path: pointers to its steps.
 class Path {

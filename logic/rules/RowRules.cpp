@@ -4,18 +4,28 @@
 
 namespace xq::druvan {
 
-bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
+bool rowTakesCard(const Card& card, int direction, const CardStack& row) {
+  if (direction == RowOpen) return true;
+  if (direction == RowBroken) return false;
+  const Card* topCard = row.top();
+  if (row.count == 0 || topCard == nullptr) return true;
+  if (direction == RowAscending) return card.value >= topCard->value;
+  if (direction == RowDescending) return card.value <= topCard->value;
+  return false;
+}
+
+bool suggestRowDirection(const CardStack& row, CardStack& cards, int* direction) {
   cards.sortAscending();
   if (cards.count <= 0) {
-    if (direction != nullptr) *direction = -1;
+    if (direction != nullptr) *direction = RowOpen;
     return false;
   }
-  int result = 0;
+  int result = RowAscending;
   const Card* topCard = row.top();
   if (row.count == 0 || topCard == nullptr) {
     const int lowest = cards.at(0)->value;
     const int highest = cards.at(cards.count - 1)->value;
-    result = lowest > 10 - highest ? 1 : 0;
+    result = lowest > HighestCardValue - highest ? RowDescending : RowAscending;
   } else {
     const int t = topCard->value;
     int below = 0;
@@ -26,44 +36,47 @@ bool suggestRowDirection(CardStack& row, CardStack& cards, int* direction) {
       if (v >= t) ++above;
     }
     if (above < below) {
-      result = 1;
+      result = RowDescending;
     } else if (above > below) {
-      result = 0;
+      result = RowAscending;
     } else {
-      result = t >= 5 ? 1 : 0;
+      result = t >= 5 ? RowDescending : RowAscending;
     }
   }
   if (direction != nullptr) *direction = result;
   return true;
 }
 
-void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit* out, int wanted) {
+void splitColorCards(const CardStack& row, int colour, const CardStack& hand, ColorCardSplit* out,
+                     int wanted) {
   if (out == nullptr) return;
-  out->direction = -1;
+  out->direction = RowOpen;
   out->playable.clear();
   out->dead.clear();
   int last = -1;
   const int d = row.rowDirection(&last);
 
-  CardStack own(true);
+  // The colour's cards, in a stack each thread keeps so that a split allocates nothing.
+  thread_local CardStack own(true);
+  own.clear();
   for (int i = 0; i < hand.count; ++i) {
     Card* card = hand.at(i);
     if (card != nullptr && card->colour == colour) own.push(card);
   }
 
-  if (d == -1) {
-    if (wanted == -1) suggestRowDirection(row, own, &wanted);
+  if (d == RowOpen) {
+    if (wanted == RowOpen) suggestRowDirection(row, own, &wanted);
   } else {
-    if (wanted == -1) wanted = d;
+    if (wanted == RowOpen) wanted = d;
     if (wanted != d) return;
   }
 
   out->direction = wanted;
   switch (wanted) {
-    case -1:
-      out->playable.assign(own);
+    case RowOpen:
+      for (int i = 0; i < own.count; ++i) out->playable.push(own.at(i));
       break;
-    case 0:
+    case RowAscending:
       own.sortAscending();
       for (int i = 0; i < own.count; ++i) {
         Card* card = own.at(i);
@@ -74,7 +87,7 @@ void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit
         }
       }
       break;
-    case 1:
+    case RowDescending:
       own.sortDescending();
       for (int i = 0; i < own.count; ++i) {
         Card* card = own.at(i);
@@ -85,8 +98,8 @@ void splitColorCards(CardStack& row, int colour, CardStack& hand, ColorCardSplit
         }
       }
       break;
-    case 2:
-      out->dead.assign(own);
+    case RowBroken:
+      for (int i = 0; i < own.count; ++i) out->dead.push(own.at(i));
       break;
     default:
       break;

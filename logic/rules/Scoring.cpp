@@ -17,13 +17,13 @@ int campaignStepPoints(int code) {
   return 0;
 }
 
-const std::array<bool, 45>& classicBonusSteps() {
-  static const std::array<bool, 45> flags = [] {
-    static const int positions[5][5] = {
+const std::array<bool, ClassicColors * PathSteps>& classicBonusSteps() {
+  static const std::array<bool, ClassicColors* PathSteps> flags = [] {
+    static const int positions[ClassicColors][5] = {
         {2, 4, 5, 6, 8}, {1, 3, 5, 6, 8}, {1, 2, 4, 6, 8}, {1, 3, 4, 6, 8}, {2, 3, 5, 6, 8}};
-    std::array<bool, 45> f{};
-    for (int colour = 0; colour < 5; ++colour) {
-      for (int p : positions[colour]) f[colour * 9 + p] = true;
+    std::array<bool, ClassicColors * PathSteps> f{};
+    for (int colour = 0; colour < ClassicColors; ++colour) {
+      for (int p : positions[colour]) f[colour * PathSteps + p] = true;
     }
     return f;
   }();
@@ -35,7 +35,7 @@ int positionScore(const Match* match, int position) {
   if (lv != nullptr && position >= 0 && position < lv->pathLength) {
     return campaignStepPoints(lv->positionCode(position));
   }
-  if (position < 0 || position >= 12) return 0;
+  if (position < 0 || position >= MaxPathSteps) return 0;
   return PathPositionPoints[position];
 }
 

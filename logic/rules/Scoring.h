@@ -16,8 +16,8 @@ extern const int32_t MoorvaleColumnPoints[10];
 // Points of a campaign step code (12..37); 0 for every other code.
 int campaignStepPoints(int code);
 
-// 45 flags at colour * 9 + position: the classic steps that carry a bonus tile.
-const std::array<bool, 45>& classicBonusSteps();
+// One flag per classic step at colour * PathSteps + position: the classic steps that carry a bonus tile.
+const std::array<bool, ClassicColors * PathSteps>& classicBonusSteps();
 
 // Points of a path position (campaign: the level's step code).
 int positionScore(const Match* match, int position);

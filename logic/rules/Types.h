@@ -19,6 +19,46 @@ class Piece;
 class PathStep;
 class Path;
 
+// The direction of a seat's card row (CardStack::rowDirection).
+enum RowDirection : int32_t {
+  RowOpen = -1,       // empty, or cards of one value other than 0 and 10
+  RowAscending = 0,   // each card at least the one before
+  RowDescending = 1,  // each card at most the one before
+  RowBroken = 2,      // takes no more cards
+};
+
+// What a playing piece is (Piece::kind).
+enum PieceKind : int32_t {
+  PieceKindNone = -1,
+  PieceNormal = 0,
+  PieceDouble = 1,  // its position points count twice
+  PieceSymbol = 2,  // campaign: the tiles and skulls it reaches count twice (a clover once)
+};
+
+// The board's shape.
+// The card colours, and the classic game's paths (one per colour).
+constexpr int ClassicColors = 5;
+// The campaign's special sixth path (its own colour number).
+constexpr int SixthPath = 5;
+// Positions 0 to 8 of a classic path.
+constexpr int PathSteps = 9;
+constexpr int PathLastStep = PathSteps - 1;
+// The end zone: positions 6 to 8.
+constexpr int EndZoneFirstStep = 6;
+// The game ends when this many pieces stand in the end zone.
+constexpr int EndZoneSlots = 5;
+// The step a piece enters the end zone from.
+constexpr int StepBeforeEndZone = EndZoneFirstStep - 1;
+// Step slots a path holds room for (campaign paths may be longer than nine).
+constexpr int MaxPathSteps = 12;
+// At most this many pieces stand on one step.
+constexpr int MaxPiecesPerStep = 4;
+// Piece slots of one seat.
+constexpr int MaxPieceSlots = 18;
+// The card values 0 to 10.
+constexpr int CardValues = 11;
+constexpr int HighestCardValue = CardValues - 1;
+
 // What a match is: the classic game, one campaign field, solitaire, or the grid variant.
 enum MatchMode : int32_t {
   MatchModeClassic = 0,

@@ -97,7 +97,9 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
   else if (!druvan::platform::parseIPv4(address, to.address))
     return false;
 
-  if (!keepQueryId) queryId = static_cast<uint16_t>(std::rand());
+  // Query ids lie in 0..32767, the range the protocol gives them (the C library's
+  // rand may reach far beyond it).
+  if (!keepQueryId) queryId = static_cast<uint16_t>(std::rand() % 32768);
   queryTime = counterNow();
 
   MatchMakingHeader header;

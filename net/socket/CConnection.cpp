@@ -112,6 +112,9 @@ bool CConnection::queueSend(IBitStream* stream) {
   if (stream == nullptr || stream->getLength() == 0 || m_socket.load() == -1) {
     return false;
   }
+  if (m_dropQueued.load()) {
+    return false;  // dropped for its backlog: nothing more goes out on it
+  }
   std::uint32_t bytes = frameBytes(*stream);
   if (static_cast<std::uint64_t>(m_bytesInFlight.load()) + bytes > m_byteBudget.load()) {
     // The peer does not take what we send: drop it rather than grow.

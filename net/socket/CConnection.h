@@ -90,7 +90,7 @@ class CConnection : public ICompletionHandler,
 
   // Main thread. Queues a copy of the stream for sending; false for a null
   // or empty stream or when there is no socket. A backlog beyond the byte
-  // budget drops the connection instead.
+  // budget drops the connection instead; every later send on it is refused.
   bool queueSend(IBitStream* stream);
   // Main thread. Delivers every frame that has arrived; false once the
   // closed marker has been delivered (after onClosed).

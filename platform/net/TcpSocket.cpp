@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/net/LoopbackGuard.h"
+
 namespace TcpSocket {
 
 int create() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
@@ -54,8 +56,12 @@ std::string addressText(const in_addr& address) {
 const char* bindAndListen(int fd, const in_addr& address, std::uint16_t port) {
   sockaddr_in local{};
   local.sin_family = AF_INET;
-  local.sin_addr = address;
+  local.sin_addr.s_addr = htonl(druvan::platform::listenAddressFor(ntohl(address.s_addr)));
   local.sin_port = htons(port);
+  if (!druvan::platform::isDestinationAllowed(ntohl(local.sin_addr.s_addr))) {
+    errno = EACCES;
+    return "bind";
+  }
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
     return "bind";
   }
@@ -66,6 +72,10 @@ const char* bindAndListen(int fd, const in_addr& address, std::uint16_t port) {
 }
 
 bool startConnect(int fd, const sockaddr_in& peer) {
+  if (!druvan::platform::isDestinationAllowed(ntohl(peer.sin_addr.s_addr))) {
+    errno = EACCES;
+    return false;
+  }
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) == 0) {
     return true;
   }

@@ -27,10 +27,12 @@ bool parseAddress(const std::string& text, in_addr& address);
 std::string addressText(const in_addr& address);
 
 // Binds to the address and port and listens with the largest backlog.
-// Returns 0 or the name of the call that failed ("bind", "listen").
+// Returns 0 or the name of the call that failed ("bind", "listen"); "bind" also
+// when the loopback guard forbids the address.
 const char* bindAndListen(int fd, const in_addr& address, std::uint16_t port);
 
-// Starts a non-blocking connect. True when it has connected or is under way.
+// Starts a non-blocking connect. True when it has connected or is under way;
+// false when it failed or the loopback guard forbids the peer.
 bool startConnect(int fd, const sockaddr_in& peer);
 
 // The pending error of the socket (SO_ERROR), 0 for none; errno when the

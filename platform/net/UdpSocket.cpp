@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace druvan::platform {
@@ -50,13 +49,6 @@ std::string formatIPv4(uint32_t address) {
   if (!inet_ntop(AF_INET, &a, text, sizeof text)) return std::string();
   return text;
 }
-
-bool loopbackOnly() {
-  const char* value = std::getenv("DRUVAN_LOOPBACK_ONLY");
-  return value && std::strcmp(value, "1") == 0;
-}
-
-bool isDestinationAllowed(uint32_t address) { return !loopbackOnly() || (address >> 24) == 127; }
 
 UdpSocket::~UdpSocket() { close(); }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/net/LoopbackGuard.h"
+
 namespace druvan::platform {
 
 // An IPv4 address (host byte order) and a port.
@@ -21,14 +23,6 @@ bool parseIPv4(const std::string& text, uint32_t& address);
 
 // The dotted-quad text of an address.
 std::string formatIPv4(uint32_t address);
-
-// True when DRUVAN_LOOPBACK_ONLY is set to "1": every send to an address
-// outside 127.0.0.0/8 is then refused. Read at each send, so a test that sets
-// it before creating its sockets is covered.
-bool loopbackOnly();
-
-// Whether a send to this address may go out under the current guard.
-bool isDestinationAllowed(uint32_t address);
 
 enum class UdpWait { Ready, Empty, Error };
 

@@ -2,7 +2,9 @@
 #include "presentation/board/BoardView.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "logic/rules/Match.h"
 #include "presentation/board/BoardElementFactory.h"
@@ -53,30 +55,27 @@ std::string numbered(const char* format, int n) {
   return buffer;
 }
 
-PaintPieceSprite* centred(const std::string& main, const char* glow = nullptr, const char* over = nullptr) {
-  return new PaintPieceSprite(main.c_str(), glow, over, HotspotCentre);
+using SpriteStore = std::vector<std::unique_ptr<PaintPieceSprite>>;
+
+// Loads one picture of the bank into the store and hands out a pointer to it.
+PaintPieceSprite* stored(SpriteStore& store, const char* main, const char* glow, const char* over,
+                         int hotspot) {
+  store.push_back(std::make_unique<PaintPieceSprite>(main, glow, over, hotspot));
+  return store.back().get();
 }
 
-PaintPieceSprite* cornered(const std::string& main, const char* glow = nullptr) {
-  return new PaintPieceSprite(main.c_str(), glow, nullptr, HotspotCorner);
+PaintPieceSprite* centred(SpriteStore& store, const std::string& main, const char* glow = nullptr,
+                          const char* over = nullptr) {
+  return stored(store, main.c_str(), glow, over, HotspotCentre);
+}
+
+PaintPieceSprite* cornered(SpriteStore& store, const std::string& main, const char* glow = nullptr) {
+  return stored(store, main.c_str(), glow, nullptr, HotspotCorner);
 }
 
 // A picture of only a glow and an overlay (no main picture), centred.
-PaintPieceSprite* glowOnly(const std::string& glow, const std::string& over) {
-  return new PaintPieceSprite(nullptr, glow.c_str(), over.c_str(), HotspotCentre);
-}
-
-template <size_t N>
-void freeAll(PaintPieceSprite* (&group)[N]) {
-  for (PaintPieceSprite*& picture : group) {
-    delete picture;
-    picture = nullptr;
-  }
-}
-
-void freeOne(PaintPieceSprite*& picture) {
-  delete picture;
-  picture = nullptr;
+PaintPieceSprite* glowOnly(SpriteStore& store, const std::string& glow, const std::string& over) {
+  return stored(store, nullptr, glow.c_str(), over.c_str(), HotspotCentre);
 }
 
 }  // namespace
@@ -96,113 +95,110 @@ void BoardView::setElementFactory(BoardElementFactory* factory) {
 }
 
 void BoardView::loadSpriteBank() {
+  spriteStore_.reserve(BoardSpriteCount);
   for (int c = 0; c < PlayerColourCount; ++c) {
     figureSprites[c] =
-        centred(numbered("data/gfx/sf%d_x1.dds", c + 1), numbered("data/gfx/sf%d_x1_glow.dds", c + 1).c_str(),
-                "data/gfx/sf_x1_over.dds");
+        centred(spriteStore_, numbered("data/gfx/sf%d_x1.dds", c + 1),
+                numbered("data/gfx/sf%d_x1_glow.dds", c + 1).c_str(), "data/gfx/sf_x1_over.dds");
   }
   for (int c = 0; c < PlayerColourCount; ++c) {
     doubleFigureSprites[c] =
-        centred(numbered("data/gfx/sf%d_x2.dds", c + 1), numbered("data/gfx/sf%d_x2_glow.dds", c + 1).c_str(),
-                "data/gfx/sf_x2_over.dds");
+        centred(spriteStore_, numbered("data/gfx/sf%d_x2.dds", c + 1),
+                numbered("data/gfx/sf%d_x2_glow.dds", c + 1).c_str(), "data/gfx/sf_x2_over.dds");
   }
-  symbolFigureSprite =
-      centred("data/gfx/sf1_symbol.dds", "data/gfx/sf1_symbol_glow.dds", "data/gfx/sf_x2_over.dds");
+  symbolFigureSprite = centred(spriteStore_, "data/gfx/sf1_symbol.dds", "data/gfx/sf1_symbol_glow.dds",
+                               "data/gfx/sf_x2_over.dds");
   for (int n = 0; n < 4; ++n) {
     const std::string file = numbered("data/gfx/sf_%d.dds", n + 2);
-    groupCountSprites[n] = centred(file, file.c_str());
+    groupCountSprites[n] = centred(spriteStore_, file, file.c_str());
   }
   for (int c = 0; c < PlayerColourCount; ++c)
-    handSprites[c] = cornered(named("data/gfx/hud_hand_%s.dds", PlayerColourNames[c]), HandGlow);
-  solitaireHandSprite = cornered("data/gfx/hud_hand_solit.dds", HandGlow);
-  for (int p = 0; p < 3; ++p) pointTileSprites[p] = centred(numbered("data/gfx/wk_%d.dds", p + 1), TileGlow);
+    handSprites[c] =
+        cornered(spriteStore_, named("data/gfx/hud_hand_%s.dds", PlayerColourNames[c]), HandGlow);
+  solitaireHandSprite = cornered(spriteStore_, "data/gfx/hud_hand_solit.dds", HandGlow);
+  for (int p = 0; p < 3; ++p)
+    pointTileSprites[p] = centred(spriteStore_, numbered("data/gfx/wk_%d.dds", p + 1), TileGlow);
   for (int p = 0; p < 8; ++p)
-    campaignPointTileSprites[p] = centred(numbered("data/gfx/wk_%d.dds", 10 * (p + 1)), TileGlow, TileOver);
-  bigPointTileSprite = centred("data/gfx/wk_250.dds", TileGlow, TileOver);
-  skullTileSprite = centred("data/gfx/skull_solit_on.dds", TileGlow);
-  cardTileSprite = centred("data/gfx/wk_karte.dds", TileGlow);
+    campaignPointTileSprites[p] =
+        centred(spriteStore_, numbered("data/gfx/wk_%d.dds", 10 * (p + 1)), TileGlow, TileOver);
+  bigPointTileSprite = centred(spriteStore_, "data/gfx/wk_250.dds", TileGlow, TileOver);
+  skullTileSprite = centred(spriteStore_, "data/gfx/skull_solit_on.dds", TileGlow);
+  cardTileSprite = centred(spriteStore_, "data/gfx/wk_karte.dds", TileGlow);
   for (int n = 0; n < 3; ++n)
-    extraCardTileSprites[n] = centred(numbered("data/gfx/wk_extrakarten%d.dds", n + 2), TileGlow);
-  cloverTileSprite = centred("data/gfx/wk_kleeblatt.dds", TileGlow, TileOver);
-  wishStoneTileSprite = centred("data/gfx/wk_wunschstein.dds", TileGlow);
+    extraCardTileSprites[n] =
+        centred(spriteStore_, numbered("data/gfx/wk_extrakarten%d.dds", n + 2), TileGlow);
+  cloverTileSprite = centred(spriteStore_, "data/gfx/wk_kleeblatt.dds", TileGlow, TileOver);
+  wishStoneTileSprite = centred(spriteStore_, "data/gfx/wk_wunschstein.dds", TileGlow);
   for (int n = 0; n < 5; ++n)
-    wishStoneSprites[n] = centred(numbered("data/gfx/wk_wunschstein_%d.dds", n + 1), WishStoneGlow);
-  wishStoneSprites[5] = centred("data/gfx/wk_wunschstein_colored.dds", WishStoneGlow);
-  wishStoneSprites[6] = centred("data/gfx/wk_wunschstein_none.dds", WishStoneGlow);
-  cardTileSprite2 = centred("data/gfx/wk_karte.dds", TileGlow);
-  coinSprite = centred("data/gfx/coin.dds", "data/gfx/coin_glow.dds");
-  coinBackgroundSprite = centred("data/gfx/coin_solit_bg.dds", "data/gfx/coin_solit_bg.dds");
+    wishStoneSprites[n] =
+        centred(spriteStore_, numbered("data/gfx/wk_wunschstein_%d.dds", n + 1), WishStoneGlow);
+  wishStoneSprites[5] = centred(spriteStore_, "data/gfx/wk_wunschstein_colored.dds", WishStoneGlow);
+  wishStoneSprites[6] = centred(spriteStore_, "data/gfx/wk_wunschstein_none.dds", WishStoneGlow);
+  cardTileSprite2 = centred(spriteStore_, "data/gfx/wk_karte.dds", TileGlow);
+  coinSprite = centred(spriteStore_, "data/gfx/coin.dds", "data/gfx/coin_glow.dds");
+  coinBackgroundSprite = centred(spriteStore_, "data/gfx/coin_solit_bg.dds", "data/gfx/coin_solit_bg.dds");
   for (int c = 0; c < CardColourCount; ++c) {
     for (int v = 0; v < CardValueCount; ++v) {
       char file[256];
       std::snprintf(file, sizeof file, "data/gfx/card_%s%d.dds", CardColourNames[c], v);
-      cardSprites[c * CardValueCount + v] = centred(file, "data/gfx/card_glow.dds", "data/gfx/card_over.dds");
+      cardSprites[c * CardValueCount + v] =
+          centred(spriteStore_, file, "data/gfx/card_glow.dds", "data/gfx/card_over.dds");
     }
   }
   for (int h = 0; h < 5; ++h) {
-    drawPileSprites[h] = centred(numbered("data/gfx/carddeck_%d.dds", h + 1),
+    drawPileSprites[h] = centred(spriteStore_, numbered("data/gfx/carddeck_%d.dds", h + 1),
                                  numbered("data/gfx/carddeck_glow_%d.dds", h + 1).c_str(),
                                  numbered("data/gfx/carddeck_over_%d.dds", h + 1).c_str());
   }
   for (int c = 0; c < PlayerColourCount; ++c)
-    panelSprites[c] =
-        cornered(named("data/gfx/hud_norm_%s.dds", PlayerColourNames[c]), "data/gfx/hud_norm_glow.dds");
+    panelSprites[c] = cornered(spriteStore_, named("data/gfx/hud_norm_%s.dds", PlayerColourNames[c]),
+                               "data/gfx/hud_norm_glow.dds");
   for (int c = 0; c < 6; ++c) {
     const std::string file = named("data/gfx/hud_detail_points_%s.dds", PanelPointsNames[c]);
-    panelPointsSprites[c] = centred(file, file.c_str());
+    panelPointsSprites[c] = centred(spriteStore_, file, file.c_str());
   }
   for (int c = 0; c < PlayerColourCount; ++c)
-    panelDetailSprites[c] = cornered(named("data/gfx/hud_detail_%s.dds", PlayerColourNames[c]));
-  timeOverSprite = cornered("data/gfx/time_over.dds");
-  connectionLostSprite = cornered("data/gfx/connection_lost.dds");
+    panelDetailSprites[c] = cornered(spriteStore_, named("data/gfx/hud_detail_%s.dds", PlayerColourNames[c]));
+  timeOverSprite = cornered(spriteStore_, "data/gfx/time_over.dds");
+  connectionLostSprite = cornered(spriteStore_, "data/gfx/connection_lost.dds");
   for (int n = 0; n < 6; ++n)
-    signSprites[n] =
-        glowOnly(numbered("data/gfx/sign%d_glow.dds", n + 1), numbered("data/gfx/sign%d_over.dds", n + 1));
+    signSprites[n] = glowOnly(spriteStore_, numbered("data/gfx/sign%d_glow.dds", n + 1),
+                              numbered("data/gfx/sign%d_over.dds", n + 1));
   for (int n = 0; n < 5; ++n) {
     // The third colour's sign is the classic one.
     const bool classic = n == 2;
-    moorvaleSignSprites[n] =
-        glowOnly(numbered(classic ? "data/gfx/sign%d_glow.dds" : "data/gfx/sign%d_mv_glow.dds", n + 1),
-                 numbered(classic ? "data/gfx/sign%d_over.dds" : "data/gfx/sign%d_mv_over.dds", n + 1));
+    moorvaleSignSprites[n] = glowOnly(
+        spriteStore_, numbered(classic ? "data/gfx/sign%d_glow.dds" : "data/gfx/sign%d_mv_glow.dds", n + 1),
+        numbered(classic ? "data/gfx/sign%d_over.dds" : "data/gfx/sign%d_mv_over.dds", n + 1));
   }
-  for (int n = 0; n < 6; ++n) stoneGlowSprites[n] = glowOnly(StoneGlowFiles[n], StoneGlowFiles[n]);
-  solitairePanelSprite = cornered("data/gfx/hud_norm_solit.dds", "data/gfx/hud_norm_solit_glow.dds");
-  solitairePointsSprite = centred("data/gfx/hud_solit_points.dds", "data/gfx/hud_solit_points.dds");
-  wishStoneTableSprite = centred("data/gfx/ws_kamp_norm.dds", "data/gfx/ws_kamp_glow.dds");
+  for (int n = 0; n < 6; ++n)
+    stoneGlowSprites[n] = glowOnly(spriteStore_, StoneGlowFiles[n], StoneGlowFiles[n]);
+  solitairePanelSprite =
+      cornered(spriteStore_, "data/gfx/hud_norm_solit.dds", "data/gfx/hud_norm_solit_glow.dds");
+  solitairePointsSprite =
+      centred(spriteStore_, "data/gfx/hud_solit_points.dds", "data/gfx/hud_solit_points.dds");
+  wishStoneTableSprite = centred(spriteStore_, "data/gfx/ws_kamp_norm.dds", "data/gfx/ws_kamp_glow.dds");
+
+  // The pictures a bonus tile on a tilted classic path can show, turned once to the
+  // paths' angles, so that the tiles are copied rather than rotated every frame.
+  PaintPieceSprite* const tiltedTiles[] = {pointTileSprites[0],
+                                           pointTileSprites[1],
+                                           pointTileSprites[2],
+                                           cardTileSprite,
+                                           cardTileSprite2,
+                                           extraCardTileSprites[0],
+                                           extraCardTileSprites[1],
+                                           extraCardTileSprites[2],
+                                           cloverTileSprite,
+                                           wishStoneTileSprite,
+                                           coinSprite};
+  for (PaintPieceSprite* tile : tiltedTiles)
+    tile->prepareTurns(theLayout.tileRotations, xq::druvan::ClassicColors);
 }
 
 void BoardView::freeSpriteBank() {
-  freeAll(figureSprites);
-  freeAll(doubleFigureSprites);
-  freeOne(symbolFigureSprite);
-  freeAll(groupCountSprites);
-  freeAll(handSprites);
-  freeOne(solitaireHandSprite);
-  freeAll(pointTileSprites);
-  freeAll(campaignPointTileSprites);
-  freeOne(bigPointTileSprite);
-  freeOne(skullTileSprite);
-  freeOne(cardTileSprite);
-  freeAll(extraCardTileSprites);
-  freeOne(cloverTileSprite);
-  freeOne(wishStoneTileSprite);
-  freeAll(wishStoneSprites);
-  freeOne(cardTileSprite2);
-  freeOne(coinSprite);
-  freeOne(coinBackgroundSprite);
-  freeAll(cardSprites);
-  freeAll(drawPileSprites);
-  freeAll(panelSprites);
-  freeAll(panelPointsSprites);
-  freeAll(panelDetailSprites);
-  freeOne(timeOverSprite);
-  freeOne(connectionLostSprite);
-  freeAll(signSprites);
-  freeAll(moorvaleSignSprites);
-  freeAll(stoneGlowSprites);
-  freeOne(solitairePanelSprite);
-  freeOne(solitairePointsSprite);
-  freeOne(wishStoneTableSprite);
+  static_cast<BoardSpriteBank&>(*this) = BoardSpriteBank{};
+  spriteStore_.clear();
 }
 
 void BoardView::setHandPictureSize(bool small) {
@@ -236,7 +232,8 @@ void BoardView::buildElements(xq::druvan::Match* match) {
   // takes the first stone glow, which has no main picture and so shows nothing plain.
   for (int c = 0; c < CardColourCount; ++c) {
     PaintPieceSprite* sign =
-        moorvale ? (c < 5 ? moorvaleSignSprites[c] : stoneGlowSprites[0]) : signSprites[c];
+        moorvale ? (c < xq::druvan::ClassicColors ? moorvaleSignSprites[c] : stoneGlowSprites[0])
+                 : signSprites[c];
     addElement(make.makeRowColor(sign, c));
   }
   for (int c = 0; c < PlayerColourCount; ++c)
@@ -260,8 +257,7 @@ void BoardView::buildElements(xq::druvan::Match* match) {
   if (level != nullptr) {
     for (int i = 0; i < level->skullCount; ++i)
       addElement(make.makeWegkarte(i, skullTileSprite, true, false));
-    if (level->way == 3 && level->field == 1)
-      addElement(make.makeWegkarte(0, bigPointTileSprite, false, true));
+    if (level->hasSixthPath()) addElement(make.makeWegkarte(0, bigPointTileSprite, false, true));
   }
 
   const int pathCount = match->pathCount();
@@ -329,7 +325,7 @@ void BoardView::buildTutorialElements() {
                                      groupCountSprites, i));
     }
   }
-  for (int p = 0; p < 5; ++p)
+  for (int p = 0; p < xq::druvan::ClassicColors; ++p)
     for (int s = 0; s < 5; ++s) addElement(make.makeWegstein(p, s, figureSprites[0]));
   for (int seat = 0; seat < PlayerColourCount; ++seat)
     for (int slot = 0; slot < 8; ++slot) addElement(make.makeCardHand(cardSprites, seat, slot));

@@ -6,6 +6,7 @@
 // screens, the LAN handlers and the elements find an element or its place.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "presentation/board/GameMode.h"
@@ -46,18 +47,10 @@ constexpr int CardColourCount = 6;
 constexpr int CardValueCount = 11;
 constexpr int BoardSpriteCount = 154;
 
-class BoardView {
- public:
-  std::vector<BasePaintPiece*> elements;  // owned, in the order of building
-  bool smallHands = false;
-  int32_t refreshPhase = 0;
-  int32_t introPhase = 0;
-  int32_t shownPlayer = 0;
-  PlayerSlot* playerSlots = nullptr;  // the in-game screen's four seat records; not owned
-  GameMode gameMode = GameMode::Tutorial;
-  bool hasTimeLimit = false;
-
-  // The picture bank, owned. A picture that failed to load is an empty sprite.
+// The board's pictures by name, shared by the elements. Every picture is owned by the
+// board view's picture store; these fields only point into it. A picture that failed to
+// load is an empty sprite.
+struct BoardSpriteBank {
   PaintPieceSprite* figureSprites[PlayerColourCount] = {};
   PaintPieceSprite* doubleFigureSprites[PlayerColourCount] = {};
   PaintPieceSprite* symbolFigureSprite = nullptr;
@@ -89,6 +82,18 @@ class BoardView {
   PaintPieceSprite* solitairePanelSprite = nullptr;
   PaintPieceSprite* solitairePointsSprite = nullptr;
   PaintPieceSprite* wishStoneTableSprite = nullptr;
+};
+
+class BoardView : public BoardSpriteBank {
+ public:
+  std::vector<BasePaintPiece*> elements;  // owned, in the order of building
+  bool smallHands = false;
+  int32_t refreshPhase = 0;
+  int32_t introPhase = 0;
+  int32_t shownPlayer = 0;
+  PlayerSlot* playerSlots = nullptr;  // the in-game screen's four seat records; not owned
+  GameMode gameMode = GameMode::Tutorial;
+  bool hasTimeLimit = false;
 
   // Loads the picture bank (big hand pictures); the elements come with setup.
   BoardView();
@@ -180,4 +185,6 @@ class BoardView {
   void addElement(BasePaintPiece* element);
 
   BoardElementFactory* factory_;
+  // Owns every picture of the bank; the bank's fields point into it.
+  std::vector<std::unique_ptr<PaintPieceSprite>> spriteStore_;
 };

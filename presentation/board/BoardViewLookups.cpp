@@ -135,8 +135,8 @@ LayoutPoint BoardView::waitingFigurePosition(int32_t playerIndex, int32_t pieceI
                                              bool* isSymbol) const {
   const SpielfigurPaintPiece* figure = findFigure(playerIndex, pieceIndex);
   if (figure == nullptr || figure->path >= 0) return LayoutPoint{0, 0};
-  if (isDouble != nullptr) *isDouble = figure->kind == 1;
-  if (isSymbol != nullptr) *isSymbol = figure->kind == 2;
+  if (isDouble != nullptr) *isDouble = figure->kind == xq::druvan::PieceDouble;
+  if (isSymbol != nullptr) *isSymbol = figure->kind == xq::druvan::PieceSymbol;
   return placeOf(figure);
 }
 

@@ -331,7 +331,12 @@ bool BoardView::showFinalRanking(Match* match) {
   }
   auto rankOf = [&ranks](int32_t seat) { return seat >= 0 && seat < PlayerColourCount ? ranks[seat] : 0; };
 
-  const bool moorvaleBoard = isMoorvaleMode();
+  // Only the signs the board shows light up: one at the top of each classic path. The
+  // Moorvale board and a campaign field show none of them, and the sixth sign has no
+  // place on the classic board.
+  const bool campaignField = gameMode == GameMode::CampaignField ||
+                             (match != nullptr && match->mode == xq::druvan::MatchModeCampaign);
+  const bool signsShown = !isMoorvaleMode() && !campaignField;
   for (BasePaintPiece* element : elements) {
     if (auto* figure = elementAs<SpielfigurPaintPiece>(element, PaintPieceSpielfigur)) {
       if (figure->active && rankOf(figure->playerIndex) == 1) markState(figure, StateSteadyGlow);
@@ -342,8 +347,9 @@ bool BoardView::showFinalRanking(Match* match) {
       if (panel->rank == 1) markState(panel, StatePulsingGlow);
     } else if (auto* hand = elementAs<SpielerhandPaintPiece>(element, PaintPieceSpielerhand)) {
       if (hand->active && hand->visible && rankOf(hand->playerIndex) == 1) markState(hand, StatePulsingGlow);
-    } else if (element->type == PaintPieceRowColor && !moorvaleBoard) {
-      markState(element, StateSteadyGlow);
+    } else if (auto* sign = elementAs<RowColorPaintPiece>(element, PaintPieceRowColor)) {
+      if (signsShown && sign->colorIndex >= 0 && sign->colorIndex < xq::druvan::ClassicColors)
+        markState(sign, StateSteadyGlow);
     }
   }
 

@@ -4,6 +4,8 @@
 // picture was not given or failed to load; nothing is drawn for a null sprite.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/engine/HGE.h"
 
@@ -42,11 +44,32 @@ class PaintPieceSprite {
   virtual void RenderOver(float x, float y, float rotation, float scale);
 
   // Release the main (or glow) picture and load the file in its place; a null file
-  // leaves that picture empty.
+  // leaves that picture empty. Turned copies are dropped.
   void replaceMainPicture(const char* file);
   void replaceGlowPicture(const char* file);
 
+  // Centred pictures only: makes copies of the pictures turned to each of the angles
+  // (radians; 0 is skipped). A draw at exactly one of these angles then draws the turned
+  // copy upright, which the software renderer copies instead of filling two rotated
+  // triangles; the look stays the same. Other angles draw as before.
+  void prepareTurns(const float* angles, int count);
+  // How many angles have turned copies.
+  int turnCount() const { return static_cast<int>(turns_.size()); }
+
  private:
+  // The main, glow and overlay picture at one angle.
+  struct Turned {
+    float angle = 0;
+    HTEXTURE textures[3] = {};
+    hgeSprite* sprites[3] = {};
+  };
+  // The three sprites to draw at the rotation, and the rotation to draw them at.
+  void spritesFor(float& rotation, hgeSprite*& main, hgeSprite*& glow, hgeSprite*& over) const;
+  void releaseTurns();
+
+  std::string files_[3];  // the loaded main, glow and overlay files, empty when none
+  std::vector<Turned> turns_;
+
   // Loads one picture into the pair; false (with the error box shown) on failure.
   bool load(const char* file, HTEXTURE& texture, hgeSprite*& sprite);
   static void release(HTEXTURE& texture, hgeSprite*& sprite);

@@ -74,7 +74,7 @@ SpielfigurPaintPiece::SpielfigurPaintPiece(PaintPieceSprite* normal, int32_t col
 
 void SpielfigurPaintPiece::reset() {
   BasePaintPiece::reset();
-  kind = 0;
+  kind = xq::druvan::PieceNormal;
   isDouble = false;
   path = 0;
   step = 0;
@@ -110,12 +110,12 @@ SpielfigurPaintPiece::Place SpielfigurPaintPiece::placeIn(Match* match) const {
     bool ownFound = false;
     for (const Piece* other : cell->pieces) {
       if (other == nullptr || other->owner == nullptr) continue;
-      const bool twice = other->kind == 1;
+      const bool twice = other->kind == xq::druvan::PieceDouble;
       const int32_t seat = other->owner->index;
       const bool firstSingle = !twice && seat >= 0 && seat < xq::druvan::MaxSeats && !seatCounted[seat];
       if (!twice && !firstSingle) continue;
       if (firstSingle) seatCounted[seat] = true;
-      if (!ownFound && seat == playerIndex && twice == (piece->kind == 1)) {
+      if (!ownFound && seat == playerIndex && twice == (piece->kind == xq::druvan::PieceDouble)) {
         ownFound = true;
         place.member = place.count;
       }
@@ -130,7 +130,7 @@ SpielfigurPaintPiece::Place SpielfigurPaintPiece::placeIn(Match* match) const {
   if (level != nullptr && onStep->colour != -1) {
     // The campaign's columns follow the colour of each path's first field; the special
     // sixth path of way 3 field 1 keeps its own column.
-    const bool sixthPath = level->way == 3 && level->field == 1 && onStep->pathIndex == 5;
+    const bool sixthPath = level->hasSixthPath() && onStep->pathIndex == xq::druvan::SixthPath;
     place.path = sixthPath ? 5 : level->stepColor(onStep->pathIndex, 0);
   } else {
     place.path = onStep->colour;
@@ -176,8 +176,10 @@ void SpielfigurPaintPiece::setup(Match* match, BoardView* view) {
   if (piece == nullptr || piece->kind == -1) return;
 
   kind = piece->kind;
-  isDouble = kind == 1;
-  sprite = kind == 1 ? doubleSprite : kind == 2 ? symbolSprite : normalSprite;
+  isDouble = kind == xq::druvan::PieceDouble;
+  sprite = kind == xq::druvan::PieceDouble   ? doubleSprite
+           : kind == xq::druvan::PieceSymbol ? symbolSprite
+                                             : normalSprite;
 
   const bool campaign = match->mode == MatchModeCampaign;
   Place place;
@@ -260,7 +262,7 @@ void SpielfigurPaintPiece::chooseArrivalSound(Match* match, int32_t newStep) {
   } else if (match->mode == MatchModeCampaign && match->level() != nullptr) {
     reachedEnd = newStep + 1 >= match->level()->pathLength;
   } else {
-    reachedEnd = newStep == BoardPathSteps - 1;
+    reachedEnd = newStep == xq::druvan::PathLastStep;
   }
   const xq::druvan::Bonus* bonus = nullptr;
   if (match->mode == MatchModeMoorvale) {
@@ -282,7 +284,7 @@ void SpielfigurPaintPiece::render(Match* match, BoardView* view) {
   BasePaintPiece::render(match, view);
   if (!active || !visible || match == nullptr || waitingCount <= 1) return;
   if (match->mode == MatchModeCampaign) {
-    if (kind != 1 && kind != 2) return;
+    if (kind != xq::druvan::PieceDouble && kind != xq::druvan::PieceSymbol) return;
     hgeFont* font = theLayout.fonts[Fonts::Galahad28];
     if (font == nullptr) return;
     const LayoutPoint offset = theLayout.figureOffsets[1];
@@ -318,11 +320,11 @@ void SpielfigurPaintPiece::tutorialShow(BoardView*) {
   step = -1;
   stackCount = 0;
   if (isDouble) {
-    kind = 1;
+    kind = xq::druvan::PieceDouble;
     waitingCount = -1;
     visible = true;
   } else {
-    kind = 0;
+    kind = xq::druvan::PieceNormal;
     if (pieceIndex == 1) waitingCount = 4;
     visible = waitingCount > 0;
   }
@@ -350,7 +352,7 @@ void SpielfigurPaintPiece::tutorialMove(BoardView* view, int32_t newPath, int32_
   if (!active || view == nullptr) return;
   LayoutPoint node{};
   if (!boardPlace(newPath, newStep, false, false, node)) return;
-  reachedEnd = newStep == BoardPathSteps - 1;
+  reachedEnd = newStep == xq::druvan::PathLastStep;
   onClover = clover;
   onPointTile = pointTile;
   silent = false;
@@ -432,8 +434,8 @@ int32_t SpielfigurPaintPiece::countWaiting(Match* match, BoardView* view) {
     ++count;
   }
   if (campaign) {
-    if (kind == 1) count += match->doublePiecesPending;
-    if (kind == 2) count += match->symbolPiecesPending;
+    if (kind == xq::druvan::PieceDouble) count += match->doublePiecesPending;
+    if (kind == xq::druvan::PieceSymbol) count += match->symbolPiecesPending;
   }
   return count;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "logic/rules/Types.h"
 #include "presentation/board/BasePaintPiece.h"
 #include "presentation/layout/LayoutData.h"
 
@@ -23,7 +24,7 @@ class SpielfigurPaintPiece : public BasePaintPiece {
   int32_t colorIndex;
   int32_t playerIndex = -1;
   int32_t pieceIndex;
-  int32_t kind = 0;  // 0 normal, 1 double, 2 symbol
+  int32_t kind = xq::druvan::PieceNormal;  // the piece kind the figure shows
   bool isDouble = false;
   int32_t path = 0;  // -1 off the board
   int32_t step = 0;

@@ -32,7 +32,7 @@ constexpr uint32_t SilentWait = SoundingWait | AnimationFlagSilent;             
 // Flies in front, then becomes invisible and inactive (0x26); a campaign clover stays behind (6).
 constexpr uint32_t FlightFlags = AnimationFlagHideAtEnd | AnimationFlagDeactivateAtEnd | AnimationFlagInFront;
 constexpr uint32_t CloverFlightFlags = AnimationFlagHideAtEnd | AnimationFlagDeactivateAtEnd;
-constexpr int32_t LastClassicStep = BoardPathSteps - 1;
+constexpr int32_t LastClassicStep = xq::druvan::PathLastStep;
 
 bool isCampaign(const Match* match) { return match != nullptr && match->mode == MatchModeCampaign; }
 bool isMoorvale(const Match* match) { return match != nullptr && match->mode == MatchModeMoorvale; }
@@ -125,7 +125,7 @@ void WegkartePaintPiece::setup(Match* m, BoardView* view) {
   if (isCampaign(m)) {
     const xq::druvan::CampaignLevel* level = m->level();
     if (level == nullptr) return;
-    const bool sixthPathField = level->way == 3 && level->field == 1;
+    const bool sixthPathField = level->hasSixthPath();
     path = sixthPathField ? onStep->pathIndex : level->stepColor(onStep->pathIndex, 0);
     step = n;
     const StonePosition stone = view != nullptr ? view->pathStonePosition(path, n) : StonePosition{0, 0};
@@ -133,7 +133,7 @@ void WegkartePaintPiece::setup(Match* m, BoardView* view) {
     rotation = 0;
   } else {
     const int32_t colour = onStep->colour;
-    if (colour < 0 || colour >= 5 || n < 0 || n >= BoardPathSteps) return;
+    if (colour < 0 || colour >= xq::druvan::ClassicColors || n < 0 || n >= BoardPathSteps) return;
     path = colour;
     step = n;
     const LayoutPoint place = pathStepPosition(colour, n, mode == GameMode::CampaignField, false);
@@ -258,7 +258,7 @@ void WegkartePaintPiece::render(Match* m, BoardView* view) {
 }
 
 void WegkartePaintPiece::tutorialShow(BoardView*, int32_t onPath, int32_t onStep) {
-  if (onPath < 0 || onPath >= 5 || onStep < 0 || onStep >= BoardPathSteps) return;
+  if (onPath < 0 || onPath >= xq::druvan::ClassicColors || onStep < 0 || onStep >= BoardPathSteps) return;
   onLastStep = onStep == LastClassicStep;
   setPosition(theLayout.boardNodes[onPath][onStep].x, theLayout.boardNodes[onPath][onStep].y);
   rotation = theLayout.tileRotations[onPath];

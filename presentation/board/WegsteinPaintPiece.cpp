@@ -34,7 +34,7 @@ void WegsteinPaintPiece::setup(xq::druvan::Match* m, BoardView*) {
   if (!isCampaign(m)) return;
   match = m;
   const xq::druvan::CampaignLevel* level = m->level();
-  const bool sixthPathField = level->way == 3 && level->field == 1;
+  const bool sixthPathField = level->hasSixthPath();
   displayPath = -1;
   for (int32_t i = 0; i < m->pathCount() && i < xq::druvan::StepRows; ++i) {
     if (m->paths[i].index == path || (sixthPathField && i == SixthPath)) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "logic/rules/Types.h"  // the board's shape (constants only)
+
 class hgeFont;
 class hgeSprite;
 class hgeStringTable;
@@ -51,9 +53,9 @@ struct Fonts {
   };
 };
 
-constexpr int BoardPathRows = 6;     // five paths and an empty sixth row
-constexpr int BoardPathSteps = 9;    // steps of a classic path
-constexpr int MoorvaleColumns = 10;  // columns of the Moorvale grid
+constexpr int BoardPathRows = xq::druvan::ClassicColors + 1;  // five paths and an empty sixth row
+constexpr int BoardPathSteps = xq::druvan::PathSteps;         // steps of a classic path
+constexpr int MoorvaleColumns = 10;                           // columns of the Moorvale grid
 constexpr int CampaignMapPositions = 21;
 constexpr int FigureGroupOffsetCount = 35;
 

@@ -262,12 +262,13 @@ bool GameSettings::saveScores() {
   return false;
 }
 
-int32_t GameSettings::insertHighscore(int32_t startLevel, int32_t difficulty, const char* name,
-                                      int32_t score) {
-  if (startLevel < 0 || startLevel >= SolitaireStartLevels || difficulty < 0 ||
-      difficulty >= SolitaireDifficulties)
+int32_t GameSettings::insertHighscore(SolitaireStartLevel startLevel, SolitaireDifficulty difficulty,
+                                      const char* name, int32_t score) {
+  const int32_t level = startLevel.value;
+  const int32_t strength = difficulty.value;
+  if (level < 0 || level >= SolitaireStartLevels || strength < 0 || strength >= SolitaireDifficulties)
     return -1;
-  const int32_t rank = insertIntoTable(solitaireHighscores[difficulty][startLevel], name, score);
+  const int32_t rank = insertIntoTable(solitaireHighscores[strength][level], name, score);
   if (rank >= 0) saveScores();
   return rank;
 }

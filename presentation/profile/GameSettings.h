@@ -73,6 +73,18 @@ constexpr int CampaignFields = 20;
 constexpr int GamefieldSlots = 40;
 constexpr int ChapterResultParts = 7;
 
+// A solitaire start level (0-3) and a solitaire difficulty (0 Normal, 1 Hard, 2 VeryHard)
+// as two types of their own, so that a call naming a solitaire table cannot give them in
+// the wrong order: SolitaireStartLevel{level}, SolitaireDifficulty{difficulty}.
+struct SolitaireStartLevel {
+  constexpr explicit SolitaireStartLevel(int32_t level) : value(level) {}
+  int32_t value;
+};
+struct SolitaireDifficulty {
+  constexpr explicit SolitaireDifficulty(int32_t difficulty) : value(difficulty) {}
+  int32_t value;
+};
+
 // The size of "scores.dat".
 constexpr int ScoresFileSize = 78148;
 
@@ -99,7 +111,8 @@ class GameSettings {
   bool saveScores();
 
   // Enters score into the solitaire table of (difficulty, startLevel): the rank 0-4, or -1.
-  int32_t insertHighscore(int32_t startLevel, int32_t difficulty, const char* name, int32_t score);
+  int32_t insertHighscore(SolitaireStartLevel startLevel, SolitaireDifficulty difficulty, const char* name,
+                          int32_t score);
   // The same on the campaign table.
   int32_t insertCampaignHighscore(const char* name, int32_t score);
   // Stores a new record of the achievement; true when value was a record.

@@ -44,12 +44,42 @@ TEST(DruvanMatchTest, HoldsOwnerModeAndItsInstalledListener) {
   }
 }
 
-// Deleting the match through its base deletes the listener and the seated players.
+// Deleting the match through its base deletes the listener and the seated players, each
+// once (the sanitizer builds also report anything left behind).
 TEST(DruvanMatchTest, DeletedThroughTheBaseWithItsSeats) {
-  std::unique_ptr<Match> m = classicMatch(3, 0b101);
+  struct CountedListener : DruvanMatchListener {
+    explicit CountedListener(int* gone) : DruvanMatchListener(nullptr), gone(gone) {}
+    ~CountedListener() override { ++*gone; }
+    int* gone;
+  };
+  struct CountedHuman : HumanPlayer {
+    CountedHuman(Match* m, int seat, int* gone) : HumanPlayer(m, seat), gone(gone) {}
+    ~CountedHuman() override { ++*gone; }
+    int* gone;
+  };
+  struct CountedSeat : Player {
+    CountedSeat(Match* m, int seat, int* gone) : Player(m, seat, false), gone(gone) {}
+    ~CountedSeat() override { ++*gone; }
+    int* gone;
+  };
+  int listenersGone = 0;
+  int playersGone = 0;
+  auto m = std::make_unique<DruvanMatch>(MatchModeClassic, nullptr, 0.5f, -1, -1);
+  delete m->listener;
+  m->listener = new CountedListener(&listenersGone);
+  static_cast<Match&>(*m).listener = m->listener;
+  m->setSeed(0.5f);
+  m->start(MatchModeClassic, 0, 0);
+  ASSERT_TRUE(m->addPlayer(0, new CountedHuman(m.get(), 0, &playersGone)));
+  ASSERT_TRUE(m->addPlayer(1, new CountedSeat(m.get(), 1, &playersGone)));
+  ASSERT_TRUE(m->addPlayer(2, new CountedHuman(m.get(), 2, &playersGone)));
+  m->begin();
   m->update(true);
-  m.reset();  // the sanitizer builds report anything left behind
-  SUCCEED();
+
+  std::unique_ptr<Match> base(m.release());
+  base.reset();
+  EXPECT_EQ(listenersGone, 1);
+  EXPECT_EQ(playersGone, 3);
 }
 
 // The flags after a sequence of events, from a freshly reset listener.

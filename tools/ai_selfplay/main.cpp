@@ -38,8 +38,6 @@ using selfplay::PlayerKind;
 namespace {
 
 constexpr int MaxUpdates = 20000;
-// A threaded seat that thinks longer than this on one question ends the match as unfinished.
-constexpr double MaxThinkSeconds = 60.0;
 
 // The seed of match number i: spread over [0, 1) and exact as a float.
 float seedFor(uint32_t i) {
@@ -231,20 +229,15 @@ int main(int argc, char** argv) {
         break;
       }
       Player* seat = m->currentPlayer;
-      // A threaded seat is thinking (the current one, or one that has just left its turn
-      // and would drop its next request); the match is not stepped meanwhile.
+      // A threaded seat that is thinking (the current one, or one that has just left its
+      // turn and would drop its next request) is waited for by joining its worker; the
+      // match is not stepped meanwhile. (Deleting the match would wait for it just the same.)
       bool stillThinking = false;
       for (int s = 0; s < m->numPlayers && s < MaxSeats && !stillThinking; ++s) {
         Player* thinker = m->players[s];
         if (thinker == nullptr) continue;
-        const auto waitStart = std::chrono::steady_clock::now();
-        while (thinker->isDecisionPending()) {
-          std::this_thread::yield();
-          if (std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count() >
-              MaxThinkSeconds) {
-            break;
-          }
-        }
+        if (thinker->isDecisionPending()) thinker->waitForDecision();
+        // A seat blocked without a worker would never answer.
         stillThinking = thinker->isDecisionPending();
       }
       if (stillThinking) break;

@@ -6,8 +6,11 @@
 // the chosen frames and DIR/final.png with the final ranking. Headless unless --window.
 // S is a seed in [0, 1) or a whole number, which is spread over that range; --speed is the
 // game-speed factor of the animations (1 unless given).
+// Prints the main thread's CPU time per frame spent drawing the board (the figure the
+// software renderer's cost is watched by).
 // Exit status 0 when the match ended cleanly: no error box, within the frame limit.
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,14 @@ int introEndFrame = 0;
 bool stuck = false;
 bool finalShotWritten = false;
 float gameSpeed = 1.0f;
+double drawingSeconds = 0;  // main thread's CPU time in the render callback
+int drawnFrames = 0;
+
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 bool chosenSpeed(float* factor) {
   *factor = gameSpeed;
@@ -60,9 +71,12 @@ bool frame() {
 }
 
 bool render() {
+  const double start = threadCpuSeconds();
   theEngine->Gfx_BeginScene();
   demo->render();
   theEngine->Gfx_EndScene();
+  drawingSeconds += threadCpuSeconds() - start;
+  ++drawnFrames;
   if (demo->ended() && framesAfterEnd == FramesAfterEnd && !outDir.empty() && !finalShotWritten) {
     finalShotWritten = theEngine->Gfx_SaveScreenshot((outDir + "/final.png").c_str());
   }
@@ -143,6 +157,9 @@ int run(const DemoOptions& options, const std::string& shots, bool window) {
                   demo->summary().c_str());
     else
       std::printf("match did not end within %d frames\n", MaxFrames);
+    if (drawnFrames > 0)
+      std::printf("boarddemo: drawing took %.3f ms of CPU time per frame over %d frames\n",
+                  1000.0 * drawingSeconds / drawnFrames, drawnFrames);
     if (stuck || !demo->ended()) rc = 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "boarddemo: exception: %s\n", error.what());

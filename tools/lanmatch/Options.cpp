@@ -54,6 +54,10 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
       out.ready = true;
       continue;
     }
+    if (key == "--moorvale") {
+      out.moorvale = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       error = "missing value after " + key;
       return false;
@@ -112,6 +116,41 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
     } else if (key == "--chat") {
       out.chat = true;
       out.chatText = value;
+    } else if (key == "--seats") {
+      out.seats.clear();
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string seat =
+            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (seat != "remote" && seat != "easy" && seat != "normal" && seat != "hard") {
+          error = "a seat is remote, easy, normal or hard: " + seat;
+          return false;
+        }
+        out.seats.push_back(seat);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    } else if (key == "--seed") {
+      char* end = nullptr;
+      const float seed = std::strtof(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(seed >= 0.0f && seed < 1.0f)) {
+        error = "the seed must be a number in [0, 1): " + value;
+        return false;
+      }
+      out.seed = seed;
+    } else if (key == "--time-limit") {
+      if (!parseNumber(value, 0, 5, number)) {
+        error = "time limit must be 0 to 5: " + value;
+        return false;
+      }
+      out.timeLimitIndex = static_cast<int>(number);
+    } else if (key == "--play") {
+      if (value != "discard") {
+        error = "--play takes discard: " + value;
+        return false;
+      }
+      out.play = value;
     } else if (key == "--seconds") {
       if (!parseNumber(value, 0, 3600, number)) {
         error = "seconds must be 0 to 3600: " + value;
@@ -129,6 +168,16 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
       if (!havePort || !haveDiscovery || !haveBroadcast) {
         error = "host needs --port, --discovery-port and --broadcast";
         return false;
+      }
+      if (!out.seats.empty()) {
+        int remote = 0;
+        for (const std::string& seat : out.seats) remote += seat == "remote" ? 1 : 0;
+        if (out.seats.size() < 2 || out.seats.size() > 4 || remote == 0 ||
+            remote == static_cast<int>(out.seats.size())) {
+          error = "a match has 2 to 4 seats, at least one remote and one computer";
+          return false;
+        }
+        out.maxPlayers = static_cast<int>(out.seats.size());
       }
       if (out.computerSlot >= out.maxPlayers) {
         error = "the computer slot must be one of the match's seats";

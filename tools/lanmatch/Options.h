@@ -24,6 +24,17 @@ struct LanMatchOptions {
   bool chat = false;
   std::string chatText;
   double seconds = 10.0;
+
+  // The match (host): every seat in order, "remote" for a client's seat or a computer
+  // strength (easy, normal, hard); the first computer seat is the host's own. Empty
+  // runs the lobby only.
+  std::vector<std::string> seats;
+  bool moorvale = false;
+  float seed = -1.0f;       // -1: from the clock
+  int timeLimitIndex = -1;  // -1 none, 0 to 5
+  // The match (client): how a request of the own seat is answered; empty runs the
+  // lobby only.
+  std::string play;
 };
 
 // Reads the arguments after the program name; false with a message in error

@@ -24,6 +24,7 @@
 #include "net/events/LobbyEvents.h"
 #include "net/game/NetworkGame.h"
 #include "net/game/QzLANMatchMakingSystem.h"
+#include "tools/lanmatch/MatchRun.h"
 #include "tools/lanmatch/Options.h"
 #include "tools/lanmatch/ToolScreens.h"
 
@@ -32,13 +33,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void usage() {
-  std::fprintf(stderr,
-               "usage: lanmatch host --port P --discovery-port Q --broadcast B [--password W]\n"
-               "                     [--max-players N] [--computer-slot S] [--name HOST] [--seconds S]\n"
-               "       lanmatch join --address A --port P [--discovery-port Q] --name N [--password W]\n"
-               "                     [--ready] [--chat TEXT] [--seconds S]\n"
-               "       lanmatch query --discovery-port Q --broadcast B [--seconds S]\n"
-               "each also takes --bind A (the sockets' local address, default 0.0.0.0)\n");
+  std::fprintf(
+      stderr,
+      "usage: lanmatch host --port P --discovery-port Q --broadcast B [--password W]\n"
+      "                     [--max-players N] [--computer-slot S] [--name HOST] [--seconds S]\n"
+      "                     [--seats remote,easy[,normal,...]] [--moorvale] [--seed X] [--time-limit I]\n"
+      "       lanmatch join --address A --port P [--discovery-port Q] --name N [--password W]\n"
+      "                     [--ready] [--chat TEXT] [--seconds S] [--play discard]\n"
+      "       lanmatch query --discovery-port Q --broadcast B [--seconds S]\n"
+      "each also takes --bind A (the sockets' local address, default 0.0.0.0)\n");
 }
 
 // One frame of the program's loop: the network game first, then the
@@ -159,9 +162,13 @@ int main(int argc, char** argv) {
   int code = LanMatchExit::Usage;
   switch (options.mode) {
     case LanMatchOptions::Mode::Host:
-      code = runHost(game, screens, options);
+      code = options.seats.empty() ? runHost(game, screens, options) : runHostMatch(game, options, stdout);
       break;
     case LanMatchOptions::Mode::Join:
+      if (!options.play.empty()) {
+        code = runJoinMatch(game, options, stdout);
+        break;
+      }
       game.setDispatchObserver(&screens);
       code = runJoin(game, screens, options);
       break;

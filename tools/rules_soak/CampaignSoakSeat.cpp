@@ -71,10 +71,10 @@ void CampaignSoakSeat::answer(Match& m) {
     }
     case PhaseColorToMove: {
       std::vector<Color*> free;
+      const bool sixthPath = m.level() != nullptr && m.level()->hasSixthPath();
       for (int c = 0; c < MaxColors; ++c) {
         if (m.colors[c].index < 0) continue;
-        if (m.campaignPathForColor(c) < 0 && !(c == 5 && m.campaignWay == 3 && m.campaignField == 1))
-          continue;
+        if (m.campaignPathForColor(c) < 0 && !(c == SixthPath && sixthPath)) continue;
         if (pieceForColorInMatch(&m, c) == nullptr) free.push_back(&m.colors[c]);
       }
       colour_ =
@@ -101,7 +101,7 @@ void CampaignSoakSeat::answer(Match& m) {
       if (spare != nullptr) {
         for (int p = 0; p < m.pathCount(); ++p) {
           if (lv->stepColor(p, 0) != card->colour) continue;
-          const int colour = m.campaignWay == 3 && m.campaignField == 1 ? p : card->colour;
+          const int colour = lv->hasSixthPath() ? p : card->colour;
           if (pieceForColorInMatch(&m, colour) == nullptr) options.push_back({pieceIndex(spare), colour});
         }
       }

@@ -85,10 +85,8 @@ std::string checkInvariants(const Match& m) {
         bool agrees = card.location == place.location &&
                       (place.location == LocationNone || card.locationIndex == place.index);
         if (!agrees && place.stack == &m.discardPiles[0] && pileZeroTakesAll) {
-          // Solitaire and campaign discards of every colour lie on pile 0; the campaign's
-          // dead colours move there keeping their draw-pile location.
-          agrees = (card.location == LocationDiscardPile && card.locationIndex == card.colour) ||
-                   (m.mode == MatchModeCampaign && card.location == LocationDrawPile);
+          // Solitaire and campaign discards of every colour lie on pile 0.
+          agrees = card.location == LocationDiscardPile && card.locationIndex == card.colour;
         }
         if (!agrees) {
           why << "card " << d << "/" << c << "/" << v << " says " << card.location << "/"

@@ -60,13 +60,13 @@ constexpr float HitColourStartDistance = 50.0f;
 // origin already added. A position of (0, 0) (neither x nor y above 0) means "not shown"
 // where the rules say so.
 struct HitScene {
-  bool campaign = false;  // a campaign match
-  bool moorvale = false;  // a Moorvale match
+  bool campaign = false;                     // a campaign match
+  bool moorvale = false;                     // a Moorvale match
   LayoutPoint handSlots[HitHandSlots] = {};  // centres of the hand slots
   LayoutPoint handHalfSize = {16, 18};
   LayoutPoint pointsJoker = {};  // (0, 0) without the button
   LayoutPoint repeatJoker = {};
-  LayoutPoint cardRowOrigin = {};   // origin + row base + the first panel's place
+  LayoutPoint cardRowOrigin = {};      // origin + row base + the first panel's place
   int32_t rowCounts[HitColours] = {};  // cards laid in each row of the seat
   LayoutPoint discardPiles[HitColours] = {};
   LayoutPoint drawPile = {};

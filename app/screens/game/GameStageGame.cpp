@@ -153,9 +153,7 @@ void GameStageGame::setPlayerSlot(int seat, const char* name, bool isHuman, bool
 }
 
 void GameStageGame::enter() {
-  GameStage::enter();
-  theEngine->System_SetState(HGE_TEXTUREFILTER, true);
-  if (theSettings != nullptr) theSettings->saveOptions();
+  // The board picture of the mode is named first, so that entering loads it once.
   switch (mode) {
     case GameMode::Solitaire:
       setBackground("data/UI/gameback2.dds");
@@ -172,6 +170,9 @@ void GameStageGame::enter() {
       setBackground("data/UI/gameback.dds");
       break;
   }
+  GameStage::enter();
+  theEngine->System_SetState(HGE_TEXTUREFILTER, true);
+  if (theSettings != nullptr) theSettings->saveOptions();
   chatEditing = false;
   chatLine[0] = '\0';
   chatScroll = 0;
@@ -258,7 +259,7 @@ Player* GameStageGame::createComputerPlayer(int seat, int matchMode) {
 }
 
 void GameStageGame::setupLocalMatch() {
-  seed = seedFromClock();
+  seed = fixedSeed >= 0.0f && fixedSeed < 1.0f ? fixedSeed : seedFromClock();
   retireMatch();
   const int difficulty = profileSolitaireDifficulty();
   if (mode == GameMode::LocalMoorvale || mode == GameMode::LanHostMoorvale) {

@@ -129,6 +129,7 @@ class GameStageGame : public GameStage {
   int32_t druidBoxOffset = 0;        // vertical offset of the points box below the druid picture
   float druidAlpha = 1.0f;           // alpha 0-1 of the druid message window
   std::deque<ChatLogEntry> chatLog;  // newest first, at most ChatLogCapacity entries
+  float fixedSeed = -1.0f;           // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
 
   GameStageGame();
   ~GameStageGame() override;

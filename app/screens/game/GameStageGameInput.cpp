@@ -142,8 +142,10 @@ HitScene GameStageGame::collectHitScene(int seat) const {
     s.handSlots[i] = {origin.x + hand.x + slot.x, origin.y + hand.y + slot.y};
   }
   s.handHalfSize = theLayout.handCardHalfSize;
-  if (const BasePaintPiece* points = boardView->findBonusPointsButton()) s.pointsJoker = {points->x, points->y};
-  if (const BasePaintPiece* repeat = boardView->findBonusRepeatButton()) s.repeatJoker = {repeat->x, repeat->y};
+  if (const BasePaintPiece* points = boardView->findBonusPointsButton())
+    s.pointsJoker = {points->x, points->y};
+  if (const BasePaintPiece* repeat = boardView->findBonusRepeatButton())
+    s.repeatJoker = {repeat->x, repeat->y};
 
   // The card rows are counted on the seat's panel and placed on the first panel's spot.
   const LayoutPoint rowBase = s.campaign ? theLayout.panelSizes[1] : theLayout.panelSizes[0];
@@ -295,7 +297,8 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
 }
 
 void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
-  for (int slot = 0; slot < HitHandSlots; ++slot) setLook(boardView->findHandCard(seat, slot), Look::Selectable);
+  for (int slot = 0; slot < HitHandSlots; ++slot)
+    setLook(boardView->findHandCard(seat, slot), Look::Selectable);
   PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat);
 
   const int h = hitTest(HitMode::DiscardBonus, seat);
@@ -417,7 +420,8 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
     anyDouble = anyDouble || piece->kind == 1;
     if (cell == nullptr) {
       cell = piece->cell;
-    } else if (piece->cell == nullptr || piece->cell->row != cell->row || piece->cell->column != cell->column) {
+    } else if (piece->cell == nullptr || piece->cell->row != cell->row ||
+               piece->cell->column != cell->column) {
       oneCell = false;
     }
   }
@@ -439,10 +443,13 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
 
 void GameStageGame::inputChooseColor(Player* player, int seat) {
   if (!isCampaign(match)) {
-    for (int c = 0; c < HitColours; ++c)
+    // Only the match's own colours have a path; the sixth label stands unused at the
+    // screen's corner.
+    const int colours = match->colorCount();
+    for (int c = 0; c < HitColours && c < colours; ++c)
       if (player->pieceOnColor(c) == nullptr) setLook(boardView->findRowColor(c), Look::Selectable);
     const int h = hitTest(HitMode::Colour, seat);
-    if (h < HitElement::Colour0 || h >= HitElement::Colour0 + HitColours) return;
+    if (h < HitElement::Colour0 || h >= HitElement::Colour0 + colours) return;
     const int c = h - HitElement::Colour0;
     if (player->pieceOnColor(c) != nullptr) return;
     if (leftClick()) {
@@ -470,7 +477,8 @@ void GameStageGame::inputChooseColor(Player* player, int seat) {
   const int c = h - HitElement::Colour0;
   const bool special = sixthOpen && c == 5;
   bool firstStepOfSomePath = false;
-  for (int p = 0; p < pathCount; ++p) firstStepOfSomePath = firstStepOfSomePath || firstStepColour(match, p) == c;
+  for (int p = 0; p < pathCount; ++p)
+    firstStepOfSomePath = firstStepOfSomePath || firstStepColour(match, p) == c;
   if (!special && !firstStepOfSomePath) return;
   if (offered(c)) {
     if (leftClick()) {
@@ -585,7 +593,8 @@ void GameStageGame::inputChooseOverflowPiece(Player* player, int seat) {
         selectable = i <= 5 && (piece->step == nullptr || piece->step->position != ClassicLastStep);
       }
     }
-    if (campaign || i <= 5) setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
+    if (campaign || i <= 5)
+      setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
   }
   const int h = hitTest(HitMode::OverflowPiece, seat);
   if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
@@ -614,7 +623,8 @@ void GameStageGame::inputBonusActPiece(Player* player, int seat) {
         selectable = i <= 5 && (piece->step == nullptr || piece->step->position != ClassicLastStep);
       }
     }
-    if (campaign || i <= 5) setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
+    if (campaign || i <= 5)
+      setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
   }
   const int h = hitTest(HitMode::BonusPiece, seat);
   if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
@@ -631,7 +641,8 @@ void GameStageGame::inputBonusActPiece(Player* player, int seat) {
 
 void GameStageGame::inputBonusActPieceVariant(Player* player, int seat) {
   auto movable = [&](const Piece* piece) {
-    return piece != nullptr && piece->cell != nullptr && piece->cell->column != xq::druvan::MoorvaleLastColumn;
+    return piece != nullptr && piece->cell != nullptr &&
+           piece->cell->column != xq::druvan::MoorvaleLastColumn;
   };
   for (int k = 0; k < MoorvalePieces; ++k)
     if (movable(pieceAt(player, k))) setLook(boardView->findFigure(seat, k), Look::Selectable);

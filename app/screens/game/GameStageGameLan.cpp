@@ -270,7 +270,7 @@ bool GameStageGame::remoteDecisionIsLegal(const MPClientDecisionEvent& decision,
 }
 
 float GameStageGame::clampedDecisionTime(float decisionTime) const {
-  if (!std::isfinite(decisionTime) || decisionTime < 0.0f) return 0.0f;
+  if (!(decisionTime >= 0.0f)) return 0.0f;
   return decisionTime > pendingRequestAge_ ? pendingRequestAge_ : decisionTime;
 }
 
@@ -286,7 +286,11 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
   if (asked != nullptr && asked->getType() == xq::druvan::PlayerTypeHuman &&
       !remoteDecisionIsLegal(decision, asked))
     return;
-  const float time = clampedDecisionTime(decisionTime(decision));
+  // A time no clock can measure (negative, infinite, not a number) marks a forged
+  // answer; a time longer than the request has been out is cut to that.
+  const float measured = decisionTime(decision);
+  if (!std::isfinite(measured) || measured < 0.0f) return;
+  const float time = clampedDecisionTime(measured);
 
   Player* player = takePendingRemoteRequest(seat, request, decision.senderIndex);
   if (player == nullptr) return;

@@ -20,9 +20,10 @@ bool GameStageGame::isSolitaireLevelComplete() const {
   if (match == nullptr || match->mode != xq::druvan::MatchModeSolitaire) return false;
   const xq::druvan::Player* seat = match->players[0];
   if (seat == nullptr) return false;
-  for (int i = 0; i < 5; ++i) {
+  // One piece per path, each on the path's last step.
+  for (int i = 0; i < xq::druvan::ClassicColors; ++i) {
     const xq::druvan::Piece* piece = seat->pieces[i];
-    if (piece == nullptr || piece->step == nullptr || piece->step->position != 8) return false;
+    if (piece == nullptr || piece->step == nullptr || piece->step->position != xq::druvan::PathLastStep) return false;
   }
   return true;
 }

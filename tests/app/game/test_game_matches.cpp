@@ -149,16 +149,22 @@ INSTANTIATE_TEST_SUITE_P(GameMatches, ClassicMatch,
                                            SeatsAndStrength{4, 2}),
                          classicName);
 
-TEST(GameMatches, MoorvaleSolitaireAndCampaign) {
+TEST(GameMatches, MoorvaleAtEachLevel) {
   playAndCheck({"moorvale",
                 "--mode 4 --seats 3 --strengths 0,1,2 --start-frame 52",
                 4,
                 {"Player 1: computer (Easy)", "Player 2: computer (Normal)", "Player 3: computer (Hard)"}});
+}
+
+TEST(GameMatches, SolitaireHumanAndComputer) {
   playAndCheck({"solitaire", "--mode 1 --human 0 --start-frame 61", 1, {"Player 1: human "}});
   playAndCheck({"solitaire-computer",
                 "--mode 1 --strengths 2 --level 2 --start-frame 66",
                 1,
                 {"Player 1: computer (Hard)"}});
+}
+
+TEST(GameMatches, CampaignField) {
   playAndCheck({"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70", 2, {"Player 1: human "}});
 }
 
@@ -216,6 +222,48 @@ size_t textPixels(const Picture& p, int x0, int y0, int x1, int y1) {
       n += ((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 && (c & 0xFF) > 0x70;
     }
   return n;
+}
+
+// A player's way through the menu: the New item glows under the mouse; New opens the
+// question, Cancel keeps the match, New and OK start the next one with the same seats;
+// Esc asks whether to leave, Cancel stays. The match then plays on to its end.
+TEST(GameMatches, MenuAndEscapeAsAPlayerUsesThem) {
+  const fs::path script = fs::absolute("runs/menu.script");
+  fs::create_directories(script.parent_path());
+  std::ofstream(script) << "100 mouse 856 672\n101 click left\n"   // New
+                           "160 mouse 385 452\n161 click left\n"   // Cancel
+                           "220 mouse 856 672\n221 click left\n"   // New
+                           "260 mouse 645 452\n261 click left\n"   // OK
+                           "320 key 0x1B\n"                        // Esc
+                           "380 mouse 385 452\n381 click left\n";  // Cancel
+  const BenchRun run =
+      runGamebench("menu", "--mode 3 --seats 2 --start-frame 40",
+                   "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=99,100,130,350");
+  expectCleanRun(run);
+  EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
+  size_t matches = 0;
+  for (const std::string& l : lines(run.log)) matches += l == "GameMode: 3";
+  EXPECT_EQ(matches, 2u) << "one match, and one after New and OK";
+  Picture plain;
+  Picture hovered;
+  Picture newBox;
+  Picture exitBox;
+  ASSERT_TRUE(readPng("runs/menu/frame-99.png", &plain));
+  ASSERT_TRUE(readPng("runs/menu/frame-100.png", &hovered));
+  ASSERT_TRUE(readPng("runs/menu/frame-130.png", &newBox));
+  ASSERT_TRUE(readPng("runs/menu/frame-350.png", &exitBox));
+  // The New item turns white under the mouse; the Exit item stays as it was.
+  auto white = [](const Picture& p, int x0, int y0, int x1, int y1) {
+    size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += (p.at(x, y) & 0xF0F0F0u) == 0xF0F0F0u;
+    return n;
+  };
+  EXPECT_GT(white(hovered, 780, 663, 935, 692), white(plain, 780, 663, 935, 692) + 100);
+  EXPECT_LT(differing(plain, hovered, 780, 703, 935, 735), 50u);
+  // Each question is a box over the middle of the board.
+  EXPECT_GT(differing(plain, newBox, 240, 300, 780, 500), 50000u);
+  EXPECT_GT(differing(newBox, exitBox, 380, 310, 650, 350), 500u) << "another question";
 }
 
 // The scripted human plays until a row of more than 8 cards lies on a panel and then

@@ -25,8 +25,8 @@ inline PositionTuple tuple(int a, int b, int c, int d, int e) {
 // The five colours' positions as "(a,b,c,d,e)".
 inline std::string text(const PositionTuple& t) {
   std::string s = "(";
-  for (int c = 0; c < PlanColors; ++c)
-    s += std::to_string(t[static_cast<std::size_t>(c)]) + (c + 1 < PlanColors ? "," : ")");
+  for (int c = 0; c < ClassicColors; ++c)
+    s += std::to_string(t[static_cast<std::size_t>(c)]) + (c + 1 < ClassicColors ? "," : ")");
   return s;
 }
 

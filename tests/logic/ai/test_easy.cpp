@@ -105,7 +105,7 @@ TEST(EasyPlayer, ReportsItsKindAndStartsWithoutDecision) {
   EasyTable t;
   EXPECT_EQ(t.easy->getType(), PlayerTypeEasy);
   EXPECT_EQ(t.easy->decision.kind, EasyDecision::None);
-  for (int c = 0; c < AI_v0::EasyColors; ++c) EXPECT_EQ(t.easy->colorPlans[c].path, &t.match.paths[c]);
+  for (int c = 0; c < ClassicColors; ++c) EXPECT_EQ(t.easy->colorPlans[c].path, &t.match.paths[c]);
 }
 
 // Only the card question starts an analysis.

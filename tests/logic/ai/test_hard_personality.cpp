@@ -113,7 +113,7 @@ TEST(HardPersonality, ThePlaySkipTestAllowsFewerSkippedCardsForTheFavouredColour
     t.run(s);
     HardPlanCandidate play;
     play.card = &t.table.card(0, 0, 6);
-    play.line = findOption(t.search.records[0], DirectionAscending, LineStartsWithCard);
+    play.line = findOption(t.search.records[0], RowAscending, LineStartsWithCard);
     ASSERT_NE(play.line, nullptr) << c.what;
     ASSERT_EQ(play.line->counts.own, 3) << c.what;
     EXPECT_EQ(cardsGivenUp(play, t.info), c.oneLaidElsewhere ? 11 : 12) << c.what;
@@ -150,7 +150,7 @@ TEST(HardPersonality, AFourthColourWithFourSeatsNeedsTurnsAndCardsOrAPayingStart
     counts.own = c.ownCards;
     HardPlanCandidate play;
     play.card = &t.table.card(0, 3, 4);
-    play.line = record.addOption(DirectionAscending, LineStartsWithCard, counts);
+    play.line = record.addOption(RowAscending, LineStartsWithCard, counts);
     EXPECT_EQ(t.filter(play, false, false), c.passes) << c.what;
     HardPlanCandidate discard = play;
     discard.discard = true;
@@ -299,10 +299,10 @@ TEST(HardPersonality, ComparingIsAntisymmetric) {
         for (std::size_t k = 0; real > 0 && k < 12; ++k) {
           HardPlanCandidate v = pool[static_cast<std::size_t>(pick(static_cast<int>(real)))];
           Card* card = seat->hand.at(pick(seat->hand.count));
-          if (card == nullptr || card->colour < 0 || card->colour >= PlanColors) continue;
+          if (card == nullptr || card->colour < 0 || card->colour >= ClassicColors) continue;
           // Now and then a line of another colour, so that the
           // later tests (equal cards given up) are reached too.
-          const int lineColour = pick(3) == 0 ? pick(PlanColors) : card->colour;
+          const int lineColour = pick(3) == 0 ? pick(ClassicColors) : card->colour;
           const ColorLineRecord& record = search.records[lineColour];
           if (record.options.count == 0) continue;
           v.card = card;

@@ -106,18 +106,18 @@ TEST(HardQueries, StepMovesBetweenPositions) {
 TEST(HardQueries, FindOptionTakesTheGivenStateOrBoth) {
   ColorLineRecord record;
   CardCounts counts;
-  LineOption* openUp = record.addOption(DirectionAscending, LineContinuesRow, counts);
-  LineOption* startDown = record.addOption(DirectionDescending, LineStartsWithCard, counts);
+  LineOption* openUp = record.addOption(RowAscending, LineContinuesRow, counts);
+  LineOption* startDown = record.addOption(RowDescending, LineStartsWithCard, counts);
   LineOption* uncommitted = record.addOption(DirectionUncommitted, LineStartsWithCard, counts);
-  record.addOption(DirectionDescending, LineUnset, counts);
+  record.addOption(RowDescending, LineUnset, counts);
   struct Case {
     int direction, state;
     const LineOption* expected;
   };
   const Case cases[] = {
-      {DirectionAscending, LineContinuesRow, openUp},   {DirectionAscending, LineStartsWithCard, uncommitted},
-      {DirectionAscending, AnyLineState, openUp},       {DirectionDescending, AnyLineState, startDown},
-      {DirectionDescending, LineContinuesRow, nullptr}, {DirectionDescending, LineStartsWithCard, startDown},
+      {RowAscending, LineContinuesRow, openUp},   {RowAscending, LineStartsWithCard, uncommitted},
+      {RowAscending, AnyLineState, openUp},       {RowDescending, AnyLineState, startDown},
+      {RowDescending, LineContinuesRow, nullptr}, {RowDescending, LineStartsWithCard, startDown},
   };
   for (const Case& c : cases)
     EXPECT_EQ(findOption(record, c.direction, c.state), c.expected)
@@ -248,7 +248,7 @@ TEST(HardSearchModes, TheGuardWantsEveryOpenSlotFilled) {
     EXPECT_EQ(anyPlay, c.feasible) << c.what;
     EXPECT_EQ(search.result.found, c.feasible) << c.what;
     if (c.feasible) {
-      EXPECT_GE(search.result.endPositions[1], EndZoneStart) << c.what;
+      EXPECT_GE(search.result.endPositions[1], EndZoneFirstStep) << c.what;
     }
   }
 }

@@ -341,6 +341,8 @@ TEST(MoorvalePlayer, WaitsForItsDecisionThreadBeforeItGoes) {
     MoorvaleTable t(4, 3, 0.1f + 0.2f * static_cast<float>(i));
     t.setHand(0, {{0, 1}, {0, 9}, {1, 2}, {1, 8}, {2, 3}, {3, 1}, {4, 2}, {4, 9}});
     t.match->setPhase(t.ai, PhasePlayCard);
+    // The search runs on the worker: the seat is busy when the match goes.
+    EXPECT_TRUE(t.ai->isDecisionPending());
   }
 }
 

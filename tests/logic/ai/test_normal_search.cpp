@@ -32,6 +32,17 @@ std::vector<std::string> texts(const GrowArray<PositionTuple>& list) {
   return out;
 }
 
+TEST(PlanPick, NearBestCutTruncatesTheDoubleProduct) {
+  // score x 0.8999999761581421, truncated: a product taken in float rounds the
+  // multiples of 10 up to a whole number and lets one point too many through.
+  const struct {
+    int score;
+    int cut;
+  } cases[] = {{0, 0},   {9, 8},   {10, 8},   {11, 9},     {20, 17},  {30, 26},
+               {50, 44}, {90, 80}, {100, 89}, {1000, 899}, {-10, -8}, {-20, -17}};
+  for (const auto& c : cases) EXPECT_EQ(nearBestCut(c.score), c.cut) << "score " << c.score;
+}
+
 TEST(PlanTuples, ReductionsLowerTheTargetsTowardTheBase) {
   struct Case {
     const char* what;

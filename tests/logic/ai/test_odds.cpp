@@ -213,6 +213,39 @@ TEST(OddsTable, MoreDrawsThanCardsGiveMinusOneAndReturn) {
   }
 }
 
+TEST(OddsTable, ThresholdsOfZeroOrLessGiveMinusOneAndStoreNothing) {
+  // Every k reaches such a threshold, so a search would never end.
+  for (OddsKeyForm form : {OddsKeyForm::Normal, OddsKeyForm::Hard}) {
+    for (float t : {0.0f, -0.0f, -0.5f}) {
+      auto table = std::make_shared<OddsTable>(form);
+      auto answer = std::make_shared<std::promise<int>>();
+      std::future<int> result = answer->get_future();
+      std::thread([table, answer, t] { answer->set_value(table->quantile(40, 6, 5, t)); }).detach();
+      ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "t=" << t;
+      EXPECT_EQ(result.get(), -1);
+      EXPECT_EQ(table->quantileEntries(), 0u);
+      EXPECT_EQ(table->findQuantile(40, 6, 5, t), -1);
+    }
+  }
+  // A negative threshold does not answer for the positive one of the same packed bucket.
+  OddsTable hard(OddsKeyForm::Hard);
+  EXPECT_EQ(hard.quantile(40, 6, 5, -0.5f), -1);
+  EXPECT_EQ(hard.quantile(40, 6, 5, 0.5f), hard.findQuantile(40, 6, 5, 0.5f));
+  EXPECT_GE(hard.quantile(40, 6, 5, 0.5f), 0);
+}
+
+TEST(OddsTable, MoreWantedCardsThanCardsHaveNoOdds) {
+  for (OddsKeyForm form : {OddsKeyForm::Normal, OddsKeyForm::Hard}) {
+    OddsTable table(form);
+    for (int k : {0, 1, 3}) {
+      EXPECT_EQ(table.probability(5, 7, 3, k, true), 0.0f) << "k=" << k;
+      EXPECT_EQ(table.probability(5, 7, 3, k, false), 0.0f) << "k=" << k;
+    }
+    EXPECT_EQ(table.quantile(5, 7, 3, 0.5f), -1);
+    EXPECT_EQ(table.quantile(5, 7, 3, 1.0f), -1);
+  }
+}
+
 TEST(OddsTable, PackedKeysMaskEachFieldToItsWidth) {
   struct Case {
     const char* what;

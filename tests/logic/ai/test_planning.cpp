@@ -54,10 +54,11 @@ TEST(TurnEstimate, TurnsLeftFromTheDrawableCards) {
 }
 
 // An end-zone race with every opponent's pieces at the given positions.
-EndZoneRace race(std::initializer_list<std::array<int, PlanColors>> opponents) {
+EndZoneRace race(std::initializer_list<std::array<int, ClassicColors>> opponents) {
   EndZoneRace r;
   for (const auto& positions : opponents) {
-    for (int c = 0; c < PlanColors; ++c) r.positions[r.opponents][c] = positions[static_cast<std::size_t>(c)];
+    for (int c = 0; c < ClassicColors; ++c)
+      r.positions[r.opponents][c] = positions[static_cast<std::size_t>(c)];
     ++r.opponents;
   }
   return r;
@@ -65,9 +66,9 @@ EndZoneRace race(std::initializer_list<std::array<int, PlanColors>> opponents) {
 
 TEST(TurnEstimate, RoundsUntilTheOpponentsFillTheEndZone) {
   EndZoneRace clovers = race({{-1, -1, -1, -1, -1}});
-  for (int c = 0; c < PlanColors; ++c) clovers.clover[c][1] = true;
+  for (int c = 0; c < ClassicColors; ++c) clovers.clover[c][1] = true;
   EndZoneRace cloverChain = race({{-1, -1, -1, -1, -1}});
-  for (int p = 0; p < EndZoneStart; ++p) cloverChain.clover[0][p] = true;
+  for (int p = 0; p < EndZoneFirstStep; ++p) cloverChain.clover[0][p] = true;
   struct Case {
     const char* what;
     EndZoneRace race;
@@ -128,15 +129,15 @@ TEST(LineRecords, ValueRanges) {
     int start, end, step;
   };
   const Case cases[] = {
-      {"ascending, no start", valueRange(DirectionAscending, NoValue, nullptr), 0, 11, 1},
-      {"descending, no start", valueRange(DirectionDescending, NoValue, nullptr), 10, -1, -1},
+      {"ascending, no start", valueRange(RowAscending, NoValue, nullptr), 0, 11, 1},
+      {"descending, no start", valueRange(RowDescending, NoValue, nullptr), 10, -1, -1},
       {"uncommitted runs ascending", valueRange(DirectionUncommitted, NoValue, nullptr), 0, 11, 1},
-      {"ascending from 4", valueRange(DirectionAscending, 4, nullptr), 4, 11, 1},
-      {"descending from 4", valueRange(DirectionDescending, 4, nullptr), 4, -1, -1},
-      {"ascending 4 up to the bound", valueRange(DirectionAscending, 4, &bound), 4, 7, 1},
-      {"ascending bound below the start", valueRange(DirectionAscending, 4, &low), 4, 4, 1},
-      {"descending 9 down to the bound", valueRange(DirectionDescending, 9, &bound), 9, 7, -1},
-      {"descending bound above the start", valueRange(DirectionDescending, 4, &bound), 4, 4, -1},
+      {"ascending from 4", valueRange(RowAscending, 4, nullptr), 4, 11, 1},
+      {"descending from 4", valueRange(RowDescending, 4, nullptr), 4, -1, -1},
+      {"ascending 4 up to the bound", valueRange(RowAscending, 4, &bound), 4, 7, 1},
+      {"ascending bound below the start", valueRange(RowAscending, 4, &low), 4, 4, 1},
+      {"descending 9 down to the bound", valueRange(RowDescending, 9, &bound), 9, 7, -1},
+      {"descending bound above the start", valueRange(RowDescending, 4, &bound), 4, 4, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.actual.start, c.start) << c.what;
@@ -162,13 +163,13 @@ TEST(LineRecords, RangeAfterRowIsEmptyWhenTheRowDoesNotAllowTheCard) {
     int start, end;
   };
   const Case cases[] = {
-      {"empty row, ascending", empty, &three, DirectionAscending, false, 3, 11},
-      {"empty row, descending", empty, &eight, DirectionDescending, false, 8, -1},
-      {"ascending above the top", row, &eight, DirectionAscending, false, 8, 11},
-      {"ascending on the top value", row, &five, DirectionAscending, false, 5, 11},
-      {"ascending below the top", row, &three, DirectionAscending, true, 3, 3},
-      {"descending below the top", row, &three, DirectionDescending, false, 3, -1},
-      {"descending above the top", row, &eight, DirectionDescending, true, 8, 8},
+      {"empty row, ascending", empty, &three, RowAscending, false, 3, 11},
+      {"empty row, descending", empty, &eight, RowDescending, false, 8, -1},
+      {"ascending above the top", row, &eight, RowAscending, false, 8, 11},
+      {"ascending on the top value", row, &five, RowAscending, false, 5, 11},
+      {"ascending below the top", row, &three, RowAscending, true, 3, 3},
+      {"descending below the top", row, &three, RowDescending, false, 3, -1},
+      {"descending above the top", row, &eight, RowDescending, true, 8, 8},
   };
   for (const Case& c : cases) {
     const ValueRange r = rangeAfterRow(c.row, c.card, c.direction);
@@ -231,13 +232,13 @@ TEST_F(StepTables, MovesHoldThePointsTilesAndCloversOfTheirSteps) {
 }
 
 TEST_F(StepTables, EveryMoveIsTheSumOfItsParts) {
-  for (int colour = 0; colour < PlanColors; ++colour) {
+  for (int colour = 0; colour < ClassicColors; ++colour) {
     const StepTable& steps = info.steps[colour];
     EXPECT_EQ(steps.colour, colour);
     for (int slot = 0; slot < StepTable::SlotCount; ++slot)
       EXPECT_EQ(steps.slots[slot].count, 9 - slot) << "colour " << colour;
-    for (int from = -1; from <= PathEnd; ++from) {
-      for (int to = from + 1; to <= PathEnd; ++to) {
+    for (int from = -1; from <= PathLastStep; ++from) {
+      for (int to = from + 1; to <= PathLastStep; ++to) {
         const StepMove* whole = steps.move(from, to);
         ASSERT_NE(whole, nullptr);
         EXPECT_EQ(whole->pointChange, pathPoints(to) - pathPoints(from));
@@ -276,7 +277,7 @@ TEST(TurnEstimate, RefreshReadsTheDrawPileAndOnlyTheOpponentsPieces) {
   // The planning seat 1 already has five pieces in the end zone; they do
   // not count. Seat 2 puts its piece from 5 into the zone in round 0, seat 0
   // its four pieces from 5 in rounds 0 to 3.
-  for (int c = 0; c < PlanColors; ++c) table.placePiece(1, c, c, 6);
+  for (int c = 0; c < ClassicColors; ++c) table.placePiece(1, c, c, 6);
   for (int c = 0; c < 4; ++c) table.placePiece(0, c, c, 5);
   table.placePiece(2, 0, 4, 5);
   TurnEstimate estimate;

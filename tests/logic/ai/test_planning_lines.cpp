@@ -66,16 +66,16 @@ TEST_F(RedLine, NoPieceAndAnEmptyRowOfferTheUncommittedLineAndBothStarts) {
   build();
   EXPECT_EQ(record.steps, &info.steps[Red]);
   EXPECT_EQ(record.position, -1);
-  EXPECT_EQ(record.rowDirection, DirectionOpen);
+  EXPECT_EQ(record.rowDirection, RowOpen);
   expectOptions(record,
                 {{DirectionUncommitted, LineContinuesRow, {22, 20, 0, 0, 2}},
-                 {DirectionAscending, LineStartsWithCard, {16, 14, 0, 0, 2}},
-                 {DirectionDescending, LineStartsWithCard, {16, 14, 0, 0, 2}}},
+                 {RowAscending, LineStartsWithCard, {16, 14, 0, 0, 2}},
+                 {RowDescending, LineStartsWithCard, {16, 14, 0, 0, 2}}},
                 "empty row");
 
   // Laying order and gap counts: ascending 3 then 7, descending 7 then 3.
-  const DirectionCards& up = record.directions[DirectionAscending];
-  const DirectionCards& down = record.directions[DirectionDescending];
+  const DirectionCards& up = record.directions[RowAscending];
+  const DirectionCards& down = record.directions[RowDescending];
   ASSERT_EQ(up.split.playable.count, 2);
   ASSERT_EQ(up.gaps.count, 2);
   EXPECT_EQ(up.split.playable.at(0)->value, 3);
@@ -90,8 +90,8 @@ TEST_F(RedLine, NoPieceAndAnEmptyRowOfferTheUncommittedLineAndBothStarts) {
   EXPECT_FLOAT_EQ(up.spread, -13.0f / 22.0f);
   EXPECT_FLOAT_EQ(down.spread, -13.0f / 22.0f);
 
-  EXPECT_EQ(findContinuation(record, DirectionAscending), record.options[0]);
-  EXPECT_EQ(findContinuation(record, DirectionDescending), record.options[0]);
+  EXPECT_EQ(findContinuation(record, RowAscending), record.options[0]);
+  EXPECT_EQ(findContinuation(record, RowDescending), record.options[0]);
   Card& three = table.card(0, Red, 3);
   Card& seven = table.card(0, Red, 7);
   EXPECT_EQ(nextStartOption(record, &three, nullptr), record.options[1]);
@@ -110,20 +110,20 @@ TEST_F(RedLine, AnAscendingRowContinuesAndStartsFromItsFirstPlayableCard) {
   table.toRow(Opponent, 1, Red, 6);    // laid
   build();
   EXPECT_EQ(record.position, 2);
-  EXPECT_EQ(record.rowDirection, DirectionAscending);
+  EXPECT_EQ(record.rowDirection, RowAscending);
   expectOptions(record,
-                {{DirectionAscending, LineContinuesRow, {12, 8, 2, 1, 1}},
-                 {DirectionAscending, LineStartsWithCard, {6, 4, 0, 1, 1}}},
+                {{RowAscending, LineContinuesRow, {12, 8, 2, 1, 1}},
+                 {RowAscending, LineStartsWithCard, {6, 4, 0, 1, 1}}},
                 "ascending row");
-  const DirectionCards& up = record.directions[DirectionAscending];
+  const DirectionCards& up = record.directions[RowAscending];
   ASSERT_EQ(up.split.playable.count, 1);
   EXPECT_EQ(up.split.dead.count, 1);
   expectCounts(up.gaps[0].before, {6, 4, 2, 0, 0}, "values 5-7 before the 8");
   EXPECT_EQ(up.spread, -1.0f);
-  EXPECT_EQ(record.directions[DirectionDescending].split.playable.count, 0);
+  EXPECT_EQ(record.directions[RowDescending].split.playable.count, 0);
 
-  EXPECT_EQ(findContinuation(record, DirectionAscending), record.options[0]);
-  EXPECT_EQ(findContinuation(record, DirectionDescending), nullptr);
+  EXPECT_EQ(findContinuation(record, RowAscending), record.options[0]);
+  EXPECT_EQ(findContinuation(record, RowDescending), nullptr);
   EXPECT_EQ(bestHeldOption(record), record.options[0]);  // first of equal own counts
   EXPECT_EQ(nextStartOption(record, &table.card(0, Red, 8), nullptr), record.options[1]);
   EXPECT_EQ(nextStartOption(record, &table.card(0, Red, 4), nullptr), nullptr);
@@ -136,12 +136,12 @@ TEST_F(RedLine, AnOpenRowWithCardsOnBothSidesOffersFourLines) {
   table.toHand(Planner, 0, Red, 8);
   table.toHand(Planner, 1, Red, 8);
   build();
-  EXPECT_EQ(record.rowDirection, DirectionOpen);
+  EXPECT_EQ(record.rowDirection, RowOpen);
   expectOptions(record,
-                {{DirectionAscending, LineContinuesRow, {12, 9, 1, 0, 2}},
-                 {DirectionDescending, LineContinuesRow, {12, 10, 1, 0, 1}},
-                 {DirectionAscending, LineStartsWithCard, {6, 4, 0, 0, 2}},
-                 {DirectionDescending, LineStartsWithCard, {8, 7, 0, 0, 1}}},
+                {{RowAscending, LineContinuesRow, {12, 9, 1, 0, 2}},
+                 {RowDescending, LineContinuesRow, {12, 10, 1, 0, 1}},
+                 {RowAscending, LineStartsWithCard, {6, 4, 0, 0, 2}},
+                 {RowDescending, LineStartsWithCard, {8, 7, 0, 0, 1}}},
                 "open row");
   EXPECT_EQ(bestHeldOption(record), record.options[0]);
   // Both eights start the ascending line.
@@ -165,19 +165,19 @@ TEST_F(RedLine, RowsWithoutPlayableCards) {
        {{0, 5}, {1, 5}},
        {},
        {},
-       {{DirectionAscending, LineContinuesRow, {12, 10, 2, 0, 0}},
-        {DirectionDescending, LineContinuesRow, {12, 10, 2, 0, 0}}}},
+       {{RowAscending, LineContinuesRow, {12, 10, 2, 0, 0}},
+        {RowDescending, LineContinuesRow, {12, 10, 2, 0, 0}}}},
       {"a single 10 is descending",
        {{0, 10}},
        {},
        {},
-       {{DirectionDescending, LineContinuesRow, {22, 21, 1, 0, 0}}}},
+       {{RowDescending, LineContinuesRow, {22, 21, 1, 0, 0}}}},
       {"every card left is laid: no option", {{0, 9}, {0, 10}}, {{1, 9}, {1, 10}}, {}, {}},
       {"a discarded card keeps the line",
        {{0, 9}, {0, 10}},
        {{1, 9}},
        {{1, 10}},
-       {{DirectionAscending, LineContinuesRow, {2, 0, 1, 1, 0}}}},
+       {{RowAscending, LineContinuesRow, {2, 0, 1, 1, 0}}}},
   };
   for (const Case& c : cases) {
     PlanningTable fresh(2);
@@ -193,7 +193,7 @@ TEST_F(RedLine, RowsWithoutPlayableCards) {
     expectOptions(line, c.expected, c.what);
     if (c.expected.empty()) {
       EXPECT_EQ(bestHeldOption(line), nullptr) << c.what;
-      EXPECT_EQ(findContinuation(line, DirectionAscending), nullptr) << c.what;
+      EXPECT_EQ(findContinuation(line, RowAscending), nullptr) << c.what;
     }
   }
 }
@@ -208,17 +208,17 @@ TEST_F(RedLine, RebuildingReplacesTheOldOptions) {
   buildLineOptions(record, info);
   // A row of a single 3 is still open.
   expectOptions(record,
-                {{DirectionAscending, LineContinuesRow, {16, 15, 1, 0, 0}},
-                 {DirectionDescending, LineContinuesRow, {8, 7, 1, 0, 0}}},
+                {{RowAscending, LineContinuesRow, {16, 15, 1, 0, 0}},
+                 {RowDescending, LineContinuesRow, {8, 7, 1, 0, 0}}},
                 "open row of one 3");
-  EXPECT_EQ(record.directions[DirectionAscending].gaps.count, 0);
+  EXPECT_EQ(record.directions[RowAscending].gaps.count, 0);
 }
 
 TEST(LineRecords, DoubleMark) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> pieces;  // (slot, colour) on position 1
-    bool marked[PlanColors];
+    bool marked[ClassicColors];
   };
   const Case cases[] = {
       {"the double piece stands on red", {{4, Red}, {0, 0}}, {false, false, true, false, false}},
@@ -233,7 +233,7 @@ TEST(LineRecords, DoubleMark) {
     for (const auto& [slot, colour] : c.pieces) table.placePiece(Planner, slot, colour, 1);
     ColorInfo context;
     context.init(&table.match, &table.seat(Planner));
-    for (int colour = 0; colour < PlanColors; ++colour) {
+    for (int colour = 0; colour < ClassicColors; ++colour) {
       ColorLineRecord line;
       buildDirectionCards(line, context, colour);
       EXPECT_EQ(line.doubleMark, c.marked[colour]) << c.what << ", colour " << colour;
@@ -298,14 +298,14 @@ TEST_F(RedLine, BestLineSkipsUnsetOptionsAndKeepsTheFirstOfEqualOnes) {
   EXPECT_EQ(bestLine(record, info, odds, 0.58f, 5), record.options[bestIndex]);
 
   // An option still unset never wins, however many cards it holds.
-  record.addOption(DirectionAscending, LineUnset, CardCounts{20, 20, 0, 0, 20});
+  record.addOption(RowAscending, LineUnset, CardCounts{20, 20, 0, 0, 20});
   EXPECT_EQ(bestLine(record, info, odds, 0.58f, 5), record.options[bestIndex]);
 
   // Two equal options: the first stays.
   ColorLineRecord twins;
   twins.steps = &info.steps[Red];
-  LineOption* first = twins.addOption(DirectionAscending, LineContinuesRow, {6, 5, 0, 0, 1});
-  twins.addOption(DirectionDescending, LineContinuesRow, {6, 5, 0, 0, 1});
+  LineOption* first = twins.addOption(RowAscending, LineContinuesRow, {6, 5, 0, 0, 1});
+  twins.addOption(RowDescending, LineContinuesRow, {6, 5, 0, 0, 1});
   EXPECT_EQ(bestLine(twins, info, odds, 0.58f, 5), first);
   EXPECT_EQ(bestHeldOption(twins), first);
 

@@ -74,6 +74,11 @@ TEST(CampaignLevelTest, EveryFieldIsComplete) {
 TEST(CampaignLevelTest, SpecialFields) {
   const CampaignLevel sixth = levelOf(3, 1);
   ASSERT_EQ(sixth.pathCount, 6);
+  for (int way = 0; way < CampaignWayCount; ++way) {
+    for (int field = 0; field < campaignFieldCount(way); ++field) {
+      EXPECT_EQ(levelOf(way, field).hasSixthPath(), way == 3 && field == 1) << way << "/" << field;
+    }
+  }
   const CampaignPath& p5 = sixth.paths[5];
   for (int s = 0; s < 10; ++s) EXPECT_EQ(p5.steps[static_cast<size_t>(s)].color, s % 5);
   EXPECT_EQ(p5.steps[3].code, CampaignStepSkull);

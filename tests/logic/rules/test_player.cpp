@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "logic/rules/Match.h"
@@ -88,6 +89,27 @@ TEST(PlayerTest, ThreadedSeatAskedTwiceWhileBusyThinksOnce) {
   seat->requestDecision(m.get(), 2, 3);  // a later request runs again
   waitUntilIdle(*seat);
   EXPECT_EQ(seat->thoughts.load(), 2);
+}
+
+TEST(PlayerTest, ASeatWhoseThreadCannotStartThinksAtOnceAndIsNotLeftBusy) {
+  // The platform refuses every new thread.
+  class NoThreads : public Player {
+   public:
+    NoThreads(Match* m, int seat) : Player(m, seat, true) {}
+    void think(Match*, int, int) override { ++thoughts; }
+    void startDecisionThread(DecisionRequest*) override {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    int thoughts = 0;
+  };
+  auto m = classicMatch(0);
+  auto* seat = new NoThreads(m.get(), 0);
+  ASSERT_TRUE(m->addPlayer(0, seat));
+  seat->requestDecision(m.get(), 0, 1);
+  EXPECT_FALSE(seat->isDecisionPending());
+  EXPECT_EQ(seat->thoughts, 1);
+  seat->requestDecision(m.get(), 1, 2);  // not dropped as if a worker still ran
+  EXPECT_EQ(seat->thoughts, 2);
 }
 
 TEST(PlayerTest, DeletingAMatchWhileASeatThinksIsClean) {

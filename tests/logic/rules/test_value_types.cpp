@@ -114,6 +114,27 @@ TEST(RowRulesTest, CanPlayOnRow) {
     card.colour = 0;
     card.value = c.card;
     EXPECT_EQ(m.canPlayCard(&card, row.stack), c.playable) << c.name;
+    EXPECT_EQ(rowTakesCard(card, row.stack.rowDirection(nullptr), row.stack), c.playable) << c.name;
+  }
+  // A direction given for the row (a player's planned one) is followed as given.
+  const struct {
+    const char* name;
+    std::vector<int> row;
+    int direction;
+    int card;
+    bool takes;
+  } given[] = {
+      {"open row read as rising: lower refused", {7, 7}, RowAscending, 6, false},
+      {"open row read as falling: lower taken", {7, 7}, RowDescending, 6, true},
+      {"an empty row takes a card in any direction", {}, RowDescending, 9, true},
+      {"a direction that is none refuses", {3}, 5, 4, false},
+  };
+  for (const auto& c : given) {
+    Row row(c.row);
+    Card card;
+    card.colour = 0;
+    card.value = c.card;
+    EXPECT_EQ(rowTakesCard(card, c.direction, row.stack), c.takes) << c.name;
   }
 }
 

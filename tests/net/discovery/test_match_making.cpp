@@ -213,6 +213,13 @@ TEST_F(MatchMakingTest, LateReplyAcceptedOnlyWithKeptQueryId) {
   ASSERT_TRUE(pumpBoth([&] { return clientSink.replies.size() == 2; }));
 }
 
+TEST_F(MatchMakingTest, QueryIdsStayWithin15Bits) {
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(client.send(hostPort, query, "127.0.0.1", false));
+    ASSERT_LE(client.getQueryId(), 32767) << "query " << i;
+  }
+}
+
 TEST_F(MatchMakingTest, AcceptAnyReplyTakesForeignIds) {
   CMatchMakingSystem open;
   RecordingSink openSink;

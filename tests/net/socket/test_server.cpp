@@ -181,6 +181,9 @@ TEST_F(ServerTest, BacklogBeyondTheBudgetDropsTheConnection) {
   ASSERT_TRUE(pumpUntil([&] { return recorder.slots.size() == 1; }));
   CBitStream big = streamOf(8 * 2000);
   EXPECT_FALSE(recorder.slots[0]->send(&big));
+  // Frames that would fit the budget are refused too: the connection is on its way out.
+  CBitStream small = streamOf(8 * 10);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(recorder.slots[0]->send(&small));
   ASSERT_TRUE(pumpUntil([&] { return recorder.count("disconnect") == 1; }));
   EXPECT_TRUE(rawSeesEnd(peer));
 

@@ -10,6 +10,8 @@
 namespace {
 
 const std::string kDemo = ENGINEDEMO_PATH;
+// The window runs must open a real window whatever the test's own environment asks for.
+const std::string kWindowRun = "env -u DRUVAN_HEADLESS -u SDL_VIDEODRIVER ";
 
 bool runDemo(const std::string& dir, const std::string& prefix, const std::string& extra) {
   std::string cmd = prefix + "'" + kDemo + "' --out '" + dir + "' " + extra + " > '" + dir + ".log' 2>&1";
@@ -89,7 +91,8 @@ TEST(DemoWindow, MatchesTheHeadlessFrameUnderXvfb) {
   ASSERT_TRUE(readPng("demo-headless2/frame-3.png", &headless));
   // The window system's libraries (D-Bus, drivers) keep allocations until exit
   // that a sanitizer build would report; the headless runs check our own.
-  ASSERT_TRUE(runDemo("demo-window", "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ",
+  ASSERT_TRUE(runDemo("demo-window",
+                      kWindowRun + "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ",
                       "--frames 3 --window"))
       << "see demo-window.log";
   ASSERT_TRUE(readPng("demo-window/frame-3.png", &window));
@@ -109,7 +112,8 @@ TEST(DemoWindow, FullscreenScalesTheDesignAndTheWindowComesBack) {
   // window goes fullscreen; the software renderer follows the window's surface.
   ASSERT_TRUE(runDemo(
       "demo-fullscreen",
-      "SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ",
+      kWindowRun +
+          "SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ",
       "--frames 6 --window --fullscreen-until 4"))
       << "see demo-fullscreen.log";
   Picture full, back;

@@ -204,13 +204,43 @@ TEST_F(BoardViewTest, FinalRankingSharesRanksOnEqualScores) {
     if (auto* hand = dynamic_cast<SpielerhandPaintPiece*>(e)) {
       EXPECT_EQ(hand->state, hand->colorIndex == 0 ? 9u : 0u) << "winners' visible frames pulse";
     }
-    if (e->type == PaintPieceRowColor) {
-      EXPECT_EQ(e->state, 0x11u);
+    if (auto* sign = dynamic_cast<RowColorPaintPiece*>(e)) {
+      EXPECT_EQ(sign->state, sign->colorIndex < 5 ? 0x11u : 0u) << "sign " << sign->colorIndex;
     }
   }
 
   slots_[1].isHuman = false;
   EXPECT_FALSE(view_->showFinalRanking(match.get())) << "no human seat ranks first";
+}
+
+// The ranking lights the signs at the tops of the classic paths only: never the sixth
+// sign, which has no place on the board (it would glow in the top-left corner), and none
+// on boards that show no signs.
+TEST_F(BoardViewTest, FinalRankingLightsOnlyTheSignsTheBoardShows) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<Match> match;
+    GameMode gameMode;
+    int litSigns;  // signs 0 to litSigns - 1 glow
+  };
+  Case cases[] = {
+      {"classic", startedMatch(xq::druvan::MatchModeClassic, 2), GameMode::LocalClassic, 5},
+      {"LAN classic", startedMatch(xq::druvan::MatchModeClassic, 2), GameMode::LanClientClassic, 5},
+      {"solitaire", startedMatch(xq::druvan::MatchModeSolitaire, 1), GameMode::Solitaire, 5},
+      {"campaign field", campaignField(1, 0), GameMode::CampaignField, 0},
+      {"campaign field with the sixth path", campaignField(3, 1), GameMode::CampaignField, 0},
+      {"Moorvale", startedMatch(xq::druvan::MatchModeMoorvale, 2), GameMode::LanHostMoorvale, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setupRecorded(c.match.get(), c.gameMode);
+    view_->showFinalRanking(c.match.get());
+    for (int colour = 0; colour < 6; ++colour) {
+      const RowColorPaintPiece* sign = view_->findRowColor(colour);
+      ASSERT_NE(sign, nullptr);
+      EXPECT_EQ(sign->state, colour < c.litSigns ? 0x11u : 0u) << "sign " << colour;
+    }
+  }
 }
 
 TEST_F(BoardViewTest, FinalRankingWithoutAMatchRanksInSeatOrder) {

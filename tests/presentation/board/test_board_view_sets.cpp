@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +183,28 @@ TEST_F(BoardViewTest, BuildsNothingWithoutAMatch) {
   view_->runRefreshSequence(nullptr);
   view_->render(nullptr);
   view_->updateHover(100, 100);
+}
+
+// Every named picture of the bank is loaded, each one its own picture, and the bank can
+// be freed and loaded again (the store owns the pictures; freeing leaves no dangling name).
+TEST_F(BoardViewTest, EveryBankPictureIsLoadedOnceAndOwnedByTheStore) {
+  static_assert(sizeof(BoardSpriteBank) == BoardSpriteCount * sizeof(PaintPieceSprite*),
+                "the bank holds only picture pointers");
+  auto bankPictures = [this] {
+    std::array<PaintPieceSprite*, BoardSpriteCount> pictures{};
+    std::memcpy(pictures.data(), static_cast<BoardSpriteBank*>(view_.get()), sizeof(BoardSpriteBank));
+    return pictures;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const auto pictures = bankPictures();
+    const std::set<PaintPieceSprite*> distinct(pictures.begin(), pictures.end());
+    EXPECT_EQ(distinct.size(), pictures.size()) << "each name its own picture";
+    EXPECT_EQ(distinct.count(nullptr), 0u) << "no name left without its picture";
+    view_->freeSpriteBank();
+    for (PaintPieceSprite* picture : bankPictures()) EXPECT_EQ(picture, nullptr);
+    view_->loadSpriteBank();
+  }
 }
 
 // The hand pictures are reloaded only when their size changes. Run in an empty folder,

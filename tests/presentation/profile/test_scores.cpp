@@ -1,6 +1,7 @@
 // Highscores and achievements, and their file "scores.dat".
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "ProfileFixture.h"
 
@@ -12,6 +13,16 @@ constexpr size_t kAchievements = 61700;
 constexpr size_t kCampaign = 73008;
 
 using ScoresTest = ProfileTest;
+
+// A solitaire table is named by a start level and a difficulty of their own types, in
+// this order: plain numbers or the two swapped do not compile.
+template <typename... Args>
+constexpr bool insertTakes =
+    std::is_invocable_v<decltype(&GameSettings::insertHighscore), GameSettings&, Args...>;
+static_assert(insertTakes<SolitaireStartLevel, SolitaireDifficulty, const char*, int32_t>);
+static_assert(!insertTakes<SolitaireDifficulty, SolitaireStartLevel, const char*, int32_t>);
+static_assert(!insertTakes<int32_t, int32_t, const char*, int32_t>);
+static_assert(!insertTakes<SolitaireStartLevel, int32_t, const char*, int32_t>);
 
 void expectDefaultTables(const GameSettings& s) {
   const char* names[5] = {"Taranis", "Orlea", "Teutates", "Esus", "Freya"};
@@ -166,7 +177,8 @@ TEST_F(ScoresTest, InsertHighscore) {
     std::filesystem::remove("scores.dat");
     GameSettings& s = load();
     const HighscoreEntry before = s.solitaireHighscores[1][0][4];
-    EXPECT_EQ(s.insertHighscore(0, 1, "Neu", c.score), c.rank) << c.what;
+    EXPECT_EQ(s.insertHighscore(SolitaireStartLevel{0}, SolitaireDifficulty{1}, "Neu", c.score), c.rank)
+        << c.what;
     if (c.rank < 0) {
       EXPECT_FALSE(std::filesystem::exists("scores.dat")) << c.what;
       EXPECT_EQ(s.solitaireHighscores[1][0][4].value, before.value) << c.what;
@@ -182,9 +194,14 @@ TEST_F(ScoresTest, InsertHighscore) {
   }
 
   GameSettings& s = load();
-  EXPECT_EQ(s.insertHighscore(4, 0, "x", 1000), -1);
-  EXPECT_EQ(s.insertHighscore(0, 3, "x", 1000), -1);
-  EXPECT_EQ(s.insertHighscore(3, 2, std::string(2000, 'z').c_str(), 1000), 0);
+  EXPECT_EQ(s.insertHighscore(SolitaireStartLevel{4}, SolitaireDifficulty{0}, "x", 1000), -1);
+  EXPECT_EQ(s.insertHighscore(SolitaireStartLevel{0}, SolitaireDifficulty{3}, "x", 1000), -1);
+  EXPECT_EQ(s.insertHighscore(SolitaireStartLevel{-1}, SolitaireDifficulty{0}, "x", 1000), -1);
+  EXPECT_EQ(s.insertHighscore(SolitaireStartLevel{0}, SolitaireDifficulty{-1}, "x", 1000), -1);
+  // Start level 3 and difficulty 2 file the score in the table [difficulty][start level].
+  EXPECT_EQ(
+      s.insertHighscore(SolitaireStartLevel{3}, SolitaireDifficulty{2}, std::string(2000, 'z').c_str(), 1000),
+      0);
   EXPECT_EQ(std::strlen(s.solitaireHighscores[2][3][0].name), 1023u);
 
   EXPECT_EQ(s.insertCampaignHighscore("Camp", 35500), 1);
@@ -223,7 +240,7 @@ TEST_F(ScoresTest, FailedWriteKeepsMemory) {
   EXPECT_TRUE(s.updateAchievement(0, 99, "Kept"));
   EXPECT_EQ(s.achievements[0].value, 99);
   EXPECT_STREQ(s.achievements[0].name, "Kept");
-  EXPECT_EQ(s.insertHighscore(0, 0, "Kept", 95), 0);
+  EXPECT_EQ(s.insertHighscore(SolitaireStartLevel{0}, SolitaireDifficulty{0}, "Kept", 95), 0);
   EXPECT_EQ(s.solitaireHighscores[0][0][0].value, 95);
   // No temporary file is left behind.
   int files = 0;

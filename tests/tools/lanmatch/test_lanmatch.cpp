@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "net/events/LobbyEvents.h"
+#include "net/events/MatchEvents.h"
 #include "tests/net/lobby/LobbyTestSupport.h"
 
 namespace {
@@ -23,13 +27,17 @@ using Clock = std::chrono::steady_clock;
 // One lanmatch process with its output read line by line.
 class LanMatch {
  public:
-  explicit LanMatch(std::vector<std::string> args) {
+  // dir: the working directory of the process (empty: this one's).
+  explicit LanMatch(std::vector<std::string> args, const std::string& dir = "") {
     int out[2];
     if (::pipe(out) != 0) {
       return;
     }
     m_pid = ::fork();
     if (m_pid == 0) {
+      if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
+        ::_exit(126);
+      }
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
       ::close(out[1]);
@@ -109,6 +117,17 @@ class LanMatch {
       m_pid = -1;
       m_code = 128 + SIGKILL;
     }
+  }
+
+  // The lines that start with the text, in order.
+  std::vector<std::string> linesStarting(const std::string& start) const {
+    std::vector<std::string> found;
+    for (const std::string& line : m_lines) {
+      if (line.compare(0, start.size(), start) == 0) {
+        found.push_back(line);
+      }
+    }
+    return found;
   }
 
   std::string transcript() const {
@@ -300,5 +319,210 @@ TEST(LanMatchUsage, BadCommandLinesAreRefused) {
     EXPECT_EQ(run.exitCode(), 1) << run.transcript();
   }
 }
+
+#ifdef DRUVAN_DATA_ROOT
+// Whole matches: the processes run in a folder of their own that holds the data.
+class LanMatchGameTest : public LanMatchTest {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = std::filesystem::temp_directory_path() /
+          ("druvan-lanmatch-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_directory_symlink(std::filesystem::path(DRUVAN_DATA_ROOT) / "data", dir / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::unique_ptr<LanMatch> host(const std::string& seats, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = hostArgs({"--seats", seats, "--seed", "0.3721", "--seconds", "50"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return std::make_unique<LanMatch>(args, dir.string());
+  }
+  std::unique_ptr<LanMatch> join(const std::string& name) {
+    return std::make_unique<LanMatch>(joinArgs(name, {"--play", "discard", "--seconds", "50"}), dir.string());
+  }
+
+  // Both ran to the end: exit 0, the same hashes after every match-data message, the
+  // same final state and ranking, and every record applied gave the host's state.
+  static void expectSameMatch(LanMatch& host, LanMatch& client) {
+    EXPECT_EQ(host.exitCode(std::chrono::milliseconds(45000)), 0) << host.transcript();
+    EXPECT_EQ(client.exitCode(std::chrono::milliseconds(45000)), 0) << client.transcript();
+    const std::vector<std::string> hostHashes = host.linesStarting("hash=");
+    EXPECT_GT(hostHashes.size(), 10u);
+    EXPECT_EQ(hostHashes, client.linesStarting("hash="));
+    ASSERT_EQ(host.linesStarting("summary").size(), 1u) << host.transcript();
+    EXPECT_EQ(host.linesStarting("summary"), client.linesStarting("summary"));
+    EXPECT_FALSE(client.hasLine("state-mismatch")) << client.transcript();
+    EXPECT_FALSE(client.hasLine("bonus-layout-refused")) << client.transcript();
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(LanMatchGameTest, ClassicTwoSeats) {
+  auto h = host("remote,normal");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob");
+  expectSameMatch(*h, *bob);
+  EXPECT_TRUE(bob->hasLine("request 1")) << bob->transcript();
+}
+
+TEST_F(LanMatchGameTest, ClassicThreeSeatsTwoClients) {
+  auto h = host("easy,remote,remote");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob");
+  ASSERT_TRUE(h->waitLine("joined 1 Bob")) << h->transcript();
+  auto ann = join("Ann");
+  expectSameMatch(*h, *bob);
+  expectSameMatch(*h, *ann);
+}
+
+TEST_F(LanMatchGameTest, ClassicFourSeatsWithATimeLimit) {
+  auto h = host("remote,hard,easy,normal", {"--time-limit", "5"});
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob");
+  expectSameMatch(*h, *bob);
+}
+
+TEST_F(LanMatchGameTest, MoorvaleTwoClients) {
+  auto h = host("remote,normal,remote", {"--moorvale"});
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob");
+  ASSERT_TRUE(h->waitLine("joined 1 Bob")) << h->transcript();
+  auto ann = join("Ann");
+  expectSameMatch(*h, *bob);
+  expectSameMatch(*h, *ann);
+}
+
+// A client that goes while its seat is asked: the host stops waiting for it, marks
+// the seat gone and asks the other client's seat as before.
+TEST_F(LanMatchGameTest, AClientKilledMidRequestDoesNotStallTheHost) {
+  auto h = host("remote,remote,easy");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob");
+  ASSERT_TRUE(h->waitLine("joined 1 Bob")) << h->transcript();
+  auto ann = join("Ann");
+  ASSERT_TRUE(bob->waitLine("request", std::chrono::milliseconds(20000))) << bob->transcript();
+  bob->kill();
+  EXPECT_TRUE(h->waitLine("left 1")) << h->transcript();
+  EXPECT_EQ(h->exitCode(std::chrono::milliseconds(45000)), 0) << h->transcript();
+  EXPECT_EQ(ann->exitCode(std::chrono::milliseconds(45000)), 0) << ann->transcript();
+  // Bob's seat was asked first; Ann's seat is asked only once his request has ended.
+  EXPECT_TRUE(ann->hasLine("request 1")) << ann->transcript();
+  EXPECT_EQ(h->linesStarting("summary"), ann->linesStarting("summary"));
+}
+
+TEST_F(LanMatchGameTest, AHostKilledMidMatchEndsTheClientsMatchAsALostConnection) {
+  auto h = host("remote,hard");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob");
+  ASSERT_TRUE(bob->waitLine("hash=", std::chrono::milliseconds(20000))) << bob->transcript();
+  h->kill();
+  EXPECT_EQ(bob->exitCode(std::chrono::milliseconds(30000)), 3) << bob->transcript();
+  EXPECT_TRUE(bob->hasLine("kicked")) << bob->transcript();
+  EXPECT_FALSE(bob->hasLine("summary")) << bob->transcript();
+}
+
+// A client of our own over the sockets sends answers the host must drop: wrong seats,
+// another seat's, values no input could give, bad decision times, a second answer and
+// id 29. Nothing of it is applied (no match data follows) and the right answer still is.
+struct HostileScreens : lobbytest::RecordingScreens {
+  NetworkGame* game = nullptr;
+  int request = -1;
+  int matchData = 0;
+  bool hasGameScreen() const override { return true; }
+  bool isLocalSeat(int seat) const override { return game != nullptr && seat == game->localPlayerIndex; }
+  void setRemoteRequest(int kind) override { request = kind; }
+  void receiveMatchData(const LanSeatData*, const std::uint8_t*) override { ++matchData; }
+};
+
+MPClientPlayCardEvent* playCard(int seat, int handIndex, float time = 0.5f, bool discard = true) {
+  auto* event = new MPClientPlayCardEvent();
+  event->playerIndex = seat;
+  event->handIndex = handIndex;
+  event->discard = discard;
+  event->decisionTime = time;
+  return event;
+}
+
+template <typename Event>
+Event* valueEvent(int seat, int value) {
+  auto* event = new Event();
+  event->playerIndex = seat;
+  event->value = value;
+  event->decisionTime = 0.5f;
+  return event;
+}
+
+TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
+  auto h = host("remote,easy");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  NetworkGame client(settings);
+  HostileScreens screens;
+  screens.clientGame = &client;
+  screens.game = &client;
+  client.setScreens(&screens);
+  client.setPlayerName("Mallory");
+  ASSERT_TRUE(client.joinGame("127.0.0.1"));
+  ASSERT_TRUE(lobbytest::pumpUntil({&client}, [&] { return screens.saw("connected"); }));
+  ASSERT_TRUE(lobbytest::pumpUntil({&client}, [&] { return client.localPlayerIndex == 1; }));
+  client.sendToServer(new MPLobbyReadyEvent(true));
+
+  auto awaitRequest = [&] {
+    return lobbytest::pumpUntil(
+               {&client}, [&] { return screens.request != -1 || client.state == NetworkGameState::Idle; },
+               std::chrono::milliseconds(20000)) &&
+           screens.request != -1;
+  };
+  // Sends the answers, waits a while and tells whether any match data came back.
+  auto applied = [&](std::initializer_list<MPEvent*> answers) {
+    const int before = screens.matchData;
+    for (MPEvent* answer : answers) client.sendToServer(answer);
+    lobbytest::pumpFor({&client}, std::chrono::milliseconds(400));
+    return screens.matchData != before;
+  };
+
+  ASSERT_TRUE(awaitRequest());
+  ASSERT_EQ(screens.request, 1);
+  auto* betweenDraws = new MPClientBetweenDrawCardsEvent();
+  betweenDraws->playerIndex = 1;
+  auto* node = new MPClientChooseNodeEvent();
+  node->playerIndex = 1;
+  node->x = 99;
+  node->y = -7;
+  EXPECT_FALSE(
+      applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0), playCard(1, 1000),
+               playCard(1, -1), playCard(1, 0, -1000.0f), playCard(1, 0, std::nanf("")),
+               playCard(1, 0, INFINITY), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
+  // The right answer is still taken, and a second one right behind it is not.
+  screens.request = -1;
+  const int before = screens.matchData;
+  EXPECT_TRUE(applied({playCard(1, 0), playCard(1, 0)}));
+  EXPECT_EQ(screens.matchData - before, 1);
+
+  // The rest of the match: the draw with a pile of no colour first, then by discarding.
+  bool triedDraw = false;
+  while (awaitRequest()) {
+    const int kind = screens.request;
+    screens.request = -1;
+    if (kind == 6 && !triedDraw) {
+      triedDraw = true;
+      EXPECT_FALSE(
+          applied({valueEvent<MPClientCardToDrawEvent>(1, 99), valueEvent<MPClientCardToDrawEvent>(1, -2)}));
+    }
+    if (kind == 1) {
+      client.sendToServer(playCard(1, 0));
+    } else {
+      client.sendToServer(valueEvent<MPClientCardToDrawEvent>(1, -1));
+    }
+  }
+  EXPECT_TRUE(triedDraw);
+  EXPECT_EQ(h->exitCode(std::chrono::milliseconds(30000)), 0) << h->transcript();
+  EXPECT_EQ(h->linesStarting("summary").size(), 1u) << h->transcript();
+  client.setScreens(nullptr);
+}
+
+#endif  // DRUVAN_DATA_ROOT
 
 }  // namespace

@@ -1,0 +1,246 @@
+// The in-game screen's LAN side on this machine: the chat panel as a player types
+// into it (an input script through the engine's own loop), the chat log, and the
+// host's checks of a client's answer before anything is applied.
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "net/events/MatchEvents.h"
+#include "net/game/NetworkGame.h"
+#include "platform/engine/HGE.h"
+#include "platform/engine/hgeFont.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/HumanPlayer.h"
+#include "presentation/layout/LayoutData.h"
+#include "tests/app/game/GameScreenFixture.h"
+
+namespace {
+
+using gametest::GameScreenTest;
+
+// What the chat showed after a frame.
+struct ChatFrame {
+  std::string line;
+  bool editing = false;
+  int scroll = 0;
+  int queued = 0;  // chat messages waiting for the host
+};
+
+// The screen driven by the engine's loop with an input script.
+class ChatScreenTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    scriptPath_ =
+        std::filesystem::temp_directory_path() / ("druvan-chat-" + std::to_string(::getpid()) + ".txt");
+    setenv("DRUVAN_INPUT_SCRIPT", scriptPath_.c_str(), 1);
+    GameScreenTest::SetUp();
+    unsetenv("DRUVAN_INPUT_SCRIPT");
+  }
+  void TearDown() override {
+    theNetworkGame = nullptr;
+    GameScreenTest::TearDown();
+    std::filesystem::remove(scriptPath_);
+  }
+
+  // Runs the host's screen for the frames; the script must be written before SetUp.
+  void run(int frames) {
+    current = this;
+    theEngine->System_SetState(HGE_FRAMEFUNC, &ChatScreenTest::frame);
+    theEngine->System_SetState(HGE_RENDERFUNC, &ChatScreenTest::render);
+    theEngine->System_SetState(HGE_EXITAFTERFRAMES, frames);
+    theEngine->System_Start();
+    current = nullptr;
+  }
+
+  static bool frame() {
+    current->screen->update(theEngine->Timer_GetDelta());
+    ChatFrame shown;
+    shown.line = current->screen->chatLine;
+    shown.editing = current->screen->chatEditing;
+    shown.scroll = current->screen->chatScroll;
+    shown.queued = current->network.toServer.size();
+    current->frames[theEngine->Timer_GetFrame()] = shown;
+    return false;
+  }
+  static bool render() {
+    theEngine->Gfx_BeginScene();
+    current->screen->render();
+    theEngine->Gfx_EndScene();
+    return false;
+  }
+
+  static void writeScript(const std::string& text) {
+    std::ofstream(std::filesystem::temp_directory_path() /
+                  ("druvan-chat-" + std::to_string(::getpid()) + ".txt"))
+        << text;
+  }
+
+  NetworkGame network;
+  std::map<int, ChatFrame> frames;
+  static ChatScreenTest* current;
+
+ private:
+  std::filesystem::path scriptPath_;
+};
+
+ChatScreenTest* ChatScreenTest::current = nullptr;
+
+// The script for the editing test: frames 1 to 12 fixed, then 60 'W's, then Esc.
+std::string editingScript() {
+  std::string s =
+      "1 mouse 100 700\n"
+      "2 click left\n"      // editing starts with the cursor alone
+      "3 key 0x41 0x61\n"   // a
+      "4 key 8\n"           // Backspace: the cursor alone again
+      "5 key 8\n"           // Backspace on the cursor alone: nothing
+      "6 key 13\n"          // Enter on an empty line: nothing is sent
+      "7 click left\n"      // editing again
+      "8 key 0x48 0x48\n"   // H
+      "9 key 0x49 0x69\n"   // i
+      "10 key 0 0x23\n"     // '#' is not taken
+      "11 key 0x31 0x21\n"  // !
+      "12 key 13\n"         // sent
+      "13 click left\n";
+  for (int i = 0; i < 60; ++i) s += std::to_string(14 + i) + " key 0x57 0x57\n";
+  s += "74 key 27\n";  // Esc: the line goes, nothing is sent
+  return s;
+}
+
+class ChatEditingTest : public ChatScreenTest {
+ protected:
+  void SetUp() override {
+    writeScript(editingScript());
+    ChatScreenTest::SetUp();
+  }
+};
+
+TEST_F(ChatEditingTest, TypingSendingWidthAndEsc) {
+  theNetworkGame = &network;
+  startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 0}});
+  run(76);
+  EXPECT_EQ(frames[2].line, "_");
+  EXPECT_TRUE(frames[2].editing);
+  EXPECT_EQ(frames[3].line, "a_");
+  EXPECT_EQ(frames[4].line, "_");
+  EXPECT_EQ(frames[5].line, "_");
+  EXPECT_EQ(frames[6].line, "");
+  EXPECT_FALSE(frames[6].editing);
+  EXPECT_EQ(frames[6].queued, 0);
+  EXPECT_EQ(frames[11].line, "Hi!_");
+  EXPECT_EQ(frames[12].line, "");
+  EXPECT_EQ(frames[12].queued, 1);
+  // The line stops growing at the panel's width.
+  const std::string full = frames[73].line;
+  EXPECT_LT(full.size(), 60u);
+  EXPECT_LE(theLayout.fonts[Fonts::Arial12]->GetStringWidth(full.c_str()), theLayout.chatInputWidth);
+  EXPECT_EQ(frames[72].line, full);
+  EXPECT_EQ(frames[74].line, "");
+  EXPECT_FALSE(frames[74].editing);
+  EXPECT_EQ(frames[75].queued, 1);
+}
+
+// The up button at the panel's (290, 9), the down button at (290, 47).
+class ChatScrollTest : public ChatScreenTest {
+ protected:
+  void SetUp() override {
+    // A press counts on its release, in a later frame than the button went down.
+    writeScript(
+        "1 mouse 345 660\n"
+        "2 down left\n3 up left\n4 down left\n5 up left\n6 down left\n7 up left\n"  // up thrice: stops at 2
+        "8 mouse 345 700\n9 down left\n10 up left\n"                                // down once: 1
+        "11 mouse 345 660\n12 down left\n13 mouse 500 300\n14 up left\n");          // released elsewhere: 2
+    ChatScreenTest::SetUp();
+  }
+};
+
+TEST_F(ChatScrollTest, ButtonsScrollWithinTheLogAndCountWhereverReleased) {
+  startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 0}});
+  for (int i = 0; i < 7; ++i) screen->addChatLine("Ann", 1, "line " + std::to_string(i));
+  run(15);
+  EXPECT_EQ(frames[3].scroll, 1);
+  EXPECT_EQ(frames[5].scroll, 2);
+  EXPECT_EQ(frames[7].scroll, 2);
+  EXPECT_EQ(frames[10].scroll, 1);
+  EXPECT_EQ(frames[13].scroll, 1);
+  EXPECT_EQ(frames[14].scroll, 2);
+}
+
+TEST_F(GameScreenTest, ChatLogKeepsTheNewestHundredInTheSendersColour) {
+  screen->chatScroll = 3;
+  for (int i = 0; i < 101; ++i) screen->addChatLine("Bo", i % 4, "n" + std::to_string(i));
+  ASSERT_EQ(screen->chatLog.size(), 100u);
+  EXPECT_EQ(screen->chatLog.front().text, "Bo: n100");
+  EXPECT_EQ(screen->chatLog.back().text, "Bo: n1");
+  EXPECT_EQ(screen->chatScroll, 0);
+  const uint32_t colours[4] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
+  for (int sender = 0; sender < 4; ++sender) {
+    screen->addChatLine("X", sender, "c");
+    EXPECT_EQ(screen->chatLog.front().colour, colours[sender]);
+  }
+  // A sender that is none of the four seats has no line.
+  for (int sender : {-1, 4, 99}) {
+    screen->addChatLine("Y", sender, "dropped");
+    EXPECT_NE(screen->chatLog.front().text, "Y: dropped");
+  }
+}
+
+// The host's checks of an answer's values, each against a request of its own kind that
+// the seat's input could be asked: nothing is applied and the request stays out.
+TEST_F(GameScreenTest, TheHostDropsAnswersNoInputCouldGive) {
+  for (GameMode mode : {GameMode::LanHostClassic, GameMode::LanHostMoorvale}) {
+    startMatch(mode, {{false, 0}, {true, 0}});
+    screen->players[1].isLocal = false;
+    ASSERT_TRUE(finishIntro());
+    auto* human = dynamic_cast<xq::druvan::HumanPlayer*>(screen->match->players[1]);
+    ASSERT_NE(human, nullptr);
+    auto forged = [&](int request, MPClientDecisionEvent&& answer) {
+      screen->pendingRequestPlayer = 1;
+      screen->pendingRequestType = request;
+      answer.playerIndex = 1;
+      answer.senderIndex = 1;
+      const int handBefore = human->hand.count;
+      screen->onClientDecision(answer);
+      EXPECT_EQ(screen->pendingRequestPlayer, 1) << answer.getName();
+      EXPECT_EQ(screen->pendingRequestType, request) << answer.getName();
+      EXPECT_EQ(human->hand.count, handBefore) << answer.getName();
+      EXPECT_EQ(screen->players[1].cardsPlayed, 0) << answer.getName();
+    };
+    MPClientColorToMoveEvent colour;
+    colour.value = 99;
+    forged(3, std::move(colour));
+    MPClientCardToDrawEvent pile;
+    pile.value = 99;
+    forged(6, std::move(pile));
+    MPClientBonusActPieceEvent piece;
+    piece.value = 1000;
+    forged(5, std::move(piece));
+    MPClientChooseOverflowPieceEvent overflow;
+    overflow.value = -1;
+    forged(7, std::move(overflow));
+    MPClientChooseNodeEvent node;
+    node.x = 99;
+    node.y = 3;
+    forged(8, std::move(node));
+    MPClientChooseDiscardBonusCard discard;
+    discard.source = 2;
+    discard.handIndex = 1000;
+    forged(13, std::move(discard));
+    MPClientChooseDiscardBonusCard row;
+    row.source = 3;
+    row.colour = 99;
+    forged(13, std::move(row));
+    MPClientPlayCardEvent card;
+    card.handIndex = 0;
+    card.decisionTime = std::nanf("");
+    forged(1, std::move(card));
+    MPClientBetweenDrawCardsEvent between;
+    forged(12, std::move(between));
+  }
+}
+
+}  // namespace

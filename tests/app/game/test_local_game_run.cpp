@@ -1,0 +1,318 @@
+// A person plays a local game with the real program, headless: keys lead from the logos
+// through the menus to the local set-up, a click on Play starts the game, and a scripted
+// clicker plays it with the mouse. One clicker only discards hand slot 0 with the right
+// button (and so draws from the draw pile) until the match is over, twice, giving the
+// same log; another cycles its left clicks over the hand, the piles, the colour labels,
+// the waiting pieces, the board's nodes and the warning box's Yes, so that it plays
+// cards and answers the piece, colour and node questions. The set-up's checks show
+// their boxes, and the classic and Moorvale rows are kept apart in Druvan.ini.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "presentation/layout/LayoutData.h"
+#include "tests/platform/engine/PngRead.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The lines of the log that start with the prefix.
+std::vector<std::string> linesStarting(const std::string& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::stringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+const char kOptions[] = "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
+
+// The rows of a two-seat line-up: a human in row 1 and an Easy computer in row 2.
+std::string twoSeatRows(const char* suffix) {
+  std::ostringstream ini;
+  ini << "[Player1" << suffix << "]\nName=Tester\nType=0\nDifficulty=1\n"
+      << "[Player2" << suffix << "]\nName=Bot\nType=1\nDifficulty=0\n"
+      << "[Player3" << suffix << "]\nType=2\n[Player4" << suffix << "]\nType=2\n";
+  return ini.str();
+}
+
+// Keys skip the logos and the title and walk main menu, Druvan menu and play menu to the
+// classic or the Moorvale item; the set-up screen has faded in by frame 440.
+void menusToSetUp(std::ostream& script, bool moorvale) {
+  script << "1 mouse 1010 10\n30 key 0x20 0x20\n80 key 0x41 0x61\n115 key 0x20 0x20\n"
+         << "160 key 0x28\n170 key 0x0D\n240 key 0x28\n250 key 0x0D\n320 key 0x28\n";
+  if (moorvale) script << "325 key 0x28\n330 key 0x28\n335 key 0x28\n";
+  script << "345 key 0x0D\n";
+}
+
+constexpr float kHandY = 656.0f;  // the hand slots' centre line (hand base + slot offset)
+float handSlotX(int slot) { return theLayout.handPanel.x + theLayout.handSlotOffsets[slot].x; }
+
+// Play on the set-up screen, then from frame 470 + offset a right click on hand slot 0
+// every 6 frames: it discards that card when a card is asked for, and draws from the
+// draw pile when a draw is asked for.
+std::string discardClicker(int offset, int frames) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << 440 + offset << " mouse 645 580\n" << 445 + offset << " click left\n";
+  for (int f = 470 + offset; f < frames; f += 6)
+    s << f << " mouse " << handSlotX(0) << " " << kHandY << "\n" << f << " click right\n";
+  return s.str();
+}
+
+// Play, then every 3 frames a left click at the next place of a fixed cycle; after every
+// third cycle one right click on hand slot 0, so that a hand without a playable card
+// is discarded.
+std::string cyclingClicker(bool moorvale, int offset, int frames) {
+  std::vector<LayoutPoint> cycle;
+  for (int i = 0; i < 8; ++i) cycle.push_back({handSlotX(i), kHandY});
+  for (int c = 0; c < 5; ++c) cycle.push_back(theLayout.discardPilePositions[c]);
+  cycle.push_back(theLayout.drawPile);
+  for (int c = 0; c < 5; ++c)
+    cycle.push_back(moorvale ? theLayout.moorvaleRowColorPositions[c] : theLayout.rowColorPositions[c]);
+  cycle.push_back(theLayout.startFields[0][0]);
+  cycle.push_back(theLayout.startFields[0][1]);
+  cycle.push_back(theLayout.moorvaleStartFields[0][0]);
+  cycle.push_back(theLayout.moorvaleStartFields[0][1]);
+  cycle.push_back({645, 455});  // Yes of the small box
+  for (int r = 0; r < 5; ++r) {
+    for (int k = 0; k < (moorvale ? MoorvaleColumns : BoardPathSteps); ++k) {
+      const LayoutPoint p = moorvale ? theLayout.moorvaleNodes[r][k] : theLayout.boardNodes[r][k];
+      if (p.x > 0) cycle.push_back(p);
+    }
+  }
+  std::ostringstream s;
+  menusToSetUp(s, moorvale);
+  s << 440 + offset << " mouse 645 580\n" << 445 + offset << " click left\n";
+  int f = 470 + offset;
+  for (size_t i = 0; f < frames;) {
+    const LayoutPoint p = cycle[i % cycle.size()];
+    s << f << " mouse " << p.x << " " << p.y << "\n" << f << " click left\n";
+    f += 3;
+    ++i;
+    if (i % (3 * cycle.size()) == 0) {
+      s << f << " mouse " << handSlotX(0) << " " << kHandY << "\n" << f << " click right\n";
+      f += 3;
+    }
+  }
+  return s.str();
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  fs::path dir;
+  std::string log;
+  std::string out;
+};
+
+// Runs druvan headless in a fresh directory with the ini and the script.
+ProgramRun runDruvan(const std::string& name, const std::string& ini, const std::string& script, int frames,
+                     const std::string& shots) {
+  ProgramRun run;
+  run.dir = fs::absolute(fs::path("runs") / name);
+  fs::remove_all(run.dir);
+  fs::create_directories(run.dir);
+  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", run.dir / "data");
+  std::ofstream(run.dir / "Druvan.ini") << ini;
+  std::ofstream(run.dir / "input.script") << script;
+  const std::string cmd = "cd '" + run.dir.string() +
+                          "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 "
+                          "ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 DRUVAN_INPUT_SCRIPT=input.script "
+                          "DRUVAN_EXIT_AFTER=" +
+                          std::to_string(frames) + " DRUVAN_SCREENSHOTS=" + shots +
+                          " '" DRUVAN_PATH "' > run.out 2>&1";
+  const int status = std::system(cmd.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.log = readFile(run.dir / "logfile.txt");
+  run.out = readFile(run.dir / "run.out");
+  return run;
+}
+
+Picture shot(const ProgramRun& run, int frame) {
+  Picture p;
+  EXPECT_TRUE(readPng((run.dir / ("frame-" + std::to_string(frame) + ".png")).string(), &p)) << frame;
+  return p;
+}
+
+void expectCleanLog(const ProgramRun& run) {
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  for (const char* bad : {"Error", "exception", "refused", "unexpected", "changeStage: no screen"})
+    EXPECT_EQ(run.log.find(bad), std::string::npos) << bad << " in\n" << run.log;
+}
+
+// Pixels of the region that differ between two pictures.
+size_t differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  size_t n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += !near(a.at(x, y), b.at(x, y), 8);
+  return n;
+}
+
+// Bright pixels of a region (the draw pile's picture is a light card back).
+size_t bright(const Picture& p, int x0, int y0, int x1, int y1) {
+  size_t n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = p.at(x, y);
+      n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 300;
+    }
+  return n;
+}
+
+TEST(LocalGameRun, DiscardingClickerPlaysTheWholeMatchTheSameWayTwice) {
+  constexpr int kFrames = 9000;
+  const std::string ini = std::string(kOptions) + twoSeatRows("");
+  const std::string script = discardClicker(0, kFrames);
+  const std::string shots = "1500,8300,8999";
+  ProgramRun first;
+  ProgramRun second;
+  std::thread other([&] { second = runDruvan("discard-2", ini, script, kFrames, shots); });
+  first = runDruvan("discard-1", ini, script, kFrames, shots);
+  other.join();
+  expectCleanLog(first);
+
+  const std::vector<std::string> setUp = linesStarting(first.log, "GameMode: ");
+  ASSERT_EQ(setUp.size(), 1u) << first.log;
+  EXPECT_EQ(setUp[0], "GameMode: 3");
+  EXPECT_NE(first.log.find("NumPlayers: 2\nPlayer 1: human \nPlayer 2: computer ("), std::string::npos)
+      << first.log;
+  const std::vector<std::string> decisions = linesStarting(first.log, "P0 ");
+  EXPECT_GT(decisions.size(), 20u);
+  for (const std::string& line : decisions) {
+    // Draws from the draw pile leave no line; a draw from a discard pile is the only
+    // other line (the seat takes the only pile left at the very end by itself).
+    EXPECT_TRUE(line.rfind("P0 discardCard: pos 0 (", 0) == 0 || line.rfind("P0 setCardToDraw: ", 0) == 0)
+        << line;
+  }
+  EXPECT_EQ(linesStarting(first.log, "P1 ").size(), 0u) << "the computer seat logs no decisions";
+
+  // The same script and seed give the same log.
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(first.log, second.log);
+
+  // The match is over: the draw pile is used up, and the board no longer changes while
+  // the clicker keeps clicking.
+  const Picture early = shot(first, 1500), late = shot(first, 8300), last = shot(first, 8999);
+  const LayoutPoint deck = theLayout.drawPile;
+  const int dx = static_cast<int>(deck.x), dy = static_cast<int>(deck.y);
+  EXPECT_GT(bright(early, dx - 20, dy - 25, dx + 20, dy + 25), 100u) << "the draw pile is shown at first";
+  EXPECT_LT(bright(last, dx - 20, dy - 25, dx + 20, dy + 25), 20u) << "the draw pile is used up";
+  EXPECT_EQ(differing(late, last, 0, 0, 1024, 540), 0u) << "the board still changes";
+  EXPECT_EQ(countOf(first.log, "P0 discardCard"), countOf(second.log, "P0 discardCard"));
+}
+
+TEST(LocalGameRun, CyclingClickerPlaysCardsAndAnswersPieceAndColourQuestions) {
+  constexpr int kFrames = 5000;
+  const ProgramRun run = runDruvan("classic-play", std::string(kOptions) + twoSeatRows(""),
+                                   cyclingClicker(false, 4, kFrames), kFrames, "1420");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("P0 setPlayCard: pos "), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("P0 setChoosePiece: single"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("P0 setBonusActPiece: "), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("P0 setBonusActPieceOnColor: "), std::string::npos) << run.log;
+}
+
+TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
+  constexpr int kFrames = 4000;
+  const ProgramRun run = runDruvan("moorvale-play", std::string(kOptions) + twoSeatRows("MV"),
+                                   cyclingClicker(true, 1, kFrames), kFrames, "3000");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("GameMode: 4"), std::string::npos);
+  EXPECT_NE(run.log.find("P0 setPlayCard: pos "), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("P0 setChoosePiece: "), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("P0 setChooseNode: x: "), std::string::npos) << run.log;
+}
+
+// The value of key in [section] of an ini text, or "" when absent.
+std::string iniValue(const std::string& ini, const std::string& section, const std::string& key) {
+  std::stringstream in(ini);
+  bool inSection = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '[') {
+      inSection = line == "[" + section + "]";
+    } else if (inSection && line.rfind(key + "=", 0) == 0) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return "";
+}
+
+TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
+  const std::string ini =
+      std::string(kOptions) +
+      "[Player1]\nName=Alice\nType=0\nDifficulty=1\n[Player2]\nType=2\n[Player3]\nType=2\n"
+      "[Player4]\nType=2\n"
+      "[Player1MV]\nName=Bob\nType=0\nDifficulty=0\n[Player2MV]\nName=x\nType=1\nDifficulty=2\n"
+      "[Player3MV]\nType=2\n[Player4MV]\nName=y\nType=1\nDifficulty=3\n";
+  std::ostringstream script;
+  menusToSetUp(script, false);
+  // Play with one seat in use, then Ok; rows 1 and 2 become computers; Play again, Ok.
+  script << "460 mouse 645 580\n465 click left\n540 mouse 512 455\n545 click left\n"
+         << "600 mouse 290 352\n605 click left\n620 mouse 290 394\n625 click left\n"
+         << "640 mouse 290 394\n645 click left\n"
+         << "660 mouse 645 580\n665 click left\n740 mouse 512 455\n745 click left\n"
+         // Row 1 back to Human (Computer, None, Human), then Back to the play menu.
+         << "780 mouse 290 352\n785 click left\n800 mouse 290 352\n805 click left\n"
+         << "840 mouse 385 580\n845 click left\n850 mouse 1010 10\n"
+         // The play menu's Moorvale item, then Play on the Moorvale rows.
+         << "940 key 0x28\n945 key 0x28\n950 key 0x28\n955 key 0x28\n965 key 0x0D\n"
+         << "1100 mouse 645 580\n1105 click left\n";
+  const ProgramRun run = runDruvan("set-up", ini, script.str(), 1300, "450,520,720,830,1080,1299");
+  expectCleanLog(run);
+
+  const Picture classic = shot(run, 450), tooFew = shot(run, 520), noHuman = shot(run, 720);
+  const Picture changed = shot(run, 830), moorvale = shot(run, 1080);
+  // Each refused Play shows a box over the screen, each with its own message.
+  EXPECT_GT(differing(classic, tooFew, 300, 300, 724, 480), 5000u);
+  EXPECT_GT(differing(classic, noHuman, 300, 300, 724, 480), 5000u);
+  EXPECT_GT(differing(tooFew, noHuman, 300, 300, 724, 420), 200u);
+  // The rows changed on screen, and the Moorvale rows are other rows again.
+  EXPECT_GT(differing(classic, changed, 250, 330, 900, 430), 500u);
+  EXPECT_GT(differing(changed, moorvale, 250, 330, 900, 500), 500u);
+
+  // Only the last Play started a game: the Moorvale rows, in their rows' colours.
+  EXPECT_EQ(linesStarting(run.log, "GameMode: ").size(), 1u) << run.log;
+  EXPECT_NE(run.log.find("GameMode: 4\n"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("NumPlayers: 3\nPlayer 1: human \nPlayer 2: computer ("), std::string::npos)
+      << run.log;
+
+  // Entering the game wrote both line-ups, each in its own sections.
+  const std::string saved = readFile(run.dir / "Druvan.ini");
+  struct Row {
+    const char* section;
+    const char* type;
+    const char* difficulty;
+  } rows[] = {
+      {"Player1", "0", "1"},   {"Player2", "1", "1"},   {"Player3", "2", "1"},   {"Player4", "2", "1"},
+      {"Player1MV", "0", "0"}, {"Player2MV", "1", "2"}, {"Player3MV", "2", "1"}, {"Player4MV", "1", "3"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(iniValue(saved, r.section, "Type"), r.type) << r.section << "\n" << saved;
+    EXPECT_EQ(iniValue(saved, r.section, "Difficulty"), r.difficulty) << r.section;
+  }
+  EXPECT_EQ(iniValue(saved, "Player1", "Name"), "Alice");
+  EXPECT_EQ(iniValue(saved, "Player1MV", "Name"), "Bob");
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+#include "tools/lanmatch/MatchRun.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/screens/game/GameStageGame.h"
+#include "audio/system.h"
+#include "logic/rules/Match.h"
+#include "logic/rules/Player.h"
+#include "net/events/LobbyEvents.h"
+#include "net/game/NetworkGame.h"
+#include "net/game/QzLANMatchMakingSystem.h"
+#include "platform/engine/HGE.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/resources/Resources.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float FrameSeconds = 1.0f / 60.0f;
+
+// FNV-1a over the seat lines (field by field) and the state record.
+std::uint64_t stateHash(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto byte = [&h](std::uint8_t b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  };
+  auto word = [&byte](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (int i = 0; i < kLanSeats; ++i) {
+    std::uint32_t bits = 0;
+    word(static_cast<std::uint32_t>(seats[i].cardsPlayed));
+    static_assert(sizeof(float) == sizeof(std::uint32_t), "float is 32 bits");
+    std::memcpy(&bits, &seats[i].timeLeft, sizeof bits);
+    word(bits);
+    std::memcpy(&bits, &seats[i].timeUsed, sizeof bits);
+    word(bits);
+    byte(seats[i].active ? 1 : 0);
+  }
+  for (int i = 0; i < kLanStateRecordBytes; ++i) byte(record[i]);
+  return h;
+}
+
+// The headless engine, the shared resources and the audio library for one run.
+class HeadlessProgram {
+ public:
+  HeadlessProgram() {
+    engine_ = hgeCreate(HGE_VERSION);
+    engine_->System_SetState(HGE_HEADLESS, true);
+    engine_->System_SetState(HGE_FIXEDDELTA, FrameSeconds);
+    ok_ = engine_->System_Initiate();
+    if (ok_) {
+      loadResources();
+      vox::start();
+    }
+  }
+  ~HeadlessProgram() {
+    if (ok_) {
+      vox::stop();
+      freeResources();
+      engine_->System_Shutdown();
+    }
+    engine_->Release();
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  HGE* engine_ = nullptr;
+  bool ok_ = false;
+};
+
+// The tool's screens with the game screen's calls handed to a real in-game screen.
+class MatchScreens : public ToolScreens {
+ public:
+  MatchScreens(NetworkGame& game, std::FILE* out, GameStageGame& screen)
+      : ToolScreens(game, out), screen_(screen) {}
+
+  bool hasGameScreen() const override { return true; }
+  void enterGameScreen() override {
+    ToolScreens::enterGameScreen();
+    screen_.resetMatch();
+  }
+  void onGamePlayerDisconnected(int playerIndex) override {
+    ToolScreens::onGamePlayerDisconnected(playerIndex);
+    if (playerIndex >= 0 && playerIndex < kLanSeats) screen_.onPlayerDisconnected(playerIndex);
+  }
+  void addGameChatLine(const std::string& name, int senderIndex, const std::string& text) override {
+    ToolScreens::addGameChatLine(name, senderIndex, text);
+    screen_.addChatLine(name, senderIndex, text);
+  }
+  void setPlayerSlot(int seat, const std::string& name, bool isHuman, bool isLocal, int aiDifficulty,
+                     int colorIndex) override {
+    screen_.setPlayerSlot(seat, name.c_str(), isHuman, isLocal, aiDifficulty, colorIndex);
+  }
+  void prepareClientMatch(bool variant, int playerCount, int timeLimitSeconds) override {
+    ToolScreens::prepareClientMatch(variant, playerCount, timeLimitSeconds);
+    screen_.mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
+    screen_.playerCount = playerCount;
+    screen_.timeLimit = timeLimitSeconds > 0 ? static_cast<float>(timeLimitSeconds) : -1.0f;
+    screen_.soloLevel = 0;
+  }
+  void setupClientMatch(float seed) override {
+    if (!std::isfinite(seed) || seed < 0.0f || seed >= 1.0f) return;
+    line("seed");
+    screen_.setupClientMatch(seed);
+  }
+  void importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEntries],
+                         const std::int32_t rows[kLanBonusLayoutEntries],
+                         const std::int32_t columns[kLanBonusLayoutEntries]) override {
+    if (!screen_.importBonusLayout(kinds, rows, columns)) line("bonus-layout-refused");
+  }
+  void storeReceivedState(const std::uint8_t record[kLanStateRecordBytes]) override {
+    std::copy(record, record + kLanStateRecordBytes, screen_.receivedState);
+  }
+  void receiveMatchData(const LanSeatData seats[kLanSeats],
+                        const std::uint8_t record[kLanStateRecordBytes]) override {
+    printHash(seats, record);
+    screen_.receiveMatchData(seats, record);
+  }
+  bool isLocalSeat(int seat) const override {
+    return seat >= 0 && seat < kLanSeats && screen_.players[seat].isLocal;
+  }
+  void setRemoteRequest(int requestKind) override {
+    line("request " + std::to_string(requestKind));
+    screen_.setRemoteRequest(requestKind);
+  }
+  void startBonusDiscardAnimation(int, int) override {}
+  bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) override {
+    if (!screen_.readMatchData(seats, record)) return false;
+    printHash(seats, record);
+    return true;
+  }
+  void onClientDecision(const MPClientDecisionEvent& decision) override {
+    screen_.onClientDecision(decision);
+  }
+
+  int matchDataMessages = 0;
+  bool finished = false;
+
+ private:
+  void printHash(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]) {
+    // After the summary the match is over for this run; seats leaving then change
+    // only the host's copy.
+    if (finished) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "hash=%016" PRIx64, stateHash(seats, record));
+    ++matchDataMessages;
+    line(text);
+  }
+
+  GameStageGame& screen_;
+};
+
+void networkFrame(NetworkGame& game) {
+  game.poll();
+  game.flush();
+  if (QzLANMatchMakingSystem* discovery = game.getLanDiscovery()) discovery->update();
+}
+
+// The hash of this machine's own match: the record it writes now (the seat lines are
+// left out: the host goes on counting its computers' time after the last message).
+std::string ownStateHash(GameStageGame& screen) {
+  LanSeatData seats[kLanSeats];
+  std::uint8_t record[kLanStateRecordBytes] = {};
+  if (!screen.readMatchData(seats, record)) return "none";
+  for (LanSeatData& seat : seats) seat = LanSeatData{};
+  char text[24];
+  std::snprintf(text, sizeof text, "%016" PRIx64, stateHash(seats, record));
+  return text;
+}
+
+// The final ranking: each seat's place and score, best first, and the final state.
+std::string rankingText(GameStageGame& screen) {
+  std::string text = "summary state=" + ownStateHash(screen) + " ranking=";
+  if (screen.match == nullptr) return text + "none";
+  screen.match->updateRanking();
+  for (int i = 0; i < screen.playerCount && i < xq::druvan::MaxSeats; ++i) {
+    const xq::druvan::RankingEntry& entry = screen.match->ranking[i];
+    const int seat = entry.player != nullptr ? entry.player->getIndex() : -1;
+    if (i > 0) text += ",";
+    text += std::to_string(entry.rank) + ":" + std::to_string(seat) + "/" + std::to_string(entry.score);
+  }
+  return text;
+}
+
+bool matchEnded(const GameStageGame& screen) { return screen.match != nullptr && screen.endState != 0; }
+
+int strengthOf(const std::string& seat) {
+  if (seat == "easy") return 0;
+  if (seat == "normal") return 1;
+  return 2;
+}
+
+// The client's own seat is asked: the discarding answer (the first hand card goes to
+// its discard pile, cards come from the draw pile, no bonus is used, and a choice of
+// piece or colour takes the first one), given through the screen's decision
+// operations, which send it to the host as the mouse's would.
+void answerByDiscarding(GameStageGame& screen) {
+  const int seat = screen.firstLocalPlayer();
+  xq::druvan::Match* match = screen.match;
+  if (seat < 0 || match == nullptr) return;
+  xq::druvan::Player* player = match->players[seat];
+  if (player == nullptr) return;
+  int firstPiece = 0;
+  while (firstPiece < xq::druvan::MaxPieceSlots && player->pieces[firstPiece] == nullptr) ++firstPiece;
+  const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
+  switch (screen.remoteRequest) {
+    case xq::druvan::PhasePlayCard:
+      screen.applyPlayCard(0, player, nullptr, true);
+      break;
+    case xq::druvan::PhaseChoosePiece:
+      if (moorvale) {
+        screen.applyChoosePieceOnNode(firstPiece, player);
+      } else {
+        screen.applyChoosePiece(0, player);
+      }
+      break;
+    case xq::druvan::PhaseColorToMove:
+      screen.applyColorToMove(0, player);
+      break;
+    case xq::druvan::PhaseBonusActPiece:
+      screen.applyBonusActPiece(firstPiece, player);
+      break;
+    case 7:
+      screen.applyChooseOverflowPiece(firstPiece, player);
+      break;
+    case xq::druvan::PhaseCardToDraw:
+    case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
+      screen.applyCardToDraw(-1, player);
+      break;
+    case xq::druvan::PhaseChooseNode:
+      screen.applyChooseNode(-1, -1, player);
+      break;
+    case xq::druvan::PhaseChooseToUseDiscardBonus:
+      screen.sendDiscardBonusChoice(false);
+      screen.remoteRequest = -1;
+      break;
+    case xq::druvan::PhaseChooseDiscardBonusCard:
+      screen.applyDiscardBonusCard(player->hand.count > 0 ? player->hand.at(0) : nullptr, player, 0);
+      break;
+    default:
+      screen.remoteRequest = -1;
+      break;
+  }
+}
+
+// Whether the screen would offer the request to the input in this frame.
+bool requestOffered(const GameStageGame& screen) {
+  if (screen.remoteRequest == -1 || screen.match == nullptr || screen.introRunning || screen.endState != 0)
+    return false;
+  if (screen.receivedStatePending || screen.boardView->refreshPhase != RefreshPhaseIdle) return false;
+  const int current = screen.currentPlayer;
+  return current >= 0 && current < 4 && screen.players[current].isLocal;
+}
+
+}  // namespace
+
+int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* out) {
+  HeadlessProgram program;
+  if (!program.ok()) return LanMatchExit::ProtocolError;
+  auto screen = std::make_unique<GameStageGame>();
+  MatchScreens screens(game, out, *screen);
+  game.setScreens(&screens);
+  const int seats = static_cast<int>(options.seats.size());
+  const std::string hostName = options.name.empty() ? "Host" : options.name;
+  if (!game.hostGame(hostName)) {
+    screens.line("host-failed");
+    game.setScreens(nullptr);
+    return LanMatchExit::ProtocolError;
+  }
+  // The host's own seat plays the first computer strength; the other seats follow in
+  // the order given, the clients' seats open for them.
+  std::vector<std::string> order = options.seats;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] != "remote") {
+      std::string own = order[i];
+      order.erase(order.begin() + static_cast<long>(i));
+      order.insert(order.begin(), own);
+      break;
+    }
+  }
+  game.maxPlayers = seats;
+  game.variant = options.moorvale;
+  game.timeLimitIndex = options.timeLimitIndex;
+  for (int i = 0; i < NetworkGame::kSlots; ++i) {
+    game.slots[i].type = i < seats ? NetworkPlayerType::Human : NetworkPlayerType::None;
+  }
+  for (int i = 1; i < seats; ++i) {
+    if (order[i] != "remote") game.addComputerPlayer(i, strengthOf(order[i]), "Computer");
+  }
+  screens.line("hosting port=" + std::to_string(options.port) +
+               " discovery=" + std::to_string(options.discoveryPort));
+
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(options.seconds));
+  // The lobby: until every client's seat is taken and ready.
+  for (;;) {
+    if (Clock::now() >= end) {
+      game.stopServer();
+      game.setScreens(nullptr);
+      return LanMatchExit::ProtocolError;
+    }
+    networkFrame(game);
+    screens.watchHostSeats();
+    bool ready = true;
+    for (int i = 1; i < seats; ++i) {
+      if (order[i] == "remote" && !(game.slots[i].occupied && game.slots[i].ready)) ready = false;
+    }
+    if (ready) break;
+  }
+
+  for (int i = 0; i < seats; ++i) {
+    if (i == 0) {
+      screen->setPlayerSlot(0, hostName.c_str(), false, true, strengthOf(order[0]), 0);
+    } else if (order[i] == "remote") {
+      screen->setPlayerSlot(i, game.slots[i].name.c_str(), true, false, 0, i);
+    } else {
+      screen->setPlayerSlot(i, "Computer", false, true, strengthOf(order[i]), i);
+    }
+  }
+  screen->mode = options.moorvale ? GameMode::LanHostMoorvale : GameMode::LanHostClassic;
+  screen->playerCount = seats;
+  const int limit = timeLimitSeconds(options.timeLimitIndex);
+  screen->timeLimit = limit > 0 ? static_cast<float>(limit) : -1.0f;
+  screen->fixedSeed = options.seed;
+  game.startMatch(seats);
+  screens.line("start seats=" + std::to_string(seats));
+  screens.enterGameScreen();
+
+  int code = LanMatchExit::ProtocolError;
+  while (Clock::now() < end) {
+    networkFrame(game);
+    screen->update(FrameSeconds);
+    if (matchEnded(*screen)) {
+      // The last match data leaves with the next flush.
+      networkFrame(game);
+      screens.line(rankingText(*screen));
+      screens.finished = true;
+      code = LanMatchExit::Success;
+      break;
+    }
+  }
+  if (code != LanMatchExit::Success) screens.line("timeout");
+  // The clients hear the match's end before the host closes.
+  const Clock::time_point linger = Clock::now() + std::chrono::milliseconds(300);
+  while (Clock::now() < linger) networkFrame(game);
+  game.stopServer();
+  screens.line("stopped");
+  game.setScreens(nullptr);
+  screen.reset();
+  return code;
+}
+
+int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* out) {
+  HeadlessProgram program;
+  if (!program.ok()) return LanMatchExit::ProtocolError;
+  auto screen = std::make_unique<GameStageGame>();
+  MatchScreens screens(game, out, *screen);
+  game.setScreens(&screens);
+  game.setDispatchObserver(&screens);
+  game.setPlayerName(options.name);
+  game.setPassword(options.password);
+  game.joinGame(options.address.c_str());
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(options.seconds));
+  int code = LanMatchExit::ProtocolError;
+  while (Clock::now() < end) {
+    networkFrame(game);
+    if (screens.connectFailed()) {
+      code = LanMatchExit::Refused;
+      break;
+    }
+    if (screens.connectionLost() || (screens.connectEnded() && game.state == NetworkGameState::Idle)) {
+      screens.line("lost");
+      break;
+    }
+    if (screens.justAccepted()) game.sendToServer(new MPLobbyReadyEvent(true));
+    // A record the screen applies in this frame must give its match the host's state.
+    const bool applying = screen->receivedStatePending;
+    std::uint8_t applied[kLanStateRecordBytes];
+    std::copy(screen->receivedState, screen->receivedState + kLanStateRecordBytes, applied);
+    screen->update(FrameSeconds);
+    if (applying && !screen->receivedStatePending && screen->match != nullptr) {
+      std::uint8_t now[kLanStateRecordBytes];
+      screen->match->writeState(now);
+      if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
+    }
+    if (requestOffered(*screen)) answerByDiscarding(*screen);
+    if (matchEnded(*screen)) {
+      screens.line(rankingText(*screen));
+      screens.finished = true;
+      code = LanMatchExit::Success;
+      break;
+    }
+  }
+  // The match is over here too: stay until the host closes, so that every seat is
+  // still there for the host's final ranking.
+  const Clock::time_point linger = Clock::now() + std::chrono::seconds(5);
+  while (code == LanMatchExit::Success && Clock::now() < linger && !screens.connectionLost() &&
+         game.state != NetworkGameState::Idle) {
+    networkFrame(game);
+  }
+  game.stopClient();
+  screens.line("stopped");
+  game.setDispatchObserver(nullptr);
+  game.setScreens(nullptr);
+  screen.reset();
+  return code;
+}
