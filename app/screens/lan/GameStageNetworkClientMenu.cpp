@@ -254,10 +254,15 @@ void GameStageNetworkClientMenu::notify(int tag, int button, const char* text) {
 
 void GameStageNetworkClientMenu::onConnectResult(bool ok) {
   if (theStageManager == nullptr) return;
-  // Only the connecting box over this screen is closed; a result that finds another
-  // screen shown leaves that screen alone.
+  // The result belongs to the connecting box over this screen. Found anywhere else it
+  // closes nothing and opens nothing; a connection that nobody waits for is dropped.
   const bool boxOverThis =
       theStageManager->overlayOpen && theStageManager->previousId == Stage::NetworkClientMenu;
+  const bool shown = !theStageManager->overlayOpen && theStageManager->currentId == Stage::NetworkClientMenu;
+  if (!boxOverThis && !shown) {
+    if (ok && theNetworkGame != nullptr) theNetworkGame->stopClient();
+    return;
+  }
   if (boxOverThis) theStageManager->closeOverlay(false);
   if (ok) {
     if (theNetworkGame != nullptr) theNetworkGame->state = NetworkGameState::ClientInLobby;

@@ -80,6 +80,12 @@ class Script {
     frame_ += 1 + frames;
     return *this;
   }
+  Script& rightClick(At at, int frames) {
+    line(frame_, "mouse " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)));
+    line(frame_ + 1, "click right");
+    frame_ += 1 + frames;
+    return *this;
+  }
   // Types the text one character a frame, then Enter.
   Script& type(const std::string& text, int frames) {
     for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
@@ -200,6 +206,15 @@ class Peer {
     if (pid_ > 0) ::kill(pid_, SIGCONT);
   }
 
+  // CPU time the program has used, in nanoseconds (0 when it is not running).
+  long long cpuNanos() const {
+    if (pid_ <= 0) return 0;
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    long long nanos = 0;
+    in >> nanos;
+    return nanos;
+  }
+
   bool reached(const std::string& mark) const {
     const int frame = script_.frameOf(mark);
     return frame >= 0 && fs::exists(dir_ / ("frame-" + std::to_string(frame) + ".png"));
@@ -241,6 +256,8 @@ struct Rule {
   std::string otherMark;                // HoldUntil only
   const Script* otherScript = nullptr;  // StartOther only
   bool done = false;
+  bool holding = false;  // HoldUntil: the hold has begun
+  long long peerCpu0 = 0, otherCpu0 = 0;
 };
 
 // Runs the copies by the rules until every started copy has ended or the time is up;
@@ -255,7 +272,9 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
     if (!anyRunning && !pending) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
 
-    std::vector<Peer*> held;
+    // A held copy may use a tenth of the CPU time the other copy uses meanwhile: it keeps
+    // answering, but its script waits, however busy the machine is.
+    std::vector<Peer*> stopped;
     for (Rule& r : rules) {
       if (r.done || !r.peer->reached(r.mark)) continue;
       switch (r.kind) {
@@ -270,21 +289,21 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
         case Rule::HoldUntil:
           if (r.other->reached(r.otherMark) || !r.other->running()) {
             r.done = true;
-          } else {
-            held.push_back(r.peer);
+            break;
           }
+          if (!r.holding) {
+            r.holding = true;
+            r.peerCpu0 = r.peer->cpuNanos();
+            r.otherCpu0 = r.other->cpuNanos();
+          }
+          if (r.peer->cpuNanos() - r.peerCpu0 > (r.other->cpuNanos() - r.otherCpu0) / 10 + 20000000LL)
+            stopped.push_back(r.peer);
           break;
       }
     }
-    if (held.empty()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      continue;
-    }
-    // A held copy runs 3 ms in 30: it keeps answering, but its script waits for the other.
-    for (Peer* p : held) p->pause();
-    std::this_thread::sleep_for(std::chrono::milliseconds(27));
-    for (Peer* p : held) p->resume();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    for (Peer* p : stopped) p->pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (Peer* p : stopped) p->resume();
   }
 }
 

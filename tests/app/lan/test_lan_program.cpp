@@ -28,14 +28,23 @@ const At kClientNameBox{285, 545};
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
 
 constexpr int kMenuStep = 70;
-constexpr int kNetworkWait = 500;  // frames for an answer from the other copy
-constexpr int kHeldSlack = 1500;   // frames a held copy may run while the other acts briefly
-constexpr int kLongSlack = 4000;   // the same while the other goes through several screens
+constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
+constexpr int kHeldSlack = 3000;   // frames a held copy may run while the other acts briefly
+constexpr int kLongSlack = 4000;
+constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before   // the same while
+                                     // the other goes through several screens
 
 NetworkIni loopbackNetwork() {
   NetworkIni net;
   net.tcpPort = freePort(SOCK_STREAM);
   net.discoveryPort = freePort(SOCK_DGRAM);
+  return net;
+}
+
+// The joining copy binds an address of its own, so that the host's answer to its search
+// reaches its socket and not the host's, which shares the port on every address.
+NetworkIni clientSide(NetworkIni net) {
+  net.bind = "127.0.0.2";
   return net;
 }
 
@@ -52,13 +61,13 @@ double differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int
   return double(n) / ((x1 - x0) * (y1 - y0));
 }
 
-// Bright text pixels in a rectangle.
+// Bright text pixels in a rectangle (the list's grid lines are dim).
 int ink(const Picture& p, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const uint32_t c = p.at(x, y);
-      n += (((c >> 16) & 0xFF) > 0x90 && ((c >> 8) & 0xFF) > 0x90) ? 1 : 0;
+      n += (((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0) ? 1 : 0;
     }
   return n;
 }
@@ -73,7 +82,7 @@ void expectCleanRun(const Peer& peer) {
 TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
-  Peer client("client", net);
+  Peer client("client", clientSide(net));
 
   Script h;
   toNetworkMenu(h.start())
@@ -158,7 +167,7 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
   expectCleanRun(client);
 
   // The browser lists the hosted game after its first search.
-  EXPECT_GT(ink(client.shot("browser"), 115, 375, 925, 409), 200) << "no game listed";
+  EXPECT_GT(ink(client.shot("browser"), 120, 380, 920, 405), 300) << "no game listed";
   // A wrong password: the box, then the LAN game menu.
   EXPECT_LT(differing(client.shot("back-in-network-menu"), client.shot("network-menu"), 0, 280, 1024, 768),
             0.01);
@@ -193,7 +202,7 @@ Script& hostOpenGame(Script& s) {
 TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetworkMenu) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
-  Peer client("client", net);
+  Peer client("client", clientSide(net));
 
   Script h;
   hostOpenGame(h).wait(20000);  // killed long before
@@ -224,6 +233,62 @@ TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetwor
   EXPECT_LT(differing(client.shot("network-menu-again"), client.shot("network-menu"), 0, 280, 1024, 700),
             0.01);
   EXPECT_GT(differing(lobby, client.shot("network-menu"), 0, 280, 1024, 700), 0.05);
+}
+
+TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+  const At lobbyBack{355, 600};
+
+  Script h;
+  hostOpenGame(h)
+      .shot("wait-client")
+      .wait(kHeldSlack)
+      .leaveWindow()
+      .shot("lobby")
+      .click(lobbyBack, 90)
+      .shot("setup");
+  h.wait(kHeldSlack);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .leaveWindow()
+      .shot("network-menu")
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .click(lobbyBack, kNetworkWait)  // Leave: back to the list, which finds the game again
+      .leaveWindow()
+      .shot("list")
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .shot("joined-again")
+      .wait(kLongSlack)  // held while the host goes on; it must not run out
+      .shot("closed")
+      .click(kBoxOk, kMenuStep)
+      .leaveWindow()
+      .shot("network-menu-again");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-client", &client, "joined-again"},
+                                          {Rule::HoldUntil, &client, "joined-again", &host, "setup"},
+                                          {Rule::HoldUntil, &host, "setup", &client, "network-menu-again"},
+                                      }));
+  expectCleanRun(host);
+  expectCleanRun(client);
+  // After Leave the list shows the game again.
+  EXPECT_GT(ink(client.shot("list"), 120, 380, 920, 405), 300);
+  // The host's lobby lists the client's two visits; Close game leads to the set-up.
+  const Picture lobby = host.shot("lobby");
+  EXPECT_GT(countNear(lobby, 610, 395, 895, 530, 0xFFFF0000, 40), 40);
+  EXPECT_GT(differing(host.shot("setup"), lobby, 0, 280, 1024, 700), 0.05);
+  // The client is told with a box and returns to the LAN game menu.
+  EXPECT_GT(differing(client.shot("closed"), client.shot("joined-again"), 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(client.shot("network-menu-again"), client.shot("network-menu"), 0, 280, 1024, 700),
+            0.01);
 }
 
 TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
@@ -262,7 +327,7 @@ TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
 TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUsable) {
   NetworkIni net = loopbackNetwork();
   net.bind = "127.0.0.1";
-  Peer client("client", net);
+  Peer client("client", clientSide(net));
   Script c;
   toNetworkMenu(c.start())
       .click(menuItem(1, 3), 100)
@@ -286,6 +351,67 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
   // Back in the list with its controls (the typed address kept), and Back leaves it.
   EXPECT_LT(differing(client.shot("browser-again"), browser, 0, 280, 580, 700), 0.01);
   EXPECT_GT(differing(client.shot("network-menu"), browser, 0, 280, 1024, 700), 0.05);
+}
+
+// A player who discards the first hand card whenever asked and draws from the pile.
+Script& discardFor(Script& s, int frames) {
+  const At firstCard{90, 593};
+  for (int f = 0; f < frames; f += 8) s.rightClick(firstCard, 7);
+  return s;
+}
+
+int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).shot("started");
+  discardFor(h, kMatchFrames).shot("end").wait(200).shot("end-later").wait(kHeldSlack);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .click(kLobbyStart, 40)  // ready
+      .shot("ready")
+      .wait(kHeldSlack)
+      .wait(100);
+  discardFor(c, 2000).shot("mid");
+  discardFor(c, kMatchFrames - 2000).shot("end").wait(200).shot("end-later");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client},
+                    {
+                        {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                        {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                        {Rule::HoldUntil, &client, "ready", &host, "started"},
+                        {Rule::HoldUntil, &host, "end-later", &client, "end-later"},
+                    },
+                    270.0));
+  expectCleanRun(host);
+  expectCleanRun(client);
+  for (const Peer* peer : {&host, &client}) {
+    SCOPED_TRACE(peer->name());
+    const std::string log = peer->log();
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    // The match ended: nothing moves any more on the board.
+    EXPECT_LT(differing(peer->shot("end"), peer->shot("end-later"), 0, 0, 1024, 768), 0.001);
+    EXPECT_EQ(peer->log().find("LAN: "), std::string::npos) << peer->log();
+  }
+  // The host applied both seats' discards, turn about, until the pile ran out.
+  const int hostSeat = countOf(host.log(), "P0 discardCard");
+  const int clientSeat = countOf(host.log(), "P1 discardCard");
+  EXPECT_GT(hostSeat, 30);
+  EXPECT_NEAR(hostSeat, clientSeat, 1);
+  EXPECT_GT(differing(client.shot("mid"), client.shot("end"), 0, 0, 1024, 768), 0.01);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The rules of the LAN screens as tables: the seats a hosted game gets, the type and
 // strength cycles, where Start leads on the games list, the seat rows of the lobby, the
-// chat colours, and the checks and masks of the texts.
+// chat colours, the checks and masks of the texts, and where a connection result acts.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
+#include "app/GameStageManager.h"
+#include "app/MessageBoxTypes.h"
+#include "app/screens/GameStageMessageBox.h"
 #include "app/screens/TextFormat.h"
 #include "app/screens/lan/GameStageNetworkClientMenu.h"
 #include "app/screens/lan/GameStageNetworkLobby.h"
@@ -12,6 +16,8 @@
 #include "app/screens/lan/LanScreenText.h"
 #include "net/game/NetworkPlayerSlot.h"
 #include "presentation/gui/hgeGUIEditbox.h"
+#include "tests/app/FakeStage.h"
+#include "tests/presentation/gui/GuiFixture.h"
 
 namespace {
 
@@ -146,6 +152,65 @@ TEST(LanScreenRules, PasswordsAreShownAsStars) {
   EXPECT_STREQ(out, "******");
   maskText("abcdefghij", false, out, sizeof out);
   EXPECT_STREQ(out, "*******");
+}
+
+}  // namespace
+
+namespace {
+
+// A connection result acts on the games list only while its connecting box lies over it.
+class ConnectResultTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    start("", 1);
+    manager = std::make_unique<GameStageManager>(GameStageManager::Empty{});
+    theStageManager = manager.get();
+    menu = new GameStageNetworkClientMenu();
+    manager->registerStage(Stage::NetworkClientMenu, menu);
+    box = new GameStageMessageBoxSmall();
+    box->init();
+    manager->registerStage(Stage::MessageBoxSmall, box);
+    other = new FakeStage("other");
+    manager->registerStage(Stage::MainMenu, other);
+  }
+  void TearDown() override {
+    theStageManager = nullptr;
+    manager.reset();
+    GuiTest::TearDown();
+  }
+  std::unique_ptr<GameStageManager> manager;
+  GameStageNetworkClientMenu* menu = nullptr;
+  GameStageMessageBoxSmall* box = nullptr;
+  FakeStage* other = nullptr;
+};
+
+TEST_F(ConnectResultTest, AFailureOverTheConnectingBoxShowsTheFailureBoxForTheList) {
+  manager->changeStage(Stage::NetworkClientMenu);
+  manager->showSmallMessageBox(MessageBoxTag::Connecting, menu, "connecting", MessageBoxType::Cancel);
+  menu->onConnectResult(false);
+  EXPECT_TRUE(manager->overlayOpen);
+  EXPECT_EQ(manager->previousId, Stage::NetworkClientMenu);
+  EXPECT_EQ(box->tag, MessageBoxTag::ConnectFailed);
+  EXPECT_EQ(box->type, MessageBoxType::Ok);
+  EXPECT_EQ(box->requester, menu);
+}
+
+TEST_F(ConnectResultTest, AResultThatFindsAnotherScreenLeavesItAlone) {
+  manager->changeStage(Stage::MainMenu);
+  manager->showSmallMessageBox(7, other, "another question", MessageBoxType::NoYes);
+  for (bool ok : {false, true}) {
+    menu->onConnectResult(ok);
+    EXPECT_TRUE(manager->overlayOpen);
+    EXPECT_EQ(manager->currentId, Stage::MessageBoxSmall);
+    EXPECT_EQ(manager->previousId, Stage::MainMenu);
+    EXPECT_EQ(box->tag, 7);
+    EXPECT_EQ(box->requester, other);
+  }
+  manager->closeOverlay(true);
+  menu->onConnectResult(true);
+  EXPECT_FALSE(manager->overlayOpen);
+  EXPECT_EQ(manager->currentId, Stage::MainMenu);
 }
 
 }  // namespace
