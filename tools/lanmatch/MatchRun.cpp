@@ -18,6 +18,7 @@
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/resources/Resources.h"
+#include "tools/lanmatch/ComputerAnswer.h"
 
 namespace {
 
@@ -370,6 +371,9 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   game.joinGame(options.address.c_str());
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
+  std::unique_ptr<ComputerAnswer> computer;
+  if (options.play != "discard") computer = std::make_unique<ComputerAnswer>(options.play);
+  bool refusedNoted = false;
   int code = LanMatchExit::ProtocolError;
   while (Clock::now() < end) {
     networkFrame(game);
@@ -392,8 +396,25 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       screen->match->writeState(now);
       if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
     }
-    if (requestOffered(*screen)) answerByDiscarding(*screen);
+    if (requestOffered(*screen)) {
+      if (computer == nullptr) {
+        answerByDiscarding(*screen);
+      } else if (!computer->playsMatch(*screen)) {
+        if (!refusedNoted) screens.line("play-refused " + options.play + " plays Moorvale only");
+        refusedNoted = true;
+        answerByDiscarding(*screen);
+      } else if (!computer->answer(*screen)) {
+        // No answer could be read off the computer's match: the request is answered by
+        // discarding, so the match goes on.
+        screens.line("computer-fallback " + std::to_string(screen->remoteRequest));
+        answerByDiscarding(*screen);
+      }
+    }
     if (matchEnded(*screen)) {
+      if (computer != nullptr) {
+        screens.line("computer decisions rebuilt=" + std::to_string(computer->rebuilt) +
+                     " reused=" + std::to_string(computer->reused));
+      }
       screens.line(rankingText(*screen));
       screens.finished = true;
       code = LanMatchExit::Success;
