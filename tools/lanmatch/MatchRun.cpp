@@ -17,7 +17,9 @@
 #include "platform/engine/HGE.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/resources/Resources.h"
+#include "tools/lanmatch/ComputerAnswer.h"
 
 namespace {
 
@@ -157,6 +159,16 @@ class MatchScreens : public ToolScreens {
 
   GameStageGame& screen_;
 };
+
+// The discard bonus's card flight from a row advances only as the panel is drawn, and
+// the board waits for it; these runs draw nothing, so the flight ends at once.
+void endDrawnAnimations(GameStageGame& screen) {
+  if (screen.boardView == nullptr) return;
+  for (int i = 0; i < kLanSeats; ++i) {
+    if (PlayerStatusPaintPiece* panel = screen.boardView->findPlayerStatus(i))
+      panel->bonusDiscardRunning = false;
+  }
+}
 
 void networkFrame(NetworkGame& game) {
   game.poll();
@@ -338,6 +350,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   while (Clock::now() < end) {
     networkFrame(game);
     screen->update(FrameSeconds);
+    endDrawnAnimations(*screen);
     if (matchEnded(*screen)) {
       // The last match data leaves with the next flush.
       networkFrame(game);
@@ -370,6 +383,9 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   game.joinGame(options.address.c_str());
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
+  std::unique_ptr<ComputerAnswer> computer;
+  if (options.play != "discard") computer = std::make_unique<ComputerAnswer>(options.play);
+  bool refusedNoted = false;
   int code = LanMatchExit::ProtocolError;
   while (Clock::now() < end) {
     networkFrame(game);
@@ -387,13 +403,31 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     std::uint8_t applied[kLanStateRecordBytes];
     std::copy(screen->receivedState, screen->receivedState + kLanStateRecordBytes, applied);
     screen->update(FrameSeconds);
+    endDrawnAnimations(*screen);
     if (applying && !screen->receivedStatePending && screen->match != nullptr) {
       std::uint8_t now[kLanStateRecordBytes];
       screen->match->writeState(now);
       if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
     }
-    if (requestOffered(*screen)) answerByDiscarding(*screen);
+    if (requestOffered(*screen)) {
+      if (computer == nullptr) {
+        answerByDiscarding(*screen);
+      } else if (!computer->playsMatch(*screen)) {
+        if (!refusedNoted) screens.line("play-refused " + options.play + " plays Moorvale only");
+        refusedNoted = true;
+        answerByDiscarding(*screen);
+      } else if (!computer->answer(*screen)) {
+        // No answer could be read off the computer's match: the request is answered by
+        // discarding, so the match goes on.
+        screens.line("computer-fallback " + std::to_string(screen->remoteRequest));
+        answerByDiscarding(*screen);
+      }
+    }
     if (matchEnded(*screen)) {
+      if (computer != nullptr) {
+        screens.line("computer decisions rebuilt=" + std::to_string(computer->rebuilt) +
+                     " reused=" + std::to_string(computer->reused));
+      }
       screens.line(rankingText(*screen));
       screens.finished = true;
       code = LanMatchExit::Success;

@@ -32,8 +32,9 @@ struct LanMatchOptions {
   bool moorvale = false;
   float seed = -1.0f;       // -1: from the clock
   int timeLimitIndex = -1;  // -1 none, 0 to 5
-  // The match (client): how a request of the own seat is answered; empty runs the
-  // lobby only.
+  // The match (client): how a request of the own seat is answered, by a computer
+  // strength (easy, normal, hard; mv3 the Moorvale player at level 3) or by discarding;
+  // empty runs the lobby only.
   std::string play;
 };
 

@@ -312,6 +312,7 @@ TEST(LanMatchUsage, BadCommandLinesAreRefused) {
            {"host", "--port", "1"},
            {"join", "--address", "127.0.0.1", "--port", "70000", "--name", "A"},
            {"join", "--address", "localhost", "--port", "29000", "--name", "A"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "expert"},
            {"host", "--port", "1", "--discovery-port", "2", "--broadcast", "127.255.255.255", "--max-players",
             "2", "--computer-slot", "2"},
        }) {
@@ -339,8 +340,23 @@ class LanMatchGameTest : public LanMatchTest {
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<LanMatch>(args, dir.string());
   }
-  std::unique_ptr<LanMatch> join(const std::string& name) {
-    return std::make_unique<LanMatch>(joinArgs(name, {"--play", "discard", "--seconds", "50"}), dir.string());
+  std::unique_ptr<LanMatch> join(const std::string& name, const std::string& play = "discard") {
+    return std::make_unique<LanMatch>(joinArgs(name, {"--play", play, "--seconds", "50"}), dir.string());
+  }
+
+  // The client's seat was played by its computer player: every request was answered
+  // by a decision read off its own match, none by the discarding fallback, and the
+  // seat scored as a player does (discarding every card scores below zero).
+  static void expectComputerPlayed(LanMatch& client, int seat) {
+    EXPECT_TRUE(client.linesStarting("computer-fallback").empty()) << client.transcript();
+    EXPECT_TRUE(client.linesStarting("play-refused").empty()) << client.transcript();
+    ASSERT_EQ(client.linesStarting("computer decisions").size(), 1u) << client.transcript();
+    const std::vector<std::string> summary = client.linesStarting("summary");
+    ASSERT_EQ(summary.size(), 1u) << client.transcript();
+    const std::string entry = ":" + std::to_string(seat) + "/";
+    const std::size_t at = summary[0].find(entry);
+    ASSERT_NE(at, std::string::npos) << summary[0];
+    EXPECT_GT(std::stoi(summary[0].substr(at + entry.size())), 0) << summary[0];
   }
 
   // Both ran to the end: exit 0, the same hashes after every match-data message, the
@@ -393,6 +409,39 @@ TEST_F(LanMatchGameTest, MoorvaleTwoClients) {
   auto ann = join("Ann");
   expectSameMatch(*h, *bob);
   expectSameMatch(*h, *ann);
+}
+
+// The client's seat played by a computer player through the client messages: the
+// match runs to its end in step with the host.
+TEST_F(LanMatchGameTest, ComputerPlayersAnswerTheClientsRequests) {
+  struct Case {
+    const char* seats;
+    const char* play;
+    bool moorvale;
+  };
+  for (const Case& c : {Case{"remote,easy", "easy", false}, Case{"remote,easy", "normal", false},
+                        Case{"remote,normal", "mv3", true}}) {
+    SCOPED_TRACE(std::string(c.play) + (c.moorvale ? " moorvale" : " classic"));
+    settings = lobbytest::loopbackSettings();
+    std::vector<std::string> extra;
+    if (c.moorvale) extra.push_back("--moorvale");
+    auto h = host(c.seats, extra);
+    ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+    auto bob = join("Bob", c.play);
+    expectSameMatch(*h, *bob);
+    // The host's own seat is the computer; the client has seat 1.
+    expectComputerPlayed(*bob, 1);
+  }
+}
+
+// mv3 plays the grid variant only: in a classic match the seat is answered by
+// discarding, and the run says so.
+TEST_F(LanMatchGameTest, TheMoorvalePlayerIsNotSeatedInAClassicMatch) {
+  auto h = host("remote,easy");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob", "mv3");
+  expectSameMatch(*h, *bob);
+  EXPECT_EQ(bob->linesStarting("play-refused").size(), 1u) << bob->transcript();
 }
 
 // A client that goes while its seat is asked: the host stops waiting for it, marks
