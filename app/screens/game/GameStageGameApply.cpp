@@ -18,96 +18,88 @@ namespace {
 
 HumanPlayer* asHuman(Player* player) { return dynamic_cast<HumanPlayer*>(player); }
 
+// A LAN client sends its seat's answer to the host as a decision of the given kind,
+// from its first local seat and stamped with the time since the host's request.
+void sendDecision(GameStageGame& stage, ClientDecisionKind kind, int32_t value = 0, int32_t value2 = 0,
+                  bool flag = false, int32_t source = 0) {
+  ClientDecision d;
+  d.kind = kind;
+  d.player = stage.firstLocalPlayer();
+  d.value = value;
+  d.value2 = value2;
+  d.source = source;
+  d.flag = flag;
+  d.decisionTime = stage.requestClock;
+  stage.sendClientDecision(d);
+}
+
+// Hands the answer to the seat's human player, if it is one, and redraws the board.
+template <typename Apply>
+void applyToHuman(Player* player, BoardView* boardView, Apply apply) {
+  HumanPlayer* human = asHuman(player);
+  if (human == nullptr) return;
+  apply(*human);
+  boardView->requestRefresh();
+}
+
+// A card laid from the hand counts for its seat's statistics.
+void countCardPlayed(PlayerSlot (&players)[4], const HumanPlayer& human) {
+  const int seat = human.getIndex();
+  if (seat >= 0 && seat < 4) players[seat].cardsPlayed += 1;
+}
+
 }  // namespace
 
 void GameStageGame::applyPlayCard(int handIndex, Player* player, Card* card, bool discard) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::PlayCard;
-    d.player = firstLocalPlayer();
-    d.value = handIndex;
-    d.flag = discard;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::PlayCard, handIndex, 0, discard);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  if (card == nullptr)
-    card = handIndex >= 0 && handIndex < human->hand.count ? human->hand.at(handIndex) : nullptr;
-  human->setPlayCard(handIndex, discard, card);
-  const int seat = human->getIndex();
-  if (seat >= 0 && seat < 4) players[seat].cardsPlayed += 1;
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) {
+    if (card == nullptr)
+      card = handIndex >= 0 && handIndex < human.hand.count ? human.hand.at(handIndex) : nullptr;
+    human.setPlayCard(handIndex, discard, card);
+    countCardPlayed(players, human);
+  });
 }
 
 void GameStageGame::applyDiscardBonusCard(Card* card, Player* player, int index) {
   if (mode == GameMode::LanClientMoorvale) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::DiscardBonusCard;
-    d.player = firstLocalPlayer();
-    d.source = card != nullptr ? card->location : -1;
-    d.value2 = card != nullptr ? card->colour : -1;
-    d.value = index;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::DiscardBonusCard, index, card != nullptr ? card->colour : -1,
+                 false, card != nullptr ? card->location : -1);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  human->setPlayCard(index, false, card);
-  const int seat = human->getIndex();
-  if (seat >= 0 && seat < 4) players[seat].cardsPlayed += 1;
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) {
+    human.setPlayCard(index, false, card);
+    countCardPlayed(players, human);
+  });
 }
 
 void GameStageGame::applyChoosePiece(int choice, Player* player) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::ChoosePiece;
-    d.player = firstLocalPlayer();
-    d.flag = choice == 1;
-    d.value = 0;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::ChoosePiece, 0, 0, choice == 1);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  if (match->mode == xq::druvan::MatchModeCampaign) {
-    human->setChoosePieceKind(choice);
-  } else {
-    human->setChoosePiece(choice == 1);
-  }
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) {
+    if (match->mode == xq::druvan::MatchModeCampaign) {
+      human.setChoosePieceKind(choice);
+    } else {
+      human.setChoosePiece(choice == 1);
+    }
+  });
 }
 
 void GameStageGame::applyChoosePieceOnNode(int pieceIndex, Player* player) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::ChoosePiece;
-    d.player = firstLocalPlayer();
-    d.flag = false;
-    d.value = pieceIndex;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::ChoosePiece, pieceIndex);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  human->setChoosePieceOnNode(pieceIndex);
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setChoosePieceOnNode(pieceIndex); });
 }
 
 void GameStageGame::applyChooseNode(int row, int column, Player* player) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::ChooseNode;
-    d.player = firstLocalPlayer();
-    d.value = row;
-    d.value2 = column;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::ChooseNode, row, column);
     return;
   }
   HumanPlayer* human = asHuman(player);
@@ -131,89 +123,56 @@ void GameStageGame::applyChooseNode(int row, int column, Player* player) {
 
 void GameStageGame::applyChooseOverflowPiece(int pieceIndex, Player* player) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::ChooseOverflowPiece;
-    d.player = firstLocalPlayer();
-    d.value = pieceIndex;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::ChooseOverflowPiece, pieceIndex);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  human->setChooseOverflowPiece(pieceIndex);
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setChooseOverflowPiece(pieceIndex); });
 }
 
 void GameStageGame::applyBonusActPiece(int pieceIndex, Player* player) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::BonusActPiece;
-    d.player = firstLocalPlayer();
-    d.value = pieceIndex;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::BonusActPiece, pieceIndex);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  human->setBonusActPiece(pieceIndex);
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setBonusActPiece(pieceIndex); });
 }
 
 void GameStageGame::applyColorToMove(int colour, Player* player) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = ClientDecisionKind::ColorToMove;
-    d.player = firstLocalPlayer();
-    d.value = colour;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this, ClientDecisionKind::ColorToMove, colour);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  // A colour this match does not have reaches the setter as none, which refuses it.
-  human->setBonusActPieceOnColor(colour >= 0 && colour < xq::druvan::MaxColorSlots ? &match->colors[colour]
-                                                                                   : nullptr);
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) {
+    // A colour this match does not have reaches the setter as none, which refuses it.
+    human.setBonusActPieceOnColor(colour >= 0 && colour < xq::druvan::MaxColorSlots ? &match->colors[colour]
+                                                                                    : nullptr);
+  });
 }
 
 void GameStageGame::applyCardToDraw(int source, Player* player) {
   if (isLanClientMode(mode)) {
-    ClientDecision d;
-    d.kind = player != nullptr && player->phase == xq::druvan::PhaseCardToDrawAfterDiscardBonus
-                 ? ClientDecisionKind::CardToDrawAfterDiscardBonus
-                 : ClientDecisionKind::CardToDraw;
-    d.player = firstLocalPlayer();
-    d.value = source;
-    d.decisionTime = requestClock;
-    sendClientDecision(d);
+    sendDecision(*this,
+                 player != nullptr && player->phase == xq::druvan::PhaseCardToDrawAfterDiscardBonus
+                     ? ClientDecisionKind::CardToDrawAfterDiscardBonus
+                     : ClientDecisionKind::CardToDraw,
+                 source);
     return;
   }
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  human->setCardToDraw(source);
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setCardToDraw(source); });
 }
 
 void GameStageGame::applySolitairePath(Player* player, int pieceIndex, bool keepWaiting) {
-  HumanPlayer* human = asHuman(player);
-  if (human == nullptr) return;
-  const bool waiting = human->waitingForUser;
-  human->setChoosePathToMoveSolitaire(pieceIndex);
-  // The special field asks a second question before the seat's wait ends.
-  if (keepWaiting) human->waitingForUser = waiting;
-  boardView->requestRefresh();
+  applyToHuman(player, boardView, [&](HumanPlayer& human) {
+    const bool waiting = human.waitingForUser;
+    human.setChoosePathToMoveSolitaire(pieceIndex);
+    // The special field asks a second question before the seat's wait ends.
+    if (keepWaiting) human.waitingForUser = waiting;
+  });
 }
 
 void GameStageGame::reportTimeLimitOver() {
   if (!isLanClientMode(mode)) return;
-  ClientDecision d;
-  d.kind = ClientDecisionKind::TimeLimitOver;
-  d.player = firstLocalPlayer();
-  d.decisionTime = requestClock;
-  sendClientDecision(d);
+  sendDecision(*this, ClientDecisionKind::TimeLimitOver);
 }
 
 bool GameStageGame::cardPlayWarning(Player* player, int handIndex) {

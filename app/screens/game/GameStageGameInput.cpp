@@ -120,6 +120,26 @@ Piece* pieceAt(const Player* player, int index) {
   return index >= 0 && index < xq::druvan::MaxPieceSlots ? player->pieces[index] : nullptr;
 }
 
+// Shows which of the seat's pieces may move: in a campaign any piece short of its
+// path's end (one off the board while another may come in), otherwise the first six
+// pieces not on the last step.
+void markMovablePieces(const xq::druvan::Match* m, const Player* player, BoardView* view, int seat,
+                       bool bringIn) {
+  const bool campaign = isCampaign(m);
+  for (int i = 0; i < HitPieces; ++i) {
+    const Piece* piece = pieceAt(player, i);
+    bool selectable = false;
+    if (piece != nullptr) {
+      if (campaign) {
+        selectable = piece->step != nullptr ? !atEnd(m, piece) : bringIn;
+      } else {
+        selectable = i <= 5 && (piece->step == nullptr || piece->step->position != ClassicLastStep);
+      }
+    }
+    if (campaign || i <= 5) setLook(view->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
+  }
+}
+
 // The colour of the card the Moorvale player chose this turn, -1 when none.
 int chosenCardColour(const xq::druvan::Match* m, const Player* player) {
   if (player->chosenCard != nullptr) return player->chosenCard->colour;
@@ -586,19 +606,7 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
 void GameStageGame::inputChooseOverflowPiece(Player* player, int seat) {
   const bool campaign = isCampaign(match);
   const bool bringIn = mayBringIn(match, player);
-  for (int i = 0; i < HitPieces; ++i) {
-    const Piece* piece = pieceAt(player, i);
-    bool selectable = false;
-    if (piece != nullptr) {
-      if (campaign) {
-        selectable = piece->step != nullptr ? !atEnd(match, piece) : bringIn;
-      } else {
-        selectable = i <= 5 && (piece->step == nullptr || piece->step->position != ClassicLastStep);
-      }
-    }
-    if (campaign || i <= 5)
-      setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
-  }
+  markMovablePieces(match, player, boardView, seat, bringIn);
   const int h = hitTest(HitMode::OverflowPiece, seat);
   if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
   const int i = h - HitElement::Piece0;
@@ -616,19 +624,7 @@ void GameStageGame::inputBonusActPiece(Player* player, int seat) {
   const bool campaign = isCampaign(match);
   if (campaign && match->isGameOver()) return;
   const bool bringIn = mayBringIn(match, player);
-  for (int i = 0; i < HitPieces; ++i) {
-    const Piece* piece = pieceAt(player, i);
-    bool selectable = false;
-    if (piece != nullptr) {
-      if (campaign) {
-        selectable = piece->step != nullptr ? !atEnd(match, piece) : bringIn;
-      } else {
-        selectable = i <= 5 && (piece->step == nullptr || piece->step->position != ClassicLastStep);
-      }
-    }
-    if (campaign || i <= 5)
-      setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
-  }
+  markMovablePieces(match, player, boardView, seat, bringIn);
   const int h = hitTest(HitMode::BonusPiece, seat);
   if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
   const int i = h - HitElement::Piece0;

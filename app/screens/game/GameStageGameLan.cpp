@@ -24,6 +24,14 @@ using xq::druvan::Player;
 
 namespace {
 
+// A new decision event of the given type carrying the decision's time.
+template <typename Event>
+Event* timedEvent(const ClientDecision& d) {
+  auto* e = new Event();
+  e->decisionTime = d.decisionTime;
+  return e;
+}
+
 // The screen-only request of a piece choice where the colour's own piece stands at the
 // end of its path.
 constexpr int RequestChooseOverflowPiece = 7;
@@ -579,35 +587,31 @@ void GameStageGame::sendClientDecision(const ClientDecision& d) {
   MPClientDecisionEvent* event = nullptr;
   switch (d.kind) {
     case ClientDecisionKind::PlayCard: {
-      auto* e = new MPClientPlayCardEvent();
+      auto* e = timedEvent<MPClientPlayCardEvent>(d);
       e->handIndex = d.value;
       e->discard = d.flag;
-      e->decisionTime = d.decisionTime;
       event = e;
       break;
     }
     case ClientDecisionKind::DiscardBonusCard: {
-      auto* e = new MPClientChooseDiscardBonusCard();
+      auto* e = timedEvent<MPClientChooseDiscardBonusCard>(d);
       e->source = d.source;
       e->colour = d.value2;
       e->handIndex = d.value;
-      e->decisionTime = d.decisionTime;
       event = e;
       break;
     }
     case ClientDecisionKind::ChoosePiece: {
-      auto* e = new MPClientChoosePieceEvent();
+      auto* e = timedEvent<MPClientChoosePieceEvent>(d);
       e->choice = d.flag;
       e->target = d.value;
-      e->decisionTime = d.decisionTime;
       event = e;
       break;
     }
     case ClientDecisionKind::ChooseNode: {
-      auto* e = new MPClientChooseNodeEvent();
+      auto* e = timedEvent<MPClientChooseNodeEvent>(d);
       e->x = d.value;
       e->y = d.value2;
-      e->decisionTime = d.decisionTime;
       event = e;
       break;
     }
@@ -620,14 +624,14 @@ void GameStageGame::sendClientDecision(const ClientDecision& d) {
     case ClientDecisionKind::CardToDraw:
     case ClientDecisionKind::CardToDrawAfterDiscardBonus: {
       MPClientValueEvent* e = nullptr;
-      if (d.kind == ClientDecisionKind::ChooseOverflowPiece) e = new MPClientChooseOverflowPieceEvent();
-      if (d.kind == ClientDecisionKind::BonusActPiece) e = new MPClientBonusActPieceEvent();
-      if (d.kind == ClientDecisionKind::ColorToMove) e = new MPClientColorToMoveEvent();
-      if (d.kind == ClientDecisionKind::CardToDraw) e = new MPClientCardToDrawEvent();
+      if (d.kind == ClientDecisionKind::ChooseOverflowPiece)
+        e = timedEvent<MPClientChooseOverflowPieceEvent>(d);
+      if (d.kind == ClientDecisionKind::BonusActPiece) e = timedEvent<MPClientBonusActPieceEvent>(d);
+      if (d.kind == ClientDecisionKind::ColorToMove) e = timedEvent<MPClientColorToMoveEvent>(d);
+      if (d.kind == ClientDecisionKind::CardToDraw) e = timedEvent<MPClientCardToDrawEvent>(d);
       if (d.kind == ClientDecisionKind::CardToDrawAfterDiscardBonus)
-        e = new MPClientCardToDrawAfterDiscardBonusEvent();
+        e = timedEvent<MPClientCardToDrawAfterDiscardBonusEvent>(d);
       e->value = d.value;
-      e->decisionTime = d.decisionTime;
       event = e;
       break;
     }
