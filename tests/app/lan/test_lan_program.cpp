@@ -129,7 +129,8 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .click(kJoin, 40)
       .click(kBoxEdit, 5)
       .type("wrong", 5)
-      .click(kBoxContinue, kNetworkWait)
+      // The host runs held back at this point, so its refusal can take a while.
+      .click(kBoxContinue, 3 * kNetworkWait)
       .shot("wrong-password")
       .click(kBoxOk, kMenuStep)
       .leaveWindow()
