@@ -159,7 +159,18 @@ bool GameStageGame::accountTime(int seat, float dt) {
     slot.timeLeft -= t;
     if (slot.timeLeft <= 0.0f) {
       // The budget is used up: the seat leaves the match for good.
-      if (Player* player = seatPlayer(seat)) player->joined = false;
+      if (Player* player = seatPlayer(seat)) {
+        // A computer seat may still be thinking on its own thread, which reads the match:
+        // the match changes only once that thread is done.
+        player->waitForDecision();
+        player->joined = false;
+      }
+      // A question the host sent the seat is void now: a late answer must not step the
+      // match while the next seat may already be thinking on its own thread.
+      if (seat == pendingRequestPlayer) {
+        pendingRequestPlayer = -1;
+        pendingRequestType = -1;
+      }
       if (match != nullptr) match->nextPlayer();
       boardView->requestRefresh();
       slot.timeLeft = 0.0f;
