@@ -169,6 +169,9 @@ class GameStageGame : public GameStage {
   // ---- Decision requests and time budgets ----
   void processCurrentPlayer(int seat, float dt);
   void dispatchLocalInput(int seat);
+  // Hands a request to the board input that answers it (local seats and a LAN client's
+  // seat alike); false when no input answers this request.
+  bool routeBoardInput(int request, xq::druvan::Player* player, int seat);
   bool requestRemoteInput(int seat);
   // Charges thinking time; true when the seat's budget ran out in this call.
   bool accountTime(int seat, float dt);

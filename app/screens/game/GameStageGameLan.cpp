@@ -527,55 +527,8 @@ void GameStageGame::dispatchClientInput(float dt) {
       return;
     }
   }
-  const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
-  switch (remoteRequest) {
-    case xq::druvan::PhasePlayCard:
-      inputPlayCard(player, seat);
-      break;
-    case xq::druvan::PhaseChoosePiece:
-      if (moorvale) {
-        inputChoosePieceOnNode(player, seat);
-      } else {
-        inputChoosePiece(player, seat);
-      }
-      break;
-    case xq::druvan::PhaseColorToMove:
-      inputChooseColor(player, seat);
-      break;
-    case xq::druvan::PhaseBonusActPiece:
-      if (moorvale) {
-        inputBonusActPieceVariant(player, seat);
-      } else {
-        inputBonusActPiece(player, seat);
-      }
-      break;
-    case xq::druvan::PhaseCardToDraw:
-    case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
-      discardBonusBoxOpen = false;
-      inputCardToDraw(player, seat);
-      break;
-    case RequestChooseOverflowPiece:
-      inputChooseOverflowPiece(player, seat);
-      break;
-    case xq::druvan::PhaseChooseNode:
-      inputChooseNode(player, seat);
-      break;
-    case xq::druvan::PhaseChooseToUseDiscardBonus:
-      if (!discardBonusBoxOpen) {
-        gamescreen::showSmallMessageBox(MessageBoxTag::DiscardCardBonus, this,
-                                        getText("MessageBoxTitleDiscardCardBonus"),
-                                        MessageBoxType::DiscardOrEndTurn);
-        discardBonusBoxOpen = true;
-      }
-      break;
-    case xq::druvan::PhaseChooseDiscardBonusCard:
-      inputDiscardBonusCard(player, seat);
-      discardBonusBoxOpen = false;
-      break;
-    default:
-      remoteRequest = -1;
-      break;
-  }
+  // A request no input answers is dropped.
+  if (!routeBoardInput(remoteRequest, player, seat)) remoteRequest = -1;
 }
 
 void GameStageGame::sendClientDecision(const ClientDecision& d) {

@@ -87,45 +87,53 @@ void GameStageGame::dispatchLocalInput(int seat) {
       mode != GameMode::LanClientMoorvale && request == xq::druvan::PhaseChoosePiece &&
       match->isOverflowChoice(player))
     request = RequestChooseOverflowPiece;
+  // A campaign field that has reached its end takes no more cards.
+  if (request == xq::druvan::PhasePlayCard && mode == GameMode::CampaignField && match->isGameOver()) return;
+  if (request == xq::druvan::PhaseChoosePathToMove) {
+    inputSolitairePath(player, seat);
+    return;
+  }
+  if (request == xq::druvan::PhaseDiscardBonusDone) return;
+  // The repeat joker's second move asks the same question as a bonus move.
+  if (request == xq::druvan::PhaseRepeatBonusActPiece) request = xq::druvan::PhaseBonusActPiece;
+  // Nothing to ask (no phase, idle, a skull): the match goes on by itself.
+  if (!routeBoardInput(request, player, seat)) boardView->requestRefresh();
+}
+
+bool GameStageGame::routeBoardInput(int request, Player* player, int seat) {
   const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
   switch (request) {
     case xq::druvan::PhasePlayCard:
-      // A campaign field that has reached its end takes no more cards.
-      if (mode == GameMode::CampaignField && match->isGameOver()) break;
       inputPlayCard(player, seat);
-      break;
+      return true;
     case xq::druvan::PhaseChoosePiece:
       if (moorvale) {
         inputChoosePieceOnNode(player, seat);
       } else {
         inputChoosePiece(player, seat);
       }
-      break;
+      return true;
     case xq::druvan::PhaseColorToMove:
       inputChooseColor(player, seat);
-      break;
-    case xq::druvan::PhaseChoosePathToMove:
-      inputSolitairePath(player, seat);
-      break;
+      return true;
     case xq::druvan::PhaseBonusActPiece:
-    case xq::druvan::PhaseRepeatBonusActPiece:
       if (moorvale) {
         inputBonusActPieceVariant(player, seat);
       } else {
         inputBonusActPiece(player, seat);
       }
-      break;
+      return true;
     case xq::druvan::PhaseCardToDraw:
     case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
       discardBonusBoxOpen = false;
       inputCardToDraw(player, seat);
-      break;
+      return true;
     case RequestChooseOverflowPiece:
       inputChooseOverflowPiece(player, seat);
-      break;
+      return true;
     case xq::druvan::PhaseChooseNode:
       inputChooseNode(player, seat);
-      break;
+      return true;
     case xq::druvan::PhaseChooseToUseDiscardBonus:
       // The question is put once, however many frames it stays open.
       if (!discardBonusBoxOpen) {
@@ -134,17 +142,13 @@ void GameStageGame::dispatchLocalInput(int seat) {
                                         MessageBoxType::DiscardOrEndTurn);
         discardBonusBoxOpen = true;
       }
-      break;
+      return true;
     case xq::druvan::PhaseChooseDiscardBonusCard:
       inputDiscardBonusCard(player, seat);
       discardBonusBoxOpen = false;
-      break;
-    case xq::druvan::PhaseDiscardBonusDone:
-      break;
+      return true;
     default:
-      // Nothing to ask (no phase, idle, a skull): the match goes on by itself.
-      boardView->requestRefresh();
-      break;
+      return false;
   }
 }
 
