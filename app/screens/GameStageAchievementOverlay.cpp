@@ -1,6 +1,7 @@
 #include "app/screens/GameStageAchievementOverlay.h"
 
 #include "app/GameStageManager.h"
+#include "app/screens/ContinueOverlay.h"
 #include "app/screens/TextFormat.h"
 #include "platform/engine/hgeGUI.h"
 #include "platform/engine/hgeSprite.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int BigStyle = 0;
 constexpr int SmallStyle = 2;
 constexpr int Centred = 2;
-constexpr int ContinueId = 1;
+using continueoverlay::ContinueId;
 
 }  // namespace
 
@@ -81,27 +82,12 @@ void GameStageAchievementOverlay::show(GameStage* under_, const char* playerName
 
 void GameStageAchievementOverlay::enter() {
   GameStage::enter();
-  chosenId = 0;
-  gui->Enter();
-  gui->SetFocus(0);
-  gui->Update(0.0f);
+  continueoverlay::enter(gui, chosenId);
 }
 
 bool GameStageAchievementOverlay::update(float seconds) {
-  const int id = gui->Update(seconds);
-  if (id == -1) {
-    if (chosenId == ContinueId && theStageManager != nullptr) theStageManager->closeOverlay(false);
-    return false;
-  }
-  if (id == ContinueId) {
-    chosenId = id;
-    gui->Leave();
-  }
+  continueoverlay::update(gui, chosenId, seconds);
   return false;
 }
 
-void GameStageAchievementOverlay::render() {
-  if (under != nullptr) under->render();
-  if (pictureSprite != nullptr) pictureSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  gui->Render();
-}
+void GameStageAchievementOverlay::render() { continueoverlay::render(under, pictureSprite, gui); }

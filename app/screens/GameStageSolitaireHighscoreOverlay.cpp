@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameStageManager.h"
+#include "app/screens/ContinueOverlay.h"
 #include "platform/engine/hgeGUI.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int BigStyle = 0;
 constexpr int SmallStyle = 2;
 constexpr int Centred = 2;
-constexpr int ContinueId = 1;
+using continueoverlay::ContinueId;
 constexpr int FirstRankId = 6, FirstNameId = 11, FirstPointsId = 16;
 constexpr float RankX = 240, NameX = 510, PointsX = 765;
 constexpr float FirstRowY = 350, RowStep = 25;
@@ -89,27 +90,12 @@ void GameStageSolitaireHighscoreOverlay::setup(GameStage* under_, int difficulty
 
 void GameStageSolitaireHighscoreOverlay::enter() {
   GameStage::enter();
-  chosenId = 0;
-  gui->Enter();
-  gui->SetFocus(0);
-  gui->Update(0.0f);
+  continueoverlay::enter(gui, chosenId);
 }
 
 bool GameStageSolitaireHighscoreOverlay::update(float seconds) {
-  const int id = gui->Update(seconds);
-  if (id == -1) {
-    if (chosenId == ContinueId && theStageManager != nullptr) theStageManager->closeOverlay(false);
-    return false;
-  }
-  if (id == ContinueId) {
-    chosenId = id;
-    gui->Leave();
-  }
+  continueoverlay::update(gui, chosenId, seconds);
   return false;
 }
 
-void GameStageSolitaireHighscoreOverlay::render() {
-  if (under != nullptr) under->render();
-  if (pictureSprite != nullptr) pictureSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  gui->Render();
-}
+void GameStageSolitaireHighscoreOverlay::render() { continueoverlay::render(under, pictureSprite, gui); }
