@@ -450,6 +450,12 @@ void Engine::Ini_SetString(const char* section, const char* name, const char* va
     System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
 }
 
+void Engine::Ini_BeginBatch() { ini_.BeginBatch(); }
+
+void Engine::Ini_EndBatch() {
+  if (!ini_.EndBatch()) System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
+}
+
 const char* Engine::Ini_GetString(const char* section, const char* name, const char* def_val) {
   if (!section || !name || !ini_.Get(section, name, &iniValue_)) return def_val;
   if (iniValue_.size() > kIniValueMax) iniValue_.resize(kIniValueMax);

@@ -49,6 +49,8 @@ class Engine : public HGE {
   int Ini_GetInt(const char* section, const char* name, int def_val) override;
   void Ini_SetString(const char* section, const char* name, const char* value) override;
   const char* Ini_GetString(const char* section, const char* name, const char* def_val) override;
+  void Ini_BeginBatch() override;
+  void Ini_EndBatch() override;
 
   float Timer_GetTime() override { return time_; }
   float Timer_GetDelta() override { return delta_; }

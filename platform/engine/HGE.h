@@ -173,6 +173,11 @@ class HGE {
   virtual void Ini_SetString(const char* section, const char* name, const char* value) = 0;
   // The text stays valid until the next Ini_GetString.
   virtual const char* Ini_GetString(const char* section, const char* name, const char* def_val) = 0;
+  // One change of several keys: between the outermost begin and its end the Ini_Set*
+  // calls change only what the Ini_Get* calls read, and the end writes the file once.
+  // Calls nest; a single Ini_Set* outside them writes at once.
+  virtual void Ini_BeginBatch() = 0;
+  virtual void Ini_EndBatch() = 0;
 
   // --- Timer ---
   virtual float Timer_GetTime() = 0;

@@ -23,6 +23,7 @@ std::string trim(const std::string& s) {
 
 void IniFile::Open(const std::string& path) {
   path_ = path;
+  pending_ = false;  // what a batch set belonged to the file left behind
   sections_.clear();
   sections_.push_back(Section{});
   if (path.empty()) return;
@@ -105,7 +106,17 @@ bool IniFile::Set(const std::string& section, const std::string& key, const std:
       break;
     }
   if (!found) s->entries.push_back(Entry{key, clean});
+  if (batchDepth_ > 0) {
+    pending_ = true;
+    return true;
+  }
   return save();
+}
+
+bool IniFile::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !pending_) return true;
+  pending_ = false;
+  return !IsOpen() || save();
 }
 
 // The whole file is written anew and replaces the old one only once it is complete and

@@ -17,7 +17,14 @@ class IniFile {
   bool Get(const std::string& section, const std::string& key, std::string* value) const;
   // Sets the value (CR and LF are dropped: a value is one line) and rewrites the file.
   // False when the file could not be written; the value stays set in memory.
+  // Inside a batch only memory changes and the result is true.
   bool Set(const std::string& section, const std::string& key, const std::string& value);
+
+  // Batches nest; only the end of the outermost one writes, and only when a value was
+  // set inside it. EndBatch is false when that write failed (memory keeps the values).
+  void BeginBatch() { ++batchDepth_; }
+  bool EndBatch();
+  bool InBatch() const { return batchDepth_ > 0; }
 
  private:
   struct Entry {
@@ -34,4 +41,6 @@ class IniFile {
 
   std::string path_;
   std::vector<Section> sections_;  // the first has the empty name: lines before any header
+  int batchDepth_ = 0;
+  bool pending_ = false;  // a value was set inside the open batch
 };

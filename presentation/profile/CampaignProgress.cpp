@@ -218,6 +218,7 @@ void GameSettings::loadSolitaireProgress() {
 }
 
 void GameSettings::saveSolitaireProgress() {
+  const IniBatch change;  // the start record and the field left behind, together
   // The file follows memory only when the position has moved.
   if (iniGetInt(kStartSection, "way", 0) == campaignStart.way &&
       iniGetInt(kStartSection, "field", 0) == campaignStart.field)
@@ -251,6 +252,7 @@ void GameSettings::saveSolitaireProgress() {
 }
 
 void GameSettings::persistGamefieldEntry(int8_t way, int8_t field) {
+  const IniBatch change;
   const GamefieldEntry* entry = getGamefieldEntry(way, field);
   if (entry == nullptr) return;
   writeFieldKey(way, field, KeyEnabled, entry->enabled ? 1 : 0);
@@ -261,10 +263,13 @@ void GameSettings::persistGamefieldEntry(int8_t way, int8_t field) {
 
 void GameSettings::resetGamefieldEntry(int way, int field) {
   if (positionOf(way, field) < 0 || way == kFinishedWay) return;
+  const IniBatch change;
   for (int key = 0; key < FieldKeyCount; ++key) writeFieldKey(way, field, static_cast<FieldKey>(key), 0);
 }
 
 void GameSettings::resetSolitaireProgress() {
+  // The whole reset is one replacement of the file: a stop halfway leaves the old profile.
+  const IniBatch change;
   for (int w = 0; w < CampaignWays; ++w)
     for (int f = 0; f < kFieldCount[w]; ++f) resetGamefieldEntry(w, f);
   for (const char* key : {"addcards", "druidpoints", "solBonusRepeat", "solBonusPoints", "symbolPieces",
@@ -284,6 +289,7 @@ void GameSettings::syncSolitaireProgress() {
   const GamefieldEntry* tested = getGamefieldEntry(static_cast<int8_t>(campaignWayOf(way + 1)),
                                                    static_cast<int8_t>(campaignFieldOf(way + 1)));
   if (tested == nullptr || tested->enabled) return;
+  const IniBatch change;
   const int first = campaignPosition(way, 0);
   for (int p = first; p < position; ++p) {
     const int8_t field = static_cast<int8_t>(p - first);

@@ -158,6 +158,7 @@ void GameSettings::loadOptions() {
 }
 
 void GameSettings::saveOptions() {
+  const IniBatch change;  // the 37 keys reach the file together
   iniSetInt("Options", "Fullscreen", fullscreen ? 1 : 0);
   iniSetInt("Options", "SFXOn", sfxOn ? 1 : 0);
   iniSetInt("Options", "SFXVolume", sfxVolume);

@@ -19,3 +19,11 @@ const char* iniGetString(const char* section, const char* key, const char* def) 
 void iniSetString(const char* section, const char* key, const char* value) {
   if (theEngine != nullptr) theEngine->Ini_SetString(section, key, value);
 }
+
+IniBatch::IniBatch() : engine_(theEngine) {
+  if (engine_ != nullptr) engine_->Ini_BeginBatch();
+}
+
+IniBatch::~IniBatch() {
+  if (engine_ != nullptr) engine_->Ini_EndBatch();
+}

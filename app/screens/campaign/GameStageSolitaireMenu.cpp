@@ -20,6 +20,7 @@
 #include "presentation/gui/hgeGUIStaticBitmap.h"
 #include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
+#include "presentation/profile/IniAccess.h"
 #include "presentation/resources/Resources.h"
 
 using namespace campaignmap;
@@ -369,6 +370,8 @@ void GameStageSolitaireMenu::playSelectedField(bool confirmed) {
     return;
   }
   if (selectedPosition < 0 || selectedPosition >= GoalPosition) return;
+  // The way given up and the game screen's save of the set-up are one change of the file.
+  const IniBatch change;
   starting = true;
   xq::druvan::CampaignStartRecord& record = theSettings->campaignStart;
   if (losing) {

@@ -32,6 +32,7 @@
 #include "presentation/layout/LayoutData.h"
 #include "presentation/layout/LayoutPositions.h"
 #include "presentation/profile/GameSettings.h"
+#include "presentation/profile/IniAccess.h"
 #include "presentation/resources/Resources.h"
 
 using xq::druvan::Player;
@@ -368,6 +369,8 @@ bool GameStageGame::recordCampaignResult(float dt) {
     return false;
   }
   playRandomGameTrack();
+  // The won field, the next way opened, the position and the options reach the file as one.
+  const IniBatch change;
   Player* seat = match != nullptr ? match->players[0] : nullptr;
   const xq::druvan::CampaignLevel* level = match != nullptr ? match->level() : nullptr;
   GamefieldEntry* e = theSettings != nullptr
