@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
 #include "app/screens/GameStageMessageBox.h"
+#include "app/screens/campaign/GameStageSolitaireMenu.h"
 #include "app/screens/game/GameScreenLayout.h"
 #include "audio/system.h"
 #include "logic/ai/DruvanMoorvaleAI.h"
@@ -17,11 +19,14 @@
 #include "logic/ai/DruvanPlayerImpl_AI_v7.h"
 #include "logic/ai/DruvanPlayerImpl_AI_v9.h"
 #include "logic/rules/Player.h"
+#include "platform/engine/IniFile.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/HumanPlayer.h"
 #include "presentation/board/BoardView.h"
+#include "presentation/profile/GameSettings.h"
 #include "tests/app/FakeStage.h"
 #include "tests/app/game/GameScreenFixture.h"
+#include "tests/platform/files/ReplaceCounter.h"
 
 namespace {
 
@@ -355,6 +360,77 @@ TEST_F(GameScreenTest, DrawsAreJudgedAgainstTheScreensCurrentMatch) {
   EXPECT_TRUE(listener->drawnFromDeck);
   listener->onCardDrawn(screen->match, nullptr, &screen->match->discardPiles[0], nullptr);
   EXPECT_FALSE(listener->drawnFromDeck);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreenTest, AMatchStartWritesTheProfileOnce) {
+  std::ofstream("Druvan.ini") << "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n";
+  theEngine->System_SetState(HGE_INIFILE, "Druvan.ini");
+  theSettings = new GameSettings();
+  // What the local set-up leaves in the profile before it enters the game screen.
+  std::strcpy(theSettings->classicPlayers[1].name, "Orlea");
+  theSettings->classicPlayers[3].type = 2;
+  for (int s = 0; s < 3; ++s) screen->setPlayerSlot(s, nullptr, s == 0, true, 1, s);
+  screen->playerCount = 3;
+  screen->mode = GameMode::LocalClassic;
+  ReplaceCounter counter("Druvan.ini");
+  screen->enter();
+  EXPECT_EQ(counter.writes(), 1) << "the 37 keys of the options and set-ups";
+  IniFile file;
+  file.Open("Druvan.ini");
+  std::string name, type, last;
+  EXPECT_TRUE(file.Get("Player2", "Name", &name));
+  EXPECT_EQ(name, "Orlea");
+  EXPECT_TRUE(file.Get("Player4", "Type", &type));
+  EXPECT_EQ(type, "2");
+  EXPECT_TRUE(file.Get("Player4MV", "Difficulty", &last)) << "the last key is in the same write";
+  screen->leave();
+  delete theSettings;
+  theSettings = nullptr;
+}
+
+TEST_F(GameScreenTest, AFieldStartThatGivesUpAWayWritesTheProfileOnce) {
+  // Inside way 1 at field 2; choosing way 1's first field gives up field 1.
+  std::ofstream("Druvan.ini") << "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n"
+                                 "[Sol_RM]\nway=1\nfield=2\ndruidpoints=700\n[Sol_RM_Gamefield]\n"
+                                 "Way_0_Field_0_enabled=1\nWay_0_Field_1_enabled=1\nWay_0_Field_2_enabled=1\n"
+                                 "Way_0_Field_3_enabled=1\nWay_0_Field_3_druidpoints=450\n"
+                                 "Way_1_Field_0_enabled=1\nWay_1_Field_1_enabled=1\n";
+  theEngine->System_SetState(HGE_INIFILE, "Druvan.ini");
+  theSettings = new GameSettings();
+  {
+    GameStageManager manager(GameStageManager::Empty{});
+    theStageManager = &manager;
+    manager.registerStage(Stage::MessageBoxSmall, new FakeStage("box"));
+    GameStageGame* game = screen.release();
+    manager.registerStage(Stage::Game, game);
+    manager.gameStage = game;
+    auto* map = new GameStageSolitaireMenu();
+    manager.registerStage(Stage::SolitaireMenu, map);
+    manager.changeStage(Stage::SolitaireMenu);
+    map->selectedPosition = 4;
+    ASSERT_TRUE(map->wouldLoseWayProgress());
+    map->playSelectedField(false);
+    ReplaceCounter counter("Druvan.ini");
+    map->notify(0, MessageBoxButton::OkRight, nullptr);  // the map takes any tag
+    EXPECT_EQ(manager.currentId, Stage::Game) << "the field started";
+    EXPECT_EQ(counter.writes(), 1) << "the way given up and the game screen's save";
+    IniFile file;
+    file.Open("Druvan.ini");
+    std::string given, field, type;
+    EXPECT_TRUE(file.Get("Sol_RM_Gamefield", "Way_1_Field_1_enabled", &given));
+    EXPECT_EQ(given, "0");
+    EXPECT_TRUE(file.Get("Sol_RM", "field", &field));
+    EXPECT_EQ(field, "0");
+    EXPECT_TRUE(file.Get("Player1", "Type", &type)) << "the set-up rows are in the same write";
+    manager.destroyStages();
+    theStageManager = nullptr;
+  }
+  delete theSettings;
+  theSettings = nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/HGE.h"
+#include "tests/platform/files/ReplaceCounter.h"
 
 namespace {
 
@@ -120,6 +121,51 @@ TEST_F(IniTest, RewriteLeavesNoTemporaryFile) {
   EXPECT_EQ(engine_->Ini_GetInt("Sol_RM_Gamefield", "Key348", -5), 348);
 }
 
+// The keys of one change in a row, as the profile writes them.
+void writeChange(HGE* engine, int base) {
+  for (int i = 0; i < 40; ++i)
+    engine->Ini_SetInt(i % 2 ? "Sol_RM" : "Sol_RM_Gamefield", ("Key" + std::to_string(i)).c_str(), base + i);
+  engine->Ini_SetString("PlayerCampagne", "Name", "Esus");
+}
+
+TEST_F(IniTest, ABatchWritesTheFileOnceAtItsOutermostEnd) {
+  std::ofstream(path_) << "; kept comment\n[Options]\nFullscreen=0\n";
+  reopen();
+  ReplaceCounter counter(path_);
+  engine_->Ini_BeginBatch();
+  engine_->Ini_BeginBatch();
+  writeChange(engine_, 100);
+  engine_->Ini_EndBatch();
+  EXPECT_EQ(counter.writes(), 0) << "an inner end writes nothing";
+  EXPECT_EQ(engine_->Ini_GetInt("Sol_RM", "Key39", -1), 139) << "reads see the batch at once";
+  EXPECT_EQ(readAll(path_), "; kept comment\n[Options]\nFullscreen=0\n") << "the file is still the old one";
+  engine_->Ini_EndBatch();
+  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(::access((path_ + ".tmp").c_str(), F_OK), -1);
+  const std::string batched = readAll(path_);
+
+  // The same keys written one by one give the same bytes, one write per key.
+  std::ofstream(path_) << "; kept comment\n[Options]\nFullscreen=0\n";
+  reopen();
+  counter.reset();
+  writeChange(engine_, 100);
+  EXPECT_EQ(counter.writes(), 41);
+  EXPECT_EQ(readAll(path_), batched);
+
+  // A batch that sets nothing, and an end without a begin, write nothing.
+  counter.reset();
+  engine_->Ini_BeginBatch();
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "Fullscreen", 5), 0);
+  engine_->Ini_EndBatch();
+  engine_->Ini_EndBatch();
+  EXPECT_EQ(counter.writes(), 0);
+  engine_->Ini_SetInt("Options", "Fullscreen", 1);
+  EXPECT_EQ(counter.writes(), 1) << "a single set outside a batch still writes at once";
+  reopen();
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "Fullscreen", 5), 1);
+  EXPECT_EQ(engine_->Ini_GetInt("Sol_RM_Gamefield", "Key38", -1), 138);
+}
+
 TEST(IniFailureTest, AnUnwritableFileIsLoggedAndTheValueKept) {
   std::string log = "ini_fail_log_" + std::to_string(::getpid()) + ".txt";
   HGE* engine = hgeCreate(HGE_VERSION);
@@ -127,8 +173,16 @@ TEST(IniFailureTest, AnUnwritableFileIsLoggedAndTheValueKept) {
   engine->System_SetState(HGE_INIFILE, "no-such-folder/Druvan.ini");
   engine->Ini_SetInt("Options", "Fullscreen", 0);
   EXPECT_EQ(engine->Ini_GetInt("Options", "Fullscreen", 1), 0);
+  engine->Ini_BeginBatch();
+  engine->Ini_SetInt("Options", "SFXOn", 0);
+  engine->Ini_SetInt("Options", "MusicOn", 0);
+  engine->Ini_EndBatch();
+  EXPECT_EQ(engine->Ini_GetInt("Options", "MusicOn", 1), 0);
   engine->Release();
-  EXPECT_EQ(readAll(log), "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n");
+  EXPECT_EQ(readAll(log),
+            "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n"
+            "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n")
+      << "a failed batch is reported once";
   std::remove(log.c_str());
 }
 
