@@ -123,6 +123,16 @@ class ProgramRun {
   // Runs the program through the walk and a few frames more (or until it ends itself);
   // the exit code, or -1 when it did not end normally.
   int run(const Walk& walk, int extraFrames = 20) {
+    const pid_t pid = spawn(walk, extraFrames);
+    if (pid <= 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Starts the program through the walk without waiting for it: its process id, or -1.
+  // The caller waits for it.
+  pid_t spawn(const Walk& walk, int extraFrames = 20) {
     writeFile("script.txt", walk.script());
     std::string frames;
     for (const Walk::Shot& s : walk.shots()) frames += (frames.empty() ? "" : ",") + std::to_string(s.frame);
@@ -155,10 +165,8 @@ class ProgramRun {
     posix_spawn_file_actions_destroy(&actions);
     std::filesystem::current_path(previous);
     if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
     shots_ = walk.shots();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pid;
   }
 
   std::string log() const { return readFile("logfile.txt"); }

@@ -43,7 +43,8 @@ class ReplaceCounter {
     if (length > 0) {
       const std::string opened(path, size_t(length));
       const std::string& name = target();
-      if (opened.size() >= name.size() && opened.compare(opened.size() - name.size(), name.size(), name) == 0 &&
+      if (opened.size() >= name.size() &&
+          opened.compare(opened.size() - name.size(), name.size(), name) == 0 &&
           ::lseek(fd, 0, SEEK_CUR) == 0)
         ++count();
     }

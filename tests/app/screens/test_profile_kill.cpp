@@ -1,0 +1,153 @@
+// The real program killed while it resets the campaign: whenever the kill comes, the
+// profile on disk is the one before the reset or the one after it, never a mix. The kill
+// moments are spread evenly from the frame before the Ok click to the program's end, as
+// one uncut run measures that stretch.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/screens/ProgramRun.h"
+#include "tests/app/screens/ScreenPositions.h"
+
+namespace programtest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kKills = 50;
+constexpr int kSideBySide = 5;  // programs running at once
+
+// A campaign well into way 2: ways 0 and 1 won, two fields of way 2.
+std::string campaignInProgress() {
+  std::string ini = kTestIni;
+  ini += "[Sol_RM]\naddcards=4\ndruidpoints=2100\ncoins=1\nway=2\nfield=2\n[Sol_RM_Gamefield]\n";
+  const int fields[4] = {4, 5, 2, 0};
+  for (int w = 0; w < 4; ++w)
+    for (int f = 0; f < fields[w]; ++f) {
+      const std::string key = "Way_" + std::to_string(w) + "_Field_" + std::to_string(f);
+      ini += key + "_enabled=1\n" + key + "_points=" + std::to_string(100 + 10 * f) + "\n" + key +
+             "_druidpoints=" + std::to_string(300 * (w + 1) + 50 * f) + "\n" + key + "_addcards=4\n";
+    }
+  return ini;
+}
+
+// Every key of an ini text by "section/key"; empty values count, so that a file cut
+// anywhere differs.
+std::map<std::string, std::string> keysOf(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(text);
+  std::string section;
+  for (std::string l; std::getline(lines, l);) {
+    if (!l.empty() && l[0] == '[') {
+      section = l.substr(1, l.find(']') - 1);
+    } else if (const size_t eq = l.find('='); eq != std::string::npos) {
+      keys[section + "/" + l.substr(0, eq)] = l.substr(eq + 1);
+    }
+  }
+  return keys;
+}
+
+// Main menu, options, the reset question, then Ok; a shot of the frame before the click
+// tells the test that the reset is near.
+Walk resetCampaign() {
+  Walk w;
+  w.start();
+  w.click(mainMenu::options().x, mainMenu::options().y, kMenuStep);
+  w.click(options::resetCampaign.x, options::resetCampaign.y, kMenuStep);
+  w.shot("question");
+  w.click(boxOk.x, boxOk.y, 30);
+  return w;
+}
+
+bool fileThere(const std::filesystem::path& p) {
+  std::error_code ignored;
+  return std::filesystem::exists(p, ignored);
+}
+
+TEST(ProfileKill, AKillDuringACampaignResetLeavesTheProfileBeforeOrAfterIt) {
+  const std::string before = campaignInProgress();
+  const Walk walk = resetCampaign();
+  const std::string shotName = "frame-" + std::to_string(walk.shots()[0].frame) + ".png";
+
+  // One uncut run: the profile after the reset, and the stretch from the shot to the end.
+  ProgramRun whole;
+  whole.writeFile("Druvan.ini", before);
+  const pid_t pid = whole.spawn(walk, 10);
+  ASSERT_GT(pid, 0);
+  Clock::time_point shotSeen{};
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (shotSeen == Clock::time_point{} && fileThere(whole.dir() / shotName)) shotSeen = Clock::now();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const Clock::time_point ended = Clock::now();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NE(shotSeen, Clock::time_point{}) << "the shot before the click was written";
+  EXPECT_EQ(whole.problems(), std::vector<std::string>{});
+  const auto afterKeys = keysOf(whole.ini());
+  const auto beforeKeys = keysOf(before);
+  ASSERT_EQ(afterKeys.at("Sol_RM/way"), "0") << "the uncut run reset the campaign";
+  ASSERT_EQ(afterKeys.at("Sol_RM_Gamefield/Way_1_Field_4_enabled"), "0");
+  const auto stretch = ended - shotSeen;
+
+  int old = 0, reset = 0, killed = 0;
+  for (int round = 0; round < kKills / kSideBySide; ++round) {
+    struct Victim {
+      std::unique_ptr<ProgramRun> run;
+      pid_t pid = -1;
+      Clock::duration delay{};
+      Clock::time_point due{};
+      bool waiting = true;
+      int status = 0;
+    };
+    std::vector<Victim> victims(kSideBySide);
+    for (int k = 0; k < kSideBySide; ++k) {
+      Victim& v = victims[size_t(k)];
+      const int n = round * kSideBySide + k;
+      v.delay = stretch * n / kKills;
+      v.run = std::make_unique<ProgramRun>();
+      v.run->writeFile("Druvan.ini", before);
+      v.pid = v.run->spawn(walk, 10);
+      ASSERT_GT(v.pid, 0);
+    }
+    for (int left = kSideBySide; left > 0;) {
+      for (Victim& v : victims) {
+        if (!v.waiting) continue;
+        if (v.due == Clock::time_point{} && fileThere(v.run->dir() / shotName))
+          v.due = Clock::now() + v.delay;
+        if (v.due != Clock::time_point{} && Clock::now() >= v.due) ::kill(v.pid, SIGKILL);
+        if (::waitpid(v.pid, &v.status, WNOHANG) == v.pid) {
+          v.waiting = false;
+          --left;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    for (Victim& v : victims) {
+      killed += WIFSIGNALED(v.status);
+      const auto keys = keysOf(v.run->ini());
+      if (keys == beforeKeys) {
+        ++old;
+      } else if (keys == afterKeys) {
+        ++reset;
+      } else {
+        ADD_FAILURE() << "a mixed profile after a kill " << std::chrono::duration<double>(v.delay).count()
+                      << " s past the shot:\n"
+                      << v.run->ini();
+      }
+    }
+  }
+  EXPECT_EQ(old + reset, kKills);
+  std::printf("kills: %d of %d runs killed; profile before the reset %d, after it %d (stretch %.1f ms)\n",
+              killed, kKills, old, reset, std::chrono::duration<double, std::milli>(stretch).count());
+}
+
+}  // namespace
+}  // namespace programtest
