@@ -31,6 +31,7 @@
 #include "presentation/profile/GameSettings.h"
 #include "tests/app/endgame/EndGameFixture.h"
 #include "tests/platform/engine/PngRead.h"
+#include "tests/platform/files/ReplaceCounter.h"
 
 namespace {
 
@@ -492,7 +493,9 @@ TEST_F(CampaignEnd, TheLastFieldOfAWayOpensTheNextWay) {
   play(0, 3, true);
   toOutcome();
   EXPECT_EQ(game().match->druidMessageId, 7);
+  ReplaceCounter counter("Druvan.ini");
   finish();
+  EXPECT_EQ(counter.writes(), 1) << "the field, the next way, the position and the options in one write";
   EXPECT_EQ(theSettings->campaignStart.way, 1);
   EXPECT_EQ(theSettings->campaignStart.field, 0);
   EXPECT_TRUE(theSettings->getGamefieldEntry(1, 0)->enabled);
