@@ -24,7 +24,6 @@ class IniFile {
   // set inside it. EndBatch is false when that write failed (memory keeps the values).
   void BeginBatch() { ++batchDepth_; }
   bool EndBatch();
-  bool InBatch() const { return batchDepth_ > 0; }
 
  private:
   struct Entry {

@@ -21,5 +21,5 @@ class IniBatch {
   IniBatch& operator=(const IniBatch&) = delete;
 
  private:
-  HGE* engine_;  // the engine the batch was opened on, so that it is closed on the same
+  HGE* engine_;  // the engine it was opened on, which is the one it closes
 };
