@@ -25,7 +25,7 @@ const At nextButton{856, 675}, exitButton{856, 715};
 // them. The hand holds eight cards in a row at the bottom left, 34 pixels apart.
 At handCard(int fromLeft) { return {90.0f + 34.0f * float(fromLeft), 656}; }
 const At rightmostCard = handCard(7);
-const At smallRedFigureInRing{350, 460};     // the user's waiting figure at the stone circle
+const At smallRedFigureInRing{350, 460};      // the user's waiting figure at the stone circle
 const At bigRedDoubleFigureInRing{335, 490};  // the user's double figure beside it
 const At purpleDiscardPile{73, 488};          // the lowest of the piles at the left edge
 const At drawPile{156, 496};                  // the face-down pile with its count above it
@@ -59,10 +59,10 @@ void playWholeTutorial(Walk& w) {
   rightAt(w, rightmostCard);  // "Right click the marked purple 10 to put it away"
   leftAt(w, handCard(6));     // "Lay the purple 6: click the marked card"
   next(w);
-  leftAt(w, rightmostCard);         // "Lay your other purple 6: click the marked card"
-  leftAt(w, smallRedFigureInRing);  // "click your small red figure in the marked ring,
-  leftAt(w, yellowPath);            //  then click the yellow path ...
-  leftAt(w, drawPile);              //  Then click the draw pile"
+  leftAt(w, rightmostCard);             // "Lay your other purple 6: click the marked card"
+  leftAt(w, smallRedFigureInRing);      // "click your small red figure in the marked ring,
+  leftAt(w, yellowPath);                //  then click the yellow path ...
+  leftAt(w, drawPile);                  //  Then click the draw pile"
   leftAt(w, handCard(4));               // "Lay the green 1 ...: click the marked card"
   leftAt(w, bigRedDoubleFigureInRing);  // "click your big red double figure in the marked ring"
   leftAt(w, handCard(5));               // "Lay the green 2: click the marked card"
