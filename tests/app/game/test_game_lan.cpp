@@ -15,8 +15,8 @@
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "presentation/DruvanMatch.h"
-#include "presentation/board/BoardView.h"
 #include "presentation/HumanPlayer.h"
+#include "presentation/board/BoardView.h"
 #include "presentation/layout/LayoutData.h"
 #include "tests/app/game/GameScreenFixture.h"
 
@@ -207,7 +207,7 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
   screen->pickCurrentPlayer();
   ASSERT_EQ(screen->currentPlayer, 1);
   EXPECT_FALSE(m->players[1]->isDecisionPending());  // the client's copy is never stepped
-  EXPECT_EQ(screen->helpLineKey(), nullptr);          // nothing asked yet
+  EXPECT_EQ(screen->helpLineKey(), nullptr);         // nothing asked yet
 
   struct Case {
     int request;
