@@ -401,6 +401,44 @@ int countOf(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The joining player's board tells it what to do while the host asks for its seat: the
+// help line above the hand, as a player at a local game sees it.
+TEST(LanProgram, TheClientsBoardShowsTheHelpLineWhileItsSeatIsAsked) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).shot("started");
+  discardFor(h, 600).shot("host-done").wait(kHeldSlack);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .click(kLobbyStart, 40)  // ready
+      .shot("ready")
+      .wait(kHeldSlack)
+      .leaveWindow()
+      .shot("before-asked")
+      .wait(200)
+      .shot("asked");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                                          {Rule::HoldUntil, &client, "ready", &host, "started"},
+                                          {Rule::HoldUntil, &client, "before-asked", &host, "host-done"},
+                                          {Rule::HoldUntil, &host, "host-done", &client, "asked"},
+                                      }));
+  expectCleanRun(client);
+  // The host played its turn by then (or the client's seat began): the client's seat is
+  // asked for a card, and the line stands centred on (355, 526) in the light help colour.
+  EXPECT_GT(ink(client.shot("asked"), 205, 520, 505, 545), 150);
+}
+
 TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
