@@ -47,7 +47,9 @@ void rightAt(Walk& w, At at) { w.rightClick(at.x, at.y, kTurnFrames); }
 // and the last page.
 void playWholeTutorial(Walk& w) {
   // The board is shown piece by piece, each page until Next.
-  for (int i = 0; i < 6; ++i) next(w);
+  for (int i = 0; i < 5; ++i) next(w);
+  w.shot("panels");  // "The panels show each player's name, points and rows"
+  next(w);
   w.shot("first-click");
   leftAt(w, rightmostCard);         // "Lay the purple 9: click the marked card at the right end"
   leftAt(w, smallRedFigureInRing);  // "click your small red figure in the marked ring"
@@ -79,6 +81,14 @@ void playWholeTutorial(Walk& w) {
   // The closing pages wait for nothing but Next.
   for (int i = 0; i < 30; ++i) next(w, 3);
   w.wait(10).leaveWindow().shot("end");
+}
+
+// Pixels of a rectangle close to a colour.
+int pixelsNear(const Picture& p, int left, int top, int right, int bottom, uint32_t argb) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += near(p.argb[size_t(y) * p.width + x], argb, 40) ? 1 : 0;
+  return n;
 }
 
 // Light pixels of a rectangle: the labels' and texts' ink on the dark panel.
@@ -136,6 +146,13 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
   EXPECT_GT(lightPixels(ranking, 820, 663, 892, 692), 50);
   EXPECT_EQ(lightPixels(end, 820, 663, 892, 692), 0);
   EXPECT_GT(lightPixels(end, 739, 294, 969, 400), 100);
+
+  // The panels' page frames both panels: the frame's pale line runs just outside the
+  // top edge of the user's panel (384, 556) and the left edge of the opponent's (719, 15).
+  const Picture panels = first.shot("panels");
+  const uint32_t kMarkLine = 0xFFFFF4C0;
+  EXPECT_GT(pixelsNear(panels, 400, 549, 670, 556, kMarkLine), 400);
+  EXPECT_GT(pixelsNear(panels, 712, 30, 719, 200, kMarkLine), 250);
 
   // Exit after the last page leads to the main menu.
   EXPECT_FALSE(samePicture(first.shot("main-after-end"), end));
