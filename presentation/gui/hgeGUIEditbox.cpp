@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeSprite.h"
 #include "presentation/layout/LayoutData.h"
 
 namespace {
@@ -48,9 +49,27 @@ hgeGUIEditbox::hgeGUIEditbox(int id_, const char* picture, float delay_, float x
   setChannelTarget(0, theLayout.textColor);
   setChannelTarget(1, theLayout.whiteTextColor);
   font = font_ != nullptr ? font_ : theLayout.fonts[Fonts::Galahad28];
+  if (picture == nullptr) frame_ = new hgeSprite(0, 0, 0, 1, 1);
+}
+
+hgeGUIEditbox::~hgeGUIEditbox() { delete frame_; }
+
+// The frame fades in and out with the control, like a picture would.
+void hgeGUIEditbox::renderFrame() {
+  const uint32_t fade = channelColor(3) >> 24;
+  auto faded = [fade](uint32_t argb) { return (((argb >> 24) * fade / 255u) << 24) | (argb & 0x00FFFFFFu); };
+  const float x = rect.x1, y = rect.y1, w = rect.x2 - rect.x1, h = rect.y2 - rect.y1, t = FrameLineWidth;
+  frame_->SetColor(faded(FrameFill));
+  frame_->RenderEx(x, y, 0.0f, w, h);
+  frame_->SetColor(faded(FrameLine));
+  frame_->RenderEx(x, y, 0.0f, w, t);
+  frame_->RenderEx(x, y + h - t, 0.0f, w, t);
+  frame_->RenderEx(x, y, 0.0f, t, h);
+  frame_->RenderEx(x + w - t, y, 0.0f, t, h);
 }
 
 void hgeGUIEditbox::Render() {
+  if (frame_ != nullptr) renderFrame();
   hgeGUIStaticBitmap::Render();
   if (font == nullptr) return;
   font->SetColor(channelColor(editing ? 1 : 0));
@@ -91,13 +110,16 @@ void hgeGUIEditbox::MouseOver(bool over) {
 }
 
 bool hgeGUIEditbox::MouseLButton(bool down) {
-  if (!down && !editing) {
-    beginModal();
-    editing = true;
-    firstKey = true;
-    std::snprintf(buffer, sizeof buffer, "%s%c", text, Cursor);
-  }
+  if (!down) startEditing();
   return false;
+}
+
+void hgeGUIEditbox::startEditing() {
+  if (editing) return;
+  beginModal();
+  editing = true;
+  firstKey = true;
+  std::snprintf(buffer, sizeof buffer, "%s%c", text, Cursor);
 }
 
 bool hgeGUIEditbox::MouseRButton(bool down) {

@@ -1,14 +1,17 @@
 #pragma once
 // A one-line text entry over a box picture. A click starts editing, which keeps the
 // other controls of the container from taking the focus; Enter (or a right click, or
-// the loss of the focus) takes the edited text over and Escape drops it.
+// the loss of the focus) takes the edited text over and Escape drops it. A box without
+// a picture draws a plain frame of its rectangle, so that a player sees where to click.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "presentation/gui/hgeGUIStaticBitmap.h"
 
 class hgeFont;
+class hgeSprite;
 
 class hgeGUIEditbox : public hgeGUIStaticBitmap {
  public:
@@ -19,7 +22,7 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   // rectangle, which bounds the text width, before the first key.
   hgeGUIEditbox(int id, const char* picture, float delay, float x, float y, const char* initialText,
                 hgeFont* font = nullptr);
-  ~hgeGUIEditbox() override = default;
+  ~hgeGUIEditbox() override;
 
   void Render() override;
   void Enter() override;
@@ -31,6 +34,9 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   // Edits the buffer while editing; true only for Enter (the screen then reads text).
   bool KeyClick(int key, int chr) override;
 
+  // Starts editing as a click does: the text with the cursor behind it, the first key
+  // typed replacing it; nothing while editing already.
+  void startEditing();
   // Takes the edited text over (without the cursor) and ends editing.
   void commit();
   // Clears `interactive` on every other enabled, non-static, interactive control of
@@ -49,6 +55,15 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   char buffer[MaxLength + 2];
   hgeFont* font = nullptr;
   std::vector<int> savedIds;
+
+  // The frame's colours: a dark field inside a gold line, as the chat window's picture.
+  static constexpr uint32_t FrameFill = 0xE01F2730u;
+  static constexpr uint32_t FrameLine = 0xFFE2C16Bu;
+  static constexpr float FrameLineWidth = 2.0f;
+
+ private:
+  void renderFrame();
+  hgeSprite* frame_ = nullptr;  // untextured; only for a box without a picture
 };
 
 // The text as a password box shows it: one '*' per character, the edit cursor at the

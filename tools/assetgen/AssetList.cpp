@@ -93,7 +93,7 @@ std::vector<PictureAsset> buildPictures() {
     add(std::string("data/gfx/") + name + ".dds", 500, 360);
   for (int n = 3; n <= 10; ++n) add(fmt("data/gfx/solit_%der.dds", n), 64, 64);
   add("data/gfx/tut_hand.dds", 600, 340);
-  add("data/gfx/tut_feld.dds", 256, 256);
+  add("data/gfx/tut_feld.dds", 600, 340);
   add("data/gfx/tut_karte.dds", 56, 64);
   add("data/gfx/tut_figur.dds", 56, 56);
 

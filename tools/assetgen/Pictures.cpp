@@ -661,7 +661,13 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "tut_feld") {
-    paintMarkRing(c, 128, 128, 112, 112);
+    // The tutorial draws this picture twice, at (126, 428) and at (463, -114), to mark
+    // both players' panels: the user's at the bottom and the opponent's at the top right.
+    // The frame lies where the two panels fall in the picture (they agree to a pixel).
+    const LayoutPoint own = theLayout.playerPanelPositions[0], other = theLayout.playerPanelPositions[1];
+    const float x = ((own.x - 126) + (other.x - 463)) / 2, y = ((own.y - 428) + (other.y + 114)) / 2;
+    const float panelWidth = 300, panelHeight = 192;  // the hud_norm panel pictures
+    paintMarkRect(c, x - 4, y - 4, x + panelWidth + 4, y + panelHeight + 4, 16);
     return true;
   }
   if (n == "tut_karte") {

@@ -163,6 +163,10 @@ class GameStageGame : public GameStage {
   // ---- Menu, hotkeys and render ----
   bool handleMenuAndHotkeys(float dt);
   void renderHelpText();
+  // The string-table key of the help line for this frame, or null for none.
+  const char* helpLineKey() const;
+  // Whether the in-game menu offers New in this mode and state.
+  bool showsNewItem() const;
   void renderMenu();
   void renderSolitaireInfo();
 

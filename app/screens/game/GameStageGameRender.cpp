@@ -197,49 +197,54 @@ void GameStageGame::render() {
   }
 }
 
-void GameStageGame::renderHelpText() {
-  if (match == nullptr || boardView->isAnimating()) return;
-  const char* key = nullptr;
+bool GameStageGame::showsNewItem() const {
+  return mode != GameMode::CampaignField && mode != GameMode::LanClientClassic &&
+         mode != GameMode::LanClientMoorvale && !(endState != 0 && isSolitaireLevelComplete());
+}
+
+const char* GameStageGame::helpLineKey() const {
+  if (match == nullptr || boardView->isAnimating()) return nullptr;
   if (match->isGameOver()) {
-    if (endState == 22) key = "InGameMenuNewHelptext";
-  } else {
-    Player* player = seatPlayer(currentPlayer);
-    const bool asked = currentPlayer >= 0 && currentPlayer < 4 && players[currentPlayer].isHuman &&
-                       players[currentPlayer].isLocal && player != nullptr && player->isDecisionPending() &&
-                       player->getType() == xq::druvan::PlayerTypeHuman;
-    if (!asked) return;
-    const int request = mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale
-                            ? remoteRequest
-                            : player->phase;
-    switch (request) {
-      case xq::druvan::PhasePlayCard:
-        key = "PlayerInputHelptextPlayCard";
-        break;
-      case xq::druvan::PhaseChoosePiece:
-        key = match->mode == xq::druvan::MatchModeMoorvale || match->isOverflowChoice(player)
-                  ? "PlayerInputHelptextChoosePiece"
-                  : "PlayerInputHelptextChooseDoubleOrSingle";
-        break;
-      case xq::druvan::PhaseColorToMove:
-      case xq::druvan::PhaseChooseNode:
-        key = "PlayerInputHelptextChooseColor";
-        break;
-      case xq::druvan::PhaseBonusActPiece:
-      case 7:
-        key = "PlayerInputHelptextChoosePiece";
-        break;
-      case xq::druvan::PhaseCardToDraw:
-      case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
-        if (match->mode != xq::druvan::MatchModeCampaign) {
-          for (int c = 0; c < xq::druvan::MaxColorSlots; ++c) {
-            if (match->canDrawFromDiscardPile(c)) key = "PlayerInputHelptextDrawCard";
-          }
-        }
-        break;
-      default:
-        break;
-    }
+    // The finished board tells the player how to go on; where New is not offered (a
+    // LAN client) there is nothing to name.
+    return endState == 22 && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
   }
+  if (currentPlayer < 0 || currentPlayer >= 4 || !players[currentPlayer].isHuman ||
+      !players[currentPlayer].isLocal)
+    return nullptr;
+  Player* player = seatPlayer(currentPlayer);
+  if (player == nullptr || player->getType() != xq::druvan::PlayerTypeHuman) return nullptr;
+  // A LAN client's own seat is asked by the host's request, which this machine answers;
+  // its copy of the match is never stepped into the decision itself.
+  const bool client = mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale;
+  if (client ? remoteRequest == -1 : !player->isDecisionPending()) return nullptr;
+  const int request = client ? remoteRequest : player->phase;
+  switch (request) {
+    case xq::druvan::PhasePlayCard:
+      return "PlayerInputHelptextPlayCard";
+    case xq::druvan::PhaseChoosePiece:
+      return match->mode == xq::druvan::MatchModeMoorvale || match->isOverflowChoice(player)
+                 ? "PlayerInputHelptextChoosePiece"
+                 : "PlayerInputHelptextChooseDoubleOrSingle";
+    case xq::druvan::PhaseColorToMove:
+    case xq::druvan::PhaseChooseNode:
+      return "PlayerInputHelptextChooseColor";
+    case xq::druvan::PhaseBonusActPiece:
+    case 7:
+      return "PlayerInputHelptextChoosePiece";
+    case xq::druvan::PhaseCardToDraw:
+    case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
+      if (match->mode == xq::druvan::MatchModeCampaign) return nullptr;
+      for (int c = 0; c < xq::druvan::MaxColorSlots; ++c)
+        if (match->canDrawFromDiscardPile(c)) return "PlayerInputHelptextDrawCard";
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void GameStageGame::renderHelpText() {
+  const char* key = helpLineKey();
   const char* text = key != nullptr ? getText(key) : nullptr;
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
@@ -260,9 +265,7 @@ void GameStageGame::renderMenu() {
   float my = 0;
   theEngine->Input_GetMousePos(&mx, &my);
   const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != 4;
-  const bool showNew = mode != GameMode::CampaignField && mode != GameMode::LanClientClassic &&
-                       mode != GameMode::LanClientMoorvale && !(endState != 0 && isSolitaireLevelComplete());
-  if (showNew) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
+  if (showsNewItem()) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
   drawMenuItem(1, mayHighlight && overMenuItem(1, mx, my));
 }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/hgeFont.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/HumanPlayer.h"
+#include "presentation/board/BoardView.h"
 #include "presentation/layout/LayoutData.h"
 #include "tests/app/game/GameScreenFixture.h"
 
@@ -186,6 +187,67 @@ TEST_F(GameScreenTest, ChatLogKeepsTheNewestHundredInTheSendersColour) {
   for (int sender : {-1, 4, 99}) {
     screen->addChatLine("Y", sender, "dropped");
     EXPECT_NE(screen->chatLog.front().text, "Y: dropped");
+  }
+}
+
+// A LAN client's own seat gets the help line while the host's request for it is out, as
+// a local player's seat does while its decision is pending; another seat's turn and an
+// answered request show none.
+TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
+  screen->setPlayerSlot(0, "Host", true, false, 0, 0);
+  screen->setPlayerSlot(1, "Client", true, true, 0, 1);
+  screen->playerCount = 2;
+  screen->mode = GameMode::LanClientClassic;
+  screen->setupClientMatch(0.25f);
+  ASSERT_TRUE(finishIntro());
+  for (int f = 0; f < 600 && screen->boardView->isAnimating(); ++f) screen->update(1.0f / 60.0f);
+  ASSERT_FALSE(screen->boardView->isAnimating());
+  xq::druvan::Match* m = screen->match;
+  m->currentPlayer = m->players[1];
+  screen->pickCurrentPlayer();
+  ASSERT_EQ(screen->currentPlayer, 1);
+  EXPECT_FALSE(m->players[1]->isDecisionPending());  // the client's copy is never stepped
+  EXPECT_EQ(screen->helpLineKey(), nullptr);         // nothing asked yet
+
+  struct Case {
+    int request;
+    const char* key;
+  } cases[] = {
+      {xq::druvan::PhasePlayCard, "PlayerInputHelptextPlayCard"},
+      {xq::druvan::PhaseChoosePiece, "PlayerInputHelptextChooseDoubleOrSingle"},
+      {xq::druvan::PhaseColorToMove, "PlayerInputHelptextChooseColor"},
+      {xq::druvan::PhaseBonusActPiece, "PlayerInputHelptextChoosePiece"},
+      {7, "PlayerInputHelptextChoosePiece"},
+      {12, nullptr},  // the discard-bonus box asks by itself
+  };
+  for (const Case& c : cases) {
+    screen->setRemoteRequest(c.request);
+    const char* key = screen->helpLineKey();
+    EXPECT_STREQ(key != nullptr ? key : "none", c.key != nullptr ? c.key : "none") << c.request;
+  }
+  screen->setRemoteRequest(xq::druvan::PhasePlayCard);
+  screen->remoteRequest = -1;  // answered: sent to the host
+  EXPECT_EQ(screen->helpLineKey(), nullptr);
+  screen->setRemoteRequest(xq::druvan::PhasePlayCard);
+  m->currentPlayer = m->players[0];  // the host's own seat is played on the host
+  screen->pickCurrentPlayer();
+  EXPECT_EQ(screen->helpLineKey(), nullptr);
+}
+
+// After a finished match the help line tells how to go on, where New is offered.
+TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
+  for (GameMode mode : {GameMode::LocalClassic, GameMode::LanClientClassic}) {
+    startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+    ASSERT_TRUE(finishIntro());
+    for (int f = 0; f < 600 && screen->boardView->isAnimating(); ++f) screen->update(1.0f / 60.0f);
+    screen->match->drawPile.clear();  // a classic match is over when the draw pile is empty
+    screen->mode = mode;
+    screen->endState = 1;
+    EXPECT_EQ(screen->helpLineKey(), nullptr);
+    screen->endState = 22;
+    const char* key = screen->helpLineKey();
+    EXPECT_STREQ(key != nullptr ? key : "none",
+                 mode == GameMode::LocalClassic ? "InGameMenuNewHelptext" : "none");
   }
 }
 

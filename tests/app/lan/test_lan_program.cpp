@@ -325,6 +325,35 @@ TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
   EXPECT_GT(differing(host.shot("network-menu"), host.shot("setup"), 0, 280, 1024, 700), 0.05);
 }
 
+// The lobby's chat field is framed where a click starts typing into it, and a line typed
+// there after the click is sent: the host sees it in its chat window in its colour.
+TEST(LanProgram, TheLobbyChatFieldIsFramedAndTakesALineAfterAClick) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer host("host", net);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby")
+      .click(kLobbyChat, 5)
+      .type("Hello", 30)
+      .leaveWindow()
+      .shot("sent");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  const Picture lobby = host.shot("lobby");
+  // The frame's gold line runs along all four edges of the field (624, 536) to (854, 576).
+  const uint32_t kFrameLine = 0xFFE2C16B;
+  EXPECT_GT(countNear(lobby, 624, 536, 854, 538, kFrameLine, 40), 300);
+  EXPECT_GT(countNear(lobby, 624, 574, 854, 576, kFrameLine, 40), 300);
+  EXPECT_GT(countNear(lobby, 624, 536, 626, 576, kFrameLine, 40), 50);
+  EXPECT_GT(countNear(lobby, 852, 536, 854, 576, kFrameLine, 40), 50);
+  EXPECT_GT(countNear(host.shot("sent"), 610, 395, 895, 530, kHostColor, 40), 20);
+}
+
 TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUsable) {
   NetworkIni net = loopbackNetwork();
   net.bind = "127.0.0.1";
@@ -336,6 +365,9 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
       .click({755, 545}, 5)
       .type("127.0.0.1", 5)  // nobody listens on the game's port there
       .click(kJoin, 40)
+      .leaveWindow()
+      .shot("password-open")
+      .type("druid", 5)  // the box takes the keyboard without a click into its field
       .shot("password")
       .click(kBoxContinue, kNetworkWait)
       .shot("failed")
@@ -348,6 +380,8 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
   expectCleanRun(client);
   const Picture browser = client.shot("browser");
   EXPECT_GT(differing(client.shot("password"), browser, 300, 300, 724, 480), 0.05);
+  // The typed password shows as stars in the box's field.
+  EXPECT_GT(differing(client.shot("password"), client.shot("password-open"), 342, 380, 682, 420), 0.01);
   EXPECT_GT(differing(client.shot("failed"), client.shot("password"), 300, 300, 724, 480), 0.02);
   // Back in the list with its controls (the typed address kept), and Back leaves it.
   EXPECT_LT(differing(client.shot("browser-again"), browser, 0, 280, 580, 700), 0.01);
@@ -365,6 +399,44 @@ int countOf(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// The joining player's board tells it what to do while the host asks for its seat: the
+// help line above the hand, as a player at a local game sees it.
+TEST(LanProgram, TheClientsBoardShowsTheHelpLineWhileItsSeatIsAsked) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).shot("started");
+  discardFor(h, 600).shot("host-done").wait(kHeldSlack);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .click(kLobbyStart, 40)  // ready
+      .shot("ready")
+      .wait(kHeldSlack)
+      .leaveWindow()
+      .shot("before-asked")
+      .wait(200)
+      .shot("asked");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                                          {Rule::HoldUntil, &client, "ready", &host, "started"},
+                                          {Rule::HoldUntil, &client, "before-asked", &host, "host-done"},
+                                          {Rule::HoldUntil, &host, "host-done", &client, "asked"},
+                                      }));
+  expectCleanRun(client);
+  // The host played its turn by then (or the client's seat began): the client's seat is
+  // asked for a card, and the line stands centred on (355, 526) in the light help colour.
+  EXPECT_GT(ink(client.shot("asked"), 205, 520, 505, 545), 150);
 }
 
 TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {

@@ -21,14 +21,16 @@ constexpr int kDemonstrationFrames = 1700;
 
 const At nextButton{856, 675}, exitButton{856, 715};
 
-At handSlot(int slot) {
-  const float x[8] = {45, 79, 113, 147, 180, 214, 248, 282};
-  return {45 + x[slot], 656};
-}
-
-// Where the figures and piles stand when the script asks for them.
-const At waitingFigure{350, 460}, waitingDoubleFigure{335, 490}, discardPile{73, 488}, drawPile{156, 496},
-    pathOneMarker{214, 50}, figureOnPathTwoStepFour{375, 267};
+// Where the things the texts name stand on the tutorial's board, as its screenshots show
+// them. The hand holds eight cards in a row at the bottom left, 34 pixels apart.
+At handCard(int fromLeft) { return {90.0f + 34.0f * float(fromLeft), 656}; }
+const At rightmostCard = handCard(7);
+const At smallRedFigureInRing{350, 460};      // the user's waiting figure at the stone circle
+const At bigRedDoubleFigureInRing{335, 490};  // the user's double figure beside it
+const At purpleDiscardPile{73, 488};          // the lowest of the piles at the left edge
+const At drawPile{156, 496};                  // the face-down pile with its count above it
+const At yellowPath{281, 279};                // a free step on the yellow path's middle
+const At redFigureOnPinkPath{370, 265};       // beside the druid's figure
 
 void enterTutorial(Walk& w) {
   w.click(mainMenu::help().x, mainMenu::help().y, kMenuStep);
@@ -38,42 +40,66 @@ void enterTutorial(Walk& w) {
 
 void next(Walk& w, int frames = kTurnFrames) { w.click(nextButton.x, nextButton.y, frames); }
 void leftAt(Walk& w, At at) { w.click(at.x, at.y, kTurnFrames); }
+void rightAt(Walk& w, At at) { w.rightClick(at.x, at.y, kTurnFrames); }
 
-// Every input from the first page to the last, with screenshots on the way: a guided
-// click step, the self-running part, the final ranking and the last page.
+// Every input from the first page to the last, as the texts ask for them, with
+// screenshots on the way: a guided click step, the self-running part, the final ranking
+// and the last page.
 void playWholeTutorial(Walk& w) {
-  for (int i = 0; i < 6; ++i) next(w);
+  // The board is shown piece by piece, each page until Next.
+  for (int i = 0; i < 5; ++i) next(w);
+  w.shot("panels");  // "The panels show each player's name, points and rows"
+  next(w);
   w.shot("first-click");
-  leftAt(w, handSlot(7));
-  leftAt(w, waitingFigure);
+  leftAt(w, rightmostCard);         // "Lay the purple 9: click the marked card at the right end"
+  leftAt(w, smallRedFigureInRing);  // "click your small red figure in the marked ring"
   for (int i = 0; i < 4; ++i) next(w);
-  leftAt(w, handSlot(6));
+  leftAt(w, handCard(6));  // "Lay the purple 8: click the marked card"
   next(w);
-  leftAt(w, discardPile);
+  leftAt(w, purpleDiscardPile);  // "Click the marked purple discard pile on the left"
   next(w);
-  w.rightClick(handSlot(7).x, handSlot(7).y, kTurnFrames);  // discarded, not played
-  leftAt(w, handSlot(6));
+  rightAt(w, rightmostCard);  // "Right click the marked purple 10 to put it away"
+  leftAt(w, handCard(6));     // "Lay the purple 6: click the marked card"
   next(w);
-  leftAt(w, handSlot(7));
-  leftAt(w, waitingFigure);
-  leftAt(w, pathOneMarker);
-  leftAt(w, drawPile);
-  leftAt(w, handSlot(4));
-  leftAt(w, waitingDoubleFigure);
-  leftAt(w, handSlot(5));
+  leftAt(w, rightmostCard);             // "Lay your other purple 6: click the marked card"
+  leftAt(w, smallRedFigureInRing);      // "click your small red figure in the marked ring,
+  leftAt(w, yellowPath);                //  then click the yellow path ...
+  leftAt(w, drawPile);                  //  Then click the draw pile"
+  leftAt(w, handCard(4));               // "Lay the green 1 ...: click the marked card"
+  leftAt(w, bigRedDoubleFigureInRing);  // "click your big red double figure in the marked ring"
+  leftAt(w, handCard(5));               // "Lay the green 2: click the marked card"
   next(w);
   next(w, kDemonstrationFrames / 2);
   w.shot("demonstration");
   w.wait(kDemonstrationFrames / 2);
-  leftAt(w, handSlot(7));
-  leftAt(w, figureOnPathTwoStepFour);
+  leftAt(w, rightmostCard);        // "Lay the purple 0: click the marked card"
+  leftAt(w, redFigureOnPinkPath);  // "click your red figure on the pink path, beside the druid's"
   next(w);
   next(w);
-  leftAt(w, handSlot(5));
+  leftAt(w, handCard(5));  // "Lay your last card of this game: click the marked pink 5"
   w.shot("ranking");
   // The closing pages wait for nothing but Next.
   for (int i = 0; i < 30; ++i) next(w, 3);
-  w.wait(10).shot("end");
+  w.wait(10).leaveWindow().shot("end");
+}
+
+// Pixels of a rectangle close to a colour.
+int pixelsNear(const Picture& p, int left, int top, int right, int bottom, uint32_t argb) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += near(p.argb[size_t(y) * p.width + x], argb, 40) ? 1 : 0;
+  return n;
+}
+
+// Light pixels of a rectangle: the labels' and texts' ink on the dark panel.
+int lightPixels(const Picture& p, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint32_t c = p.argb[size_t(y) * p.width + x];
+      n += ((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 ? 1 : 0;
+    }
+  return n;
 }
 
 bool samePicture(const Picture& a, const Picture& b) { return a.width == b.width && a.argb == b.argb; }
@@ -114,6 +140,19 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
   const Picture ranking = first.shot("ranking");
   EXPECT_NE(region(ranking, 386, 556, 684, 748), region(end, 386, 556, 684, 748));
   EXPECT_EQ(region(ranking, 720, 14, 1020, 206), region(end, 720, 14, 1020, 206));
+
+  // The ranking page waits for Next; the last page is the end of the script, where Next
+  // is no longer offered, and its text stands in the box.
+  EXPECT_GT(lightPixels(ranking, 820, 663, 892, 692), 50);
+  EXPECT_EQ(lightPixels(end, 820, 663, 892, 692), 0);
+  EXPECT_GT(lightPixels(end, 739, 294, 969, 400), 100);
+
+  // The panels' page frames both panels: the frame's pale line runs just outside the
+  // top edge of the user's panel (384, 556) and the left edge of the opponent's (719, 15).
+  const Picture panels = first.shot("panels");
+  const uint32_t kMarkLine = 0xFFFFF4C0;
+  EXPECT_GT(pixelsNear(panels, 400, 549, 670, 556, kMarkLine), 400);
+  EXPECT_GT(pixelsNear(panels, 712, 30, 719, 200, kMarkLine), 250);
 
   // Exit after the last page leads to the main menu.
   EXPECT_FALSE(samePicture(first.shot("main-after-end"), end));
