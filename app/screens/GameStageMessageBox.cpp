@@ -179,12 +179,6 @@ void GameStageMessageBox::enter() {
   gui->Enter();
   gui->SetFocus(0);
   gui->Update(0.0f);
-  // A box that asks for a text takes the keyboard at once: the player types without
-  // first clicking into the field.
-  if (type == MessageBoxType::TextEntry && editBox != nullptr) {
-    gui->SetFocus(MessageBoxButton::TextEntry);
-    editBox->startEditing();
-  }
 }
 
 bool GameStageMessageBox::update(float seconds) {

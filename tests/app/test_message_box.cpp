@@ -129,14 +129,6 @@ TEST_F(MessageBoxTest, LayoutsShowTheirButtonsAndReportTheirTexts) {
   }
 }
 
-// The password box takes the keyboard when it opens: keys typed without a click into
-// the field are its text, and Continue reports them.
-TEST_F(MessageBoxTest, TheTextEntryTakesTheKeyboardWhenTheBoxOpens) {
-  build("20 key 0x44 0x64\n22 key 0x52 0x72\n24 key 0x55 0x75\n30 mouse 645 520\n31 click left\n", 80);
-  runFrames([&] { manager->showMessageBox(game, "Password"); });
-  EXPECT_EQ(events(), (Lines{"game update 0", "game notify 1 5 'dru'"}));
-}
-
 TEST_F(MessageBoxTest, TimedPictureFadesOnTheTickClockAndClosesWithoutReport) {
   build("", 300);
   struct Seen {

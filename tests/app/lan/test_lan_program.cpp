@@ -367,7 +367,8 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
       .click(kJoin, 40)
       .leaveWindow()
       .shot("password-open")
-      .type("druid", 5)  // the box takes the keyboard without a click into its field
+      .click({512, 400}, 5)  // into the box's field, which starts the typing
+      .type("druid", 5)
       .shot("password")
       .click(kBoxContinue, kNetworkWait)
       .shot("failed")
