@@ -4,6 +4,7 @@
 // profile reads back from the files afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -281,6 +282,48 @@ TEST_F(EndGameTest, AKeyDuringTheHoldEndsItAndThePictureGoesAtOnce) {
   EXPECT_EQ(states[3], 6);
   EXPECT_EQ(states[4], 7);
   EXPECT_EQ(screen.endSprite, nullptr);
+}
+
+// Hot seat at the smallest time limit: two humans, nobody moves. Each seat's 30 s run out
+// in turn, the seat leaves, and once nobody is left the match ends as any match does:
+// the last move is shown, the end sequence starts and ranks the scores as they stand.
+TEST_F(EndGameTest, HotSeatHumansWhoseTimeRunsOutReachTheEndWithARanking) {
+  boot();
+  GameStageGame& screen = game();
+  screen.setPlayerSlot(0, "Ana", true, true, 0, 0);
+  screen.setPlayerSlot(1, "Bo", true, true, 0, 1);
+  screen.playerCount = 2;
+  screen.mode = GameMode::LocalClassic;
+  screen.timeLimit = 30.0f;
+  theStageManager->changeStage(Stage::Game);
+  int handOver = 0;
+  int ranked = 0;
+  int firstOut = 0;
+  runLoop(5000, [&](int frame) {
+    if (screen.match != nullptr && firstOut == 0 && !screen.match->players[0]->joined) firstOut = frame;
+    theStageManager->current->update(Frame);
+    if (handOver == 0 && screen.endState != 0) handOver = frame;
+    if (ranked == 0 && screen.endState == 24) ranked = frame;
+    if (std::getenv("DRUVAN_KEEP_TEST_DIR") != nullptr && ranked != 0 && frame == ranked + 5)
+      theEngine->Gfx_SaveScreenshot((dir() / "ranking.png").c_str());
+    return ranked != 0 && frame > ranked + 5;
+  });
+  ASSERT_NE(screen.match, nullptr);
+  EXPECT_GT(firstOut, 30 * 60) << "the first seat plays its whole 30 s";
+  ASSERT_GT(handOver, firstOut + 30 * 60) << "the second seat plays its 30 s, then the end sequence starts";
+  ASSERT_GT(ranked, handOver);
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_FALSE(screen.match->players[s]->joined) << s;
+    EXPECT_EQ(screen.players[s].timeLeft, 0.0f) << s;
+  }
+  // Nobody moved: equal scores share the first rank.
+  const int score0 = panel(0).pieceScore + panel(0).bonusScore;
+  const int score1 = panel(1).pieceScore + panel(1).bonusScore;
+  EXPECT_EQ(score0, score1);
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_TRUE(panel(s).rankShown) << s;
+    EXPECT_EQ(panel(s).rank, 1) << s;
+  }
 }
 
 TEST_F(ClassicEnd, AfterTheRankingAPauseOfOneSecondThenThePictureFadesIn) {
