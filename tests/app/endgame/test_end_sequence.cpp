@@ -1,7 +1,8 @@
 // The end of a match on constructed end states: the winners box, the achievement checks,
 // the solitaire result and level-up, the jingle and the hold of the game-over picture,
 // the campaign outcome, the druid window and the wish-stone notice; and what a new
-// profile reads back from the files afterwards.
+// profile reads back from the files afterwards. Also two runs of the program's loop: a
+// hot-seat match whose times run out, and the row-end cue of the discard bonus.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -324,6 +325,83 @@ TEST_F(EndGameTest, HotSeatHumansWhoseTimeRunsOutReachTheEndWithARanking) {
     EXPECT_TRUE(panel(s).rankShown) << s;
     EXPECT_EQ(panel(s).rank, 1) << s;
   }
+}
+
+// The Moorvale discard bonus in the program's loop: once the seat has chosen to put a
+// card away, the last card of every row of its panel blinks (it may be chosen as well as
+// a hand card), frame after frame while the choice is open.
+TEST_F(EndGameTest, TheDiscardBonusChoiceMakesTheRowEndsBlink) {
+  // The two screenshots lie 0.6 s apart, half a blink.
+  boot("", "60,96");
+  startGame(GameMode::LocalMoorvale, {"Ana", "*Bo"});
+  GameStageGame& screen = game();
+  xq::druvan::Match* m = screen.match;
+  xq::druvan::Player* seat = m->players[0];
+  m->currentPlayer = seat;
+  screen.pickCurrentPlayer();
+  // Rows of one, two and three cards in colours 0, 2 and 4.
+  const int rowLength[5] = {1, 0, 2, 0, 3};
+  for (int c = 0; c < 5; ++c) {
+    for (int k = 0; k < rowLength[c]; ++k) {
+      int at = -1;
+      for (int i = 0; i < m->drawPile.count && at < 0; ++i)
+        if (m->drawPile.at(i)->colour == c) at = i;
+      ASSERT_GE(at, 0) << c;
+      xq::druvan::Card* card = seat->rows[c].moveCard(at, m->drawPile);
+      ASSERT_NE(card, nullptr);
+      card->location = xq::druvan::LocationRow;
+      card->locationIndex = 0;
+    }
+  }
+  // The panel shows the rows once the view has refreshed; then the question is put and
+  // answered with "put a card away", as the box answers it.
+  int asked = 0;
+  int blinking = 0;
+  int idleFrames = 0;
+  runLoop(100, [&](int frame) {
+    const bool idle = screen.boardView->refreshPhase == RefreshPhaseIdle;
+    if (asked == 0 && idle && frame > 1) {
+      if (idleFrames++ == 0) {
+        screen.boardView->requestRefresh();
+      } else if (idleFrames > 2) {
+        m->setPhase(seat, xq::druvan::PhaseChooseToUseDiscardBonus);
+        screen.notify(MessageBoxTag::DiscardCardBonus, MessageBoxButton::DiscardCard, nullptr);
+        asked = frame;
+      }
+    }
+    theStageManager->current->update(Frame);
+    if (asked != 0) blinking += panel(0).blinkLastCards ? 1 : 0;
+    return false;
+  });
+  ASSERT_GT(asked, 0);
+  ASSERT_LT(asked, 50) << "the pictures are taken while the choice is open";
+  EXPECT_EQ(blinking, 100 - asked + 1) << "the flag stays set while the choice is open";
+  EXPECT_EQ(seat->phase, xq::druvan::PhaseChooseDiscardBonusCard);
+
+  // Between the two pictures the glow around each row's last card changes; the cards
+  // before it and the empty rows stay as they are.
+  Picture a;
+  Picture b;
+  ASSERT_TRUE(readPng((dir() / "frame-60.png").string(), &a));
+  ASSERT_TRUE(readPng((dir() / "frame-96.png").string(), &b));
+  const LayoutPoint at = screen.boardView->playerStatusPosition(0);
+  // Pixels that differ in the box around a card's centre (dx, dy wide each side, from
+  // dyTop above to dyBottom below).
+  auto changed = [&](int c, int place, int dx, int dyTop, int dyBottom) {
+    const LayoutPoint p = PlayerStatusPaintPiece::rowCardPlace(at, c, place, false);
+    int n = 0;
+    for (int y = int(p.y) - dyTop; y <= int(p.y) + dyBottom; ++y)
+      for (int x = int(p.x) - dx; x <= int(p.x) + dx; ++x) n += !near(a.at(x, y), b.at(x, y), 8);
+    return n;
+  };
+  for (int c = 0; c < 5; ++c) {
+    if (rowLength[c] == 0)
+      EXPECT_EQ(changed(c, 0, 8, 18, 40), 0) << "empty row " << c;
+    else
+      EXPECT_GT(changed(c, rowLength[c] - 1, 22, 24, 24), 50) << "the end of row " << c << " blinks";
+  }
+  // The top of the first card of the longest row, which the later cards do not cover.
+  EXPECT_EQ(changed(4, 0, 14, 16, -6), 0) << "a card before the row's end stays still";
 }
 
 TEST_F(ClassicEnd, AfterTheRankingAPauseOfOneSecondThenThePictureFadesIn) {
