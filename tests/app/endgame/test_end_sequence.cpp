@@ -437,6 +437,39 @@ class SolitaireEnd : public EndGameTest {
   }
 };
 
+// The overlay's table box at (200, 330), 625 x 165, shows its whole frame: the gold edge
+// runs along its bottom as along its top.
+TEST_F(EndGameTest, TheSolitaireHighscoreBoxShowsItsBottomEdge) {
+  boot("", "60");
+  startGame(GameMode::Solitaire, {"Ana"});
+  setResult(0, 1, 150, 20);
+  game().endState = 7;
+  game().updateGameOver(Frame);
+  ASSERT_EQ(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
+  runLoop(62, [&](int) {
+    theStageManager->current->update(Frame);
+    return false;
+  });
+  Picture shot;
+  ASSERT_TRUE(readPng((dir() / "frame-60.png").string(), &shot));
+  // Gold pixels (bright red and green, little blue) of a row band across the box.
+  auto goldRows = [&](int y0, int y1) {
+    int rows = 0;
+    for (int y = y0; y < y1; ++y) {
+      int n = 0;
+      for (int x = 300; x < 720; ++x) {
+        const uint32_t c = shot.at(x, y);
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        n += r > 140 && g > 110 && b < r - 50;
+      }
+      rows += n > 300;
+    }
+    return rows;
+  };
+  EXPECT_GT(goldRows(330, 340), 0) << "the top edge";
+  EXPECT_GT(goldRows(485, 495), 0) << "the bottom edge, inside the 165 rows drawn";
+}
+
 TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
   game().soloLevel = 1;
   startGame(GameMode::Solitaire, {"Ana"});
