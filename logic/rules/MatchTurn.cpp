@@ -457,6 +457,9 @@ bool Match::hasPlayableCard(const Player* player) const {
 }
 
 bool Match::isGameOver() const {
+  // Once every seat has left (each budget ran out, every client went), nobody can move
+  // any more: the match is over and ends with the scores as they stand.
+  if (numPlayers > 0 && !anySeatJoined(*this)) return true;
   Player* seat0 = players[0];
   if (mode == MatchModeSolitaire) {
     if (seat0 == nullptr || seat0->phase != PhaseIdle) return false;

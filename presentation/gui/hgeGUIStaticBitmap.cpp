@@ -26,6 +26,8 @@ hgeGUIStaticBitmap::~hgeGUIStaticBitmap() { freePicture(); }
 // Loads the picture into a sprite of its own size or of width x height. A file that
 // cannot be loaded is reported and leaves an empty sprite of no size, which draws nothing.
 void hgeGUIStaticBitmap::load(const char* picture, bool ownSize) {
+  file = picture != nullptr ? picture : "";
+  fixedSize = !ownSize;
   if (picture == nullptr) return;
   texture = loadPictureOrReport(picture);
   if (texture == 0) {

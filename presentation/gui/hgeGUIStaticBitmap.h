@@ -2,6 +2,8 @@
 // A static picture drawn at its top-left corner, tinted with the fade's channel 3.
 // The edit box, the chat window and the server list build on it.
 
+#include <string>
+
 #include "platform/engine/HGE.h"
 #include "presentation/gui/hgeGUIBaseCtrl.h"
 
@@ -24,6 +26,10 @@ class hgeGUIStaticBitmap : public hgeGUIBaseCtrl {
   hgeSprite* sprite = nullptr;  // owned; null when there is no picture
   float width = 0;
   float height = 0;
+  // The picture's file as given (empty for none), and whether it is drawn as the fixed
+  // rectangle width x height rather than at its own size (the data checks compare the two).
+  std::string file;
+  bool fixedSize = false;
 
  private:
   void load(const char* picture, bool ownSize);

@@ -203,18 +203,32 @@ void GameSettings::loadSolitaireProgress() {
   campaignStart.symbolPieces = lowByte(iniGetInt(kStartSection, "symbolPieces", 0));
   campaignStart.doublePieces = lowByte(iniGetInt(kStartSection, "doublePieces", 0));
   campaignStart.coins = lowByte(iniGetInt(kStartSection, "coins", 0));
-  // The position indexes the field records: keep it on the map.
-  const int way = std::clamp(iniGetInt(kStartSection, "way", 0), 0, kFinishedWay);
-  const int lastField = way == kFinishedWay ? 0 : kFieldCount[way] - 1;
-  campaignStart.way = static_cast<uint8_t>(way);
-  campaignStart.field = static_cast<uint8_t>(std::clamp(iniGetInt(kStartSection, "field", 0), 0, lastField));
-
   for (int w = 0; w < CampaignWays; ++w)
     for (int f = 0; f < kFieldCount[w]; ++f) {
       GamefieldEntry& entry = *getGamefieldEntry(static_cast<int8_t>(w), static_cast<int8_t>(f));
       for (int key = 0; key < FieldKeyCount; ++key)
         setEntryValue(entry, static_cast<FieldKey>(key), readFieldKey(w, f, static_cast<FieldKey>(key)));
     }
+
+  // The position indexes the field records: keep it on the map. A field outside its way
+  // goes back to the highest position the enabled fields reach when that lies in the way,
+  // else to the way's first field, so that an edited file opens no field never reached.
+  const int way = std::clamp(iniGetInt(kStartSection, "way", 0), 0, kFinishedWay);
+  campaignStart.way = static_cast<uint8_t>(way);
+  int field = iniGetInt(kStartSection, "field", 0);
+  if (way == kFinishedWay) {
+    field = 0;
+  } else if (field < 0 || field >= kFieldCount[way]) {
+    int firstOpen = 0;
+    while (firstOpen < kFinishedPosition && getGamefieldEntry(static_cast<int8_t>(campaignWayOf(firstOpen)),
+                                                              static_cast<int8_t>(campaignFieldOf(firstOpen)))
+                                                ->enabled)
+      ++firstOpen;
+    const int start = campaignPosition(way, 0);
+    const int reached = firstOpen - 1;
+    field = reached >= start && reached < start + kFieldCount[way] ? reached - start : 0;
+  }
+  campaignStart.field = static_cast<uint8_t>(field);
 }
 
 void GameSettings::saveSolitaireProgress() {

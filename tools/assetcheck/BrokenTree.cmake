@@ -1,6 +1,7 @@
 # Builds a copy of the data tree (as links) with known faults and runs the checker on it:
-# a picture of the wrong size, a missing sound, a format key with the wrong conversion, and
-# a picture and a help text that only the screens' own code names.
+# a picture of the wrong size, a missing sound, a format key with the wrong conversion, a
+# picture and a help text that only the screens' own code names, and pictures whose size
+# differs from the rectangle a screen draws them in.
 # The checker must fail and name each fault.
 # cmake -DASSETCHECK=... -DREFERENCE=... -DOUT=... -P BrokenTree.cmake
 file(REMOVE_RECURSE ${OUT})
@@ -10,8 +11,10 @@ foreach(f IN LISTS files)
   file(MAKE_DIRECTORY ${dir})
   file(CREATE_LINK ${REFERENCE}/data/${f} ${OUT}/data/${f} SYMBOLIC)
 endforeach()
-file(REMOVE ${OUT}/data/UI/box.dds ${OUT}/data/sfx/coin.wav ${OUT}/data/Text/strings.tbl ${OUT}/data/UI/lgz.dds)
+file(REMOVE ${OUT}/data/UI/box.dds ${OUT}/data/sfx/coin.wav ${OUT}/data/Text/strings.tbl ${OUT}/data/UI/lgz.dds
+            ${OUT}/data/UI/solit_druide.dds)
 file(COPY_FILE ${REFERENCE}/data/UI/editboxbig.dds ${OUT}/data/UI/box.dds)
+file(COPY_FILE ${REFERENCE}/data/UI/solit_start_normal.dds ${OUT}/data/UI/solit_druide.dds)
 file(READ ${REFERENCE}/data/Text/strings.tbl table)
 string(REGEX REPLACE "\nRanking=[^\n]*" "\nRanking=Rank %s" table "${table}")
 string(REGEX REPLACE "\nMainMenuCreditsHelptext=[^\n]*" "" table "${table}")
@@ -22,6 +25,9 @@ if(rc EQUAL 0)
   message(FATAL_ERROR "the checker passed a broken tree:\n${out}")
 endif()
 foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
+                 "FAIL data/UI/box.dds: is 450 x 40, drawn at 625 x 165 by screen 27 control 21"
+                 "FAIL data/UI/box.dds: is 450 x 40, drawn at 625 x 170 by screen 19 control 21"
+                 "FAIL data/UI/solit_druide.dds: is 128 x 64, drawn at 128 x 128 by screen 6 control 45"
                  "FAIL data/sfx/coin.wav: missing"
                  "FAIL Ranking: has conversions \"s\""
                  "FAIL screen 1: Can't load 'data/UI/lgz.dds'"

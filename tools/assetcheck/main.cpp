@@ -3,18 +3,22 @@
 // its size, under every spelling the program uses; every font loads, covers the glyph set and
 // keeps its line-height limits and shared metrics; the string table has every key with the
 // conversions the code passes; every sound is a WAVE file the audio library reads; every
-// music track decodes to more than the two stream buffers. Prints one line per fault and
-// "N passed, N failed" at the end.
+// music track decodes to more than the two stream buffers; every picture a screen draws as
+// a rectangle of a fixed size has that size (and one drawn at several sizes loses no visible
+// pixel in the smaller ones). Prints one line per fault and "N passed, N failed" at the end.
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/engine/DdsReader.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeStringTable.h"
@@ -27,12 +31,21 @@
 #endif
 #if ASSETCHECK_WITH_APP
 #include "app/GameStageManager.h"
+#include "app/screens/GameStageAchievementOverlay.h"
+#include "app/screens/GameStageHighscoresAchievements.h"
+#include "app/screens/GameStageLocalgameMenu.h"
 #include "app/screens/GameStageLogoVideos.h"
 #include "app/screens/GameStageMenu.h"
 #include "app/screens/GameStageMessageBox.h"
+#include "app/screens/GameStageSolitaireHighscoreOverlay.h"
+#include "app/screens/campaign/GameStageCampagneHighscore.h"
+#include "app/screens/campaign/GameStageCampagneHighscoreName.h"
+#include "app/screens/campaign/GameStageSolitaireMenu.h"
 #include "audio/system.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/gui/hgeGUIStaticBitmap.h"
+#include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
 #endif
 #include "tools/assetgen/Text.h"
@@ -271,6 +284,94 @@ void checkScreenTexts(StageId id, GameStage* stage) {
 }
 #endif
 
+// ---- Pictures drawn as fixed rectangles ----
+
+// Where code draws a picture as a rectangle of a fixed size: the file and who draws it.
+struct DrawnRect {
+  int width;
+  int height;
+  std::string by;
+};
+std::map<std::string, std::vector<DrawnRect>> gDrawnRects;
+
+// The alpha of every pixel of a picture as the engine reads it, or false.
+bool readPicture(const std::string& path, int& width, int& height, std::vector<uint32_t>& alpha) {
+  std::ifstream in(theEngine->Resource_MakePath(path.c_str()), std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DdsImage image;
+  if (decodeDds(b.data(), b.size(), &image) != DdsResult::Ok) return false;
+  width = image.width;
+  height = image.height;
+  alpha.resize(image.argb.size());
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = image.argb[i] >> 24;
+  return true;
+}
+
+// Every picture that code draws as a fixed rectangle has the size of that rectangle. A
+// picture drawn at several sizes is as large as the largest, and each smaller rectangle
+// leaves out only clear pixels, so that no draw cuts off any part of it.
+void checkDrawnRectangles() {
+  for (const auto& [path, rects] : gDrawnRects) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> alpha;
+    if (!readPicture(path, w, h, alpha)) {
+      result(false, path, "cannot be read to compare with the rectangle drawn");
+      continue;
+    }
+    int maxW = 0, maxH = 0;
+    for (const DrawnRect& r : rects) {
+      maxW = std::max(maxW, r.width);
+      maxH = std::max(maxH, r.height);
+    }
+    for (const DrawnRect& r : rects) {
+      const std::string drawn = std::to_string(r.width) + " x " + std::to_string(r.height);
+      if (w != maxW || h != maxH) {
+        result(false, path,
+               "is " + std::to_string(w) + " x " + std::to_string(h) + ", drawn at " + drawn + " by " + r.by);
+        continue;
+      }
+      bool clear = true;
+      for (int y = 0; y < h && clear; ++y)
+        for (int x = 0; x < w && clear; ++x)
+          if ((x >= r.width || y >= r.height) && alpha[size_t(y) * size_t(w) + size_t(x)] != 0) clear = false;
+      result(clear, path + " drawn at " + drawn, "the rectangle of " + r.by + " cuts off visible pixels");
+    }
+  }
+}
+
+#if ASSETCHECK_WITH_APP
+// The control container of a screen that keeps one, or null.
+hgeGUI* controlsOf(GameStage* stage) {
+  if (auto* s = dynamic_cast<GameStageMenu*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageMessageBox*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageLocalgameMenu*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageAchievementViewer*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageAchievementOverlay*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageSolitaireMenu*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageCampagneHighscore*>(stage)) return s->gui;
+  if (auto* s = dynamic_cast<GameStageCampagneHighscoreName*>(stage)) return s->gui;
+  return nullptr;
+}
+
+// Notes the fixed rectangles a screen draws: its background over the whole screen and
+// each picture control built with a size of its own.
+void noteDrawnRects(StageId id, GameStage* stage) {
+  const std::string screen = "screen " + std::to_string(id);
+  if (stage->backgroundFile != nullptr)
+    gDrawnRects[stage->backgroundFile].push_back(
+        {int(theLayout.screenSize.x), int(theLayout.screenSize.y), screen + " (background)"});
+  hgeGUI* gui = controlsOf(stage);
+  if (gui == nullptr) return;
+  for (hgeGUIObject* control : gui->GetCtrls()) {
+    auto* picture = dynamic_cast<hgeGUIStaticBitmap*>(control);
+    if (picture == nullptr || !picture->fixedSize || picture->file.empty()) continue;
+    gDrawnRects[picture->file].push_back(
+        {int(picture->width), int(picture->height), screen + " control " + std::to_string(picture->id)});
+  }
+}
+#endif
+
 // Builds every screen of the program through the stage manager and shows each once, so
 // that the pictures and texts the screens name are loaded by the screens' own code: a
 // file a screen names that the generator lacks shows up as an "Error" box text.
@@ -298,6 +399,7 @@ void checkScreens() {
       }
       reportBoxes("screen " + std::to_string(id));
       checkScreenTexts(id, stage);
+      noteDrawnRects(id, stage);
     }
     if (manager.current != nullptr) manager.current->leave();
     theStageManager = nullptr;
@@ -393,6 +495,7 @@ int main(int argc, char** argv) {
   checkTextFit();
   checkCodeTables();
   checkScreens();
+  checkDrawnRectangles();
   checkSounds();
   checkMusic();
   engine->System_Shutdown();

@@ -490,11 +490,17 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "box") {
-    paintPanel(c, 1, 1, W - 1, H - 1, 10, rgb(0x1A2430), 0.9f);
+    // The record tables draw the box at 625 x 165 and the highscore screens at 625 x 170:
+    // the frame fills the smaller rectangle and the rows below it stay clear, so that
+    // both show the whole box.
+    const int frameH = std::min(H, 165);
+    paintPanel(c, 1, 1, W - 1, frameH - 1, 10, rgb(0x1A2430), 0.9f);
     for (int r = 0; r < 5; ++r)
       if (r % 2 == 0)
         c.fill(roundRectMask(W, H, 10, 10 + 25 * float(r) + 2, W - 10, 10 + 25 * float(r + 1), 3),
                withAlpha(Color{1, 1, 1, 1}, 0.05f));
+    for (int y = frameH; y < H; ++y)
+      for (int x = 0; x < W; ++x) c.set(x, y, Color{0, 0, 0, 0});
     return true;
   }
   if ((matchNumber(n, "sf", "_wegstein", s) || matchNumber(n, "sf", "_wegstein_glow", s))) {

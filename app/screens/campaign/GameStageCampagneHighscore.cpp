@@ -24,11 +24,12 @@ constexpr float RankX = 240, NameX = 510, PointsX = 765;
 constexpr float FirstRowY = 350, RowStep = 25;
 constexpr uint32_t TableColor = 0xFFD7E8C0u;
 
-// The overlay picture over the whole screen, or null (reported) when it cannot be loaded.
-hgeSprite* loadOverlay(HTEXTURE& texture) {
-  texture = theEngine->Texture_Load("data/UI/textoverlay_winner.dds");
+// A picture over the whole screen, or null when it cannot be loaded (reported only for
+// the overlay, whose failure the player is told of).
+hgeSprite* loadPicture(const char* path, HTEXTURE& texture, const char* failure) {
+  texture = theEngine->Texture_Load(path);
   if (texture == 0) {
-    theEngine->System_ErrorBox("Can't load 'textoverlay_winner.dds'");
+    if (failure != nullptr) theEngine->System_ErrorBox(failure);
     return nullptr;
   }
   return new hgeSprite(texture, 0, 0, static_cast<float>(theEngine->Texture_GetWidth(texture)),
@@ -65,13 +66,19 @@ GameStageCampagneHighscore::GameStageCampagneHighscore() {
                                   510, 510));
   gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
   gui->SetCursor(theLayout.menuCursor);
-  overlaySprite = loadOverlay(overlayTexture);
+  overlaySprite =
+      loadPicture("data/UI/textoverlay_winner.dds", overlayTexture, "Can't load 'textoverlay_winner.dds'");
+  mapSprite = loadPicture("data/UI/solit_menuback.dds", mapTexture, nullptr);
 }
 
 GameStageCampagneHighscore::~GameStageCampagneHighscore() {
   delete gui;
   if (overlaySprite != nullptr) overlaySprite = destroySprite(overlaySprite);
-  if (overlayTexture != 0 && theEngine != nullptr) theEngine->Texture_Free(overlayTexture);
+  if (mapSprite != nullptr) mapSprite = destroySprite(mapSprite);
+  if (theEngine != nullptr) {
+    if (overlayTexture != 0) theEngine->Texture_Free(overlayTexture);
+    if (mapTexture != 0) theEngine->Texture_Free(mapTexture);
+  }
 }
 
 void GameStageCampagneHighscore::show(GameStage* under_, int newRow) {
@@ -121,7 +128,11 @@ bool GameStageCampagneHighscore::update(float seconds) {
 }
 
 void GameStageCampagneHighscore::render() {
-  if (under != nullptr) under->render();
+  if (dynamic_cast<GameStageSolitaireMenu*>(under) != nullptr) {
+    if (mapSprite != nullptr) mapSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
+  } else if (under != nullptr) {
+    under->render();
+  }
   if (overlaySprite != nullptr) overlaySprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
   gui->Render();
 }

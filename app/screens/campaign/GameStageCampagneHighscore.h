@@ -1,6 +1,8 @@
 #pragma once
 // The campaign highscore table shown over the screen that led to it (the map, or the
-// name entry with the row just entered highlighted); Continue returns to the map.
+// name entry with the row just entered highlighted); Continue returns to the map. Over
+// the map it draws the map's picture itself: the map has let go of its own on leaving,
+// and its panel and controls do not belong under the table.
 
 #include <cstdint>
 
@@ -35,6 +37,8 @@ class GameStageCampagneHighscore : public GameStage {
   hgeGUIStaticText* pointsCells[Rows] = {};
   HTEXTURE overlayTexture = 0;
   hgeSprite* overlaySprite = nullptr;  // null when the picture failed
+  HTEXTURE mapTexture = 0;
+  hgeSprite* mapSprite = nullptr;  // the campaign map's picture; null when it failed
 
   static int lastActivatedId;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameStageManager.h"
+#include "app/screens/AnyKey.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "presentation/layout/LayoutData.h"
@@ -35,7 +36,8 @@ void GameStageCredits::enter() {
 }
 
 bool GameStageCredits::update(float seconds) {
-  if (theEngine->Input_GetKey() != 0) {
+  // As on the logos and the title, a click counts as a key.
+  if (anyKeyOrClick()) {
     theStageManager->changeStage(Stage::MainMenu);
     return false;
   }

@@ -319,7 +319,9 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
 void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
   for (int slot = 0; slot < HitHandSlots; ++slot)
     setLook(boardView->findHandCard(seat, slot), Look::Selectable);
+  // The last cards of the panel's rows blink: they may be put away as well.
   PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat);
+  if (panel != nullptr) panel->blinkLastCards = true;
 
   const int h = hitTest(HitMode::DiscardBonus, seat);
   const bool click = leftClick() || rightClick();

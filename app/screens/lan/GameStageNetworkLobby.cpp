@@ -5,6 +5,7 @@
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/screens/lan/GameStageNetworkServerMenu.h"
 #include "app/screens/lan/LanScreenText.h"
 #include "net/events/LobbyEvents.h"
 #include "net/game/NetworkGame.h"
@@ -149,7 +150,8 @@ void GameStageNetworkLobby::setup(bool server) {
     copyText(passwordText, sizeof passwordText, maskedPassword(game->getPassword()));
     if (server) {
       copyText(matchNameText, sizeof matchNameText, game->getServerName());
-      copyText(addressText, sizeof addressText, game->localAddress);
+      copyText(addressText, sizeof addressText,
+               hostShownAddress(game->getSettings().bindAddress, game->localAddress));
       for (int s = 0; s < game->maxPlayers && s < NetworkGame::kSlots; ++s) {
         const LobbySeatRow row = lobbySeatRow(game->slots[s], s);
         seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");

@@ -168,8 +168,16 @@ void GameStageNetworkServerMenu::setLanSlotDifficulty(int row, int difficulty) {
   if (difficulty >= 0 && difficulty <= 3) difficultyItems[row]->setText(textOf(kDifficultyKeys[difficulty]));
 }
 
+std::string hostShownAddress(const std::string& bindAddress, const std::string& localAddress) {
+  return bindAddress.empty() || bindAddress == "0.0.0.0" ? localAddress : bindAddress;
+}
+
 void GameStageNetworkServerMenu::enter() {
-  copyText(addressText, sizeof addressText, theNetworkGame != nullptr ? theNetworkGame->localAddress : "");
+  const std::string shown =
+      theNetworkGame != nullptr
+          ? hostShownAddress(theNetworkGame->getSettings().bindAddress, theNetworkGame->localAddress)
+          : std::string();
+  copyText(addressText, sizeof addressText, shown);
   addressLabel->setText(addressText);
   GameStageMenu::enter();
 }

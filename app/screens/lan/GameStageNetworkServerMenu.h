@@ -5,6 +5,7 @@
 // its lobby.
 
 #include <cstdint>
+#include <string>
 
 #include "app/screens/GameStageMenu.h"
 
@@ -26,6 +27,10 @@ struct LanSeatPlan {
   int rowOfSeat[4] = {-1, -1, -1, -1};  // the row that fills seats 2 and 3, -1 none
 };
 LanSeatPlan planLanSeats(const int32_t (&types)[2]);
+
+// The address a hosted game shows on the set-up and in the lobby: the one the sockets bind
+// when [Network] BindAddress names one, else this machine's address (every address bound).
+std::string hostShownAddress(const std::string& bindAddress, const std::string& localAddress);
 
 class GameStageNetworkServerMenu : public GameStageMenu {
  public:

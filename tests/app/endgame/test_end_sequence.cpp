@@ -1,9 +1,11 @@
 // The end of a match on constructed end states: the winners box, the achievement checks,
 // the solitaire result and level-up, the jingle and the hold of the game-over picture,
 // the campaign outcome, the druid window and the wish-stone notice; and what a new
-// profile reads back from the files afterwards.
+// profile reads back from the files afterwards. Also two runs of the program's loop: a
+// hot-seat match whose times run out, and the row-end cue of the discard bonus.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -284,6 +286,125 @@ TEST_F(EndGameTest, AKeyDuringTheHoldEndsItAndThePictureGoesAtOnce) {
   EXPECT_EQ(screen.endSprite, nullptr);
 }
 
+// Hot seat at the smallest time limit: two humans, nobody moves. Each seat's 30 s run out
+// in turn, the seat leaves, and once nobody is left the match ends as any match does:
+// the last move is shown, the end sequence starts and ranks the scores as they stand.
+TEST_F(EndGameTest, HotSeatHumansWhoseTimeRunsOutReachTheEndWithARanking) {
+  boot();
+  GameStageGame& screen = game();
+  screen.setPlayerSlot(0, "Ana", true, true, 0, 0);
+  screen.setPlayerSlot(1, "Bo", true, true, 0, 1);
+  screen.playerCount = 2;
+  screen.mode = GameMode::LocalClassic;
+  screen.timeLimit = 30.0f;
+  theStageManager->changeStage(Stage::Game);
+  int handOver = 0;
+  int ranked = 0;
+  int firstOut = 0;
+  runLoop(5000, [&](int frame) {
+    if (screen.match != nullptr && firstOut == 0 && !screen.match->players[0]->joined) firstOut = frame;
+    theStageManager->current->update(Frame);
+    if (handOver == 0 && screen.endState != 0) handOver = frame;
+    if (ranked == 0 && screen.endState == 24) ranked = frame;
+    if (std::getenv("DRUVAN_KEEP_TEST_DIR") != nullptr && ranked != 0 && frame == ranked + 5)
+      theEngine->Gfx_SaveScreenshot((dir() / "ranking.png").c_str());
+    return ranked != 0 && frame > ranked + 5;
+  });
+  ASSERT_NE(screen.match, nullptr);
+  EXPECT_GT(firstOut, 30 * 60) << "the first seat plays its whole 30 s";
+  ASSERT_GT(handOver, firstOut + 30 * 60) << "the second seat plays its 30 s, then the end sequence starts";
+  ASSERT_GT(ranked, handOver);
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_FALSE(screen.match->players[s]->joined) << s;
+    EXPECT_EQ(screen.players[s].timeLeft, 0.0f) << s;
+  }
+  // Nobody moved: equal scores share the first rank.
+  const int score0 = panel(0).pieceScore + panel(0).bonusScore;
+  const int score1 = panel(1).pieceScore + panel(1).bonusScore;
+  EXPECT_EQ(score0, score1);
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_TRUE(panel(s).rankShown) << s;
+    EXPECT_EQ(panel(s).rank, 1) << s;
+  }
+}
+
+// The Moorvale discard bonus in the program's loop: once the seat has chosen to put a
+// card away, the last card of every row of its panel blinks (it may be chosen as well as
+// a hand card), frame after frame while the choice is open.
+TEST_F(EndGameTest, TheDiscardBonusChoiceMakesTheRowEndsBlink) {
+  // The two screenshots lie 0.6 s apart, half a blink.
+  boot("", "60,96");
+  startGame(GameMode::LocalMoorvale, {"Ana", "*Bo"});
+  GameStageGame& screen = game();
+  xq::druvan::Match* m = screen.match;
+  xq::druvan::Player* seat = m->players[0];
+  m->currentPlayer = seat;
+  screen.pickCurrentPlayer();
+  // Rows of one, two and three cards in colours 0, 2 and 4.
+  const int rowLength[5] = {1, 0, 2, 0, 3};
+  for (int c = 0; c < 5; ++c) {
+    for (int k = 0; k < rowLength[c]; ++k) {
+      int at = -1;
+      for (int i = 0; i < m->drawPile.count && at < 0; ++i)
+        if (m->drawPile.at(i)->colour == c) at = i;
+      ASSERT_GE(at, 0) << c;
+      xq::druvan::Card* card = seat->rows[c].moveCard(at, m->drawPile);
+      ASSERT_NE(card, nullptr);
+      card->location = xq::druvan::LocationRow;
+      card->locationIndex = 0;
+    }
+  }
+  // The panel shows the rows once the view has refreshed; then the question is put and
+  // answered with "put a card away", as the box answers it.
+  int asked = 0;
+  int blinking = 0;
+  int idleFrames = 0;
+  runLoop(100, [&](int frame) {
+    const bool idle = screen.boardView->refreshPhase == RefreshPhaseIdle;
+    if (asked == 0 && idle && frame > 1) {
+      if (idleFrames++ == 0) {
+        screen.boardView->requestRefresh();
+      } else if (idleFrames > 2) {
+        m->setPhase(seat, xq::druvan::PhaseChooseToUseDiscardBonus);
+        screen.notify(MessageBoxTag::DiscardCardBonus, MessageBoxButton::DiscardCard, nullptr);
+        asked = frame;
+      }
+    }
+    theStageManager->current->update(Frame);
+    if (asked != 0) blinking += panel(0).blinkLastCards ? 1 : 0;
+    return false;
+  });
+  ASSERT_GT(asked, 0);
+  ASSERT_LT(asked, 50) << "the pictures are taken while the choice is open";
+  EXPECT_EQ(blinking, 100 - asked + 1) << "the flag stays set while the choice is open";
+  EXPECT_EQ(seat->phase, xq::druvan::PhaseChooseDiscardBonusCard);
+
+  // Between the two pictures the glow around each row's last card changes; the cards
+  // before it and the empty rows stay as they are.
+  Picture a;
+  Picture b;
+  ASSERT_TRUE(readPng((dir() / "frame-60.png").string(), &a));
+  ASSERT_TRUE(readPng((dir() / "frame-96.png").string(), &b));
+  const LayoutPoint at = screen.boardView->playerStatusPosition(0);
+  // Pixels that differ in the box around a card's centre (dx, dy wide each side, from
+  // dyTop above to dyBottom below).
+  auto changed = [&](int c, int place, int dx, int dyTop, int dyBottom) {
+    const LayoutPoint p = PlayerStatusPaintPiece::rowCardPlace(at, c, place, false);
+    int n = 0;
+    for (int y = int(p.y) - dyTop; y <= int(p.y) + dyBottom; ++y)
+      for (int x = int(p.x) - dx; x <= int(p.x) + dx; ++x) n += !near(a.at(x, y), b.at(x, y), 8);
+    return n;
+  };
+  for (int c = 0; c < 5; ++c) {
+    if (rowLength[c] == 0)
+      EXPECT_EQ(changed(c, 0, 8, 18, 40), 0) << "empty row " << c;
+    else
+      EXPECT_GT(changed(c, rowLength[c] - 1, 22, 24, 24), 50) << "the end of row " << c << " blinks";
+  }
+  // The top of the first card of the longest row, which the later cards do not cover.
+  EXPECT_EQ(changed(4, 0, 14, 16, -6), 0) << "a card before the row's end stays still";
+}
+
 TEST_F(ClassicEnd, AfterTheRankingAPauseOfOneSecondThenThePictureFadesIn) {
   game().endState = 1;
   game().updateGameOver(Frame);
@@ -316,6 +437,39 @@ class SolitaireEnd : public EndGameTest {
     ASSERT_TRUE(game().isSolitaireLevelComplete());
   }
 };
+
+// The overlay's table box at (200, 330), 625 x 165, shows its whole frame: the gold edge
+// runs along its bottom as along its top.
+TEST_F(EndGameTest, TheSolitaireHighscoreBoxShowsItsBottomEdge) {
+  boot("", "60");
+  startGame(GameMode::Solitaire, {"Ana"});
+  setResult(0, 1, 150, 20);
+  game().endState = 7;
+  game().updateGameOver(Frame);
+  ASSERT_EQ(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
+  runLoop(62, [&](int) {
+    theStageManager->current->update(Frame);
+    return false;
+  });
+  Picture shot;
+  ASSERT_TRUE(readPng((dir() / "frame-60.png").string(), &shot));
+  // Gold pixels (bright red and green, little blue) of a row band across the box.
+  auto goldRows = [&](int y0, int y1) {
+    int rows = 0;
+    for (int y = y0; y < y1; ++y) {
+      int n = 0;
+      for (int x = 300; x < 720; ++x) {
+        const uint32_t c = shot.at(x, y);
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        n += r > 140 && g > 110 && b < r - 50;
+      }
+      rows += n > 300;
+    }
+    return rows;
+  };
+  EXPECT_GT(goldRows(330, 340), 0) << "the top edge";
+  EXPECT_GT(goldRows(485, 495), 0) << "the bottom edge, inside the 165 rows drawn";
+}
 
 TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
   game().soloLevel = 1;

@@ -305,4 +305,18 @@ TEST_F(GameScreenTest, TheHostDropsAnswersNoInputCouldGive) {
   }
 }
 
+// On the host, as on one machine: once every seat's time has run out the match is over
+// and the end sequence starts.
+TEST_F(GameScreenTest, TheHostEndsAMatchWhoseSeatsAllRanOutOfTime) {
+  startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 1}}, 2.0f);
+  ASSERT_TRUE(finishIntro());
+  int frames = 0;
+  for (; frames < 20000 && screen->endState == 0; ++frames) screen->update(1.0f / 60.0f);
+  EXPECT_NE(screen->endState, 0) << "no hand-over within " << frames << " frames";
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_FALSE(screen->match->players[s]->joined) << s;
+    EXPECT_EQ(screen->players[s].timeLeft, 0.0f) << s;
+  }
+}
+
 }  // namespace

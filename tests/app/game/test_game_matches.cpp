@@ -177,6 +177,23 @@ TEST(GameMatches, CampaignField) {
   playAndCheck({"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70", 2, {"Player 1: human "}});
 }
 
+// Two computer seats with two seconds each: both run out long before the match would
+// end, each leaves in turn, and once nobody is left the match hands over to the end
+// sequence with both seats out.
+TEST(GameMatches, TimedSeatsThatAllRunOut) {
+  const BenchRun run =
+      runGamebench("timed-out", "--mode 3 --seats 2 --strengths 1,2 --time-limit 2 --max-frames 20000");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence after frame"), std::string::npos)
+      << run.out;
+  for (const char* seat : {"seat 1: ", "seat 2: "}) {
+    const size_t at = run.out.find(seat);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const size_t end = run.out.find_first_of(";\n", at);
+    EXPECT_NE(run.out.substr(at, end - at).find("out"), std::string::npos) << run.out;
+  }
+}
+
 // The seed comes from the clock at set-up; the virtual clock of a test run makes it
 // repeat, and with it every decision. Another start gives another seed.
 TEST(GameMatches, TheSameSeedGivesTheSameLog) {

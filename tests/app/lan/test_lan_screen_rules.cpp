@@ -14,7 +14,9 @@
 #include "app/screens/lan/GameStageNetworkLobby.h"
 #include "app/screens/lan/GameStageNetworkServerMenu.h"
 #include "app/screens/lan/LanScreenText.h"
+#include "net/game/NetworkGame.h"
 #include "net/game/NetworkPlayerSlot.h"
+#include "net/game/NetworkSettings.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "tests/app/FakeStage.h"
 #include "tests/presentation/gui/GuiFixture.h"
@@ -157,6 +159,65 @@ TEST(LanScreenRules, PasswordsAreShownAsStars) {
 }  // namespace
 
 namespace {
+
+// The address a hosted game shows is the one its sockets bind when [Network] BindAddress
+// names one; bound to every address, it is this machine's address.
+TEST(LanScreenRules, TheShownHostAddressFollowsTheBoundAddress) {
+  const struct {
+    const char* bind;
+    const char* shown;
+  } cases[] = {{"0.0.0.0", "192.168.1.20"},
+               {"", "192.168.1.20"},
+               {"127.0.0.2", "127.0.0.2"},
+               {"10.0.0.7", "10.0.0.7"}};
+  for (const auto& c : cases) EXPECT_EQ(hostShownAddress(c.bind, "192.168.1.20"), c.shown) << c.bind;
+}
+
+class HostAddressTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    start("", 1);
+    manager = std::make_unique<GameStageManager>(GameStageManager::Empty{});
+    theStageManager = manager.get();
+  }
+  void TearDown() override {
+    theNetworkGame = nullptr;
+    game.reset();
+    theStageManager = nullptr;
+    manager.reset();
+    GuiTest::TearDown();
+  }
+  std::unique_ptr<GameStageManager> manager;
+  std::unique_ptr<NetworkGame> game;
+};
+
+TEST_F(HostAddressTest, TheSetUpAndTheLobbyShowTheBoundAddress) {
+  NetworkSettings settings;
+  settings.bindAddress = "127.0.0.3";
+  game = std::make_unique<NetworkGame>(settings);
+  game->localAddress = "192.168.1.20";
+  theNetworkGame = game.get();
+  auto* setUp = new GameStageNetworkServerMenu();
+  manager->registerStage(Stage::NetworkServerMenu, setUp);
+  auto* lobby = new GameStageNetworkLobby();
+  manager->registerStage(Stage::NetworkLobby, lobby);
+  manager->changeStage(Stage::NetworkServerMenu);
+  EXPECT_STREQ(setUp->addressText, "127.0.0.3");
+  lobby->setup(true);
+  EXPECT_STREQ(lobby->addressText, "127.0.0.3");
+
+  // Bound to every address, both show this machine's address.
+  auto everyAddress = std::make_unique<NetworkGame>();
+  everyAddress->localAddress = "192.168.1.21";
+  theNetworkGame = everyAddress.get();
+  manager->changeStage(Stage::NetworkLobby);
+  manager->changeStage(Stage::NetworkServerMenu);
+  EXPECT_STREQ(setUp->addressText, "192.168.1.21");
+  lobby->setup(true);
+  EXPECT_STREQ(lobby->addressText, "192.168.1.21");
+  theNetworkGame = nullptr;
+}
 
 // A connection result acts on the games list only while its connecting box lies over it.
 class ConnectResultTest : public guitest::GuiTest {

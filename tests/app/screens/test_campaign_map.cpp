@@ -277,11 +277,20 @@ TEST_F(CampaignMapTest, AStoredWayOutsideTheMapIsClampedOnLoad) {
   const struct {
     const char* ini;
     int position;
-  } cases[] = {{"[Sol_RM]\nway=9\nfield=-4\n", 20}, {"[Sol_RM]\nway=-2\nfield=77\n", 3}};
+  } cases[] = {
+      {"[Sol_RM]\nway=9\nfield=-4\n", 20},
+      // Nothing won: a field outside its way is the way's first field.
+      {"[Sol_RM]\nway=-2\nfield=77\n", 0},
+      // Two fields won: the highest position they reach, not the way's last field.
+      {"[Sol_RM]\nway=0\nfield=9\n[Sol_RM_Gamefield]\nWay_0_Field_0_enabled=1\nWay_0_Field_1_enabled=1\n",
+       1}};
   for (const auto& c : cases) {
     SetUp();
     build(c.ini);
     EXPECT_EQ(map->storedPosition, c.position) << c.ini;
+    if (c.position < 20) {
+      EXPECT_LE(map->storedPosition, map->highestPosition) << c.ini;
+    }
     EXPECT_FALSE(map->wouldLoseWayProgress());
     TearDown();
   }
@@ -529,6 +538,74 @@ TEST_F(CampaignEndScreens, TheLastWayEndsThroughTheNameEntryAndTheTableOnTheMaps
                                  std::filesystem::copy_options::overwrite_existing);
     }
   }
+}
+
+// After the last way, a total that does not enter the table shows the table over the map
+// directly: the map under it keeps its picture and shows none of its own panel texts or
+// controls (its Continue among them).
+TEST_F(CampaignEndScreens, TheTableShownOverTheMapKeepsTheMapPictureWithoutItsControls) {
+  build(finishedCampaign(), "", 260, "120,250");
+  auto* name = new GameStageCampagneHighscoreName();
+  auto* table = new GameStageCampagneHighscore();
+  manager->registerStage(Stage::CampagneHighscoreName, name);
+  manager->registerStage(Stage::CampagneHighscore, table);
+  const int values[5] = {35500, 34200, 32500, 31200, 30800};
+  for (int r = 0; r < 5; ++r) theSettings->campaignHighscores[r].value = values[r];
+  theSettings->setLastGameResult(30000, 40, 0, 20, 0, 0, 12, 100);
+  manager->changeStage(Stage::PlayMenu);
+  manager->changeStage(Stage::SolitaireMenu);
+  ASSERT_EQ(map->panelState, PanelCounting);
+  run(
+      [&](int f) {
+        if (f == 125) map->continuePressed();
+        if (manager->current != nullptr) manager->current->update(theEngine->Timer_GetDelta());
+      },
+      [&] {
+        if (manager->current != nullptr) manager->current->render();
+      });
+  ASSERT_EQ(manager->currentId, Stage::CampagneHighscore);
+  EXPECT_EQ(table->under, map);
+  const guitest::Picture before = screenshot(120);  // the way-end panel on the map
+  const guitest::Picture shown = screenshot(250);   // the table over the map
+  if (const char* keep = std::getenv("DRUVAN_KEEP_SHOTS")) {
+    for (int frame : {120, 250}) {
+      const std::string file = "frame-" + std::to_string(frame) + ".png";
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / ("table-over-map-" + file),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  // Pixels of a region that are not black.
+  auto lit = [](const guitest::Picture& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += (p.at(x, y) & 0x00F0F0F0u) != 0;
+    return n;
+  };
+  // The map's picture shows around the table, as on the map itself.
+  EXPECT_GT(lit(shown, 20, 20, 180, 180), 160 * 160 * 9 / 10);
+  EXPECT_GT(lit(before, 20, 20, 180, 180), 160 * 160 * 9 / 10);
+  // Sharp edges, as texts make them, between neighbouring pixels of a region.
+  auto edges = [](const guitest::Picture& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x + 1 < x1; ++x) {
+        const uint32_t a = p.at(x, y), b = p.at(x + 1, y);
+        for (int shift : {0, 8, 16}) {
+          const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+          if (d > 48 || d < -48) {
+            ++n;
+            break;
+          }
+        }
+      }
+    return n;
+  };
+  // The map's own Continue (370, 640) and its points (right edge at x 910, y 565) are
+  // there on the map, and not under the table.
+  EXPECT_GT(edges(before, 280, 640, 460, 685), 50);
+  EXPECT_EQ(edges(shown, 280, 640, 460, 685), 0) << "no second Continue";
+  EXPECT_GT(edges(before, 830, 570, 915, 600), 20);
+  EXPECT_EQ(edges(shown, 830, 570, 915, 600), 0) << "no panel texts";
 }
 
 }  // namespace

@@ -295,4 +295,30 @@ TEST_F(ScreenStageTest, CreditsAreClippedAtTheWindowTopAndAKeyLeaves) {
   EXPECT_EQ(manager->currentId, Stage::MainMenu) << "a key returns to the main menu";
 }
 
+TEST_F(ScreenStageTest, CreditsLeaveOnAKeyOrAClick) {
+  struct Case {
+    const char* what;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"a key", "20 key 0x41 0x61\n"},
+      {"a left click", "10 mouse 500 400\n20 click left\n"},
+      {"a right click", "10 mouse 500 400\n20 click right\n"},
+  };
+  for (const Case& c : cases) {
+    build(c.script, 30, {Stage::MainMenu});
+    manager->registerStage(Stage::Credits, new GameStageCredits());
+    manager->changeStage(Stage::Credits);
+    int leftAt = 0;
+    runStages([&](int f) {
+      if (leftAt == 0 && manager->currentId == Stage::MainMenu) leftAt = f;
+    });
+    EXPECT_EQ(manager->currentId, Stage::MainMenu) << c.what;
+    EXPECT_EQ(leftAt, 21) << c.what << ": the credits leave in the frame of the input";
+    // A fresh engine and working folder for the next case.
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace

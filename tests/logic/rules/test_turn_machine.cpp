@@ -7,6 +7,7 @@
 
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
+#include "logic/rules/Scoring.h"
 #include "support/RulesFixtures.h"
 
 using namespace xq::druvan;
@@ -53,6 +54,23 @@ void layTile(Bonus& tile, PathStep& step) {
   tile.taker = nullptr;
   step.bonus = &tile;
 }
+
+// A seat that lays its first hand card of one colour.
+class ColourLayer : public Player {
+ public:
+  ColourLayer(Match* m, int colour) : Player(m, 0, false), colour_(colour) {}
+  void chooseCard(Match* m) override {
+    for (int i = 0; i < hand.count; ++i) {
+      if (hand.at(i)->colour == colour_) {
+        m->playCard(this, i, false);
+        return;
+      }
+    }
+  }
+
+ private:
+  int colour_;
+};
 
 int countIn(const EventLog& log, const std::string& entry) {
   return static_cast<int>(std::count(log.begin(), log.end(), entry));
@@ -379,4 +397,99 @@ TEST(TurnMachineTest, SolitaireEndsWithAnEmptyHand) {
   EXPECT_TRUE(m.isGameOver());
   seat.phase = PhasePlayCard;
   EXPECT_FALSE(m.isGameOver()) << "only between turns";
+}
+
+TEST(TurnMachineTest, AMatchWithEverySeatGoneIsOver) {
+  for (int seats : {2, 4}) {
+    auto m = classicMatch(seats);
+    m->update(false);
+    ASSERT_NE(m->currentPlayer, nullptr);
+    // The budgets run out one after the other: each seat leaves and the turn passes on.
+    for (int left = 1; left <= seats; ++left) {
+      Player* out = m->currentPlayer;
+      ASSERT_NE(out, nullptr) << seats << " seats, " << left;
+      out->joined = false;
+      m->nextPlayer();
+      if (left < seats) {
+        EXPECT_FALSE(m->isGameOver()) << seats << " seats: one still plays after " << left << " left";
+        EXPECT_NE(m->currentPlayer, out);
+      }
+    }
+    EXPECT_EQ(m->currentPlayer, nullptr);
+    EXPECT_TRUE(m->isGameOver()) << seats << " seats: nobody is left";
+    // The ranking holds every seat with its score as it stands.
+    for (int s = 0; s < seats; ++s) {
+      const Player* p = m->players[s];
+      bool ranked = false;
+      for (const RankingEntry& e : m->ranking)
+        ranked = ranked || (e.player == p && e.score == p->pieceScore() + p->bonusScore(false));
+      EXPECT_TRUE(ranked) << seats << " seats: seat " << s;
+    }
+  }
+}
+
+// Solitaire's last piece reaching the end of its path onto a wish stone: with five pieces
+// on the last step the end zone is full, and a full end zone takes no tile, so the stone
+// stays lying and only the step counts. Before that, a wish stone at the end of a path is
+// taken, also by the move of the game's last card.
+TEST(TurnMachineTest, SolitaireLastMoveOntoAWishStone) {
+  struct Case {
+    const char* name;
+    int finishedBefore;  // pieces already on the last step
+    bool lastCard;       // the move's card is the last one the seat can lay
+    bool taken;
+  };
+  const Case cases[] = {
+      {"fifth piece onto the end", 4, false, false},
+      {"fourth piece onto the end", 3, false, true},
+      {"fourth piece with the game's last card", 3, true, true},
+  };
+  for (const Case& c : cases) {
+    Match m(MatchModeSolitaire, 0.5f, -1, -1);
+    m.start(MatchModeSolitaire, 0, 0);
+    auto* seat = new ColourLayer(&m, 4);
+    m.addPlayer(0, seat);
+    m.begin();
+    for (int row = 0; row < ClassicColors; ++row) clearRow(m, row);
+    // Eight of the nine wish stones are taken already.
+    for (int k = 0; k < 8; ++k) m.bonuses[m.firstWishStoneIndex + k].taker = seat;
+    seat->counters[BonusWishStone] = 8;
+    Bonus& ninth = m.bonuses[m.firstWishStoneIndex + 8];
+    ASSERT_EQ(ninth.kind, BonusWishStone);
+    layTile(ninth, m.steps[4][8]);
+    for (int p = 0; p < c.finishedBefore; ++p) placePiece(*seat->pieces[p], m.steps[p][8]);
+    for (int p = c.finishedBefore; p < 4; ++p) placePiece(*seat->pieces[p], m.steps[p][3]);
+    Piece& mover = *seat->pieces[4];
+    placePiece(mover, m.steps[4][7]);
+    m.finishedPieceCount = c.finishedBefore;
+
+    Card* card = cardOf(m, 4, 5);
+    if (c.lastCard) {
+      while (seat->hand.count > 0) takeOut(m, seat->hand.at(0));
+      m.drawPile.keptOut = m.drawPile.count;
+    } else {
+      takeOut(m, seat->hand.at(0));
+    }
+    giveCard(m, *seat, card);
+    seat->phase = PhasePlayCard;
+    m.currentPlayer = seat;
+    const int before = seat->pieceScore() + seat->bonusScore(false);
+
+    m.update(false);
+    ASSERT_EQ(mover.step, &m.steps[4][8]) << c.name;
+    const int stepGain = (positionScore(&m, 8) - positionScore(&m, 7)) * mover.weight;
+    const int stoneGain = SolitaireWishStonePoints[9] - SolitaireWishStonePoints[8];
+    EXPECT_EQ(seat->counters[BonusWishStone], c.taken ? 9 : 8) << c.name;
+    EXPECT_EQ(ninth.taker, c.taken ? seat : nullptr) << c.name;
+    EXPECT_EQ(m.steps[4][8].bonus, c.taken ? nullptr : &ninth) << c.name;
+    EXPECT_EQ(seat->pieceScore() + seat->bonusScore(false), before + stepGain + (c.taken ? stoneGain : 0))
+        << c.name;
+
+    if (c.lastCard) {
+      // The turn runs out and the match ends with the stone counted.
+      for (int k = 0; k < 10 && !m.isGameOver(); ++k) m.update(false);
+      EXPECT_TRUE(m.isGameOver()) << c.name;
+      EXPECT_EQ(seat->counters[BonusWishStone], 9) << c.name;
+    }
+  }
 }

@@ -281,3 +281,39 @@ TEST_F(CampaignTest, LastGameResult) {
 }
 
 }  // namespace
+
+// A stored field outside its way never opens a field the progress has not reached: it
+// goes to the highest enabled position when that lies in the stored way, else to the
+// way's first field. A field inside its way stays as stored.
+TEST_F(CampaignTest, AStoredFieldOutsideItsWayGoesBackToWhatTheProgressReaches) {
+  struct Case {
+    const char* what;
+    int enabled;  // positions 0 to enabled - 1 are enabled in the file
+    int way, field;
+    int wantField;
+  };
+  const Case cases[] = {
+      {"fresh profile, way 0 field 9", 0, 0, 9, 0},
+      {"two fields won, way 0 field 9", 2, 0, 9, 1},
+      {"way 0 done, way 1 reached, way 1 field 7", 5, 1, 7, 0},
+      {"three fields of way 1, way 1 field 5", 7, 1, 5, 2},
+      {"negative field", 7, 1, -2, 2},
+      {"way 2 never reached, way 2 field 12", 5, 2, 12, 0},
+      {"later ways reached, way 0 field 4", 12, 0, 4, 0},
+      {"a field inside its way stays", 0, 1, 3, 3},
+  };
+  for (const Case& c : cases) {
+    for (int p = 0; p < 20; ++p) {
+      int way = 0;
+      int field = p;
+      while (way < 3 && field >= kFields[way]) field -= kFields[way++];
+      const std::string key = "Way_" + std::to_string(way) + "_Field_" + std::to_string(field) + "_enabled";
+      engine_->Ini_SetInt("Sol_RM_Gamefield", key.c_str(), p < c.enabled ? 1 : 0);
+    }
+    engine_->Ini_SetInt("Sol_RM", "way", c.way);
+    engine_->Ini_SetInt("Sol_RM", "field", c.field);
+    GameSettings& s = load();
+    EXPECT_EQ(s.campaignStart.way, c.way) << c.what;
+    EXPECT_EQ(s.campaignStart.field, c.wantField) << c.what;
+  }
+}

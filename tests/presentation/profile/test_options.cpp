@@ -137,7 +137,7 @@ TEST_F(OptionsTest, OutOfRangeValuesAreClamped) {
   EXPECT_EQ(s.lanSlots[0].type, 2);
   EXPECT_EQ(s.lanSlots[1].difficulty, 3);
   EXPECT_EQ(s.campaignStart.way, 1);
-  EXPECT_EQ(s.campaignStart.field, 4) << "way 1 has five fields";
+  EXPECT_EQ(s.campaignStart.field, 0) << "way 1 was never reached: its first field";
   EXPECT_LE(std::strlen(s.classicPlayers[1].name), 1023u);
   EXPECT_EQ(s.classicPlayers[1].name[1023], '\0');
 
