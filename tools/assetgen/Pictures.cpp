@@ -159,11 +159,11 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (matchNumber(n, "sf", "_x1_glow", s)) {
-    c.draw(glowOf(figureCanvas(W, H, 32, playerColor(s - 1), 0), lighten(playerColor(s - 1), 0.5f), 4), 0, 0);
+    c.draw(selectGlowOf(figureCanvas(W, H, 32, playerColor(s - 1), 0), 3.5f), 0, 0);
     return true;
   }
   if (matchNumber(n, "sf", "_x2_glow", s)) {
-    c.draw(glowOf(figureCanvas(W, H, 36, playerColor(s - 1), 1), lighten(playerColor(s - 1), 0.5f), 5), 0, 0);
+    c.draw(selectGlowOf(figureCanvas(W, H, 36, playerColor(s - 1), 1), 6), 0, 0);
     return true;
   }
   if (n == "sf_x1_over") {
@@ -179,7 +179,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "sf1_symbol_glow") {
-    c.draw(glowOf(figureCanvas(W, H, 36, rgb(0xF0E6D0), 2), rgb(0xFFF2A0), 5), 0, 0);
+    c.draw(selectGlowOf(figureCanvas(W, H, 36, rgb(0xF0E6D0), 2), 6), 0, 0);
     return true;
   }
   if (matchNumber(n, "sf_", "", s)) {
@@ -218,21 +218,29 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     std::string col = n.substr(9);
     int p = indexOf(kPlayerColorNames, 4, col);
     Color tint = p >= 0 ? playerColor(p) : rgb(0x9C8A5A);
-    playerPanel(c, tint, 2);
-    // Name strip, card columns, counter sockets and the score socket.
-    c.fill(roundRectMask(W, H, 8, 4, W - 8, 28, 8), withAlpha(darken(tint, 0.2f), 0.75f));
+    // The panel reaches the picture's lower edge: the eighth card of a row ends at
+    // 53 + 7 x 17 + 22 = 194 of the 196 rows.
+    Color body = mix(rgb(0x1A2430), darken(tint, 0.35f), 0.45f);
+    paintPanel(c, 2, 2, float(W) - 2, float(H), 12, body, 0.9f);
+    // Name strip (above the overflow markers and the first card), card columns, counter
+    // sockets and the score socket.
+    c.fill(roundRectMask(W, H, 8, 3, W - 8, 24, 8), withAlpha(darken(tint, 0.2f), 0.75f));
     // A lane per colour under the card rows (first card centre and steps from the layout).
     const LayoutPoint first = p >= 0 ? theLayout.panelSizes[0] : theLayout.panelSizes[1];
     const LayoutPoint step = theLayout.panelSizes[2];
     for (int k = 0; k < 6; ++k) {
       float x = first.x + step.x * float(k);
-      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 10, 5),
+      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 5, 5),
              withAlpha(cardColor(k), 0.16f));
       c.fill(circleMask(W, H, x, first.y - 17, 3), withAlpha(cardColor(k), 0.8f));
     }
+    // The score is written with its line's top at the score point; the digits of the
+    // 40-pixel outline font stand 5 to 34 pixels below it, so the socket is centred 19
+    // pixels lower.
     const LayoutPoint score = theLayout.playerPanelOffsets[7];
-    c.fill(circleMask(W, H, score.x, score.y, 26), withAlpha(rgb(0x0C1016), 0.75f));
-    c.fill(circleRing(W, H, score.x, score.y, 26, 2), kGold);
+    const float ringY = score.y + 19;
+    c.fill(circleMask(W, H, score.x, ringY, 25), withAlpha(rgb(0x0C1016), 0.75f));
+    c.fill(circleRing(W, H, score.x, ringY, 25, 2), kGold);
     return true;
   }
   if (std::sscanf(n.c_str(), "hud_detail_points_%31s", colour) == 1) {
@@ -244,9 +252,11 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (std::sscanf(n.c_str(), "hud_detail_%31s", colour) == 1) {
     int p = indexOf(kPlayerColorNames, 4, colour);
-    playerPanel(c, playerColor(std::max(p, 0)), 2);
+    // Like the panel it reaches the lower edge, where the eighth card of a column ends.
+    paintPanel(c, 2, 2, float(W) - 2, float(H), 12,
+               mix(rgb(0x1A2430), darken(playerColor(std::max(p, 0)), 0.35f), 0.45f), 0.9f);
     for (int k = 0; k < 3; ++k)
-      c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 10, 5),
+      c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 5, 5),
              withAlpha(Color{1, 1, 1, 1}, 0.05f));
     return true;
   }
@@ -359,10 +369,23 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return false;
   }
   if (n == "card_glow" || n == "card_over") {
-    Mask m = roundRectMask(W, H, 4, 4, W - 4, H - 4, 4);
-    Canvas card(W, H);
-    card.fill(m, rgb(0x808080));
-    c.draw(n == "card_glow" ? glowOf(card, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(card), 0, 0);
+    // Both looks frame the card and leave its face clear, so colour, value and emblem
+    // stay readable. The glow (may be laid, pulsing) is a wide golden halo with a bright
+    // rim on a dark edge line, seen on every card colour and on the dark hand frame; the
+    // hover look is a solid white frame with a faint veil over the face.
+    const float x0 = 4, y0 = 4, x1 = float(W) - 4, y1 = float(H) - 4;
+    if (n == "card_glow") {
+      Mask halo = roundRectRing(W, H, x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 5, 3.0f);
+      blurMask(halo, 1.6f);
+      scaleMask(halo, 1.8f);
+      c.fill(halo, rgb(0xFFC830));
+      c.fill(roundRectRing(W, H, x0 + 0.5f, y0 + 0.5f, x1 - 0.5f, y1 - 0.5f, 4, 1.0f), rgb(0x4A3000));
+      c.fill(roundRectRing(W, H, x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 5, 1.6f), rgb(0xFFF4B0));
+    } else {
+      c.fill(roundRectMask(W, H, x0, y0, x1, y1, 4), white(0.12f));
+      c.fill(roundRectRing(W, H, x0 - 2.0f, y0 - 2.0f, x1 + 2.0f, y1 + 2.0f, 5, 2.6f), white());
+      c.fill(roundRectRing(W, H, x0 + 0.6f, y0 + 0.6f, x1 - 0.6f, y1 - 0.6f, 4, 1.0f), rgb(0x202020));
+    }
     return true;
   }
   if (matchNumber(n, "carddeck_", "", value)) {

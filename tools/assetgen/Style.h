@@ -51,6 +51,9 @@ void paintArrow(Canvas& c, float x0, float y0, float x1, float y1, int dir, Colo
 
 // A glow around the drawn shapes of src (transparent inside them), in colour.
 Canvas glowOf(const Canvas& src, Color color, float radius, float strength = 1.6f);
+// The look of a piece that may be chosen: a strong golden halo around src's shape, its
+// inside left clear.
+Canvas selectGlowOf(const Canvas& src, float radius);
 // A white silhouette of src (the hover look).
 Canvas silhouetteOf(const Canvas& src, float opacity = 0.9f);
 // A bright highlight ring marking a place (tutorial hints).
