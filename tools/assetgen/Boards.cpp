@@ -198,7 +198,9 @@ void campaignMap(Canvas& c) {
   Mask road = strokeMask(kW, kH, trail, 14);
   c.shadow(road, 2, 3, 5, 0.5f);
   c.fill(road, withAlpha(rgb(0x8A7458), 0.85f));
-  paintPanel(c, 700, 20, 1008, 748, 18, rgb(0x1A2430), 0.85f);
+  // The panel's texts start at x 700: its frame stands a little to the left of them,
+  // just right of the goal sign.
+  paintPanel(c, 690, 20, 1008, 748, 18, rgb(0x1A2430), 0.85f);
 }
 
 void menuFrame(Canvas& c, TextPainter& t) {

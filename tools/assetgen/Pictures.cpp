@@ -307,14 +307,18 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   if (startsWith(n, "wk_wunschstein_")) {
     std::string rest = n.substr(15);
     paintTile(c, 32, 32, 36, rgb(0x2C3340));
+    // A stack count is written right-aligned 9 pixels right of and 17 above the centre
+    // (on the board and in the panels), over the upper right of the tile; the symbol
+    // keeps to the lower left, where the number leaves it visible.
+    const float sx = 25, sy = 40;
     if (rest == "colored") {
       for (int k = 0; k < 5; ++k) {
         float a = -1.5708f + 6.2832f * float(k) / 5;
-        paintGem(c, 32 + 9 * std::cos(a), 33 + 9 * std::sin(a), 5, 4.2f, cardColor(k));
+        paintGem(c, sx + 6.5f * std::cos(a), sy + 6.5f * std::sin(a), 3.6f, 3.0f, cardColor(k));
       }
     } else if (rest != "none") {
       int k = symbolColor(std::atoi(rest.c_str()));
-      paintEmblem(c, k, 32, 32, 11, cardColor(k));
+      paintEmblem(c, k, sx, sy, 7.5f, cardColor(k));
     }
     return true;
   }
@@ -554,8 +558,11 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "solit_start_normal" || n == "solit_ziel_normal") {
     bool goal = n == "solit_ziel_normal";
-    paintPanel(c, 4, 8, W - 4, H - 8, 14, goal ? rgb(0x5A4316) : rgb(0x2F4A2A), 0.92f);
-    t.draw(c, Face::SerifBold, 24, W / 2.0f, H / 2.0f + 8, 2, goal ? "Goal" : "Start",
+    // The goal stands at (576, 350), next to the map's panel, which begins at x 690:
+    // its sign keeps to the left of the picture.
+    const float x0 = goal ? 6 : 4, x1 = goal ? float(W) - 16 : float(W) - 4;
+    paintPanel(c, x0, 8, x1, H - 8, 14, goal ? rgb(0x5A4316) : rgb(0x2F4A2A), 0.92f);
+    t.draw(c, Face::SerifBold, 24, (x0 + x1) / 2, H / 2.0f + 8, 2, goal ? "Goal" : "Start",
            goal ? rgb(0xFFE9A0) : kCream);
     return true;
   }
