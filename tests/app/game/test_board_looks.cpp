@@ -309,7 +309,8 @@ TEST_F(BoardLooksTest, TheFiguresThatMayMoveGlowWhenTheColoursFigureStandsAtTheE
   ASSERT_TRUE(end != nullptr && onPath != nullptr && waiting != nullptr && twin != nullptr);
   frame();
   EXPECT_EQ(end->state, 0u);
-  for (SpielfigurPaintPiece* fig : {onPath, waiting, twin}) EXPECT_EQ(fig->state, StatePulseGlow | StatePulse);
+  for (SpielfigurPaintPiece* fig : {onPath, waiting, twin})
+    EXPECT_EQ(fig->state, StatePulseGlow | StatePulse);
 
   // On screen: around each glowing figure many pixels turn bright at the pulse's height,
   // compared with the same board where the figure is plain.
