@@ -228,7 +228,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     // A lane per colour under the card rows (first card centre and steps from the layout).
     const LayoutPoint first = p >= 0 ? theLayout.panelSizes[0] : theLayout.panelSizes[1];
     const LayoutPoint step = theLayout.panelSizes[2];
-    for (int k = 0; k < 6; ++k) {
+    // Classic boards lay five colours; only the campaign has a sixth path.
+    for (int k = 0; k < (p >= 0 ? 5 : 6); ++k) {
       float x = first.x + step.x * float(k);
       c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 5, 5),
              withAlpha(cardColor(k), 0.16f));
@@ -236,11 +237,15 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     }
     // The score is written with its line's top at the score point; the digits of the
     // 40-pixel outline font stand 5 to 34 pixels below it, so the socket is centred 19
-    // pixels lower.
+    // pixels lower (its lower edge then meets the panel's).
+    // The campaign panel shows no score (the score board beside it does) and ends right
+    // of its sixth row, so that the score board has room.
+    if (p < 0) return true;
     const LayoutPoint score = theLayout.playerPanelOffsets[7];
+    // Wide enough for a three-character score such as -25.
     const float ringY = score.y + 19;
-    c.fill(circleMask(W, H, score.x, ringY, 25), withAlpha(rgb(0x0C1016), 0.75f));
-    c.fill(circleRing(W, H, score.x, ringY, 25, 2), kGold);
+    c.fill(circleMask(W, H, score.x, ringY, 30), withAlpha(rgb(0x0C1016), 0.75f));
+    c.fill(circleRing(W, H, score.x, ringY, 30, 2), kGold);
     return true;
   }
   if (std::sscanf(n.c_str(), "hud_detail_points_%31s", colour) == 1) {
@@ -300,8 +305,9 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "wk_wunschstein") {
+    // The panels write the stone count over the upper right of this picture.
     paintTile(c, 32, 32, 36, rgb(0x34305A));
-    paintGem(c, 32, 33, 11, 9, rgb(0xC9B6FF));
+    paintGem(c, 26, 37, 9, 7.5f, rgb(0xC9B6FF));
     return true;
   }
   if (startsWith(n, "wk_wunschstein_")) {
@@ -466,8 +472,16 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "hud_solit_points") {
-    paintPanel(c, 2, 2, 255, 88, 12, rgb(0x2A2418), 0.9f);
-    c.fill(roundRectMask(W, H, 12, 40, 245, 78, 8), withAlpha(Color{0, 0, 0, 1}, 0.35f));
+    // Centred at (977, 620), so the picture's left edge is at x 712 and its top at y 555.
+    // The way's name stands centred at (850, 565); the field's points end and the target
+    // begins at (810, 600), the total ends at (975, 600). The left part starts at x 722,
+    // where four-digit points still fit; the labels go under the numbers.
+    const float ox = 712, oy = 555;
+    paintPanel(c, 2, 2, 1020 - ox, 650 - oy, 12, rgb(0x2A2418), 0.9f);
+    c.fill(roundRectMask(W, H, 722 - ox, 596 - oy, 884 - ox, 628 - oy, 8), withAlpha(Color{0, 0, 0, 1}, 0.35f));
+    c.fill(roundRectMask(W, H, 892 - ox, 596 - oy, 1008 - ox, 628 - oy, 8), withAlpha(rgb(0x300808), 0.45f));
+    t.draw(c, Face::Sans, 13, 803 - ox, 642 - oy, 2, "field points / target", withAlpha(kCream, 0.85f), 0);
+    t.draw(c, Face::Sans, 13, 950 - ox, 642 - oy, 2, "total", withAlpha(rgb(0xFF9090), 0.9f), 0);
     return true;
   }
   if (n == "ws_kamp_norm" || n == "ws_kamp_glow") {
