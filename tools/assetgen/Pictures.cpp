@@ -478,7 +478,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     // where four-digit points still fit; the labels go under the numbers.
     const float ox = 712, oy = 555;
     paintPanel(c, 2, 2, 1020 - ox, 650 - oy, 12, rgb(0x2A2418), 0.9f);
-    c.fill(roundRectMask(W, H, 722 - ox, 596 - oy, 884 - ox, 628 - oy, 8), withAlpha(Color{0, 0, 0, 1}, 0.35f));
+    c.fill(roundRectMask(W, H, 722 - ox, 596 - oy, 884 - ox, 628 - oy, 8),
+           withAlpha(Color{0, 0, 0, 1}, 0.35f));
     c.fill(roundRectMask(W, H, 892 - ox, 596 - oy, 1008 - ox, 628 - oy, 8), withAlpha(rgb(0x300808), 0.45f));
     t.draw(c, Face::Sans, 13, 803 - ox, 642 - oy, 2, "field points / target", withAlpha(kCream, 0.85f), 0);
     t.draw(c, Face::Sans, 13, 950 - ox, 642 - oy, 2, "total", withAlpha(rgb(0xFF9090), 0.9f), 0);
