@@ -334,7 +334,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     if (n == "card2_over")
       c.draw(silhouetteOf(tile), 0, 0);
     else
-      c.draw(glowOf(tile, n == "wk_glow" ? rgb(0xFFF0A0) : rgb(0xFFFFFF), 5, 2.0f), 0, 0);
+      // The tiles' glow also marks the campaign's joker buttons while they may be used.
+      c.draw(n == "wk_glow" ? selectGlowOf(tile, 5) : glowOf(tile, rgb(0xFFFFFF), 5, 2.0f), 0, 0);
     return true;
   }
   if (n == "coin" || n == "coin_solit") {
@@ -404,8 +405,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (startsWith(n, "carddeck_glow_") || startsWith(n, "carddeck_over_")) {
     Canvas deck = deckCanvas(W, H, std::atoi(n.c_str() + 14));
-    c.draw(startsWith(n, "carddeck_glow_") ? glowOf(deck, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(deck), 0,
-           0);
+    // The pile's glow offers it as a draw source: the same golden look as a card to lay.
+    c.draw(startsWith(n, "carddeck_glow_") ? selectGlowOf(deck, 3.5f) : silhouetteOf(deck), 0, 0);
     return true;
   }
 
