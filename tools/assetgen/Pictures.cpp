@@ -167,11 +167,11 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "sf_x1_over") {
-    c.draw(silhouetteOf(figureCanvas(W, H, 32, playerColor(0), 0)), 0, 0);
+    c.draw(hoverFrameOf(figureCanvas(W, H, 32, playerColor(0), 0)), 0, 0);
     return true;
   }
   if (n == "sf_x2_over") {
-    c.draw(silhouetteOf(figureCanvas(W, H, 36, playerColor(0), 1)), 0, 0);
+    c.draw(hoverFrameOf(figureCanvas(W, H, 36, playerColor(0), 1)), 0, 0);
     return true;
   }
   if (n == "sf1_symbol") {
@@ -316,7 +316,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     // A stack count is written right-aligned 9 pixels right of and 17 above the centre
     // (on the board and in the panels), over the upper right of the tile; the symbol
     // keeps to the lower left, where the number leaves it visible.
-    const float sx = 25, sy = 40;
+    const float sx = 25.5f, sy = 39;
     if (rest == "colored") {
       for (int k = 0; k < 5; ++k) {
         float a = -1.5708f + 6.2832f * float(k) / 5;
@@ -324,7 +324,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
       }
     } else if (rest != "none") {
       int k = symbolColor(std::atoi(rest.c_str()));
-      paintEmblem(c, k, sx, sy, 7.5f, cardColor(k));
+      paintEmblem(c, k, sx, sy, 9.5f, cardColor(k));
     }
     return true;
   }
@@ -332,7 +332,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     Canvas tile(W, H);
     paintTile(tile, 32, 32, 36, rgb(0x808080));
     if (n == "card2_over")
-      c.draw(silhouetteOf(tile), 0, 0);
+      c.draw(hoverFrameOf(tile), 0, 0);
     else
       // The tiles' glow also marks the campaign's joker buttons while they may be used.
       c.draw(n == "wk_glow" ? selectGlowOf(tile, 5) : glowOf(tile, rgb(0xFFFFFF), 5, 2.0f), 0, 0);
@@ -406,7 +406,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   if (startsWith(n, "carddeck_glow_") || startsWith(n, "carddeck_over_")) {
     Canvas deck = deckCanvas(W, H, std::atoi(n.c_str() + 14));
     // The pile's glow offers it as a draw source: the same golden look as a card to lay.
-    c.draw(startsWith(n, "carddeck_glow_") ? selectGlowOf(deck, 3.5f) : silhouetteOf(deck), 0, 0);
+    c.draw(startsWith(n, "carddeck_glow_") ? selectGlowOf(deck, 3.5f) : hoverFrameOf(deck), 0, 0);
     return true;
   }
 

@@ -324,6 +324,18 @@ Canvas selectGlowOf(const Canvas& src, float radius) {
   return out;
 }
 
+Canvas hoverFrameOf(const Canvas& src) {
+  Mask a = src.alpha();
+  Mask rim = a;
+  blurMask(rim, 1.7f);
+  scaleMask(rim, 3.0f);
+  for (size_t i = 0; i < a.v.size(); ++i) rim.v[i] *= 1.0f - a.v[i];
+  Canvas out(src.width(), src.height());
+  out.fill(a, Color{1, 1, 1, 0.15f});
+  out.fill(rim, Color{1, 1, 1, 1});
+  return out;
+}
+
 Canvas silhouetteOf(const Canvas& src, float opacity) {
   Mask a = src.alpha();
   Canvas out(src.width(), src.height());
