@@ -285,6 +285,45 @@ TEST_F(BoardLooksTest, RowsOfNineCardsStayInsideTheirPanel) {
       }
   EXPECT_GE(firstChanged, top + 24) << "a card reaches into the name strip";
   EXPECT_LE(lastChanged, bare.y1 - 1);
+
+  // The score, three characters wide, stands inside its golden ring: from the number's
+  // middle, the ring is met on every side before the number's white pixels end.
+  for (int c = 0; c < 6; ++c)
+    for (int i = 0; i < PanelRowPlaces; ++i) panel->rows[c][i] = -1;
+  panel->pieceScore = -25;
+  panel->bonusScore = 0;
+  panel->state = 0;  // without the glow of the shown player's panel around its frame
+  const Picture scored = frame(drawPanel);
+  const int left = static_cast<int>(panel->x);
+  auto isGold = [&](int x, int y) {
+    const uint32_t c = scored.at(x, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return std::abs(r - 0xE2) < 24 && std::abs(g - 0xC1) < 24 && std::abs(b - 0x6B) < 30;
+  };
+  Box digits;
+  for (int y = top + 100; y < top + 196; ++y)
+    for (int x = left + 180; x < left + 272; ++x) {
+      const uint32_t c = scored.at(x, y);
+      if (((c >> 16) & 0xFF) < 236 || ((c >> 8) & 0xFF) < 236 || (c & 0xFF) < 236) continue;
+      digits.x0 = std::min(digits.x0, x);
+      digits.y0 = std::min(digits.y0, y);
+      digits.x1 = std::max(digits.x1, x);
+      digits.y1 = std::max(digits.y1, y);
+    }
+  ASSERT_GE(digits.x1, 0) << "the score is drawn";
+  const int mx = (digits.x0 + digits.x1) / 2, my = (digits.y0 + digits.y1) / 2;
+  // The nearest ring pixel from the middle in each direction (-1: none within the panel).
+  auto firstGold = [&](int dx, int dy) {
+    for (int x = mx, y = my; x > left && x < left + 300 && y > top && y < top + 196; x += dx, y += dy)
+      if (isGold(x, y)) return dx != 0 ? x : y;
+    return -1;
+  };
+  const int ringLeft = firstGold(-1, 0), ringRight = firstGold(1, 0);
+  const int ringTop = firstGold(0, -1), ringBottom = firstGold(0, 1);
+  EXPECT_LT(ringLeft, digits.x0);
+  EXPECT_GT(ringRight, digits.x1);
+  EXPECT_LT(ringTop, digits.y0);
+  EXPECT_GT(ringBottom, digits.y1) << "the score sits on the bottom of its ring";
 }
 
 TEST_F(BoardLooksTest, TheFiguresThatMayMoveGlowWhenTheColoursFigureStandsAtTheEnd) {
