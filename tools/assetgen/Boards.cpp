@@ -356,7 +356,8 @@ void tutorialMark(Canvas& c, const std::string& n) {
     paintMarkRect(c, L.drawPile.x - 30, L.drawPile.y - 40, L.drawPile.x + 30, L.drawPile.y + 40, 8);
   } else {
     LayoutPoint panel = L.playerPanelPositions[0];
-    paintMarkRect(c, panel.x + 196, panel.y + 40, panel.x + 258, panel.y + 180, 12);
+    // The counters and the score ring (centred 164 below the panel top, radius 30).
+    paintMarkRect(c, panel.x + 190, panel.y + 40, panel.x + 262, panel.y + 198, 12);
   }
 }
 
