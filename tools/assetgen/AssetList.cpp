@@ -136,12 +136,12 @@ std::vector<PictureAsset> buildPictures() {
     add(fmt("data/gfx/carddeck_over_%d.dds", d), 44, 60);
   }
   for (const char* c : kPlayerColorNames) {
-    add(fmt("data/gfx/hud_norm_%s.dds", c), 300, 192);
-    add(fmt("data/gfx/hud_detail_%s.dds", c), 120, 192);
+    add(fmt("data/gfx/hud_norm_%s.dds", c), 300, 196);
+    add(fmt("data/gfx/hud_detail_%s.dds", c), 120, 196);
   }
-  add("data/gfx/hud_norm_glow.dds", 300, 192);
-  add("data/gfx/hud_norm_solit.dds", 300, 192);
-  add("data/gfx/hud_norm_solit_glow.dds", 300, 192);
+  add("data/gfx/hud_norm_glow.dds", 300, 196);
+  add("data/gfx/hud_norm_solit.dds", 240, 196);
+  add("data/gfx/hud_norm_solit_glow.dds", 240, 196);
   for (int c = 0; c < 5; ++c) add(fmt("data/gfx/hud_detail_points_%s.dds", kCardColorNames[c]), 24, 24);
   add("data/gfx/time_over.dds", 266, 140);
   add("data/gfx/connection_lost.dds", 266, 140);
@@ -155,7 +155,7 @@ std::vector<PictureAsset> buildPictures() {
   }
   for (const char* c : {"braun", "gelb", "rosa", "gruen", "lila", "neutral"})
     add(fmt("data/gfx/stone_glow_%s.dds", c), 40, 40);
-  add("data/gfx/hud_solit_points.dds", 420, 130);
+  add("data/gfx/hud_solit_points.dds", 530, 130);
   add("data/gfx/ws_kamp_norm.dds", 140, 30);
   add("data/gfx/ws_kamp_glow.dds", 140, 30);
   for (const char* c : kStoneColorNames)

@@ -115,7 +115,8 @@ void classicBoard(Canvas& c, bool solitaire) {
   if (solitaire) {
     slot(c, L.solitaireDrawPile.x, L.solitaireDrawPile.y, 46, 62, kGold);
     slot(c, L.solitaireDiscardPile.x, L.solitaireDiscardPile.y, 40, 52, kCream);
-    paintPanel(c, 730, 28, 980, 170, 14, rgb(0x1A2430), 0.8f);
+    // The level panel: level, difficulty, hand cards and the level's goal (three lines).
+    paintPanel(c, 730, 28, 980, 226, 14, rgb(0x1A2430), 0.8f);
   } else {
     for (int k = 0; k < 5; ++k)
       slot(c, L.discardPilePositions[k].x, L.discardPilePositions[k].y, 36, 38, cardColor(k));
@@ -198,7 +199,9 @@ void campaignMap(Canvas& c) {
   Mask road = strokeMask(kW, kH, trail, 14);
   c.shadow(road, 2, 3, 5, 0.5f);
   c.fill(road, withAlpha(rgb(0x8A7458), 0.85f));
-  paintPanel(c, 700, 20, 1008, 748, 18, rgb(0x1A2430), 0.85f);
+  // The panel's texts start at x 700: its frame stands a little to the left of them,
+  // just right of the goal sign.
+  paintPanel(c, 690, 20, 1008, 748, 18, rgb(0x1A2430), 0.85f);
 }
 
 void menuFrame(Canvas& c, TextPainter& t) {
@@ -353,7 +356,8 @@ void tutorialMark(Canvas& c, const std::string& n) {
     paintMarkRect(c, L.drawPile.x - 30, L.drawPile.y - 40, L.drawPile.x + 30, L.drawPile.y + 40, 8);
   } else {
     LayoutPoint panel = L.playerPanelPositions[0];
-    paintMarkRect(c, panel.x + 196, panel.y + 40, panel.x + 258, panel.y + 180, 12);
+    // The counters and the score ring (centred 164 below the panel top, radius 30).
+    paintMarkRect(c, panel.x + 190, panel.y + 40, panel.x + 262, panel.y + 198, 12);
   }
 }
 
@@ -393,9 +397,10 @@ const RulesPage kRulesPages[] = {
      "discard pile.",
      4},
     {"rules06", "Tiles on the paths",
-     "When a figure stops on a tile, its owner takes it.\n"
-     "Clover: move a figure once more. Point tiles give 1, 2 or 3 points. "
-     "Wish stones count at the end: few of them cost points, many of them bring a lot.",
+     "When a figure stops on a tile, its owner gets what the tile shows.\n"
+     "Clover: move a figure once more. Point tiles give 1, 2 or 3 points. Clovers and point tiles stay on "
+     "the path for the next figure.\n"
+     "A wish stone is taken along and counts at the end: few of them cost points, many of them bring a lot.",
      5},
     {"rules07", "The end of the game",
      "The game ends as soon as five figures stand on the last three steps of their paths, "
@@ -414,9 +419,11 @@ const RulesPage kRulesPages[] = {
      "The game lasts until you can lay no more cards.",
      1},
     {"rules_soli_02", "Levels",
-     "There are four levels. Reach the points of a level to go on to the next one.\n"
-     "With every level your hand gets smaller, from eight cards down to six.",
-     12},
+     "There are four levels. Bring all five figures onto the last step of their paths to go on to the "
+     "next level.\n"
+     "The higher the level, the fewer cards are in play: 55, 50, 45 or 40. In return you start with 0, 5, "
+     "10 or 15 coins.",
+     14},
     {"rules_soli_03", "Wish stones in solitaire",
      "Wish stones count differently when you play alone: none -4, one or two -3, three or four 2, "
      "five or six 3, seven or eight 6 and nine 10 points.",
@@ -424,21 +431,24 @@ const RulesPage kRulesPages[] = {
     {"rules_soli_04", "Coins",
      "Some tiles carry coins. Each coin is worth two points at the end of a solitaire game.", 8},
     {"rules_soli_05", "Difficulty",
-     "Choose Normal, Hard or Very hard before you start. The harder the game, the more points each level "
-     "asks for.",
-     7},
+     "Choose Normal, Hard or Very hard before you start. The harder the game, the fewer cards you hold: "
+     "eight, seven or six.",
+     12},
     {"rules_kamp_01", "The campaign",
      "Follow the druid on his journey over four ways: sandstone, granite, moonstone and diamond.\n"
      "Each way has fields; each field is a solitaire game with a target of points and a task of the druid.",
      9},
     {"rules_kamp_02", "Fields and targets",
      "Reach the field's target to win it and walk on. Points beyond the target, coins and unused cards "
-     "are carried along as bonus.",
-     7},
+     "are carried along as bonus.\n"
+     "The score board beside your cards shows the field's points and its target, and in red your total "
+     "with the druid's points.",
+     15},
     {"rules_kamp_03", "Jokers",
-     "Clover jokers let you repeat a move. Points jokers add 30, 40 or 50 points when you need them.\n"
-     "Use them with the buttons under your hand.",
-     5},
+     "The clover joker lets you move a figure once more. The points joker adds 30 points, on the "
+     "moonstone way 40 and on the diamond way 50, whenever you need them.\n"
+     "Use them with the buttons under your hand; the number beside a button tells how many are left.",
+     16},
     {"rules_kamp_04", "Skulls",
      "A skull on the path throws a figure two steps back. Plan your rows so that your figures pass it.", 10},
     {"rules_mv_01", "Moorvale",
@@ -451,9 +461,9 @@ const RulesPage kRulesPages[] = {
      3},
     {"rules_mv_03", "Colour symbols",
      "Instead of wish stones Moorvale has colour symbols. Every different colour you collect counts like one "
-     "wish stone.\n"
+     "wish stone, and three symbols of one colour bring 10 more points.\n"
      "A discard tile lets you put away one more card.",
-     5},
+     17},
     {"rules_mv_04", "End and scoring",
      "The game ends when five figures stand in the last three columns or the draw pile is empty.\n"
      "Columns score -4, -2, 0, 5, 3, 6, 8, 7, 6 and 10 points.",
@@ -574,6 +584,62 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
                kInk, 0);
       }
       break;
+    case 14: {
+      // Levels: all five figures on the last step of their paths.
+      Canvas figs(340, 200);
+      for (int k = 0; k < 5; ++k) {
+        const float x = 40 + 65 * float(k), y = 120 - 18 * float(k % 2);
+        figs.fill(circleMask(340, 200, x, y + 26, 22), cardColor(k));
+        figs.fill(circleRing(340, 200, x, y + 26, 25, 3), kGold);
+        paintFigure(figs, x, y, 60, playerColor(0), 0);
+      }
+      c.draw(figs, int(cx) - 170, int(cy) - 110);
+      t.draw(c, Face::SerifBold, 22, cx, cy + 130, 2, "all five at the end", kInk, 0);
+      break;
+    }
+    case 15: {
+      // The campaign's score board with its labels, a little left of the others.
+      const float cx = 760;
+      paintPanel(c, cx - 180, cy - 70, cx + 180, cy + 70, 12, rgb(0x2A2418), 0.95f);
+      t.draw(c, Face::SerifBold, 24, cx, cy - 34, 2, "Sandstone 1/4", rgb(0xD7E884), 0);
+      t.draw(c, Face::SerifBold, 28, cx - 40, cy + 16, 1, "190", white(), 0);
+      t.draw(c, Face::SerifBold, 28, cx - 40, cy + 16, 0, "/250", white(), 0);
+      t.draw(c, Face::SerifBold, 28, cx + 150, cy + 16, 1, "290", rgb(0xFF6060), 0);
+      t.draw(c, Face::Sans, 15, cx - 40, cy + 46, 2, "field points / target", kCream, 0);
+      t.draw(c, Face::Sans, 15, cx + 118, cy + 46, 2, "total", rgb(0xFF9090), 0);
+      break;
+    }
+    case 16: {
+      // The two joker buttons with their counts.
+      Canvas tiles(320, 120);
+      paintTile(tiles, 80, 60, 70, rgb(0x2F6B3A));
+      paintClover(tiles, 80, 58, 28);
+      paintTile(tiles, 240, 60, 70, rgb(0x8C6A46));
+      c.draw(tiles, int(cx) - 160, int(cy) - 60);
+      t.draw(c, Face::SansBold, 30, cx + 80, cy + 11, 2, "30", white(), 0.8f);
+      t.draw(c, Face::SerifBold, 24, cx - 120, cy - 30, 1, "2x", kInk, 0);
+      t.draw(c, Face::SerifBold, 24, cx + 40, cy - 30, 1, "1x", kInk, 0);
+      t.draw(c, Face::Serif, 20, cx - 80, cy + 90, 2, "clover joker", kInk, 0);
+      t.draw(c, Face::Serif, 20, cx + 80, cy + 90, 2, "points joker", kInk, 0);
+      break;
+    }
+    case 17: {
+      // The five colour symbols, and three of one colour.
+      for (int k = 0; k < 5; ++k) {
+        Canvas tile(80, 80);
+        paintTile(tile, 40, 40, 64, rgb(0x2C3340));
+        paintEmblem(tile, k, 40, 40, 20, cardColor(k));
+        c.draw(tile, int(cx) - 215 + 72 * k, int(cy) - 110);
+      }
+      for (int i = 0; i < 3; ++i) {
+        Canvas tile(80, 80);
+        paintTile(tile, 40, 40, 64, rgb(0x2C3340));
+        paintEmblem(tile, 3, 40, 40, 20, cardColor(3));
+        c.draw(tile, int(cx) - 170 + 70 * i, int(cy) + 20);
+      }
+      t.draw(c, Face::SerifBold, 28, cx + 75, cy + 72, 0, "+10", kInk, 0);
+      break;
+    }
     default:
       for (int r = 0; r < 5; ++r)
         for (int col = 0; col < 6; ++col) {

@@ -159,19 +159,19 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (matchNumber(n, "sf", "_x1_glow", s)) {
-    c.draw(glowOf(figureCanvas(W, H, 32, playerColor(s - 1), 0), lighten(playerColor(s - 1), 0.5f), 4), 0, 0);
+    c.draw(selectGlowOf(figureCanvas(W, H, 32, playerColor(s - 1), 0), 3.5f), 0, 0);
     return true;
   }
   if (matchNumber(n, "sf", "_x2_glow", s)) {
-    c.draw(glowOf(figureCanvas(W, H, 36, playerColor(s - 1), 1), lighten(playerColor(s - 1), 0.5f), 5), 0, 0);
+    c.draw(selectGlowOf(figureCanvas(W, H, 36, playerColor(s - 1), 1), 6), 0, 0);
     return true;
   }
   if (n == "sf_x1_over") {
-    c.draw(silhouetteOf(figureCanvas(W, H, 32, playerColor(0), 0)), 0, 0);
+    c.draw(hoverFrameOf(figureCanvas(W, H, 32, playerColor(0), 0)), 0, 0);
     return true;
   }
   if (n == "sf_x2_over") {
-    c.draw(silhouetteOf(figureCanvas(W, H, 36, playerColor(0), 1)), 0, 0);
+    c.draw(hoverFrameOf(figureCanvas(W, H, 36, playerColor(0), 1)), 0, 0);
     return true;
   }
   if (n == "sf1_symbol") {
@@ -179,7 +179,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "sf1_symbol_glow") {
-    c.draw(glowOf(figureCanvas(W, H, 36, rgb(0xF0E6D0), 2), rgb(0xFFF2A0), 5), 0, 0);
+    c.draw(selectGlowOf(figureCanvas(W, H, 36, rgb(0xF0E6D0), 2), 6), 0, 0);
     return true;
   }
   if (matchNumber(n, "sf_", "", s)) {
@@ -218,21 +218,34 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     std::string col = n.substr(9);
     int p = indexOf(kPlayerColorNames, 4, col);
     Color tint = p >= 0 ? playerColor(p) : rgb(0x9C8A5A);
-    playerPanel(c, tint, 2);
-    // Name strip, card columns, counter sockets and the score socket.
-    c.fill(roundRectMask(W, H, 8, 4, W - 8, 28, 8), withAlpha(darken(tint, 0.2f), 0.75f));
+    // The panel reaches the picture's lower edge: the eighth card of a row ends at
+    // 53 + 7 x 17 + 22 = 194 of the 196 rows.
+    Color body = mix(rgb(0x1A2430), darken(tint, 0.35f), 0.45f);
+    paintPanel(c, 2, 2, float(W) - 2, float(H), 12, body, 0.9f);
+    // Name strip (above the overflow markers and the first card), card columns, counter
+    // sockets and the score socket.
+    c.fill(roundRectMask(W, H, 8, 3, W - 8, 24, 8), withAlpha(darken(tint, 0.2f), 0.75f));
     // A lane per colour under the card rows (first card centre and steps from the layout).
     const LayoutPoint first = p >= 0 ? theLayout.panelSizes[0] : theLayout.panelSizes[1];
     const LayoutPoint step = theLayout.panelSizes[2];
-    for (int k = 0; k < 6; ++k) {
+    // Classic boards lay five colours; only the campaign has a sixth path.
+    for (int k = 0; k < (p >= 0 ? 5 : 6); ++k) {
       float x = first.x + step.x * float(k);
-      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 10, 5),
+      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 5, 5),
              withAlpha(cardColor(k), 0.16f));
       c.fill(circleMask(W, H, x, first.y - 17, 3), withAlpha(cardColor(k), 0.8f));
     }
+    // The score is written with its line's top at the score point; the digits of the
+    // 40-pixel outline font stand 5 to 34 pixels below it, so the socket is centred 19
+    // pixels lower (its lower edge then meets the panel's).
+    // The campaign panel shows no score (the score board beside it does) and ends right
+    // of its sixth row, so that the score board has room.
+    if (p < 0) return true;
     const LayoutPoint score = theLayout.playerPanelOffsets[7];
-    c.fill(circleMask(W, H, score.x, score.y, 26), withAlpha(rgb(0x0C1016), 0.75f));
-    c.fill(circleRing(W, H, score.x, score.y, 26, 2), kGold);
+    // Wide enough for a three-character score such as -25.
+    const float ringY = score.y + 19;
+    c.fill(circleMask(W, H, score.x, ringY, 30), withAlpha(rgb(0x0C1016), 0.75f));
+    c.fill(circleRing(W, H, score.x, ringY, 30, 2), kGold);
     return true;
   }
   if (std::sscanf(n.c_str(), "hud_detail_points_%31s", colour) == 1) {
@@ -244,9 +257,11 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (std::sscanf(n.c_str(), "hud_detail_%31s", colour) == 1) {
     int p = indexOf(kPlayerColorNames, 4, colour);
-    playerPanel(c, playerColor(std::max(p, 0)), 2);
+    // Like the panel it reaches the lower edge, where the eighth card of a column ends.
+    paintPanel(c, 2, 2, float(W) - 2, float(H), 12,
+               mix(rgb(0x1A2430), darken(playerColor(std::max(p, 0)), 0.35f), 0.45f), 0.9f);
     for (int k = 0; k < 3; ++k)
-      c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 10, 5),
+      c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 5, 5),
              withAlpha(Color{1, 1, 1, 1}, 0.05f));
     return true;
   }
@@ -290,21 +305,26 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "wk_wunschstein") {
+    // The panels write the stone count over the upper right of this picture.
     paintTile(c, 32, 32, 36, rgb(0x34305A));
-    paintGem(c, 32, 33, 11, 9, rgb(0xC9B6FF));
+    paintGem(c, 26, 37, 9, 7.5f, rgb(0xC9B6FF));
     return true;
   }
   if (startsWith(n, "wk_wunschstein_")) {
     std::string rest = n.substr(15);
     paintTile(c, 32, 32, 36, rgb(0x2C3340));
+    // A stack count is written right-aligned 9 pixels right of and 17 above the centre
+    // (on the board and in the panels), over the upper right of the tile; the symbol
+    // keeps to the lower left, where the number leaves it visible.
+    const float sx = 25.5f, sy = 39;
     if (rest == "colored") {
       for (int k = 0; k < 5; ++k) {
         float a = -1.5708f + 6.2832f * float(k) / 5;
-        paintGem(c, 32 + 9 * std::cos(a), 33 + 9 * std::sin(a), 5, 4.2f, cardColor(k));
+        paintGem(c, sx + 6.5f * std::cos(a), sy + 6.5f * std::sin(a), 3.6f, 3.0f, cardColor(k));
       }
     } else if (rest != "none") {
       int k = symbolColor(std::atoi(rest.c_str()));
-      paintEmblem(c, k, 32, 32, 11, cardColor(k));
+      paintEmblem(c, k, sx, sy, 9.5f, cardColor(k));
     }
     return true;
   }
@@ -312,9 +332,10 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     Canvas tile(W, H);
     paintTile(tile, 32, 32, 36, rgb(0x808080));
     if (n == "card2_over")
-      c.draw(silhouetteOf(tile), 0, 0);
+      c.draw(hoverFrameOf(tile), 0, 0);
     else
-      c.draw(glowOf(tile, n == "wk_glow" ? rgb(0xFFF0A0) : rgb(0xFFFFFF), 5, 2.0f), 0, 0);
+      // The tiles' glow also marks the campaign's joker buttons while they may be used.
+      c.draw(n == "wk_glow" ? selectGlowOf(tile, 5) : glowOf(tile, rgb(0xFFFFFF), 5, 2.0f), 0, 0);
     return true;
   }
   if (n == "coin" || n == "coin_solit") {
@@ -359,10 +380,23 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return false;
   }
   if (n == "card_glow" || n == "card_over") {
-    Mask m = roundRectMask(W, H, 4, 4, W - 4, H - 4, 4);
-    Canvas card(W, H);
-    card.fill(m, rgb(0x808080));
-    c.draw(n == "card_glow" ? glowOf(card, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(card), 0, 0);
+    // Both looks frame the card and leave its face clear, so colour, value and emblem
+    // stay readable. The glow (may be laid, pulsing) is a wide golden halo with a bright
+    // rim on a dark edge line, seen on every card colour and on the dark hand frame; the
+    // hover look is a solid white frame with a faint veil over the face.
+    const float x0 = 4, y0 = 4, x1 = float(W) - 4, y1 = float(H) - 4;
+    if (n == "card_glow") {
+      Mask halo = roundRectRing(W, H, x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 5, 3.0f);
+      blurMask(halo, 1.6f);
+      scaleMask(halo, 1.8f);
+      c.fill(halo, rgb(0xFFC830));
+      c.fill(roundRectRing(W, H, x0 + 0.5f, y0 + 0.5f, x1 - 0.5f, y1 - 0.5f, 4, 1.0f), rgb(0x4A3000));
+      c.fill(roundRectRing(W, H, x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 5, 1.6f), rgb(0xFFF4B0));
+    } else {
+      c.fill(roundRectMask(W, H, x0, y0, x1, y1, 4), white(0.12f));
+      c.fill(roundRectRing(W, H, x0 - 2.0f, y0 - 2.0f, x1 + 2.0f, y1 + 2.0f, 5, 2.6f), white());
+      c.fill(roundRectRing(W, H, x0 + 0.6f, y0 + 0.6f, x1 - 0.6f, y1 - 0.6f, 4, 1.0f), rgb(0x202020));
+    }
     return true;
   }
   if (matchNumber(n, "carddeck_", "", value)) {
@@ -371,8 +405,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (startsWith(n, "carddeck_glow_") || startsWith(n, "carddeck_over_")) {
     Canvas deck = deckCanvas(W, H, std::atoi(n.c_str() + 14));
-    c.draw(startsWith(n, "carddeck_glow_") ? glowOf(deck, rgb(0xFFF2A8), 3.5f, 2.4f) : silhouetteOf(deck), 0,
-           0);
+    // The pile's glow offers it as a draw source: the same golden look as a card to lay.
+    c.draw(startsWith(n, "carddeck_glow_") ? selectGlowOf(deck, 3.5f) : hoverFrameOf(deck), 0, 0);
     return true;
   }
 
@@ -439,8 +473,17 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "hud_solit_points") {
-    paintPanel(c, 2, 2, 255, 88, 12, rgb(0x2A2418), 0.9f);
-    c.fill(roundRectMask(W, H, 12, 40, 245, 78, 8), withAlpha(Color{0, 0, 0, 1}, 0.35f));
+    // Centred at (977, 620), so the picture's left edge is at x 712 and its top at y 555.
+    // The way's name stands centred at (850, 565); the field's points end and the target
+    // begins at (810, 600), the total ends at (975, 600). The left part starts at x 722,
+    // where four-digit points still fit; the labels go under the numbers.
+    const float ox = 712, oy = 555;
+    paintPanel(c, 2, 2, 1020 - ox, 650 - oy, 12, rgb(0x2A2418), 0.9f);
+    c.fill(roundRectMask(W, H, 722 - ox, 596 - oy, 884 - ox, 628 - oy, 8),
+           withAlpha(Color{0, 0, 0, 1}, 0.35f));
+    c.fill(roundRectMask(W, H, 892 - ox, 596 - oy, 1008 - ox, 628 - oy, 8), withAlpha(rgb(0x300808), 0.45f));
+    t.draw(c, Face::Sans, 13, 803 - ox, 642 - oy, 2, "field points / target", withAlpha(kCream, 0.85f), 0);
+    t.draw(c, Face::Sans, 13, 950 - ox, 642 - oy, 2, "total", withAlpha(rgb(0xFF9090), 0.9f), 0);
     return true;
   }
   if (n == "ws_kamp_norm" || n == "ws_kamp_glow") {
@@ -537,8 +580,11 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "solit_start_normal" || n == "solit_ziel_normal") {
     bool goal = n == "solit_ziel_normal";
-    paintPanel(c, 4, 8, W - 4, H - 8, 14, goal ? rgb(0x5A4316) : rgb(0x2F4A2A), 0.92f);
-    t.draw(c, Face::SerifBold, 24, W / 2.0f, H / 2.0f + 8, 2, goal ? "Goal" : "Start",
+    // The goal stands at (576, 350), next to the map's panel, which begins at x 690:
+    // its sign keeps to the left of the picture.
+    const float x0 = goal ? 6 : 4, x1 = goal ? float(W) - 16 : float(W) - 4;
+    paintPanel(c, x0, 8, x1, H - 8, 14, goal ? rgb(0x5A4316) : rgb(0x2F4A2A), 0.92f);
+    t.draw(c, Face::SerifBold, 24, (x0 + x1) / 2, H / 2.0f + 8, 2, goal ? "Goal" : "Start",
            goal ? rgb(0xFFE9A0) : kCream);
     return true;
   }

@@ -304,6 +304,38 @@ Canvas glowOf(const Canvas& src, Color color, float radius, float strength) {
   return out;
 }
 
+Canvas selectGlowOf(const Canvas& src, float radius) {
+  Mask a = src.alpha();
+  // A wide golden halo that stays saturated close to the shape, then a bright rim just
+  // outside its edge; the inside stays clear, so the shape keeps its own colours.
+  Mask halo = a;
+  blurMask(halo, radius);
+  scaleMask(halo, 3.0f);
+  Mask rim = a;
+  blurMask(rim, 1.7f);
+  scaleMask(rim, 2.5f);
+  for (size_t i = 0; i < a.v.size(); ++i) {
+    halo.v[i] *= 1.0f - a.v[i];
+    rim.v[i] *= 1.0f - a.v[i];
+  }
+  Canvas out(src.width(), src.height());
+  out.fill(halo, rgb(0xFFC020));
+  out.fill(rim, rgb(0xFFF6C0));
+  return out;
+}
+
+Canvas hoverFrameOf(const Canvas& src) {
+  Mask a = src.alpha();
+  Mask rim = a;
+  blurMask(rim, 1.7f);
+  scaleMask(rim, 3.0f);
+  for (size_t i = 0; i < a.v.size(); ++i) rim.v[i] *= 1.0f - a.v[i];
+  Canvas out(src.width(), src.height());
+  out.fill(a, Color{1, 1, 1, 0.15f});
+  out.fill(rim, Color{1, 1, 1, 1});
+  return out;
+}
+
 Canvas silhouetteOf(const Canvas& src, float opacity) {
   Mask a = src.alpha();
   Canvas out(src.width(), src.height());

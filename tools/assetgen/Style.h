@@ -51,7 +51,13 @@ void paintArrow(Canvas& c, float x0, float y0, float x1, float y1, int dir, Colo
 
 // A glow around the drawn shapes of src (transparent inside them), in colour.
 Canvas glowOf(const Canvas& src, Color color, float radius, float strength = 1.6f);
-// A white silhouette of src (the hover look).
+// The look of a piece that may be chosen: a strong golden halo around src's shape, its
+// inside left clear.
+Canvas selectGlowOf(const Canvas& src, float radius);
+// The hover look of a piece that may be chosen: a white rim around src's shape and a faint
+// veil over it, so that its own colours and numbers stay readable.
+Canvas hoverFrameOf(const Canvas& src);
+// A white silhouette of src.
 Canvas silhouetteOf(const Canvas& src, float opacity = 0.9f);
 // A bright highlight ring marking a place (tutorial hints).
 void paintMarkRing(Canvas& c, float cx, float cy, float rx, float ry);

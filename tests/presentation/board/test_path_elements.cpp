@@ -135,6 +135,37 @@ TEST_F(PathElementsTest, ACollectedClassicTileTurnsOnceOnItsWayToTheCollectorsPa
   }
 }
 
+// Outside the campaign clovers and point tiles are never taken: every figure that stops
+// on one gets its bonus, so the tile keeps lying on its step, while a wish stone goes.
+TEST_F(PathElementsTest, ClassicAndSolitaireTilesThatStayOnTheirStepStayDrawn) {
+  const struct {
+    const char* name;
+    int mode;
+    GameMode view;
+  } games[] = {{"classic", xq::druvan::MatchModeClassic, GameMode::LocalClassic},
+               {"solitaire", xq::druvan::MatchModeSolitaire, GameMode::Solitaire}};
+  for (const auto& game : games) {
+    SCOPED_TRACE(game.name);
+    auto match = startedMatch(game.mode, game.mode == xq::druvan::MatchModeSolitaire ? 1 : 2);
+    introThroughTiles(match.get(), game.view);
+    finishAnimations();
+    for (int kind : {xq::druvan::BonusClover, xq::druvan::BonusPoints1, xq::druvan::BonusWishStone}) {
+      WegkartePaintPiece* tile = nullptr;
+      for (WegkartePaintPiece* t : tiles()) {
+        const Bonus* b = match->bonusAt(t->tileIndex);
+        if (tile == nullptr && t->active && b != nullptr && b->kind == kind && b->step != nullptr) tile = t;
+      }
+      ASSERT_NE(tile, nullptr) << kind;
+      match->collectBonusFor(match->players[0], match->bonusAt(tile->tileIndex), false);
+      tile->sync(match.get(), view_.get());
+      finishAnimations();
+      const bool stays = kind != xq::druvan::BonusWishStone;
+      EXPECT_EQ(tile->active, stays) << kind;
+      EXPECT_EQ(tile->visible, stays) << kind;
+    }
+  }
+}
+
 TEST_F(PathElementsTest, CampaignTilesFlyToTheirCountersWithTheSoundOfTheirKind) {
   auto match = campaignField(1, 0);
   introThroughTiles(match.get(), GameMode::CampaignField);

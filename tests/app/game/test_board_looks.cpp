@@ -1,0 +1,383 @@
+// What a player sees of the board input on the generated pictures: the in-game screen
+// runs headless frame by frame with its own update and render, and the frames are read
+// back as pictures. Playable cards must stand out from the others on every colour, a
+// hovered card must stay readable, the figures that may be chosen must glow, and a row of
+// nine cards must stay inside its panel.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "logic/rules/Card.h"
+#include "logic/rules/Match.h"
+#include "logic/rules/Player.h"
+#include "platform/engine/HGE.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/board/BasePaintPiece.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/CardHandPaintPiece.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/board/SpielfigurPaintPiece.h"
+#include "presentation/layout/LayoutData.h"
+#include "tests/app/game/GameScreenFixture.h"
+#include "tests/platform/engine/PngRead.h"
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+constexpr int HandY = 556 + 100;  // the hand slots' centre line
+int slotX(int slot) { return static_cast<int>(theLayout.handPanel.x + theLayout.handSlotOffsets[slot].x); }
+
+// Where each test's mouse stands from the first frame on (none: outside the window).
+const std::map<std::string, std::string>& mousePlaces() {
+  static const std::map<std::string, std::string> all = {
+      {"PlayableCardsGlowOnEveryColourAndAHoveredCardStaysReadable",
+       std::to_string(slotX(0)) + " " + std::to_string(HandY + 10)},
+  };
+  return all;
+}
+
+int luminance(uint32_t c) { return (((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF)) / 10; }
+
+// Mean luminance of a rectangle.
+double meanLuminance(const Picture& p, int x0, int y0, int x1, int y1) {
+  double sum = 0;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) sum += luminance(p.at(x, y));
+  return n > 0 ? sum / n : 0;
+}
+
+// Mean luminance of the frame of pixels around a card of 32 x 44 centred at (cx, cy):
+// from 1 pixel inside its edge to 3 pixels outside.
+double cardFrameLuminance(const Picture& p, int cx, int cy) {
+  double sum = 0;
+  int n = 0;
+  for (int y = cy - 25; y < cy + 25; ++y)
+    for (int x = cx - 19; x < cx + 19; ++x) {
+      const bool inner = x >= cx - 15 && x < cx + 15 && y >= cy - 21 && y < cy + 21;
+      if (inner) continue;
+      sum += luminance(p.at(x, y));
+      ++n;
+    }
+  return sum / n;
+}
+
+class BoardLooksTest : public gametest::GameScreenTest {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    scriptPath_ = std::filesystem::temp_directory_path() /
+                  ("druvan-board-looks-" + std::to_string(::getpid()) + "-" + name + ".txt");
+    {
+      std::ofstream out(scriptPath_);
+      auto place = mousePlaces().find(name);
+      out << (place != mousePlaces().end() ? "1 mouse " + place->second : std::string("1 leave")) << "\n";
+    }
+    ::setenv("DRUVAN_INPUT_SCRIPT", scriptPath_.c_str(), 1);
+    GameScreenTest::SetUp();
+    ::unsetenv("DRUVAN_INPUT_SCRIPT");
+    shotPath_ = (std::filesystem::current_path() / "shot.png").string();
+  }
+  void TearDown() override {
+    GameScreenTest::TearDown();
+    std::filesystem::remove(scriptPath_);
+  }
+
+  // One engine frame: the screen's update, then the screen drawn (or the given drawing)
+  // and read back.
+  Picture frame(const std::function<void()>& draw = nullptr) {
+    current_ = this;
+    draw_ = draw;
+    theEngine->System_SetState(HGE_FRAMEFUNC, &BoardLooksTest::frameFunc);
+    theEngine->System_SetState(HGE_RENDERFUNC, &BoardLooksTest::renderFunc);
+    EXPECT_TRUE(theEngine->System_Start());
+    current_ = nullptr;
+    Picture p;
+    EXPECT_TRUE(readPng(shotPath_, &p));
+    return p;
+  }
+
+  // Frames until seat 0 is asked for the phase and the board is idle.
+  bool runUntilAsked(int phase) {
+    for (int f = 0; f < 3000; ++f) {
+      xq::druvan::Player* seat = screen->match->players[0];
+      if (!screen->introRunning && screen->match->currentPlayer == seat && seat->phase == phase &&
+          screen->boardView->refreshPhase == RefreshPhaseIdle && !screen->boardView->isAnimating())
+        return true;
+      screen->update(Frame);
+    }
+    return false;
+  }
+
+  // Puts the cards into seat 0's hand and shows them in its slots.
+  void setHand(const std::vector<xq::druvan::Card*>& cards) {
+    xq::druvan::Match* m = screen->match;
+    xq::druvan::Player* seat = m->players[0];
+    seat->hand.clear();
+    for (size_t s = 0; s < cards.size(); ++s) {
+      seat->hand.push(cards[s]);
+      cards[s]->location = xq::druvan::LocationHand;
+      CardHandPaintPiece* shown = screen->boardView->findHandCard(0, static_cast<int>(s));
+      ASSERT_NE(shown, nullptr);
+      shown->shownCard = cards[s];
+      shown->setCard(cards[s]->colour, cards[s]->value);
+    }
+  }
+
+  // Lays cards onto seat 0's row of the colour (from the first deck).
+  void layRow(int colour, const std::vector<int>& values) {
+    xq::druvan::Match* m = screen->match;
+    xq::druvan::CardStack& row = m->players[0]->rows[colour];
+    for (int v : values) {
+      xq::druvan::Card* card = &m->cards[0][colour][v];
+      row.push(card);
+      card->location = xq::druvan::LocationRow;
+    }
+  }
+
+ private:
+  static bool frameFunc() {
+    current_->screen->update(Frame);
+    return false;
+  }
+  static bool renderFunc() {
+    theEngine->Gfx_BeginScene();
+    if (current_->draw_) {
+      current_->draw_();
+    } else {
+      current_->screen->render();
+    }
+    theEngine->Gfx_SaveScreenshot(current_->shotPath_.c_str());
+    theEngine->Gfx_EndScene();
+    // One frame per start.
+    theEngine->System_SetState(HGE_FRAMEFUNC, &BoardLooksTest::stopFunc);
+    return false;
+  }
+  static bool stopFunc() { return true; }
+
+  static BoardLooksTest* current_;
+  std::function<void()> draw_;
+  std::filesystem::path scriptPath_;
+  std::string shotPath_;
+};
+
+BoardLooksTest* BoardLooksTest::current_ = nullptr;
+
+TEST_F(BoardLooksTest, PlayableCardsGlowOnEveryColourAndAHoveredCardStaysReadable) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  xq::druvan::Match* m = screen->match;
+  // Every colour's row rises 2, 6: an 8 may be laid, a 3 may not. Slot 0 (under the
+  // mouse) holds a red 8; slots 1 to 5 an 8 of each colour; slots 6 and 7 a red and a
+  // yellow 3. The second deck provides the second red 8.
+  for (int c = 0; c < 5; ++c) layRow(c, {2, 6});
+  setHand({&m->cards[1][0][8], &m->cards[0][0][8], &m->cards[0][1][8], &m->cards[0][2][8], &m->cards[0][3][8],
+           &m->cards[0][4][8], &m->cards[0][0][3], &m->cards[0][1][3]});
+
+  // Over one whole pulse (about 1.28 s) the frame around each card is at its brightest.
+  double brightest[8] = {0}, mean[8] = {0};
+  Picture hovered;
+  constexpr int Frames = 77;
+  for (int f = 0; f < Frames; ++f) {
+    hovered = frame();
+    for (int s = 1; s < 8; ++s) {
+      const double v = cardFrameLuminance(hovered, slotX(s), HandY);
+      brightest[s] = std::max(brightest[s], v);
+      mean[s] += v / Frames;
+    }
+  }
+  for (int s = 1; s < 8; ++s) {
+    const uint32_t expected = s <= 5 ? (StatePulseGlow | StatePulse) : 0u;
+    EXPECT_EQ(screen->boardView->findHandCard(0, s)->state, expected) << "slot " << s;
+  }
+  // Each playable card's frame lights up far above the steady frame of a card that may
+  // not be laid, whatever its colour.
+  const double plain = std::max(brightest[6], brightest[7]);
+  for (int s = 1; s <= 5; ++s) EXPECT_GT(brightest[s], plain + 60.0) << "slot " << s << " plain " << plain;
+
+  // The hovered red 8 keeps its face: its value band is as bright and as red as the
+  // plain red 8 beside it, and its white digits stand out of the band.
+  ASSERT_EQ(screen->boardView->findHandCard(0, 0)->state, StateOverlay);
+  const int band0 = HandY - 22 + 3, band1 = HandY - 22 + 15;
+  auto bandOf = [&](int slot, double* red, double* green, int* contrast) {
+    double r = 0, g = 0;
+    int lo = 255, hi = 0, n = 0;
+    for (int y = band0; y < band1; ++y)
+      for (int x = slotX(slot) - 12; x < slotX(slot) + 12; ++x, ++n) {
+        const uint32_t c = hovered.at(x, y);
+        r += (c >> 16) & 0xFF;
+        g += (c >> 8) & 0xFF;
+        lo = std::min(lo, luminance(c));
+        hi = std::max(hi, luminance(c));
+      }
+    *red = r / n;
+    *green = g / n;
+    *contrast = hi - lo;
+  };
+  double red0, green0, red1, green1;
+  int contrast0, contrast1;
+  bandOf(0, &red0, &green0, &contrast0);
+  bandOf(1, &red1, &green1, &contrast1);
+  EXPECT_GT(contrast0, 150) << "the hovered card's digits lose their contrast";
+  EXPECT_GT(red0 - green0, 0.6 * (red1 - green1)) << "the hovered red card no longer looks red";
+  EXPECT_LT(std::abs(meanLuminance(hovered, slotX(0) - 12, band0, slotX(0) + 12, band1) -
+                     meanLuminance(hovered, slotX(1) - 12, band0, slotX(1) + 12, band1)),
+            40.0);
+}
+
+// The bounding box of the pixels that are not black.
+struct Box {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+};
+Box inkBox(const Picture& p) {
+  Box b;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if ((p.at(x, y) & 0xFFFFFF) != 0) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+TEST_F(BoardLooksTest, RowsOfNineCardsStayInsideTheirPanel) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  PlayerStatusPaintPiece* panel = screen->boardView->findPlayerStatus(0);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->x, theLayout.playerPanelPositions[0].x);
+  ASSERT_EQ(panel->y, theLayout.playerPanelPositions[0].y);
+  auto drawPanel = [&] {
+    theEngine->Gfx_Clear(0);
+    panel->render(screen->match, screen->boardView);
+  };
+  for (int c = 0; c < 6; ++c)
+    for (int i = 0; i < PanelRowPlaces; ++i) panel->rows[c][i] = -1;
+  const Picture empty = frame(drawPanel);
+  // Nine cards in every row of the classic colours: the last eight show, the oldest on top.
+  for (int c = 0; c < 5; ++c)
+    for (int i = 0; i < 9; ++i) panel->rows[c][i] = i;
+  const Picture full = frame(drawPanel);
+
+  const Box bare = inkBox(empty), laid = inkBox(full);
+  EXPECT_EQ(laid.x0, bare.x0);
+  EXPECT_EQ(laid.x1, bare.x1);
+  EXPECT_EQ(laid.y0, bare.y0);
+  EXPECT_EQ(laid.y1, bare.y1) << "the last card runs over the panel's lower edge";
+  // The cards keep below the name strip and above the panel's frame at the bottom.
+  const int top = static_cast<int>(panel->y);
+  int firstChanged = -1, lastChanged = -1;
+  for (int y = 0; y < full.height; ++y)
+    for (int x = 0; x < full.width; ++x)
+      if (!near(full.at(x, y), empty.at(x, y), 8)) {
+        if (firstChanged < 0) firstChanged = y;
+        lastChanged = y;
+      }
+  EXPECT_GE(firstChanged, top + 24) << "a card reaches into the name strip";
+  EXPECT_LE(lastChanged, bare.y1 - 1);
+
+  // The score, three characters wide, stands inside its golden ring: from the number's
+  // middle, the ring is met on every side before the number's white pixels end.
+  for (int c = 0; c < 6; ++c)
+    for (int i = 0; i < PanelRowPlaces; ++i) panel->rows[c][i] = -1;
+  panel->pieceScore = -25;
+  panel->bonusScore = 0;
+  panel->state = 0;  // without the glow of the shown player's panel around its frame
+  const Picture scored = frame(drawPanel);
+  const int left = static_cast<int>(panel->x);
+  auto isGold = [&](int x, int y) {
+    const uint32_t c = scored.at(x, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return std::abs(r - 0xE2) < 24 && std::abs(g - 0xC1) < 24 && std::abs(b - 0x6B) < 30;
+  };
+  Box digits;
+  for (int y = top + 100; y < top + 196; ++y)
+    for (int x = left + 180; x < left + 272; ++x) {
+      const uint32_t c = scored.at(x, y);
+      if (((c >> 16) & 0xFF) < 236 || ((c >> 8) & 0xFF) < 236 || (c & 0xFF) < 236) continue;
+      digits.x0 = std::min(digits.x0, x);
+      digits.y0 = std::min(digits.y0, y);
+      digits.x1 = std::max(digits.x1, x);
+      digits.y1 = std::max(digits.y1, y);
+    }
+  ASSERT_GE(digits.x1, 0) << "the score is drawn";
+  const int mx = (digits.x0 + digits.x1) / 2, my = (digits.y0 + digits.y1) / 2;
+  // The nearest ring pixel from the middle in each direction (-1: none within the panel).
+  auto firstGold = [&](int dx, int dy) {
+    for (int x = mx, y = my; x > left && x < left + 300 && y > top && y < top + 196; x += dx, y += dy)
+      if (isGold(x, y)) return dx != 0 ? x : y;
+    return -1;
+  };
+  const int ringLeft = firstGold(-1, 0), ringRight = firstGold(1, 0);
+  const int ringTop = firstGold(0, -1), ringBottom = firstGold(0, 1);
+  EXPECT_LT(ringLeft, digits.x0);
+  EXPECT_GT(ringRight, digits.x1);
+  EXPECT_LT(ringTop, digits.y0);
+  EXPECT_GT(ringBottom, digits.y1) << "the score sits on the bottom of its ring";
+}
+
+TEST_F(BoardLooksTest, TheFiguresThatMayMoveGlowWhenTheColoursFigureStandsAtTheEnd) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  xq::druvan::Match* m = screen->match;
+  xq::druvan::Player* seat = m->players[0];
+  // The red figure stands on the last step, the yellow one on step 3; a red card is laid.
+  m->placePieceOnPath(seat->pieces[0], 0, 8);
+  m->placePieceOnPath(seat->pieces[1], 1, 3);
+  screen->boardView->requestRefresh();
+  setHand({&m->cards[0][0][5]});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  screen->applyPlayCard(0, seat, nullptr, false);
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhaseChoosePiece));
+  ASSERT_TRUE(m->isOverflowChoice(seat));
+  // The figures that may move glow; the red one at the end does not.
+  SpielfigurPaintPiece* end = screen->boardView->findFigure(0, 0);
+  SpielfigurPaintPiece* onPath = screen->boardView->findFigure(0, 1);
+  SpielfigurPaintPiece* waiting = screen->boardView->findFigure(0, 2);
+  SpielfigurPaintPiece* twin = screen->boardView->findFigure(0, 4);
+  ASSERT_TRUE(end != nullptr && onPath != nullptr && waiting != nullptr && twin != nullptr);
+  frame();
+  EXPECT_EQ(end->state, 0u);
+  for (SpielfigurPaintPiece* fig : {onPath, waiting, twin})
+    EXPECT_EQ(fig->state, StatePulseGlow | StatePulse);
+
+  // On screen: around each glowing figure many pixels turn bright at the pulse's height,
+  // compared with the same board where the figure is plain.
+  auto boxAround = [](const SpielfigurPaintPiece* fig) {
+    return std::vector<int>{static_cast<int>(fig->x) - 24, static_cast<int>(fig->y) - 28,
+                            static_cast<int>(fig->x) + 24, static_cast<int>(fig->y) + 28};
+  };
+  std::vector<Picture> pulse;
+  for (int f = 0; f < 77; ++f) pulse.push_back(frame());
+  const uint32_t saved = onPath->state, savedWaiting = waiting->state, savedTwin = twin->state;
+  const Picture plain = frame([&] {
+    onPath->state = waiting->state = twin->state = 0;
+    screen->render();
+    onPath->state = saved;
+    waiting->state = savedWaiting;
+    twin->state = savedTwin;
+  });
+  for (const SpielfigurPaintPiece* fig : {onPath, waiting, twin}) {
+    const std::vector<int> b = boxAround(fig);
+    size_t most = 0;
+    for (const Picture& p : pulse) {
+      size_t lit = 0;
+      for (int y = b[1]; y < b[3]; ++y)
+        for (int x = b[0]; x < b[2]; ++x) lit += luminance(p.at(x, y)) > luminance(plain.at(x, y)) + 60;
+      most = std::max(most, lit);
+    }
+    EXPECT_GT(most, 200u) << "figure " << fig->pieceIndex << " at " << fig->x << "," << fig->y;
+  }
+}
+
+}  // namespace
