@@ -540,18 +540,18 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
   node->playerIndex = 1;
   node->x = 99;
   node->y = -7;
-  EXPECT_FALSE(
-      applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0), playCard(1, 1000),
-               playCard(1, -1), playCard(1, 0, -1000.0f), playCard(1, 0, std::nanf("")),
-               playCard(1, 0, INFINITY), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
-  // The right answer is still taken, and a second one right behind it is not.
+  EXPECT_FALSE(applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0), playCard(1, 1000),
+                        playCard(1, -1), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
+  // The right answer is still taken, even with a time no clock measures (it counts as
+  // none), and a second one right behind it is not.
   screens.request = -1;
   const int before = screens.matchData;
-  EXPECT_TRUE(applied({playCard(1, 0), playCard(1, 0)}));
+  EXPECT_TRUE(applied({playCard(1, 0, -1000.0f), playCard(1, 0)}));
   EXPECT_EQ(screens.matchData - before, 1);
 
   // The rest of the match: the draw with a pile of no colour first, then by discarding.
   bool triedDraw = false;
+  int cards = 0;
   while (awaitRequest()) {
     const int kind = screens.request;
     screens.request = -1;
@@ -561,7 +561,9 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
           applied({valueEvent<MPClientCardToDrawEvent>(1, 99), valueEvent<MPClientCardToDrawEvent>(1, -2)}));
     }
     if (kind == 1) {
-      client.sendToServer(playCard(1, 0));
+      // The later cards go with times that are not numbers or endless; each is taken.
+      static const float times[] = {std::nanf(""), INFINITY, -INFINITY, 0.5f};
+      client.sendToServer(playCard(1, 0, times[cards++ % 4]));
     } else {
       client.sendToServer(valueEvent<MPClientCardToDrawEvent>(1, -1));
     }
