@@ -66,7 +66,8 @@ class LanFlowTest : public GameScreenTest {
     host->slots[1].type = NetworkPlayerType::Human;
     client->setPlayerName("Bob");
     ASSERT_TRUE(client->joinGame("127.0.0.1"));
-    ASSERT_TRUE(lobbytest::pumpUntil({host.get(), client.get()}, [&] { return !host->slots[1].name.empty(); }));
+    ASSERT_TRUE(
+        lobbytest::pumpUntil({host.get(), client.get()}, [&] { return !host->slots[1].name.empty(); }));
     game->setPlayerSlot(0, "Host", false, true, 0, 0);
     game->setPlayerSlot(1, "Bob", true, false, 0, 1);
     game->mode = GameMode::LanHostClassic;
@@ -164,7 +165,8 @@ TEST_F(LanFlowTest, AHostLostUnderTheRulesGivesTheLostConnectionBox) {
   ASSERT_EQ(manager->currentId, Stage::Rules);
 
   host.reset();  // gone without a word
-  ASSERT_TRUE(lobbytest::pumpUntil({client.get()}, [&] { return manager->currentId == Stage::MessageBoxSmall; }));
+  ASSERT_TRUE(
+      lobbytest::pumpUntil({client.get()}, [&] { return manager->currentId == Stage::MessageBoxSmall; }));
   EXPECT_EQ(box->tag, MessageBoxTag::ConnectionLost);
   EXPECT_EQ(box->requester, game);
   EXPECT_EQ(client->state, NetworkGameState::Idle);
@@ -213,15 +215,16 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
   const struct {
     float reported;
     float charged;  // -1: the request's age
-  } cases[] = {{-1000.0f, 0.0f},        {std::nanf(""), 0.0f}, {INFINITY, 0.0f},
-               {-INFINITY, 0.0f},       {0.25f, 0.25f},        {1000.0f, -1.0f}};
+  } cases[] = {{-1000.0f, 0.0f},  {std::nanf(""), 0.0f}, {INFINITY, 0.0f},
+               {-INFINITY, 0.0f}, {0.25f, 0.25f},        {1000.0f, -1.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reported);
     startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
     screen->players[1].isLocal = false;
     ASSERT_TRUE(finishIntro());
     int frames = 0;
-    for (; frames < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1); ++frames)
+    for (; frames < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1);
+         ++frames)
       screen->update(kDt);
     ASSERT_EQ(screen->pendingRequestPlayer, 1);
     ASSERT_EQ(screen->pendingRequestType, 1);
