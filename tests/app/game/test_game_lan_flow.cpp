@@ -249,3 +249,29 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
 }
 
 }  // namespace
+
+namespace {
+
+// A client leaves while the host's Normal seat thinks on its own thread over the match:
+// the seat leaves only once that thread is done, and the match plays on to its end.
+TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
+  startMatch(GameMode::LanHostClassic, {{false, 1}, {true, 0}});
+  screen->players[1].isLocal = false;
+  ASSERT_TRUE(finishIntro());
+  xq::druvan::Player* thinker = screen->match->players[0];
+  bool left = false;
+  for (int f = 0; f < 20000 && !left; ++f) {
+    screen->update(kDt);
+    if (!thinker->decisionBusy.load()) continue;
+    screen->onPlayerDisconnected(1);
+    left = true;
+    EXPECT_FALSE(thinker->decisionBusy.load());
+  }
+  ASSERT_TRUE(left) << "the computer never thought on its thread";
+  EXPECT_FALSE(screen->match->players[1]->joined);
+  int frames = 0;
+  while (screen->endState == 0 && frames++ < 40000) screen->update(kDt);
+  EXPECT_NE(screen->endState, 0);
+}
+
+}  // namespace
