@@ -3,8 +3,10 @@
 // board, the host's lost connection under the rules, clients that fall silent, and the
 // decision times the host charges.
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "app/GameStageManager.h"
 #include "app/LanScreensImpl.h"
@@ -269,8 +271,12 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
   }
   ASSERT_TRUE(left) << "the computer never thought on its thread";
   EXPECT_FALSE(screen->match->players[1]->joined);
-  int frames = 0;
-  while (screen->endState == 0 && frames++ < 40000) screen->update(kDt);
+  // The computer thinks in real time, so the frames wait for it as the program's do.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (screen->endState == 0 && std::chrono::steady_clock::now() < deadline) {
+    screen->update(kDt);
+    if (thinker->decisionBusy.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   EXPECT_NE(screen->endState, 0);
 }
 
