@@ -17,9 +17,10 @@ GameStageGame* LanScreensImpl::game() {
   return theStageManager != nullptr ? theStageManager->gameStage : nullptr;
 }
 
-LanScreen LanScreensImpl::currentScreen() const {
-  if (theStageManager == nullptr || theStageManager->overlayOpen) return LanScreen::Other;
-  switch (theStageManager->currentId) {
+namespace {
+
+LanScreen lanScreenOf(StageId id) {
+  switch (id) {
     case Stage::Game:
       return LanScreen::Game;
     case Stage::NetworkLobby:
@@ -29,6 +30,18 @@ LanScreen LanScreensImpl::currentScreen() const {
     default:
       return LanScreen::Other;
   }
+}
+
+}  // namespace
+
+LanScreen LanScreensImpl::currentScreen() const {
+  if (theStageManager == nullptr || theStageManager->overlayOpen) return LanScreen::Other;
+  return lanScreenOf(theStageManager->currentId);
+}
+
+LanScreen LanScreensImpl::screenUnderOverlays() const {
+  if (theStageManager == nullptr) return LanScreen::Other;
+  return lanScreenOf(theStageManager->overlayOpen ? theStageManager->previousId : theStageManager->currentId);
 }
 
 std::string LanScreensImpl::text(const char* key) const {

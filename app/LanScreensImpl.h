@@ -13,6 +13,7 @@ class GameStageGame;
 class LanScreensImpl : public LanScreens {
  public:
   LanScreen currentScreen() const override;
+  LanScreen screenUnderOverlays() const override;
   std::string text(const char* key) const override;
   void showConnectionLost(const std::string& message) override;
   void enterGameScreen() override;

@@ -10,6 +10,9 @@ if(DRUVAN_ASAN AND DRUVAN_TSAN)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# A format string that is not a literal and has no arguments is an error in every build:
+# texts from players, the network and the string table are arguments, never formats.
+add_compile_options(-Wformat -Wformat-security -Werror=format-security)
 if(DRUVAN_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -47,6 +47,10 @@ class LanScreens {
   // The screen shown now; Other for any screen not listed, an open overlay
   // included.
   virtual LanScreen currentScreen() const = 0;
+  // The screen under every open overlay (a box, the rules), which stays entered
+  // while the overlay is shown; the current screen when no overlay is open.
+  // Without overlays of its own an implementation need not override it.
+  virtual LanScreen screenUnderOverlays() const { return currentScreen(); }
   // The string-table text of the key; empty when the key or table is missing.
   virtual std::string text(const char* key) const = 0;
   // Opens the small connection-lost box (one Ok button) for the screen under

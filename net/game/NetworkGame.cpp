@@ -435,11 +435,16 @@ void NetworkGame::onPlayerLeft(int connectionIndex) {
     gone->messageKey = inMatch ? LanReason::LeaveMatch : LanReason::LeaveLobby;
     toClients.push(gone);
   }
-  if (m_screens != nullptr) {
-    LanScreen current = m_screens->currentScreen();
-    if (current == LanScreen::Lobby) {
+  if (name.empty()) {
+    // A connection whose hello was never accepted had no player on the seat.
+    netLog("network: connection " + std::to_string(connectionIndex) + " closed before it was accepted");
+  } else if (m_screens != nullptr) {
+    if (m_screens->currentScreen() == LanScreen::Lobby) {
       m_screens->onLobbyPlayerDisconnected(p, name);
-    } else if (current == LanScreen::Game) {
+    }
+    // A running match hears every departure, whatever box or page lies over it:
+    // the seat must leave and its open question end.
+    if (m_screens->screenUnderOverlays() == LanScreen::Game) {
       m_screens->onGamePlayerDisconnected(p);
     }
   }

@@ -14,6 +14,9 @@ namespace {
 
 // Longest server name taken into the list; longer names are cut.
 constexpr std::size_t kMaxListedServerName = 255;
+// Games listed per search at most, as many rows as the games list holds; further
+// hosts (or forged senders) are not listed.
+constexpr std::size_t kMaxListedGames = 64;
 
 // A number of a reply; a missing key, a text that does not start with a
 // number and a number outside the int range read as 0.
@@ -76,9 +79,10 @@ void QzLANMatchMakingSystem::onReply(const std::string& sender, IGenericUrl* rep
     return;
   }
   // One entry per host and search, however often it answers.
-  if (!m_listedSenders.insert(sender).second) {
+  if (m_listedSenders.count(sender) != 0 || m_listedSenders.size() >= kMaxListedGames) {
     return;
   }
+  m_listedSenders.insert(sender);
   LanMatchListing listing;
   reply->get("server_name", listing.serverName);
   if (listing.serverName.size() > kMaxListedServerName) {

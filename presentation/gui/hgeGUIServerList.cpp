@@ -58,6 +58,7 @@ int hgeGUIServerList::visibleRows() const { return static_cast<int>((rect.y2 - r
 int hgeGUIServerList::addItem(uint8_t mode, const char* name, const char* address, const char* playersText,
                               const char* passwordText, const char* timeLimitText, int32_t players,
                               int32_t maxPlayers) {
+  if (count >= MaxRows) return -1;
   ServerListItem* item = new ServerListItem;
   item->mode = mode;
   copyText(item->name, name);

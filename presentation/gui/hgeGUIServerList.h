@@ -28,13 +28,16 @@ class hgeGUIServerList : public hgeGUIStaticBitmap {
  public:
   static constexpr int ControlId = 12;
   static constexpr float RowHeight = 34.0f;
+  // Rows the list holds at most; a row beyond them is not added.
+  static constexpr int MaxRows = 64;
 
   hgeGUIServerList(float width, float height, float delay, float x, float y);
   ~hgeGUIServerList() override;
   hgeGUIServerList(const hgeGUIServerList&) = delete;
   hgeGUIServerList& operator=(const hgeGUIServerList&) = delete;
 
-  // Appends a row and returns its index. Null texts count as empty.
+  // Appends a row and returns its index, or -1 when the list is full (MaxRows). Null
+  // texts count as empty.
   int addItem(uint8_t mode, const char* name, const char* address, const char* playersText,
               const char* passwordText, const char* timeLimitText, int32_t players, int32_t maxPlayers);
   // Removes every row; the selected and first visible rows stay as they are.

@@ -131,7 +131,9 @@ class MatchScreens : public ToolScreens {
   }
   void setRemoteRequest(int requestKind) override {
     line("request " + std::to_string(requestKind));
-    screen_.setRemoteRequest(requestKind);
+    // A silent player never takes the request up, so its own clock never runs out
+    // either and no time-out is sent.
+    if (!silent) screen_.setRemoteRequest(requestKind);
   }
   void startBonusDiscardAnimation(int, int) override {}
   bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) override {
@@ -145,6 +147,7 @@ class MatchScreens : public ToolScreens {
 
   int matchDataMessages = 0;
   bool finished = false;
+  bool silent = false;
 
  private:
   void printHash(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]) {
@@ -200,6 +203,25 @@ std::string rankingText(GameStageGame& screen) {
     text += std::to_string(entry.rank) + ":" + std::to_string(seat) + "/" + std::to_string(entry.score);
   }
   return text;
+}
+
+// A line for each client's seat that left the match while its client stays connected
+// (its time ran out), with the match seconds since it was asked when it was asked in
+// this frame.
+void reportSeatsOut(const GameStageGame& screen, const NetworkGame& game, int asked, float askedFor,
+                    bool seatOut[kLanSeats], ToolScreens& screens) {
+  if (screen.match == nullptr) return;
+  for (int i = 1; i < kLanSeats && i < screen.playerCount; ++i) {
+    const xq::druvan::Player* player = screen.match->players[i];
+    if (seatOut[i] || player == nullptr || player->joined || !game.slots[i].occupied ||
+        game.slots[i].type != NetworkPlayerType::Human)
+      continue;
+    seatOut[i] = true;
+    char text[64];
+    std::snprintf(text, sizeof text, "seat-out %d asked-for=%.2f", i,
+                  asked == i ? static_cast<double>(askedFor) : 0.0);
+    screens.line(text);
+  }
 }
 
 bool matchEnded(const GameStageGame& screen) { return screen.match != nullptr && screen.endState != 0; }
@@ -347,10 +369,14 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   screens.enterGameScreen();
 
   int code = LanMatchExit::ProtocolError;
+  bool seatOut[kLanSeats] = {};
   while (Clock::now() < end) {
     networkFrame(game);
+    const int asked = screen->pendingRequestPlayer;
+    const float askedFor = screen->pendingRequestAge();
     screen->update(FrameSeconds);
     endDrawnAnimations(*screen);
+    reportSeatsOut(*screen, game, asked, askedFor + FrameSeconds, seatOut, screens);
     if (matchEnded(*screen)) {
       // The last match data leaves with the next flush.
       networkFrame(game);
@@ -384,7 +410,8 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
   std::unique_ptr<ComputerAnswer> computer;
-  if (options.play != "discard") computer = std::make_unique<ComputerAnswer>(options.play);
+  screens.silent = options.play == "silent";
+  if (options.play != "discard" && !screens.silent) computer = std::make_unique<ComputerAnswer>(options.play);
   bool refusedNoted = false;
   int code = LanMatchExit::ProtocolError;
   while (Clock::now() < end) {

@@ -146,8 +146,9 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
       }
       out.timeLimitIndex = static_cast<int>(number);
     } else if (key == "--play") {
-      if (value != "discard" && value != "easy" && value != "normal" && value != "hard" && value != "mv3") {
-        error = "--play takes easy, normal, hard, mv3 or discard: " + value;
+      if (value != "discard" && value != "easy" && value != "normal" && value != "hard" && value != "mv3" &&
+          value != "silent") {
+        error = "--play takes easy, normal, hard, mv3, discard or silent: " + value;
         return false;
       }
       out.play = value;

@@ -33,7 +33,8 @@ struct LanMatchOptions {
   float seed = -1.0f;       // -1: from the clock
   int timeLimitIndex = -1;  // -1 none, 0 to 5
   // The match (client): how a request of the own seat is answered, by a computer
-  // strength (easy, normal, hard; mv3 the Moorvale player at level 3) or by discarding;
+  // strength (easy, normal, hard; mv3 the Moorvale player at level 3), by discarding, or
+  // not at all (silent: no answer and no time-out, while the connection is kept alive);
   // empty runs the lobby only.
   std::string play;
 };

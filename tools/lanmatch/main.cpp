@@ -39,7 +39,8 @@ void usage() {
       "                     [--max-players N] [--computer-slot S] [--name HOST] [--seconds S]\n"
       "                     [--seats remote,easy[,normal,...]] [--moorvale] [--seed X] [--time-limit I]\n"
       "       lanmatch join --address A --port P [--discovery-port Q] --name N [--password W]\n"
-      "                     [--ready] [--chat TEXT] [--seconds S] [--play discard]\n"
+      "                     [--ready] [--chat TEXT] [--seconds S]\n"
+      "                     [--play discard|easy|normal|hard|mv3|silent]\n"
       "       lanmatch query --discovery-port Q --broadcast B [--seconds S]\n"
       "each also takes --bind A (the sockets' local address, default 0.0.0.0)\n");
 }

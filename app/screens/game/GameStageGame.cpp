@@ -309,6 +309,9 @@ void GameStageGame::setupLocalMatch() {
 void GameStageGame::onPlayerDisconnected(int seat) {
   Player* player = seatPlayer(seat);
   if (player == nullptr) return;
+  // A computer seat may be thinking on its own thread, which reads the live match (who
+  // still takes part, among the rest): the seat leaves only once no such thread runs.
+  waitForDecisionThreads();
   player->joined = false;
   players[seat].active = false;
   // An answer can no longer come: the host may ask the other seats again.
@@ -318,6 +321,13 @@ void GameStageGame::onPlayerDisconnected(int seat) {
     boardView->requestRefresh();
   }
   if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) broadcastMatchData();
+}
+
+void GameStageGame::waitForDecisionThreads() {
+  if (match == nullptr) return;
+  for (Player* p : match->players) {
+    if (p != nullptr) p->waitForDecision();
+  }
 }
 
 void GameStageGame::retireMatch() {

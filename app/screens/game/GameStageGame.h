@@ -281,6 +281,15 @@ class GameStageGame : public GameStage {
   static float decisionTime(const MPClientDecisionEvent& decision);
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
+  // Returns once no seat of the current match is thinking on its decision thread.
+  void waitForDecisionThreads();
+  // Host: a client's seat whose time is up, by its own report or by its silence past
+  // its budget and the grace: it leaves the match, the turn passes and the clients
+  // receive the new state.
+  void timeOutRemoteSeat(int seat);
+  // Host, with a time limit: the asked seat is timed out once its budget and the grace
+  // have passed with neither an answer nor a time-out from its client.
+  void removeSilentRemoteSeat(int seat);
   // Takes the current match out of use. It is kept, with its players, until the board
   // view has been set up with another match and none of its seats is still thinking, so
   // neither the view nor a decision thread ever reaches a deleted match and the frame
@@ -296,6 +305,14 @@ class GameStageGame : public GameStage {
   bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
   float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
 
+ public:
+  // Host, with a time limit: seconds past the asked seat's budget the host still waits
+  // for an answer or a time-out before it removes the seat.
+  static constexpr float SilentSeatGraceSeconds = 5.0f;
+  // Host: seconds since the pending request went out (0 when none is out).
+  float pendingRequestAge() const { return pendingRequestPlayer >= 0 ? pendingRequestAge_ : 0.0f; }
+
+ private:
   // ==== End sequence and campaign display: helpers (GameStageGameOver.cpp,
   // GameStageGameCampaign.cpp) ====
  public:

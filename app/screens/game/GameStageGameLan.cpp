@@ -278,8 +278,29 @@ bool GameStageGame::remoteDecisionIsLegal(const MPClientDecisionEvent& decision,
 }
 
 float GameStageGame::clampedDecisionTime(float decisionTime) const {
-  if (!(decisionTime >= 0.0f)) return 0.0f;
+  if (!std::isfinite(decisionTime) || decisionTime < 0.0f) return 0.0f;
   return decisionTime > pendingRequestAge_ ? pendingRequestAge_ : decisionTime;
+}
+
+void GameStageGame::timeOutRemoteSeat(int seat) {
+  clearPendingRequestOf(seat);
+  if (Player* player = seatPlayer(seat)) player->joined = false;
+  match->nextPlayer();
+  players[seat].timeLeft = 0.0f;
+  savedTimeLeft = 0.0f;
+  finishRemoteDecision(seat, 0.0f);
+}
+
+void GameStageGame::removeSilentRemoteSeat(int seat) {
+  // Without a time limit the host waits as long as the client stays connected.
+  if (timeLimit <= 0.0f || seat != pendingRequestPlayer || match == nullptr) return;
+  const float budget = savedTimeLeft > 0.0f ? savedTimeLeft : 0.0f;
+  if (pendingRequestAge_ < budget + SilentSeatGraceSeconds) return;
+  // The client keeps its connection but neither answers nor reports its time-out: the
+  // seat's time is up all the same.
+  theEngine->System_Log("P%d gave no answer within its time and leaves the match (%.1f s)", seat,
+                        static_cast<double>(pendingRequestAge_));
+  timeOutRemoteSeat(seat);
 }
 
 void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
@@ -294,11 +315,10 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
   if (asked != nullptr && asked->getType() == xq::druvan::PlayerTypeHuman &&
       !remoteDecisionIsLegal(decision, asked))
     return;
-  // A time no clock can measure (negative, infinite, not a number) marks a forged
-  // answer; a time longer than the request has been out is cut to that.
-  const float measured = decisionTime(decision);
-  if (!std::isfinite(measured) || measured < 0.0f) return;
-  const float time = clampedDecisionTime(measured);
+  // The seat is charged at most the time the request has been out; a time no clock
+  // can measure counts as none, and the answer itself is applied as any other (the
+  // client never sends it again, so dropping it would leave the seat waiting for ever).
+  const float time = clampedDecisionTime(decisionTime(decision));
 
   Player* player = takePendingRemoteRequest(seat, request, decision.senderIndex);
   if (player == nullptr) return;
@@ -306,11 +326,7 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
   bool answered = true;
   switch (decision.typeId) {
     case MPEventId::ClientTimeLimitOver:
-      player->joined = false;
-      match->nextPlayer();
-      players[seat].timeLeft = 0.0f;
-      savedTimeLeft = 0.0f;
-      finishRemoteDecision(seat, 0.0f);
+      timeOutRemoteSeat(seat);
       return;
     case MPEventId::ClientPlayCard: {
       const auto& d = static_cast<const MPClientPlayCardEvent&>(decision);

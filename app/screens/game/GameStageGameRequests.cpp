@@ -67,6 +67,7 @@ void GameStageGame::processCurrentPlayer(int seat, float dt) {
   } else if (requestRemoteInput(seat)) {
     match->update(false);
     countDownTime(seat, dt);
+    removeSilentRemoteSeat(seat);
   } else {
     noted = player->phase;
     match->update(false);

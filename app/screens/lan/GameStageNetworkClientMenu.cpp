@@ -154,10 +154,10 @@ void GameStageNetworkClientMenu::addMatch(const LanMatchListing& listing) {
   const int row =
       matchList->addItem(listing.variant ? 1 : 0, listing.serverName.c_str(), listing.address.c_str(),
                          players.c_str(), password, timeLimit, listing.playerCount, listing.maxPlayers);
-  if (row >= 0) {
-    if (static_cast<int>(rowNeedsPassword.size()) <= row) rowNeedsPassword.resize(row + 1, false);
-    rowNeedsPassword[row] = listing.passwordProtected;
-  }
+  // A full list takes no more rows.
+  if (row < 0) return;
+  if (static_cast<int>(rowNeedsPassword.size()) <= row) rowNeedsPassword.resize(row + 1, false);
+  rowNeedsPassword[row] = listing.passwordProtected;
   if (!rememberedAddress.empty() && listing.address == rememberedAddress) matchList->selected = row;
   updateScrollButtons();
 }
@@ -176,7 +176,15 @@ LanJoinTarget GameStageNetworkClientMenu::resolveTarget() const {
                               item != nullptr ? item->players : 0, item != nullptr ? item->maxPlayers : 0);
 }
 
+void GameStageNetworkClientMenu::takeTypedTexts() {
+  // Start can be chosen while a box is still being edited: what is typed there counts,
+  // Enter or not.
+  if (nameBox->editing) nameBox->commit();
+  if (addressBox->editing) addressBox->commit();
+}
+
 bool GameStageNetworkClientMenu::connect(const char* password) {
+  takeTypedTexts();
   const LanJoinTarget target = resolveTarget();
   if (!target.found || theNetworkGame == nullptr || theStageManager == nullptr) return false;
   if (target.full) {
@@ -206,6 +214,7 @@ bool GameStageNetworkClientMenu::update(float seconds) {
     case AddressBoxId:
       break;
     case StartId: {
+      takeTypedTexts();
       const LanJoinTarget target = resolveTarget();
       if (!target.found || theStageManager == nullptr) break;
       if (target.full) {

@@ -48,6 +48,8 @@ class GameStageNetworkClientMenu : public GameStageMenu {
   void refreshMatchList();
   void updateScrollButtons();
   LanJoinTarget resolveTarget() const;
+  // Ends the editing of the name and address boxes, keeping what was typed.
+  void takeTypedTexts();
   // Starts a connection to the target with the password (null: none); false when none
   // was started.
   bool connect(const char* password);

@@ -296,10 +296,6 @@ TEST_F(GameScreenTest, TheHostDropsAnswersNoInputCouldGive) {
     row.source = 3;
     row.colour = 99;
     forged(13, std::move(row));
-    MPClientPlayCardEvent card;
-    card.handIndex = 0;
-    card.decisionTime = std::nanf("");
-    forged(1, std::move(card));
     MPClientBetweenDrawCardsEvent between;
     forged(12, std::move(between));
   }

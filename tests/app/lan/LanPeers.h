@@ -93,6 +93,12 @@ class Script {
     frame_ += frames;
     return *this;
   }
+  // Types the text one character a frame and leaves the box editing.
+  Script& typeWithoutEnter(const std::string& text, int frames) {
+    for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
+    frame_ += frames;
+    return *this;
+  }
   // The mouse leaves the window: no cursor and nothing under it in the screenshots.
   Script& leaveWindow() {
     line(frame_++, "leave");

@@ -3,6 +3,9 @@
 // network settings, both driven by input scripts and seen through their screenshots.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/app/lan/LanPeers.h"
 
 namespace {
@@ -487,5 +490,172 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   EXPECT_NEAR(hostSeat, clientSeat, 1);
   EXPECT_GT(differing(client.shot("mid"), client.shot("end"), 0, 0, 1024, 768), 0.01);
 }
+
+#ifdef LANMATCH_PROGRAM
+// lanmatch as the other machine: its output lines in a file of the peer's folder.
+class LanTool {
+ public:
+  LanTool(const Peer& beside, const std::string& name, const std::vector<std::string>& args)
+      : out_(beside.dir() / (name + ".out")) {
+    std::vector<std::string> all = {LANMATCH_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~LanTool() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      wait();
+    }
+  }
+  int wait() {
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+    return code_;
+  }
+  std::string output() const {
+    std::ifstream in(out_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  fs::path out_;
+  pid_t pid_ = -1;
+  int code_ = -1;
+};
+
+// Runs the work while the copy gets only short turns of the machine, so that it keeps
+// answering its peers but its script waits.
+void whileHeld(Peer& peer, const std::function<void()>& work) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    work();
+    done = true;
+  });
+  while (!done) {
+    peer.pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(6));
+    peer.resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker.join();
+}
+
+// Waits until the copy reaches the mark or ends; false when it did neither in time.
+bool reachedInTime(Peer& peer, const std::string& mark, double seconds = 60.0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!peer.reached(mark) && peer.running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return peer.reached(mark);
+}
+
+// The name typed into the games list's name box, with or without Enter, is the name the
+// host's lobby and the client's own lobby show.
+TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(
+      client, "host",
+      {"host", "--port", std::to_string(net.tcpPort), "--discovery-port", std::to_string(net.discoveryPort),
+       "--broadcast", "127.255.255.255", "--max-players", "2", "--seconds", "60"});
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kClientNameBox, 5)
+      .typeWithoutEnter("Guest", 5)  // no Enter: Join is chosen while the box still edits
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)
+      .leaveWindow()
+      .shot("lobby");
+  // The host listens and answers searches before the copy looks for games.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (host.output().find("hosting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const std::string hostLines = host.output();
+  EXPECT_NE(hostLines.find("joined 1 Guest"), std::string::npos) << hostLines;
+  EXPECT_NE(hostLines.find("name=Guest"), std::string::npos) << "the roster every lobby shows\n" << hostLines;
+  // The client's lobby shows the seat's name beside its type.
+  EXPECT_GT(ink(client.shot("lobby"), 350, 450, 600, 475), 200);
+}
+
+// A connection that is refused or never says hello leaves no line in the host's lobby;
+// a player who joins and leaves does.
+TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kPasswordBox, 5)
+      .type("druid", 5)
+      .click(kRowType[0], 5)
+      .click(kRowType[0], 5)
+      .click(kRowType[1], 5)
+      .click(kRowType[1], 20)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby-open")
+      .wait(kHeldSlack)
+      .shot("refused")
+      .wait(kHeldSlack)
+      .shot("left");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(reachedInTime(host, "lobby-open"));
+  const std::vector<std::string> join = {
+      "join",   "--address", "127.0.0.1", "--port",   std::to_string(net.tcpPort),
+      "--name", "Mallory",   "--bind",    "127.0.0.2"};
+  // The host has noticed that many connections closed without a player.
+  auto closesLogged = [&](int n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (countOf(host.log(), "closed before it was accepted") < n &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return countOf(host.log(), "closed before it was accepted") >= n;
+  };
+  whileHeld(host, [&] {
+    // A bare connect that closes at once.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    EXPECT_TRUE(closesLogged(1));
+    std::vector<std::string> wrong = join;
+    wrong.insert(wrong.end(), {"--password", "wrong", "--seconds", "5"});
+    LanTool refused(host, "refused", wrong);
+    EXPECT_EQ(refused.wait(), 2) << refused.output();
+    EXPECT_NE(refused.output().find("ID_WRONG_PASSWORD"), std::string::npos) << refused.output();
+    EXPECT_TRUE(closesLogged(2));
+  });
+  ASSERT_TRUE(reachedInTime(host, "refused"));
+  whileHeld(host, [&] {
+    std::vector<std::string> right = join;
+    right.insert(right.end(), {"--password", "druid", "--seconds", "1"});
+    LanTool visitor(host, "visitor", right);
+    EXPECT_EQ(visitor.wait(), 0) << visitor.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  });
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  // The connection lines are red in the lobby's chat window.
+  EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, 0xFFFF0000, 40), 5);
+  EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, 0xFFFF0000, 40), 40);
+}
+#endif  // LANMATCH_PROGRAM
 
 }  // namespace

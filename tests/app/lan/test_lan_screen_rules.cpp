@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
@@ -18,6 +20,8 @@
 #include "net/game/NetworkPlayerSlot.h"
 #include "net/game/NetworkSettings.h"
 #include "presentation/gui/hgeGUIEditbox.h"
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/resources/Resources.h"
 #include "tests/app/FakeStage.h"
 #include "tests/presentation/gui/GuiFixture.h"
 
@@ -272,6 +276,43 @@ TEST_F(ConnectResultTest, AResultThatFindsAnotherScreenLeavesItAlone) {
   menu->onConnectResult(true);
   EXPECT_FALSE(manager->overlayOpen);
   EXPECT_EQ(manager->currentId, Stage::MainMenu);
+}
+
+}  // namespace
+
+namespace {
+
+// The lobby's texts from the program's own string table source.
+void writeLobbyStrings() {
+  std::ifstream in(LAN_STRINGS_SOURCE);
+  std::ofstream out("data/Text/strings.tbl");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("NetworkLobby", 0) == 0) out << line << "\n";
+}
+
+class LobbyHelpTest : public guitest::GuiTest {};
+
+// A client's Ready item and its help line: the line says what a click on the item
+// does now, in either state.
+TEST_F(LobbyHelpTest, TheReadyItemsHelpLineSaysWhatAClickDoes) {
+  writeLobbyStrings();
+  start("", 1);
+  GameStageNetworkLobby lobby;
+  lobby.setup(false);
+  const struct {
+    bool ready;
+    const char* item;
+    const char* help;
+  } cases[] = {{false, "Ready", "Tell the host you are ready"},
+               {true, "Not ready", "Tell the host you need a moment"}};
+  for (const auto& c : cases) {
+    lobby.setReady(c.ready);
+    ASSERT_NE(lobby.startItem->text, nullptr);
+    EXPECT_STREQ(lobby.startItem->text, c.item);
+    const char* help = getText(lobby.helpKeyOf(29));
+    ASSERT_NE(help, nullptr);
+    EXPECT_STREQ(help, c.help) << "while the item reads " << c.item;
+  }
 }
 
 }  // namespace

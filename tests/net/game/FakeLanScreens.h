@@ -12,6 +12,9 @@
 
 struct FakeLanScreens : LanScreens {
   LanScreen current = LanScreen::Other;
+  // A box or page over the current screen: the screen is then not current, but stays
+  // the one under the overlay.
+  bool overlay = false;
   bool gameScreen = true;
   std::vector<std::string> calls;
   std::vector<LanMatchListing> listings;
@@ -23,7 +26,8 @@ struct FakeLanScreens : LanScreens {
   LanSeatData hostSeats[kLanSeats];
   std::uint8_t hostRecord[kLanStateRecordBytes] = {};
 
-  LanScreen currentScreen() const override { return current; }
+  LanScreen currentScreen() const override { return overlay ? LanScreen::Other : current; }
+  LanScreen screenUnderOverlays() const override { return current; }
   std::string text(const char* key) const override { return key; }
   void showConnectionLost(const std::string& message) override {
     boxes.push_back(message);

@@ -424,15 +424,23 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
   const struct {
     NetworkGameState state;
     LanScreen screen;
+    bool overlay;  // a box or the rules lie over the screen
     const char* key;
-    const char* screenCall;
+    const char* screenCall;  // null: none
   } cases[] = {
-      {NetworkGameState::ServerLobby, LanScreen::Lobby, "ID_MULTIPLAYER_LEAVELOBBY", "lobbyLeft 1 Ann"},
-      {NetworkGameState::ServerInMatch, LanScreen::Game, "ID_MULTIPLAY_LEAVE", "gameLeft 1"},
+      {NetworkGameState::ServerLobby, LanScreen::Lobby, false, "ID_MULTIPLAYER_LEAVELOBBY",
+       "lobbyLeft 1 Ann"},
+      {NetworkGameState::ServerInMatch, LanScreen::Game, false, "ID_MULTIPLAY_LEAVE", "gameLeft 1"},
+      // The running match hears it under any overlay; the lobby's line is for its own
+      // window only, and the seat is freed all the same.
+      {NetworkGameState::ServerInMatch, LanScreen::Game, true, "ID_MULTIPLAY_LEAVE", "gameLeft 1"},
+      {NetworkGameState::ServerLobby, LanScreen::Lobby, true, "ID_MULTIPLAYER_LEAVELOBBY", nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + (c.overlay ? " under an overlay" : ""));
     host->game.state = c.state;
     host->screens.current = c.screen;
+    host->screens.overlay = c.overlay;
     host->screens.calls.clear();
     host->game.toClients.discardAll();
     NetworkPlayerSlot& seat = host->game.slots[1];
@@ -446,18 +454,33 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], std::string("MPOnPlayerDisconnectedEvent ") + c.key + " 1");
     EXPECT_EQ(sent[1], "MPPlayerInfoEvent");
-    EXPECT_EQ(host->screens.calls, (std::vector<std::string>{c.screenCall}));
+    EXPECT_EQ(host->screens.calls,
+              c.screenCall != nullptr ? std::vector<std::string>{c.screenCall} : std::vector<std::string>{});
     EXPECT_FALSE(seat.occupied);
     EXPECT_EQ(seat.type, NetworkPlayerType::Human) << "the seat keeps its configuration";
   }
 
-  // A seat that never got a name (refused by its password) leaves unannounced.
-  NetworkPlayerSlot& seat = host->game.slots[2];
-  seat.occupied = true;
-  seat.connectionIndex = 1;
-  seat.playerIndex = 2;
-  host->game.onPlayerLeft(1);
-  EXPECT_EQ(drain(host->game.toClients, EventSide::Client), (std::vector<std::string>{"MPPlayerInfoEvent"}));
+  // A seat that never got a name (refused by its password, or a bare connect) leaves
+  // unannounced, on the screens too: it had no player; a log line notes it.
+  for (LanScreen screen : {LanScreen::Lobby, LanScreen::Game}) {
+    host->game.state =
+        screen == LanScreen::Lobby ? NetworkGameState::ServerLobby : NetworkGameState::ServerInMatch;
+    host->screens.current = screen;
+    host->screens.overlay = false;
+    host->screens.calls.clear();
+    logLines.clear();
+    setNetLogFunction(keepLogLine);
+    NetworkPlayerSlot& seat = host->game.slots[2];
+    seat.occupied = true;
+    seat.connectionIndex = 1;
+    seat.playerIndex = 2;
+    host->game.onPlayerLeft(1);
+    setNetLogFunction(nullptr);
+    EXPECT_EQ(drain(host->game.toClients, EventSide::Client),
+              (std::vector<std::string>{"MPPlayerInfoEvent"}));
+    EXPECT_TRUE(host->screens.calls.empty());
+    EXPECT_EQ(logLines, (std::vector<std::string>{"network: connection 1 closed before it was accepted"}));
+  }
   // A computer seat has no connection to leave by.
   host->game.addComputerPlayer(3, 1, "CPU");
   host->game.toClients.discardAll();

@@ -228,6 +228,16 @@ TEST_F(LobbyHandlerTest, OnlyAQueryForThisGameInTheLobbyIsAnswered) {
   }
 }
 
+TEST_F(LobbyHandlerTest, ASearchListsAtMostSixtyFourHosts) {
+  QzLANMatchMakingSystem sink(game);
+  CGenericUrl reply;
+  ASSERT_TRUE(reply.parse("maxpl=4;numpl=1;server_name=S"));
+  for (int i = 0; i < 70; ++i) sink.onReply("10.0.0." + std::to_string(i), &reply, 0.0f);
+  sink.onReply("10.0.0.3", &reply, 0.0f);  // one listed before answers again
+  ASSERT_EQ(screens.listings.size(), 64u);
+  EXPECT_EQ(screens.listings.back().address, "10.0.0.63");
+}
+
 TEST_F(LobbyHandlerTest, RepliesAreReadLenientlyAndListedOncePerHost) {
   QzLANMatchMakingSystem sink(game);
   struct Case {

@@ -127,6 +127,16 @@ TEST_F(ServerListTest, ItemsAreCopiedAndCut) {
   EXPECT_EQ(list->selected, 1) << "clear leaves the selection for the client menu";
 }
 
+TEST_F(ServerListTest, AFullListTakesNoMoreRows) {
+  start("", 0);
+  hgeGUIServerList* list = makeList(hgeGUIServerList::MaxRows);
+  EXPECT_EQ(list->count, 64);
+  EXPECT_EQ(list->addItem(0, "one more", "127.0.0.9", "1/4", "-", "-", 1, 4), -1);
+  EXPECT_EQ(list->count, 64);
+  list->clear();
+  EXPECT_EQ(list->addItem(0, "after a search", "127.0.0.9", "1/4", "-", "-", 1, 4), 0);
+}
+
 TEST_F(ServerListTest, ScrollTo) {
   start("", 0);
   hgeGUIServerList* list = makeList(10);

@@ -462,6 +462,28 @@ TEST_F(LanMatchGameTest, AClientKilledMidRequestDoesNotStallTheHost) {
   EXPECT_EQ(h->linesStarting("summary"), ann->linesStarting("summary"));
 }
 
+// A client that keeps its connection but never answers nor reports its time-out: with
+// 30 s to think its seat is asked, and after 30 s and the 5 s of grace the host times
+// the seat out and plays on to the end. The match runs on the frames' own clock, so it
+// takes far less than those seconds.
+TEST_F(LanMatchGameTest, ASilentClientsSeatIsTimedOutAndTheMatchEnds) {
+  auto h = host("remote,easy", {"--time-limit", "0"});
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob", "silent");
+  EXPECT_EQ(h->exitCode(std::chrono::milliseconds(45000)), 0) << h->transcript();
+  EXPECT_EQ(bob->exitCode(std::chrono::milliseconds(45000)), 0) << bob->transcript();
+  const std::vector<std::string> out = h->linesStarting("seat-out");
+  ASSERT_EQ(out.size(), 1u) << h->transcript();
+  ASSERT_EQ(out[0].rfind("seat-out 1 asked-for=", 0), 0u) << out[0];
+  EXPECT_NEAR(std::stod(out[0].substr(std::string("seat-out 1 asked-for=").size())), 35.0, 0.1) << out[0];
+  EXPECT_TRUE(bob->hasLine("request 1")) << bob->transcript();
+  ASSERT_EQ(h->linesStarting("summary").size(), 1u) << h->transcript();
+  // The client stays connected to the end of the match; it leaves only afterwards.
+  const std::string hostLines = h->transcript();
+  EXPECT_GT(hostLines.find("\nleft 1"), hostLines.find("\nsummary")) << hostLines;
+  EXPECT_EQ(h->linesStarting("summary"), bob->linesStarting("summary"));
+}
+
 TEST_F(LanMatchGameTest, AHostKilledMidMatchEndsTheClientsMatchAsALostConnection) {
   auto h = host("remote,hard");
   ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
@@ -540,18 +562,18 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
   node->playerIndex = 1;
   node->x = 99;
   node->y = -7;
-  EXPECT_FALSE(
-      applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0), playCard(1, 1000),
-               playCard(1, -1), playCard(1, 0, -1000.0f), playCard(1, 0, std::nanf("")),
-               playCard(1, 0, INFINITY), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
-  // The right answer is still taken, and a second one right behind it is not.
+  EXPECT_FALSE(applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0), playCard(1, 1000),
+                        playCard(1, -1), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
+  // The right answer is still taken, even with a time no clock measures (it counts as
+  // none), and a second one right behind it is not.
   screens.request = -1;
   const int before = screens.matchData;
-  EXPECT_TRUE(applied({playCard(1, 0), playCard(1, 0)}));
+  EXPECT_TRUE(applied({playCard(1, 0, -1000.0f), playCard(1, 0)}));
   EXPECT_EQ(screens.matchData - before, 1);
 
   // The rest of the match: the draw with a pile of no colour first, then by discarding.
   bool triedDraw = false;
+  int cards = 0;
   while (awaitRequest()) {
     const int kind = screens.request;
     screens.request = -1;
@@ -561,7 +583,9 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
           applied({valueEvent<MPClientCardToDrawEvent>(1, 99), valueEvent<MPClientCardToDrawEvent>(1, -2)}));
     }
     if (kind == 1) {
-      client.sendToServer(playCard(1, 0));
+      // The later cards go with times that are not numbers or endless; each is taken.
+      static const float times[] = {std::nanf(""), INFINITY, -INFINITY, 0.5f};
+      client.sendToServer(playCard(1, 0, times[cards++ % 4]));
     } else {
       client.sendToServer(valueEvent<MPClientCardToDrawEvent>(1, -1));
     }

@@ -1,0 +1,283 @@
+// The host's and the client's in-game LAN flow with the real screens of a stage manager
+// and real network games over loopback: departures while a box or the rules lie over the
+// board, the host's lost connection under the rules, clients that fall silent, and the
+// decision times the host charges.
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "app/GameStageManager.h"
+#include "app/LanScreensImpl.h"
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
+#include "app/screens/GameStageMessageBox.h"
+#include "app/screens/game/GameScreenShell.h"
+#include "app/screens/rules/GameStageRules.h"
+#include "logic/rules/Player.h"
+#include "net/events/MatchEvents.h"
+#include "net/game/NetworkGame.h"
+#include "presentation/DruvanMatch.h"
+#include "tests/app/FakeStage.h"
+#include "tests/app/game/GameScreenFixture.h"
+#include "tests/net/game/FakeLanScreens.h"
+#include "tests/net/lobby/LobbyTestSupport.h"
+
+namespace {
+
+using gametest::GameScreenTest;
+constexpr float kDt = 1.0f / 60.0f;
+
+// The game screen, the small box, the rules and the LAN game menu under one stage
+// manager, as the program registers them.
+class LanFlowTest : public GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    manager = std::make_unique<GameStageManager>(GameStageManager::Empty{});
+    theStageManager = manager.get();
+    game = screen.release();
+    manager->registerStage(Stage::Game, game);
+    manager->gameStage = game;
+    box = new GameStageMessageBoxSmall();
+    box->init();
+    manager->registerStage(Stage::MessageBoxSmall, box);
+    manager->registerStage(Stage::Rules, new GameStageRules());
+    networkMenu = new FakeStage("network menu");
+    manager->registerStage(Stage::NetworkgameMenu, networkMenu);
+  }
+  void TearDown() override {
+    theNetworkGame = nullptr;
+    client.reset();
+    host.reset();
+    manager.reset();
+    theStageManager = nullptr;
+    GameScreenTest::TearDown();
+  }
+
+  // A host on this machine's game screen (seat 0 an Easy computer, seat 1 the client's)
+  // and a client of fake screens that has joined it; the match has started.
+  void hostWithClient(float timeLimit) {
+    const NetworkSettings settings = lobbytest::loopbackSettings();
+    host = std::make_unique<NetworkGame>(settings, &hostScreens);
+    client = std::make_unique<NetworkGame>(settings, &clientScreens);
+    theNetworkGame = host.get();
+    ASSERT_TRUE(host->hostGame("Host"));
+    host->maxPlayers = 2;
+    host->slots[1].type = NetworkPlayerType::Human;
+    client->setPlayerName("Bob");
+    ASSERT_TRUE(client->joinGame("127.0.0.1"));
+    ASSERT_TRUE(
+        lobbytest::pumpUntil({host.get(), client.get()}, [&] { return !host->slots[1].name.empty(); }));
+    game->setPlayerSlot(0, "Host", false, true, 0, 0);
+    game->setPlayerSlot(1, "Bob", true, false, 0, 1);
+    game->mode = GameMode::LanHostClassic;
+    game->playerCount = 2;
+    game->timeLimit = timeLimit;
+    game->fixedSeed = 0.25f;
+    host->startMatch(2);
+    manager->changeStage(Stage::Game);
+  }
+
+  // One frame of the program: both network games, then the current screen.
+  void frame() {
+    for (NetworkGame* net : {host.get(), client.get()}) {
+      if (net == nullptr) continue;
+      net->poll();
+      net->flush();
+    }
+    manager->current->update(kDt);
+  }
+  // Frames until done holds; false when it did not within the frames.
+  bool framesUntil(int frames, const std::function<bool()>& done) {
+    for (int f = 0; f < frames; ++f) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+
+  std::unique_ptr<GameStageManager> manager;
+  GameStageGame* game = nullptr;
+  GameStageMessageBoxSmall* box = nullptr;
+  FakeStage* networkMenu = nullptr;
+  LanScreensImpl hostScreens;
+  FakeLanScreens clientScreens;
+  std::unique_ptr<NetworkGame> host;
+  std::unique_ptr<NetworkGame> client;
+};
+
+// The client leaves while its seat is asked and the host looks at a box or the rules:
+// the seat leaves at once, and once the overlay is closed the match goes on to its end.
+TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
+  enum class Over { ExitQuestion, Rules, DiscardBonusBox };
+  for (Over over : {Over::ExitQuestion, Over::Rules, Over::DiscardBonusBox}) {
+    SCOPED_TRACE(static_cast<int>(over));
+    hostWithClient(-1.0f);
+    ASSERT_TRUE(framesUntil(20000, [&] { return game->pendingRequestPlayer == 1; }));
+    switch (over) {
+      case Over::ExitQuestion:
+        manager->showSmallMessageBox(MessageBoxTag::ExitGame, game, "leave?", MessageBoxType::NoYes);
+        break;
+      case Over::Rules:
+        gamescreen::openRules(false, false, false);
+        break;
+      case Over::DiscardBonusBox:
+        manager->showSmallMessageBox(MessageBoxTag::DiscardCardBonus, game, "discard?",
+                                     MessageBoxType::DiscardOrEndTurn);
+        break;
+    }
+    ASSERT_TRUE(manager->overlayOpen);
+    client->stopClient();
+    ASSERT_TRUE(lobbytest::pumpUntil({host.get()}, [&] { return !host->slots[1].occupied; }));
+    // Heard under the overlay: the seat is out and its question void.
+    EXPECT_FALSE(game->match->players[1]->joined);
+    EXPECT_EQ(game->pendingRequestPlayer, -1);
+    EXPECT_EQ(game->pendingRequestType, -1);
+    manager->closeOverlay(true);
+    EXPECT_TRUE(framesUntil(20000, [&] { return game->endState != 0; })) << "the match stood still";
+    if (manager->overlayOpen) manager->closeOverlay(true);
+    manager->changeStage(Stage::NetworkgameMenu);
+    host.reset();
+    client.reset();
+  }
+}
+
+// The host goes away while the client reads the rules over its board: the lost
+// connection box comes for the game screen, and its Ok leaves the network game.
+TEST_F(LanFlowTest, AHostLostUnderTheRulesGivesTheLostConnectionBox) {
+  const NetworkSettings settings = lobbytest::loopbackSettings();
+  host = std::make_unique<NetworkGame>(settings, &clientScreens);  // fake screens on the host here
+  client = std::make_unique<NetworkGame>(settings, &hostScreens);
+  theNetworkGame = client.get();
+  ASSERT_TRUE(host->hostGame("Host"));
+  host->maxPlayers = 2;
+  host->slots[1].type = NetworkPlayerType::Human;
+  client->setPlayerName("Bob");
+  ASSERT_TRUE(client->joinGame("127.0.0.1"));
+  ASSERT_TRUE(lobbytest::pumpUntil({host.get(), client.get()}, [&] { return !host->slots[1].name.empty(); }));
+  client->state = NetworkGameState::ClientInMatch;
+  game->setPlayerSlot(0, "Host", true, false, 0, 0);
+  game->setPlayerSlot(1, "Bob", true, true, 0, 1);
+  game->mode = GameMode::LanClientClassic;
+  game->playerCount = 2;
+  manager->changeStage(Stage::Game);
+  gamescreen::openRules(false, false, false);
+  ASSERT_EQ(manager->currentId, Stage::Rules);
+
+  host.reset();  // gone without a word
+  ASSERT_TRUE(
+      lobbytest::pumpUntil({client.get()}, [&] { return manager->currentId == Stage::MessageBoxSmall; }));
+  EXPECT_EQ(box->tag, MessageBoxTag::ConnectionLost);
+  EXPECT_EQ(box->requester, game);
+  EXPECT_EQ(client->state, NetworkGameState::Idle);
+  // The player's Ok: the box closes, then its requester hears the answer.
+  manager->closeOverlay(false);
+  box->requester->notify(box->tag, MessageBoxButton::OkCentred, nullptr);
+  EXPECT_FALSE(manager->overlayOpen);
+  EXPECT_EQ(manager->currentId, Stage::NetworkgameMenu);
+}
+
+// A client that keeps its connection but neither answers nor reports its time-out: with a
+// time limit its seat leaves once the budget and the grace have passed; without one the
+// host keeps waiting.
+TEST_F(LanFlowTest, ASilentClientsSeatLeavesAfterItsBudgetAndTheGrace) {
+  for (float limit : {30.0f, -1.0f}) {
+    SCOPED_TRACE(limit);
+    hostWithClient(limit);
+    ASSERT_TRUE(framesUntil(20000, [&] { return game->pendingRequestPlayer == 1; }));
+    const float budget = game->savedTimeLeft;
+    int frames = 0;
+    while (game->pendingRequestPlayer == 1 && frames < 60 * 60) {
+      frame();
+      ++frames;
+    }
+    if (limit > 0.0f) {
+      EXPECT_EQ(budget, limit);
+      EXPECT_NEAR(frames * kDt, budget + GameStageGame::SilentSeatGraceSeconds, 0.05);
+      EXPECT_FALSE(game->match->players[1]->joined);
+      EXPECT_EQ(game->players[1].timeLeft, 0.0f);
+      EXPECT_TRUE(host->slots[1].occupied);  // the client stays; only its seat is out
+      EXPECT_TRUE(framesUntil(20000, [&] { return game->endState != 0; }));
+    } else {
+      EXPECT_EQ(game->pendingRequestPlayer, 1);  // an hour later, still waiting
+      EXPECT_TRUE(game->match->players[1]->joined);
+    }
+    if (manager->overlayOpen) manager->closeOverlay(true);
+    manager->changeStage(Stage::NetworkgameMenu);
+    host.reset();
+    client.reset();
+  }
+}
+
+// The time an answer reports is charged between 0 and the request's age; the answer is
+// applied whatever the time.
+TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
+  const struct {
+    float reported;
+    float charged;  // -1: the request's age
+  } cases[] = {{-1000.0f, 0.0f},  {std::nanf(""), 0.0f}, {INFINITY, 0.0f},
+               {-INFINITY, 0.0f}, {0.25f, 0.25f},        {1000.0f, -1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reported);
+    startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
+    screen->players[1].isLocal = false;
+    ASSERT_TRUE(finishIntro());
+    int frames = 0;
+    for (; frames < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1);
+         ++frames)
+      screen->update(kDt);
+    ASSERT_EQ(screen->pendingRequestPlayer, 1);
+    ASSERT_EQ(screen->pendingRequestType, 1);
+    for (int f = 0; f < 60; ++f) screen->update(kDt);
+    const float age = screen->pendingRequestAge();
+    const float saved = screen->savedTimeLeft;
+    const float used = screen->players[1].timeUsed;
+    const int hand = screen->match->players[1]->hand.count;
+    MPClientPlayCardEvent answer;
+    answer.playerIndex = 1;
+    answer.senderIndex = 1;
+    answer.handIndex = 0;
+    answer.discard = true;
+    answer.decisionTime = c.reported;
+    screen->onClientDecision(answer);
+    EXPECT_NE(screen->pendingRequestPlayer, 1);  // taken
+    EXPECT_EQ(screen->match->players[1]->hand.count, hand - 1);
+    const float charged = c.charged < 0.0f ? age : c.charged;
+    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + charged);
+    EXPECT_FLOAT_EQ(screen->players[1].timeLeft, saved - charged);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A client leaves while the host's Normal seat thinks on its own thread over the match:
+// the seat leaves only once that thread is done, and the match plays on to its end.
+TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
+  startMatch(GameMode::LanHostClassic, {{false, 1}, {true, 0}});
+  screen->players[1].isLocal = false;
+  ASSERT_TRUE(finishIntro());
+  xq::druvan::Player* thinker = screen->match->players[0];
+  bool left = false;
+  for (int f = 0; f < 20000 && !left; ++f) {
+    screen->update(kDt);
+    if (!thinker->decisionBusy.load()) continue;
+    screen->onPlayerDisconnected(1);
+    left = true;
+    EXPECT_FALSE(thinker->decisionBusy.load());
+  }
+  ASSERT_TRUE(left) << "the computer never thought on its thread";
+  EXPECT_FALSE(screen->match->players[1]->joined);
+  // The computer thinks in real time, so the frames wait for it as the program's do.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (screen->endState == 0 && std::chrono::steady_clock::now() < deadline) {
+    screen->update(kDt);
+    if (thinker->decisionBusy.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_NE(screen->endState, 0);
+}
+
+}  // namespace
