@@ -883,6 +883,14 @@ void Engine::Gfx_SetClipping() {
   if (backend_) SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
 }
 
+bool Engine::Gfx_IsUnscaled() {
+  if (!backend_) return false;
+  SDL_Renderer* r = backend_->Renderer();
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
+  return ow == screenWidth_ && oh == screenHeight_;
+}
+
 void Engine::Gfx_Replay(const hgeCommand* commands, size_t count) {
   if (!commands) return;
   const bool filter = textureFilter_;

@@ -73,6 +73,7 @@ class Engine : public HGE {
   void Gfx_BeginCapture(std::vector<hgeCommand>* into) override { capture_ = into; }
   void Gfx_EndCapture() override { capture_ = nullptr; }
   void Gfx_Replay(const hgeCommand* commands, size_t count) override;
+  bool Gfx_IsUnscaled() override;
 
   HTARGET Target_Create(int width, int height, bool zbuffer) override;
   void Target_Free(HTARGET target) override;

@@ -225,6 +225,9 @@ class HGE {
   virtual void Gfx_EndCapture() = 0;
   // (ours) Draws captured calls as they were drawn when captured.
   virtual void Gfx_Replay(const hgeCommand* commands, size_t count) = 0;
+  // (ours) The frame's pixels are the design's: the output is not scaled (a window at
+  // the design size, or the off-screen frame).
+  virtual bool Gfx_IsUnscaled() = 0;
 
   // --- Render targets ---
   // A target of the size in pixels (opaque black until drawn into); 0 on failure.

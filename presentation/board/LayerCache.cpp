@@ -48,7 +48,8 @@ void LayerCache::release() {
 }
 
 bool LayerCache::begin() {
-  if (!enabled || theEngine == nullptr || capturing_ != nullptr) return false;
+  // A scaled output would show the kept picture scaled as a whole, not each part.
+  if (!enabled || theEngine == nullptr || capturing_ != nullptr || !theEngine->Gfx_IsUnscaled()) return false;
   commands_.clear();
   parts_.clear();
   hashes_.clear();

@@ -24,7 +24,8 @@ class LayerCache {
   LayerCache& operator=(const LayerCache&) = delete;
 
   // Starts capturing this frame's drawing; false (and nothing captured) when the cache
-  // is switched off, another capture runs or there is no engine. Then call finish().
+  // is switched off, the output is scaled, another capture runs or there is no engine.
+  // Then call finish().
   bool begin();
   // Starts a new part of the capturing cache's drawing; does nothing when none captures.
   // The owner and number name the part from frame to frame.

@@ -327,13 +327,14 @@ namespace {
 
 // The drawing that keeps its steady parts as one picture shows what drawing every part
 // in order shows, in every mode, while the pieces move, the panels light up and the
-// mouse passes over the board and the menu.
+// mouse passes over the board and the menu. The seats play without threads, so both
+// runs play the same match frame by frame.
 TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
   struct Case {
     const char* name;
     const char* args;
   } cases[] = {
-      {"classic", "--mode 3 --seats 4 --strengths 0,1,0,1 --human 0 --start-frame 40"},
+      {"classic", "--mode 3 --seats 4 --human 0 --start-frame 40"},
       {"moorvale", "--mode 4 --seats 3 --human 0 --start-frame 52"},
       {"solitaire", "--mode 1 --human 0 --start-frame 61"},
       {"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70"},
@@ -349,11 +350,16 @@ TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
     shots += (shots.empty() ? "" : ",") + std::to_string(frame);
   for (const Case& c : cases) {
     const std::string env = "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" + shots;
-    const BenchRun kept = runGamebench(std::string("layers-kept-") + c.name, c.args, env);
+    // The first 1850 frames of the match are enough; the run stops there.
+    const std::string args = std::string(c.args) + " --max-frames 1850";
+    const BenchRun kept = runGamebench(std::string("layers-kept-") + c.name, args, env);
     const BenchRun drawn =
-        runGamebench(std::string("layers-drawn-") + c.name, c.args, env + " DRUVAN_LAYER_CACHE=0");
-    expectCleanRun(kept);
-    expectCleanRun(drawn);
+        runGamebench(std::string("layers-drawn-") + c.name, args, env + " DRUVAN_LAYER_CACHE=0");
+    for (const BenchRun* run : {&kept, &drawn}) {
+      EXPECT_NE(run->out.find("gamebench: no hand-over within 1850 frames"), std::string::npos) << run->out;
+      for (const char* bad : {"Error", "exception"})
+        EXPECT_EQ(run->log.find(bad), std::string::npos) << run->log;
+    }
     EXPECT_EQ(kept.log, drawn.log) << c.name << ": the same match";
     int compared = 0;
     for (int frame = 90; frame <= 1800; frame += 43) {

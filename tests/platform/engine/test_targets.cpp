@@ -103,6 +103,7 @@ TEST(TargetTest, ATargetTakesTheDrawingBetweenItsBeginAndEnd) {
   bool nestedRefused = false;
   HTARGET target = 0;
   Picture p = drawOnce([&] {
+    EXPECT_TRUE(theEngine->Gfx_IsUnscaled()) << "the off-screen frame is the design's size";
     target = theEngine->Target_Create(1024, 768, false);
     ASSERT_NE(target, 0u);
     const HTEXTURE picture = theEngine->Target_GetTexture(target);
