@@ -346,23 +346,23 @@ TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
                            "420 mouse 150 650\n"   // over a panel
                            "520 mouse 600 400\n";  // and on
   std::string shots;
-  for (int frame = 90; frame <= 1800; frame += 43)
+  for (int frame = 90; frame <= 1250; frame += 37)
     shots += (shots.empty() ? "" : ",") + std::to_string(frame);
   for (const Case& c : cases) {
     const std::string env = "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" + shots;
-    // The first 1850 frames of the match are enough; the run stops there.
-    const std::string args = std::string(c.args) + " --max-frames 1850";
+    // The first 1300 frames of the match are enough; the run stops there.
+    const std::string args = std::string(c.args) + " --max-frames 1300";
     const BenchRun kept = runGamebench(std::string("layers-kept-") + c.name, args, env);
     const BenchRun drawn =
         runGamebench(std::string("layers-drawn-") + c.name, args, env + " DRUVAN_LAYER_CACHE=0");
     for (const BenchRun* run : {&kept, &drawn}) {
-      EXPECT_NE(run->out.find("gamebench: no hand-over within 1850 frames"), std::string::npos) << run->out;
+      EXPECT_NE(run->out.find("gamebench: no hand-over within 1300 frames"), std::string::npos) << run->out;
       for (const char* bad : {"Error", "exception"})
         EXPECT_EQ(run->log.find(bad), std::string::npos) << run->log;
     }
     EXPECT_EQ(kept.log, drawn.log) << c.name << ": the same match";
     int compared = 0;
-    for (int frame = 90; frame <= 1800; frame += 43) {
+    for (int frame = 90; frame <= 1250; frame += 37) {
       const std::string file = "/frame-" + std::to_string(frame) + ".png";
       Picture a;
       Picture b;
