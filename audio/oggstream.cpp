@@ -73,7 +73,7 @@ void oggstream::play() {
 }
 
 void oggstream::update() {
-  if (m_source.empty()) return;
+  if (m_source.empty() || m_silenced) return;
   const ALuint name = m_source->m_source;
   // A source that ran dry while a frame came late stops by itself; start it again.
   if (state() != 1) alSourcePlay(name);
@@ -132,6 +132,20 @@ std::int32_t oggstream::state() const {
   return m_source->state();
 }
 
-void oggstream::setgain(float gain) { alSourcef(m_source->m_source, AL_GAIN, gain); }
+void oggstream::setgain(float gain) {
+  if (m_source.empty()) return;
+  const ALuint name = m_source->m_source;
+  alSourcef(name, AL_GAIN, gain);
+  const bool silent = !(gain > 0.0f);
+  if (silent == m_silenced) return;
+  m_silenced = silent;
+  // A stopped stream stays stopped; a playing one holds its queued buffers while paused.
+  if (m_state != 1) return;
+  if (silent) {
+    if (state() == 1) alSourcePause(name);
+  } else {
+    alSourcePlay(name);
+  }
+}
 
 }  // namespace vox

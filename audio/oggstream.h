@@ -34,7 +34,10 @@ class oggstream {
   void empty();
   // -1 without a source; else 0 stopped, 1 playing, 2 paused, -1 anything else.
   std::int32_t state() const;
+  // Sets the source's gain. At gain 0 the source is paused and nothing more is decoded
+  // (nothing would be heard); a gain above 0 resumes it where it stopped.
   void setgain(float gain);
+  bool silenced() const { return m_silenced; }
 
   std::FILE* m_file = nullptr;
   OggVorbis_File m_vorbis;
@@ -46,6 +49,7 @@ class oggstream {
 
  private:
   std::vector<char> m_decoded;  // one fill's worth, made once
+  bool m_silenced = false;      // paused at gain 0
 };
 
 }  // namespace vox

@@ -16,6 +16,10 @@ class DesktopBackend : public Backend {
     }
     videoStarted_ = true;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL's software renderer shows its frame through the window system's own surface;
+    // emulating that surface with an OpenGL texture costs more than the whole frame's
+    // drawing where OpenGL itself runs on the processor. The environment may still ask.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     width_ = settings.width;
     height_ = settings.height;
     Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;

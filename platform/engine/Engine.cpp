@@ -148,6 +148,8 @@ void Engine::destroyTextures() {
   for (auto& entry : textures_)
     if (entry.second.sdl) SDL_DestroyTexture(entry.second.sdl);
   textures_.clear();
+  targets_.clear();
+  drawTarget_ = 0;
 }
 
 void Engine::System_Shutdown() {
@@ -595,18 +597,78 @@ void Engine::handleEvent(const SDL_Event& ev) {
   }
 }
 
-bool Engine::Gfx_BeginScene() {
+bool Engine::Gfx_BeginScene(HTARGET target) {
   if (!backend_) return false;
   SDL_Renderer* r = backend_->Renderer();
+  if (target != 0) {
+    // Only from the frame: drawing into one target at a time, inside the frame's scene.
+    auto it = targets_.find(target);
+    if (!inScene_ || drawTarget_ != 0 || it == targets_.end()) return false;
+    auto tex = textures_.find(it->second);
+    if (tex == textures_.end() || !tex->second.sdl || SDL_SetRenderTarget(r, tex->second.sdl) != 0)
+      return false;
+    drawTarget_ = target;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_BlendMode old;
+    SDL_GetRenderDrawBlendMode(r, &old);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, old);
+    tex->second.opaque = true;
+    return true;
+  }
   inScene_ = true;
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
+  // The frame starts black; the clear waits for the first drawing, which may cover it all.
+  clearPending_ = true;
   return true;
 }
 
+void Engine::clearPending() {
+  if (!clearPending_ || !backend_) return;
+  clearPending_ = false;
+  SDL_Renderer* r = backend_->Renderer();
+  SDL_BlendMode old;
+  SDL_GetRenderDrawBlendMode(r, &old);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, old);
+}
+
+bool Engine::coversOutput(const hgeQuad& q, bool opaqueTexture) const {
+  if (!opaqueTexture || q.tex == 0) return false;
+  const hgeVertex* v = q.v;
+  for (int i = 0; i < 4; ++i)
+    if ((v[i].col >> 24) != 0xFF) return false;
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return false;
+  if (v[1].tx != v[2].tx || v[0].tx != v[3].tx || v[0].ty != v[1].ty || v[2].ty != v[3].ty) return false;
+  if (!(v[0].x <= 0 && v[0].y <= 0 && v[1].x >= float(screenWidth_) && v[3].y >= float(screenHeight_)))
+    return false;
+  SDL_Renderer* r = backend_->Renderer();
+  if (SDL_RenderIsClipEnabled(r)) return false;
+  // The design area must be the whole output: no bars beside or above a scaled frame.
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(r, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  return viewport.x == 0 && viewport.y == 0 && std::lround(viewport.w * sx) == ow &&
+         std::lround(viewport.h * sy) == oh;
+}
+
 void Engine::Gfx_EndScene() {
-  if (!backend_ || !inScene_) return;
+  if (!backend_) return;
+  if (drawTarget_ != 0) {
+    // Back to the frame, with its own clipping and scale.
+    SDL_SetRenderTarget(backend_->Renderer(), nullptr);
+    drawTarget_ = 0;
+    return;
+  }
+  if (!inScene_) return;
+  clearPending();
   inScene_ = false;
   if (screenshotFrames_.count(frame_)) {
     std::string path = screenshotDir_ + "/frame-" + std::to_string(frame_) + ".png";
@@ -618,6 +680,13 @@ void Engine::Gfx_EndScene() {
 }
 
 void Engine::Gfx_Clear(uint32_t color) {
+  if (capture_) {
+    hgeCommand c;
+    c.kind = hgeCommand::Clear;
+    c.color = color;
+    capture_->push_back(c);
+    return;
+  }
   if (!backend_) return;
   SDL_Color c = toSdlColor(color);
   SDL_Renderer* r = backend_->Renderer();
@@ -627,6 +696,11 @@ void Engine::Gfx_Clear(uint32_t color) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_RenderClear(r);
   SDL_SetRenderDrawBlendMode(r, old);
+  if (drawTarget_ == 0) {
+    clearPending_ = false;
+  } else if (auto it = textures_.find(targets_[drawTarget_]); it != textures_.end()) {
+    it->second.opaque = c.a == 255;
+  }
 }
 
 SDL_Texture* Engine::uploaded(Texture& t) {
@@ -681,7 +755,16 @@ bool Engine::renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque) 
 }
 
 void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
-  if (!backend_ || !quad) return;
+  if (!quad) return;
+  if (capture_) {
+    hgeCommand c;
+    c.kind = hgeCommand::Quad;
+    c.smooth = textureFilter_;
+    c.quad = *quad;
+    capture_->push_back(c);
+    return;
+  }
+  if (!backend_) return;
   SDL_Texture* tex = nullptr;
   bool opaqueTexture = false;
   if (quad->tex) {
@@ -695,6 +778,13 @@ void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
       SDL_SetTextureScaleMode(tex, textureFilter_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
       it->second.smooth = textureFilter_;
     }
+  }
+  if (clearPending_ && drawTarget_ == 0) {
+    // A picture over the whole output leaves nothing of the clear to see.
+    if (coversOutput(*quad, opaqueTexture))
+      clearPending_ = false;
+    else
+      clearPending();
   }
   if (renderAxisAligned(*quad, tex, opaqueTexture)) return;
   int side = 1;
@@ -774,13 +864,61 @@ void Engine::renderGrid(const hgeQuad& q, SDL_Texture* tex, QuadGrid grid, int t
 }
 
 void Engine::Gfx_SetClipping(int x, int y, int w, int h) {
+  if (capture_) {
+    hgeCommand c;
+    c.kind = hgeCommand::Clip;
+    c.clip[0] = x;
+    c.clip[1] = y;
+    c.clip[2] = w;
+    c.clip[3] = h;
+    capture_->push_back(c);
+    return;
+  }
   if (!backend_) return;
   SDL_Rect rect{x, y, std::max(0, w), std::max(0, h)};
   SDL_RenderSetClipRect(backend_->Renderer(), &rect);
 }
 
 void Engine::Gfx_SetClipping() {
+  if (capture_) {
+    hgeCommand c;
+    c.kind = hgeCommand::ClipOff;
+    capture_->push_back(c);
+    return;
+  }
   if (backend_) SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
+}
+
+bool Engine::Gfx_IsUnscaled() {
+  if (!backend_) return false;
+  SDL_Renderer* r = backend_->Renderer();
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
+  return ow == screenWidth_ && oh == screenHeight_;
+}
+
+void Engine::Gfx_Replay(const hgeCommand* commands, size_t count) {
+  if (!commands) return;
+  const bool filter = textureFilter_;
+  for (size_t i = 0; i < count; ++i) {
+    const hgeCommand& c = commands[i];
+    switch (c.kind) {
+      case hgeCommand::Quad:
+        textureFilter_ = c.smooth;
+        Gfx_RenderQuad(&c.quad);
+        break;
+      case hgeCommand::Clip:
+        Gfx_SetClipping(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        break;
+      case hgeCommand::ClipOff:
+        Gfx_SetClipping();
+        break;
+      case hgeCommand::Clear:
+        Gfx_Clear(c.color);
+        break;
+    }
+  }
+  textureFilter_ = filter;
 }
 
 bool Engine::Gfx_SaveScreenshot(const char* path) {
@@ -817,7 +955,7 @@ HTEXTURE Engine::Texture_FromPixels(const uint32_t* argb, int width, int height)
 
 void Engine::Texture_Free(HTEXTURE tex) {
   auto it = textures_.find(tex);
-  if (it == textures_.end()) return;
+  if (it == textures_.end() || it->second.target) return;
   if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
   textures_.erase(it);
 }
@@ -830,6 +968,59 @@ int Engine::Texture_GetWidth(HTEXTURE tex, bool) {
 int Engine::Texture_GetHeight(HTEXTURE tex, bool) {
   auto it = textures_.find(tex);
   return it == textures_.end() ? 0 : it->second.height;
+}
+
+HTARGET Engine::Target_Create(int width, int height, bool zbuffer) {
+  (void)zbuffer;  // drawing is in painter's order only
+  if (!backend_ || width <= 0 || height <= 0 || width > kDdsMaxSide || height > kDdsMaxSide) return 0;
+  SDL_Renderer* r = backend_->Renderer();
+  SDL_Texture* sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!sdl) return 0;
+  SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(sdl, SDL_ScaleModeNearest);
+  // Opaque black until drawn into, whatever the renderer leaves in a new texture.
+  SDL_Texture* current = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, sdl) != 0) {
+    SDL_DestroyTexture(sdl);
+    return 0;
+  }
+  SDL_BlendMode old;
+  SDL_GetRenderDrawBlendMode(r, &old);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, old);
+  SDL_SetRenderTarget(r, current);
+  Texture t;
+  t.width = width;
+  t.height = height;
+  t.sdl = sdl;
+  t.opaque = true;
+  t.target = true;
+  HTEXTURE tex = nextTexture_++;
+  if (nextTexture_ == 0) nextTexture_ = 1;
+  textures_[tex] = std::move(t);
+  HTARGET id = nextTarget_++;
+  if (nextTarget_ == 0) nextTarget_ = 1;
+  targets_[id] = tex;
+  return id;
+}
+
+void Engine::Target_Free(HTARGET target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  if (drawTarget_ == target) Gfx_EndScene();
+  auto tex = textures_.find(it->second);
+  if (tex != textures_.end()) {
+    if (tex->second.sdl) SDL_DestroyTexture(tex->second.sdl);
+    textures_.erase(tex);
+  }
+  targets_.erase(it);
+}
+
+HTEXTURE Engine::Target_GetTexture(HTARGET target) {
+  auto it = targets_.find(target);
+  return it == targets_.end() ? 0 : it->second;
 }
 
 std::string Engine::Resource_MakePath(const char* filename) {

@@ -65,13 +65,21 @@ class Engine : public HGE {
   int Input_GetKey() override { return key_; }
   int Input_GetChar() override { return chr_; }
 
-  bool Gfx_BeginScene() override;
+  bool Gfx_BeginScene(HTARGET target = 0) override;
   void Gfx_EndScene() override;
   void Gfx_Clear(uint32_t color) override;
   void Gfx_RenderQuad(const hgeQuad* quad) override;
   void Gfx_SetClipping(int x, int y, int w, int h) override;
   void Gfx_SetClipping() override;
   bool Gfx_SaveScreenshot(const char* path) override;
+  void Gfx_BeginCapture(std::vector<hgeCommand>* into) override { capture_ = into; }
+  void Gfx_EndCapture() override { capture_ = nullptr; }
+  void Gfx_Replay(const hgeCommand* commands, size_t count) override;
+  bool Gfx_IsUnscaled() override;
+
+  HTARGET Target_Create(int width, int height, bool zbuffer) override;
+  void Target_Free(HTARGET target) override;
+  HTEXTURE Target_GetTexture(HTARGET target) override;
 
   HTEXTURE Texture_Load(const char* filename, uint32_t size, bool mipmap) override;
   HTEXTURE Texture_FromPixels(const uint32_t* argb, int width, int height) override;
@@ -88,6 +96,7 @@ class Engine : public HGE {
     SDL_Texture* sdl = nullptr;
     bool smooth = false;  // scale mode last set on sdl
     bool opaque = false;  // every pixel has alpha 255
+    bool target = false;  // a render target's picture: freed with its target only
   };
   struct PendingKey {
     int key, chr;
@@ -104,6 +113,10 @@ class Engine : public HGE {
   bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque);
   void renderGrid(const hgeQuad& q, SDL_Texture* tex, QuadGrid grid, int textureSide);
   void destroyTextures();
+  // Clears the frame now when its begin left the clear for later.
+  void clearPending();
+  // True when the quad is an opaque picture drawn over the whole output.
+  bool coversOutput(const hgeQuad& q, bool opaqueTexture) const;
   double realSeconds() const;
 
   int refs_ = 1;
@@ -151,4 +164,9 @@ class Engine : public HGE {
   std::map<HTEXTURE, Texture> textures_;
   HTEXTURE nextTexture_ = 1;
   bool inScene_ = false;
+  bool clearPending_ = false;  // the frame's clear waits for its first drawing
+  HTARGET drawTarget_ = 0;     // the target drawn into now, 0 the frame
+  std::vector<hgeCommand>* capture_ = nullptr;
+  std::map<HTARGET, HTEXTURE> targets_;
+  HTARGET nextTarget_ = 1;
 };

@@ -16,6 +16,8 @@
 
 // Texture handle; 0 is "no texture".
 typedef uint32_t HTEXTURE;
+// Render target handle (a picture that can be drawn into); 0 is the frame.
+typedef uint32_t HTARGET;
 
 // Frame, render and focus callbacks.
 typedef bool (*hgeCallback)();
@@ -136,6 +138,17 @@ struct hgeQuad {
   int blend;
 };
 
+// One drawing call kept by a capture (Gfx_BeginCapture): a quad with the texture
+// filtering of its moment, a clipping change, or a clear.
+struct hgeCommand {
+  enum Kind : uint8_t { Quad, Clip, ClipOff, Clear };
+  Kind kind = Quad;
+  bool smooth = false;  // Quad: texture filtering when it was drawn
+  hgeQuad quad{};       // Quad
+  int clip[4] = {};     // Clip: x, y, w, h
+  uint32_t color = 0;   // Clear
+};
+
 class HGE {
  public:
   virtual ~HGE() = default;
@@ -198,7 +211,11 @@ class HGE {
   virtual int Input_GetChar() = 0;
 
   // --- Graphics ---
-  virtual bool Gfx_BeginScene() = 0;
+  // Without a target: begins the frame, which starts black; the clear is left out when
+  // the first thing drawn is an opaque picture over the whole frame. With a target
+  // (inside the frame's scene): later drawing goes into the target, cleared to opaque
+  // black, until Gfx_EndScene returns to the frame.
+  virtual bool Gfx_BeginScene(HTARGET target = 0) = 0;
   virtual void Gfx_EndScene() = 0;
   virtual void Gfx_Clear(uint32_t color) = 0;
   virtual void Gfx_RenderQuad(const hgeQuad* quad) = 0;
@@ -207,6 +224,23 @@ class HGE {
   virtual void Gfx_SetClipping() = 0;
   // Writes the frame drawn last as a PNG file; false on failure.
   virtual bool Gfx_SaveScreenshot(const char* path) = 0;
+  // (ours) Until Gfx_EndCapture, quads, clipping changes and clears are appended to
+  // the list instead of drawn. The list must outlive the capture.
+  virtual void Gfx_BeginCapture(std::vector<hgeCommand>* into) = 0;
+  virtual void Gfx_EndCapture() = 0;
+  // (ours) Draws captured calls as they were drawn when captured.
+  virtual void Gfx_Replay(const hgeCommand* commands, size_t count) = 0;
+  // (ours) The frame's pixels are the design's: the output is not scaled (a window at
+  // the design size, or the off-screen frame).
+  virtual bool Gfx_IsUnscaled() = 0;
+
+  // --- Render targets ---
+  // A target of the size in pixels (opaque black until drawn into); 0 on failure.
+  virtual HTARGET Target_Create(int width, int height, bool zbuffer) = 0;
+  virtual void Target_Free(HTARGET target) = 0;
+  // The target's picture, to draw with sprites; it stays the target's (never freed by
+  // Texture_Free). 0 for an unknown target.
+  virtual HTEXTURE Target_GetTexture(HTARGET target) = 0;
 
   // --- Textures ---
   virtual HTEXTURE Texture_Load(const char* filename, uint32_t size = 0, bool mipmap = false) = 0;

@@ -13,6 +13,7 @@
 #include "presentation/board/CardHandPaintPiece.h"
 #include "presentation/board/CoinStackPaintPiece.h"
 #include "presentation/board/DropDeckPaintPiece.h"
+#include "presentation/board/LayerCache.h"
 #include "presentation/board/NodeSelectionPaintPiece.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
@@ -377,7 +378,10 @@ bool BoardView::isAnimating() const {
 void BoardView::render(Match* match) {
   std::multiset<BasePaintPiece*, DrawOrder> order;
   for (BasePaintPiece* element : elements) order.insert(element);
-  for (BasePaintPiece* element : order) element->render(match, this);
+  for (BasePaintPiece* element : order) {
+    LayerCache::mark(element, 0);
+    element->render(match, this);
+  }
 }
 
 void BoardView::updateHover(float mouseX, float mouseY) {

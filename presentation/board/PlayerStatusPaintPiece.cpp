@@ -16,6 +16,7 @@
 #include "presentation/board/BoardText.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/DropDeckPaintPiece.h"
+#include "presentation/board/LayerCache.h"
 #include "presentation/board/PaintPieceSprite.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/profile/GameSettings.h"
@@ -400,6 +401,8 @@ void PlayerStatusPaintPiece::drawDetail() {
 
 void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   BasePaintPiece::render(match, view);
+  // The texts and rows change more often than the panel's picture under them.
+  LayerCache::mark(this, 1);
   if (!active || !visible) return;
   if (match == nullptr) {
     renderTutorial(view);

@@ -119,16 +119,33 @@ TEST_F(MusicTest, APlaySwitchesAtOnceAndStartsFromTheBeginningAtTheStoredVolume)
   EXPECT_EQ(vox::sourcepool::pool().objects().size(), 1u);
 }
 
-TEST_F(MusicTest, VolumeZeroKeepsStreamingSilently) {
+TEST_F(MusicTest, VolumeZeroPausesTheDecodingAndTheTrackResumesWhereItStopped) {
   music().play(track("tone.ogg"), 1);
   const double full = loudness(play(0.3));
   music().setvolume(0.0f);
   const ogg_int64_t before = ov_pcm_tell(&stream()->m_vorbis);
   EXPECT_LT(loudness(play(0.5), at(kSettle)), 1.0);
-  EXPECT_GT(ov_pcm_tell(&stream()->m_vorbis), before) << "the track went on";
+  EXPECT_EQ(ov_pcm_tell(&stream()->m_vorbis), before) << "nothing decoded while silent";
+  EXPECT_EQ(stream()->state(), 2);
+  EXPECT_EQ(stream()->m_state, 1) << "the stream still counts as playing";
+  music().setvolume(0.0f);  // again: still paused
+  EXPECT_EQ(stream()->state(), 2);
+
+  // Back at a gain: sound at once, from the queued buffers on, and decoding goes on.
   music().setvolume(1.0f);
-  EXPECT_NEAR(loudness(play(0.3)), full, full * 0.1);
+  EXPECT_EQ(stream()->state(), 1);
+  const std::vector<short> resumed = play(0.6);
+  EXPECT_NEAR(loudness(resumed, 0, at(0.3)), full, full * 0.1);
+  EXPECT_GT(ov_pcm_tell(&stream()->m_vorbis), before);
   EXPECT_FLOAT_EQ(music().m_implementation->m_volume, 1.0f);
+
+  // A track started while the music is silent starts paused and decodes only its two fills.
+  music().setvolume(0.0f);
+  music().play(track("tone.ogg"), 1);
+  play(0.5);
+  EXPECT_EQ(ov_pcm_tell(&stream()->m_vorbis), 2 * 32768 / 4);
+  music().setvolume(0.5f);
+  EXPECT_GT(loudness(play(0.3)), 2000.0);
 }
 
 TEST_F(MusicTest, AMonoTrackStreamsAsMono16) {

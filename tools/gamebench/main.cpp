@@ -2,7 +2,10 @@
 // menus), headless or not as the engine's test settings say. It plays one match to the
 // hand-over to the end sequence and reports what happened; on request it measures the
 // CPU time of every frame, split into the game's own work (the screen's update with the
-// board view and the match) and the renderer's (the screen's render).
+// board view and the match) and the renderer's (the screen's render), and names the
+// output it drew on. Under a virtual display (xvfb-run, without DRUVAN_HEADLESS) it
+// measures the desktop backend; its renderer may then draw on threads of its own,
+// which the renderer's figure for all threads includes.
 //
 //   gamebench [--mode 1-4] [--seats N] [--strengths S1,S2,..] [--human SEAT]
 //             [--field W,F] [--level L] [--start-frame F] [--time-limit SECONDS]
@@ -16,6 +19,7 @@
 // --exit-during-intro chooses Exit while the cards are dealt.
 // Output lines start with "gamebench:"; the exit status is 0 when the run did what was
 // asked (the hand-over, or the chosen exit) within the frame limit.
+#include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
@@ -73,15 +77,31 @@ int newsChosen = 0;
 bool tooltipReported = false;
 std::vector<double> updateTimes;  // milliseconds of CPU time per frame, mid-match only
 std::vector<double> renderTimes;
+std::vector<double> renderProcessTimes;  // the same frames, CPU time of every thread
+std::string output;                      // what the frames were drawn on
 bool measuring = false;
 double slowestNewGameMs = 0.0;
 
 GameStageGame* game() { return theStageManager != nullptr ? theStageManager->gameStage : nullptr; }
 
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
+
+// The program's window and its SDL renderer, or the off-screen frame.
+std::string outputName() {
+  for (Uint32 id = 1; id < 16; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
+    SDL_RendererInfo info;
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0)
+      return std::string("window, SDL renderer ") + info.name;
+  }
+  return "off-screen frame, SDL software renderer";
 }
 
 void startMatch() {
@@ -228,9 +248,14 @@ bool benchFrame() {
 }
 
 bool benchRender() {
+  if (measuring && output.empty()) output = outputName();
   const double before = threadCpuMs();
+  const double beforeAll = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
   renderCallback();
-  if (measuring) renderTimes.push_back(threadCpuMs() - before);
+  if (measuring) {
+    renderTimes.push_back(threadCpuMs() - before);
+    renderProcessTimes.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - beforeAll);
+  }
   return false;
 }
 
@@ -312,11 +337,15 @@ int main(int argc, char** argv) {
     std::printf("gamebench: %d new games while a seat thought; slowest such frame %.2f ms\n", newsChosen,
                 slowestNewGameMs);
   if (options.bench) {
+    std::printf("gamebench: drawn on: %s\n", output.empty() ? "nothing measured" : output.c_str());
     std::printf("gamebench: %zu mid-match frames; CPU ms per frame (p50 / p99 / max)\n", updateTimes.size());
     std::printf("gamebench:   game (screen, board view, match): %.3f / %.3f / %.3f\n",
                 percentile(updateTimes, 0.5), percentile(updateTimes, 0.99), percentile(updateTimes, 1.0));
     std::printf("gamebench:   renderer (screen render):          %.3f / %.3f / %.3f\n",
                 percentile(renderTimes, 0.5), percentile(renderTimes, 0.99), percentile(renderTimes, 1.0));
+    std::printf("gamebench:   renderer, all threads:             %.3f / %.3f / %.3f\n",
+                percentile(renderProcessTimes, 0.5), percentile(renderProcessTimes, 0.99),
+                percentile(renderProcessTimes, 1.0));
   }
   if (code != 0) return code;
   return succeeded ? 0 : 1;

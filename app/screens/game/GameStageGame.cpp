@@ -204,6 +204,7 @@ void GameStageGame::leave() {
   freePicture(endTexture, endSprite);
   chatLog.clear();
   leaveNetworkGame();
+  layers.release();
   GameStage::leave();
 }
 

@@ -25,6 +25,7 @@
 #include "net/game/LanScreens.h"
 #include "platform/engine/HGE.h"
 #include "presentation/board/GameMode.h"
+#include "presentation/board/LayerCache.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/gui/GameStage.h"
 
@@ -130,6 +131,7 @@ class GameStageGame : public GameStage {
   float druidAlpha = 1.0f;           // alpha 0-1 of the druid message window
   std::deque<ChatLogEntry> chatLog;  // newest first, at most ChatLogCapacity entries
   float fixedSeed = -1.0f;           // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
+  LayerCache layers;                 // the steady parts of the drawing, kept as one picture
 
   GameStageGame();
   ~GameStageGame() override;

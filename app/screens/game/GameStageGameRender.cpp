@@ -179,22 +179,34 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   return false;
 }
 
+// The drawing is split into parts so that the steady ones (background, menu panel,
+// path tiles, the panels' frames, ...) are drawn once and reused while they stay alike.
 void GameStageGame::render() {
+  const bool layered = layers.begin();
   if (backgroundSprite != nullptr)
     backgroundSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  if (match == nullptr) return;
-  renderHelpText();
-  renderMenu();
-  if (mode == GameMode::Solitaire) renderSolitaireInfo();
-  boardView->render(match);
-  if (endState != 0) renderEndPicture();
-  renderDruidMessage();
-  if (theEngine->Input_IsMouseOver() && gamescreen::isCurrentStage(this) && theLayout.gameCursor != nullptr) {
-    float mx = 0;
-    float my = 0;
-    theEngine->Input_GetMousePos(&mx, &my);
-    theLayout.gameCursor->Render(mx, my);
+  if (match != nullptr) {
+    LayerCache::mark(this, 1);
+    renderHelpText();
+    LayerCache::mark(this, 2);
+    renderMenu();
+    LayerCache::mark(this, 6);
+    if (mode == GameMode::Solitaire) renderSolitaireInfo();
+    boardView->render(match);
+    LayerCache::mark(this, 7);
+    if (endState != 0) renderEndPicture();
+    LayerCache::mark(this, 8);
+    renderDruidMessage();
+    LayerCache::mark(this, 9);
+    if (theEngine->Input_IsMouseOver() && gamescreen::isCurrentStage(this) &&
+        theLayout.gameCursor != nullptr) {
+      float mx = 0;
+      float my = 0;
+      theEngine->Input_GetMousePos(&mx, &my);
+      theLayout.gameCursor->Render(mx, my);
+    }
   }
+  if (layered) layers.finish();
 }
 
 bool GameStageGame::showsNewItem() const {
@@ -257,7 +269,9 @@ void GameStageGame::renderMenu() {
     const LayoutPoint at = onScreen(theLayout.inGameMenuPosition);
     menuSprite->Render(at.x, at.y);
   }
+  LayerCache::mark(this, 3);
   if (isNetworkMode() && chatSprites[0] != nullptr) renderChat();
+  LayerCache::mark(this, 4);
   if (font(Fonts::Galahad28) != nullptr) font(Fonts::Galahad28)->SetColor(MenuTextColour);
   if (font(Fonts::Galahad28Highlight) != nullptr)
     font(Fonts::Galahad28Highlight)->SetColor(MenuHighlightColour);
@@ -266,6 +280,7 @@ void GameStageGame::renderMenu() {
   theEngine->Input_GetMousePos(&mx, &my);
   const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != 4;
   if (showsNewItem()) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
+  LayerCache::mark(this, 5);
   drawMenuItem(1, mayHighlight && overMenuItem(1, mx, my));
 }
 

@@ -339,3 +339,62 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing that keeps its steady parts as one picture shows what drawing every part
+// in order shows, in every mode, while the pieces move, the panels light up and the
+// mouse passes over the board and the menu. The seats play without threads, so both
+// runs play the same match frame by frame.
+TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
+  struct Case {
+    const char* name;
+    const char* args;
+  } cases[] = {
+      {"classic", "--mode 3 --seats 4 --human 0 --start-frame 40"},
+      {"moorvale", "--mode 4 --seats 3 --human 0 --start-frame 52"},
+      {"solitaire", "--mode 1 --human 0 --start-frame 61"},
+      {"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70"},
+  };
+  const fs::path script = fs::absolute("runs/layers.script");
+  fs::create_directories(script.parent_path());
+  std::ofstream(script) << "300 mouse 856 672\n"   // over New
+                           "340 mouse 300 300\n"   // over the board
+                           "420 mouse 150 650\n"   // over a panel
+                           "520 mouse 600 400\n";  // and on
+  std::string shots;
+  for (int frame = 90; frame <= 1250; frame += 37)
+    shots += (shots.empty() ? "" : ",") + std::to_string(frame);
+  for (const Case& c : cases) {
+    const std::string env = "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" + shots;
+    // The first 1300 frames of the match are enough; the run stops there.
+    const std::string args = std::string(c.args) + " --max-frames 1300";
+    const BenchRun kept = runGamebench(std::string("layers-kept-") + c.name, args, env);
+    const BenchRun drawn =
+        runGamebench(std::string("layers-drawn-") + c.name, args, env + " DRUVAN_LAYER_CACHE=0");
+    for (const BenchRun* run : {&kept, &drawn}) {
+      EXPECT_NE(run->out.find("gamebench: no hand-over within 1300 frames"), std::string::npos) << run->out;
+      for (const char* bad : {"Error", "exception"})
+        EXPECT_EQ(run->log.find(bad), std::string::npos) << run->log;
+    }
+    EXPECT_EQ(kept.log, drawn.log) << c.name << ": the same match";
+    int compared = 0;
+    for (int frame = 90; frame <= 1250; frame += 37) {
+      const std::string file = "/frame-" + std::to_string(frame) + ".png";
+      Picture a;
+      Picture b;
+      const bool haveA = readPng("runs/layers-kept-" + std::string(c.name) + file, &a);
+      const bool haveB = readPng("runs/layers-drawn-" + std::string(c.name) + file, &b);
+      ASSERT_EQ(haveA, haveB) << c.name << file;
+      if (!haveA) continue;
+      ++compared;
+      ASSERT_EQ(a.argb.size(), b.argb.size());
+      size_t off = 0;
+      for (size_t i = 0; i < a.argb.size(); ++i) off += !near(a.argb[i], b.argb[i], 16);
+      EXPECT_LT(off, a.argb.size() / 200) << c.name << file << ": " << off << " pixels differ";
+    }
+    EXPECT_GT(compared, 10) << c.name;
+  }
+}
+
+}  // namespace
