@@ -95,6 +95,7 @@ void Engine::readEnvironment() {
   if (const char* v = std::getenv("DRUVAN_SCREENSHOTS")) screenshotList_ = v;
   if (const char* v = std::getenv("DRUVAN_SCREENSHOT_DIR")) screenshotDir_ = v;
   if (const char* v = std::getenv("DRUVAN_EXIT_AFTER")) exitAfter_ = std::max(0, std::atoi(v));
+  if (const char* v = std::getenv("DRUVAN_DRAW")) drawShotsOnly_ = std::strcmp(v, "shots") == 0;
 }
 
 bool Engine::System_Initiate() {
@@ -184,7 +185,10 @@ bool Engine::System_Start() {
       time_ = float(now);
     }
     if (frameFunc_()) break;
-    if (renderFunc_) renderFunc_();
+    // A headless test run may draw only the frames it takes a picture of: nothing
+    // advances while drawing, so the frames between need no pixels.
+    const bool drawn = !(headless_ && drawShotsOnly_) || screenshotFrames_.count(frame_) != 0;
+    if (renderFunc_ && drawn) renderFunc_();
     if (quit_ || (exitAfter_ > 0 && frame_ >= exitAfter_)) break;
     pace();
   }

@@ -116,6 +116,7 @@ class Engine : public HGE {
   const char* icon_ = nullptr;  // resource id or path, never read as text
   std::string title_ = "Druvan", iniPath_, logPath_, scriptPath_, screenshotList_, screenshotDir_ = ".";
   std::set<int> screenshotFrames_;
+  bool drawShotsOnly_ = false;  // DRUVAN_DRAW=shots: a headless run draws only its screenshot frames
 
   std::unique_ptr<Backend> backend_;
   bool initiated_ = false;

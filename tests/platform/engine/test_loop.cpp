@@ -1,14 +1,20 @@
-// The frame loop in test mode: scripted input edges, keys, clocks, exit and error boxes.
+// The frame loop in test mode: scripted input edges, keys, clocks, exit, error boxes and
+// the frames drawn.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/engine/InputScript.h"
 #include "platform/engine/WinCompat.h"
 #include "tests/platform/engine/EngineRun.h"
+#include "tests/platform/engine/PngRead.h"
 
 namespace {
 
@@ -191,6 +197,52 @@ TEST(LoopTest, EnvironmentChoosesTestSettings) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(frames, 4);
   EXPECT_FLOAT_EQ(time, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// With DRUVAN_DRAW=shots a headless run draws only the frames it takes pictures of, and
+// they are the pictures every frame drawn gives; without it every frame is drawn.
+TEST(LoopTest, DrawShotsRendersOnlyTheScreenshotFrames) {
+  const std::string dir = "drawshots_" + std::to_string(::getpid());
+  struct Case {
+    const char* draw;  // the environment value, or null for none
+    std::vector<int> rendered;
+  };
+  const Case cases[] = {{nullptr, {1, 2, 3, 4, 5, 6}}, {"shots", {2, 5}}, {"all", {1, 2, 3, 4, 5, 6}}};
+  std::vector<std::vector<uint32_t>> pictures;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draw != nullptr ? c.draw : "unset");
+    if (c.draw != nullptr) ::setenv("DRUVAN_DRAW", c.draw, 1);
+    ::mkdir(dir.c_str(), 0755);
+    HGE* e = startHeadless("", 6, "2,5");
+    e->System_SetState(HGE_SCREENSHOTDIR, dir.c_str());
+    int frame = 0;
+    std::vector<int> rendered;
+    EngineRun run;
+    run.onFrame = [&] {
+      ++frame;
+      return false;
+    };
+    // What is drawn depends on the frame, as a moving picture does.
+    run.onRender = [&] {
+      rendered.push_back(frame);
+      theEngine->Gfx_Clear(0xFF000000u | static_cast<uint32_t>(frame * 40));
+    };
+    ASSERT_TRUE(runEngine(e, run));
+    ::unsetenv("DRUVAN_DRAW");
+    EXPECT_EQ(rendered, c.rendered);
+    for (int shot : {2, 5}) {
+      Picture p;
+      ASSERT_TRUE(readPng(dir + "/frame-" + std::to_string(shot) + ".png", &p)) << shot;
+      pictures.push_back(p.argb);
+      std::remove((dir + "/frame-" + std::to_string(shot) + ".png").c_str());
+    }
+  }
+  ::rmdir(dir.c_str());
+  for (size_t i = 2; i < pictures.size(); ++i) EXPECT_EQ(pictures[i], pictures[i % 2]) << "picture " << i;
 }
 
 }  // namespace
