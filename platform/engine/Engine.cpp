@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -96,6 +97,8 @@ void Engine::readEnvironment() {
   if (const char* v = std::getenv("DRUVAN_SCREENSHOT_DIR")) screenshotDir_ = v;
   if (const char* v = std::getenv("DRUVAN_EXIT_AFTER")) exitAfter_ = std::max(0, std::atoi(v));
   if (const char* v = std::getenv("DRUVAN_DRAW")) drawShotsOnly_ = std::strcmp(v, "shots") == 0;
+  if (const char* v = std::getenv("DRUVAN_FRAME_FILE")) frameFilePath_ = v;
+  if (const char* v = std::getenv("DRUVAN_PACE_WITH")) paceWithPath_ = v;
 }
 
 bool Engine::System_Initiate() {
@@ -116,6 +119,10 @@ bool Engine::System_Initiate() {
     std::stable_sort(script_.begin(), script_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   }
+
+  if (testMode() && !frameFilePath_.empty() && !frameStep_.active() &&
+      !frameStep_.open(frameFilePath_, paceWithPath_, &error_))
+    return false;
 
   backend_ = headless_ ? makeHeadlessBackend() : makeDesktopBackend();
   BackendSettings settings;
@@ -171,7 +178,11 @@ bool Engine::System_Start() {
   quit_ = false;
   lastFrameReal_ = realSeconds();
   for (;;) {
-    ++frame_;
+    frameStep_.nextFrame([](const char* what) {
+      if (theEngine != nullptr) theEngine->System_Log("%s", what);
+    });
+    held_ = scriptHeld();
+    if (!held_) ++frame_;
     beginFrameInput();
     if (quit_) break;
     if (testMode()) {
@@ -187,12 +198,35 @@ bool Engine::System_Start() {
     if (frameFunc_()) break;
     // A headless test run may draw only the frames it takes a picture of: nothing
     // advances while drawing, so the frames between need no pixels.
-    const bool drawn = !(headless_ && drawShotsOnly_) || screenshotFrames_.count(frame_) != 0;
+    const bool drawn = !(headless_ && drawShotsOnly_) || (!held_ && screenshotFrames_.count(frame_) != 0);
     if (renderFunc_ && drawn) renderFunc_();
-    if (quit_ || (exitAfter_ > 0 && frame_ >= exitAfter_)) break;
+    if (quit_ || (!held_ && exitAfter_ > 0 && frame_ >= exitAfter_)) break;
     pace();
   }
+  held_ = false;
+  frameStep_.end();
   return true;
+}
+
+// A wait-file of the next frame holds the script while its file is missing, at most
+// for its frame count; the frames go on meanwhile, so the program keeps answering.
+bool Engine::scriptHeld() {
+  for (size_t i = scriptPos_; i < script_.size() && script_[i].frame <= frame_ + 1; ++i) {
+    ScriptEvent& e = script_[i];
+    if (e.kind != ScriptEvent::WaitFile || e.maxFrames <= 0) continue;
+    std::error_code ignored;
+    if (std::filesystem::exists(e.path, ignored)) {
+      e.maxFrames = 0;
+    } else if (heldFrames_ >= e.maxFrames) {
+      System_Log("input script: waited %d frames for '%s'; going on", heldFrames_, e.path.c_str());
+      e.maxFrames = 0;
+    } else {
+      ++heldFrames_;
+      return true;
+    }
+    heldFrames_ = 0;
+  }
+  return false;
 }
 
 // Keeps the loop at the frame rate asked for when presenting does not wait for
@@ -488,6 +522,8 @@ void Engine::beginFrameInput() {
     SDL_Event ev;
     while (backend_->PollEvent(&ev)) handleEvent(ev);
   }
+  // A held frame gets no scripted input, and its queued keys wait.
+  if (held_) return;
   applyScript();
   if (!keyQueue_.empty()) {
     key_ = keyQueue_.front().key;
@@ -521,6 +557,8 @@ void Engine::applyScript() {
       case ScriptEvent::Wheel:
         wheel_ += e.notches;
         break;
+      case ScriptEvent::WaitFile:
+        break;  // done before the frame began
     }
   }
 }
@@ -606,7 +644,7 @@ bool Engine::Gfx_BeginScene() {
 void Engine::Gfx_EndScene() {
   if (!backend_ || !inScene_) return;
   inScene_ = false;
-  if (screenshotFrames_.count(frame_)) {
+  if (!held_ && screenshotFrames_.count(frame_)) {
     std::string path = screenshotDir_ + "/frame-" + std::to_string(frame_) + ".png";
     if (!Gfx_SaveScreenshot(path.c_str()))
       System_Log("Error: cannot write the screenshot '%s'", path.c_str());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/FrameStep.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/IniFile.h"
 #include "platform/engine/InputScript.h"
@@ -117,6 +118,13 @@ class Engine : public HGE {
   std::string title_ = "Druvan", iniPath_, logPath_, scriptPath_, screenshotList_, screenshotDir_ = ".";
   std::set<int> screenshotFrames_;
   bool drawShotsOnly_ = false;  // DRUVAN_DRAW=shots: a headless run draws only its screenshot frames
+  // Test mode: a script's wait-file holds the script (frames run, their count stands
+  // still); two copies side by side keep their loop frames in step.
+  bool scriptHeld();
+  std::string frameFilePath_, paceWithPath_;
+  FrameStep frameStep_;
+  int heldFrames_ = 0;
+  bool held_ = false;  // this loop frame is held: no script input, no screenshot
 
   std::unique_ptr<Backend> backend_;
   bool initiated_ = false;
