@@ -6,6 +6,7 @@
 // of a row of more than 8 cards.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,25 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/engine/PngRead.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using namespace programtest;
 
 struct BenchRun {
   int exitCode = -1;
@@ -41,21 +28,18 @@ struct BenchRun {
 };
 
 // Runs gamebench in a fresh directory with the test ini (windowed, silent, fast).
-BenchRun runGamebench(const std::string& name, const std::string& args, const std::string& env = "") {
-  const fs::path dir = fs::path("runs") / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", dir / "data");
-  std::ofstream(dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
-  const std::string cmd = "cd '" + dir.string() +
-                          "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 "
-                          "ALSOFT_DRIVERS=" GAME_TEST_AUDIO " ALSOFT_LOGLEVEL=0 " +
-                          env + " '" GAMEBENCH_PATH "' " + args + " > run.out 2>&1";
+BenchRun runGamebench(const std::string& name, const std::string& args, const std::string& script = "",
+                      const std::string& shots = "") {
+  const RunFolder folder(fs::path("runs") / name);
+  std::vector<std::string> env = scriptEnvironment(folder.path(), script, shots, 0);
+  env.insert(env.end(), {"ALSOFT_DRIVERS=" GAME_TEST_AUDIO, "ALSOFT_LOGLEVEL=0"});
+  std::vector<std::string> words;
+  std::istringstream split(args);
+  for (std::string word; split >> word;) words.push_back(word);
   BenchRun run;
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = readFile(dir / "run.out");
-  run.log = readFile(dir / "logfile.txt");
+  run.exitCode = runProgram(GAMEBENCH_PATH, words, folder.path(), env);
+  run.out = folder.read("run.out");
+  run.log = folder.read("logfile.txt");
   return run;
 }
 
@@ -216,10 +200,8 @@ TEST(GameMatches, ExitDuringTheIntro) {
 
 // Pixels that differ between two pictures inside a rectangle.
 size_t differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  size_t n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += !near(a.at(x, y), b.at(x, y), 24);
-  return n;
+  const long n = programtest::differing(a, b, x0, y0, x1, y1, 24);
+  return n < 0 ? SIZE_MAX : static_cast<size_t>(n);
 }
 
 // Bright text pixels inside a rectangle.
@@ -246,8 +228,7 @@ TEST(GameMatches, MenuAndEscapeAsAPlayerUsesThem) {
                            "320 key 0x1B\n"                        // Esc
                            "380 mouse 385 452\n381 click left\n";  // Cancel
   const BenchRun run =
-      runGamebench("menu", "--mode 3 --seats 2 --start-frame 40",
-                   "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=99,100,130,350");
+      runGamebench("menu", "--mode 3 --seats 2 --start-frame 40", script.string(), "99,100,130,350");
   expectCleanRun(run);
   EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
   size_t matches = 0;
@@ -299,9 +280,8 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
   const fs::path script = fs::absolute("runs/tooltip.script");
   fs::create_directories(script.parent_path());
   std::ofstream(script) << frame - 5 << " mouse " << x << " " << y << "\n";
-  const BenchRun shot = runGamebench("tooltip", args,
-                                     "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" +
-                                         std::to_string(early) + "," + std::to_string(late));
+  const BenchRun shot =
+      runGamebench("tooltip", args, script.string(), std::to_string(early) + "," + std::to_string(late));
   expectCleanRun(shot);
   EXPECT_NE(shot.out.find(reported), std::string::npos) << "the second run repeats the first";
   Picture before;
