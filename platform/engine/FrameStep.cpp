@@ -36,6 +36,15 @@ bool FrameStep::open(const std::string& ownPath, const std::string& otherPath, s
   }
   own_ = new (map) std::atomic<uint64_t>(0);
   otherPath_ = otherPath;
+  // A copy that begins beside a running one joins its time line at once, so that the
+  // other waits while this one is still loading.
+  const std::atomic<uint64_t>* peer = other();
+  const uint64_t count = peer != nullptr ? peer->load() : 0;
+  if (count != 0 && count != Ended) {
+    begun_ = true;
+    offset_ = count;
+    own_->store(offset_);
+  }
   return true;
 }
 

@@ -23,7 +23,8 @@ class FrameStep {
   FrameStep& operator=(const FrameStep&) = delete;
 
   // This copy's file (written) and the other copy's (read once it exists); false with
-  // the reason when this copy's file cannot be made.
+  // the reason when this copy's file cannot be made. Beside a running copy, this copy's
+  // count starts at the other's at once.
   bool open(const std::string& ownPath, const std::string& otherPath, std::string* error);
   bool active() const { return own_ != nullptr; }
   // The count this copy published last (0 before its first frame).

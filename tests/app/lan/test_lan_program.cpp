@@ -8,6 +8,7 @@
 namespace {
 
 using namespace lantest;
+using programtest::countOf;
 
 // Positions on the screens.
 const At kBoxOk{512, 461};         // the small box's centred Ok
@@ -28,11 +29,9 @@ const At kClientNameBox{285, 545};
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
 
 constexpr int kMenuStep = 70;
-constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
-constexpr int kHeldSlack = 3000;   // frames a held copy may run while the other acts briefly
-constexpr int kLongSlack = 4000;
-constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before   // the same while
-                                     // the other goes through several screens
+constexpr int kNetworkWait = 300;    // frames for an answer; the games list searches again after 500
+constexpr int kSettle = 40;          // frames for the other copy's last step to show after a wait
+constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before
 
 NetworkIni loopbackNetwork() {
   NetworkIni net;
@@ -55,10 +54,7 @@ Script& toNetworkMenu(Script& s) {
 
 // Share of pixels that differ between two pictures, in a rectangle.
 double differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += near(a.at(x, y), b.at(x, y), 24) ? 0 : 1;
-  return double(n) / ((x1 - x0) * (y1 - y0));
+  return programtest::differingShare(a, b, x0, y0, x1, y1, 24);
 }
 
 // Bright text pixels in a rectangle (the list's grid lines are dim).
@@ -103,19 +99,18 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .shot("refused-alone")
       .click(kBoxOk, 40)
       .shot("wait-client")
-      .wait(kLongSlack)
+      .wait(kSettle)
       .click(kLobbyChat, 5)
       .type("Hi from host", 30)
       .click(kLobbyStart, 40)  // the client is not ready
       .shot("refused-not-ready")
       .click(kBoxOk, 40)
       .shot("wait-ready")
-      .wait(kHeldSlack)
       .wait(40)
       .shot("lobby")
       .click(kLobbyStart, 150)
       .shot("game")
-      .wait(kHeldSlack);
+      .wait(kSettle);
 
   Script c;
   toNetworkMenu(c.start())
@@ -129,7 +124,7 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .click(kJoin, 40)
       .click(kBoxEdit, 5)
       .type("wrong", 5)
-      // The host runs held back at this point, so its refusal can take a while.
+      // The host's script waits at this point; the host itself answers meanwhile.
       .click(kBoxContinue, 3 * kNetworkWait)
       .shot("wrong-password")
       .click(kBoxOk, kMenuStep)
@@ -146,24 +141,21 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .click(kLobbyStart, 40)  // ready
       .click(kLobbyStart, 40)  // not ready again
       .shot("not-ready")
-      .wait(kHeldSlack)
       .wait(20)
       .shot("lobby")
       .click(kLobbyStart, 40)  // ready
       .shot("ready")
-      .wait(kHeldSlack)
       .wait(150)
       .shot("game");
 
+  Peer::pair(host, client);
+  holdAt(h, "wait-client", client, c, "not-ready");
+  holdAt(c, "not-ready", host, h, "refused-not-ready");
+  holdAt(h, "wait-ready", client, c, "ready");
+  holdAt(c, "ready", host, h, "game");
+  holdAt(h, "game", client, c, "game");
   ASSERT_TRUE(host.spawn(h));
-  ASSERT_TRUE(drive({&host, &client}, {
-                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
-                                          {Rule::HoldUntil, &host, "wait-client", &client, "not-ready"},
-                                          {Rule::HoldUntil, &client, "not-ready", &host, "refused-not-ready"},
-                                          {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
-                                          {Rule::HoldUntil, &client, "ready", &host, "game"},
-                                          {Rule::HoldUntil, &host, "game", &client, "game"},
-                                      }));
+  ASSERT_TRUE(drive({&host, &client}, {{Rule::StartOther, &host, "lobby-open", &client, &c}}));
   expectCleanRun(host);
   expectCleanRun(client);
 
@@ -216,16 +208,18 @@ TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetwor
       .click(kFirstGame, 5)
       .click(kJoin, kNetworkWait)  // no password: straight to the lobby
       .shot("lobby")
+      .waitForFile(host.dir() / "killed", kWaitFrames)
       .wait(kNetworkWait)
       .shot("lost")
       .click(kBoxOk, kMenuStep)
       .leaveWindow()
       .shot("network-menu-again");
 
+  Peer::pair(host, client);
   ASSERT_TRUE(host.spawn(h));
   ASSERT_TRUE(drive({&host, &client}, {
-                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
-                                          {Rule::KillOther, &client, "lobby", &host, ""},
+                                          {Rule::StartOther, &host, "lobby-open", &client, &c},
+                                          {Rule::KillOther, &client, "lobby", &host},
                                       }));
   expectCleanRun(client);
   // In the lobby, then the box over it, then the LAN game menu again.
@@ -245,12 +239,12 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
   Script h;
   hostOpenGame(h)
       .shot("wait-client")
-      .wait(kHeldSlack)
+      .wait(kSettle)
       .leaveWindow()
       .shot("lobby")
       .click(lobbyBack, 90)
       .shot("setup");
-  h.wait(kHeldSlack);
+  h.wait(kSettle);
 
   Script c;
   toNetworkMenu(c.start())
@@ -265,19 +259,18 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
       .click(kFirstGame, 5)
       .click(kJoin, kNetworkWait)
       .shot("joined-again")
-      .wait(kLongSlack)  // held while the host goes on; it must not run out
+      .wait(kNetworkWait)  // after the host has closed the game
       .shot("closed")
       .click(kBoxOk, kMenuStep)
       .leaveWindow()
       .shot("network-menu-again");
 
+  Peer::pair(host, client);
+  holdAt(h, "wait-client", client, c, "joined-again");
+  holdAt(c, "joined-again", host, h, "setup");
+  holdAt(h, "setup", client, c, "network-menu-again");
   ASSERT_TRUE(host.spawn(h));
-  ASSERT_TRUE(drive({&host, &client}, {
-                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
-                                          {Rule::HoldUntil, &host, "wait-client", &client, "joined-again"},
-                                          {Rule::HoldUntil, &client, "joined-again", &host, "setup"},
-                                          {Rule::HoldUntil, &host, "setup", &client, "network-menu-again"},
-                                      }));
+  ASSERT_TRUE(drive({&host, &client}, {{Rule::StartOther, &host, "lobby-open", &client, &c}}));
   expectCleanRun(host);
   expectCleanRun(client);
   // After Leave the list shows the game again.
@@ -361,20 +354,14 @@ Script& discardFor(Script& s, int frames) {
   return s;
 }
 
-int countOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
   Peer client("client", clientSide(net));
 
   Script h;
-  hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).shot("started");
-  discardFor(h, kMatchFrames).shot("end").wait(200).shot("end-later").wait(kHeldSlack);
+  hostOpenGame(h).shot("wait-ready").wait(kSettle).click(kLobbyStart, 100).shot("started");
+  discardFor(h, kMatchFrames).shot("end").wait(200).shot("end-later").wait(kSettle);
 
   Script c;
   toNetworkMenu(c.start())
@@ -383,20 +370,16 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
       .click(kJoin, kNetworkWait)
       .click(kLobbyStart, 40)  // ready
       .shot("ready")
-      .wait(kHeldSlack)
       .wait(100);
   discardFor(c, 2000).shot("mid");
   discardFor(c, kMatchFrames - 2000).shot("end").wait(200).shot("end-later");
 
+  Peer::pair(host, client);
+  holdAt(h, "wait-ready", client, c, "ready");
+  holdAt(c, "ready", host, h, "started");
+  holdAt(h, "end-later", client, c, "end-later");
   ASSERT_TRUE(host.spawn(h));
-  ASSERT_TRUE(drive({&host, &client},
-                    {
-                        {Rule::StartOther, &host, "lobby-open", &client, "", &c},
-                        {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
-                        {Rule::HoldUntil, &client, "ready", &host, "started"},
-                        {Rule::HoldUntil, &host, "end-later", &client, "end-later"},
-                    },
-                    270.0));
+  ASSERT_TRUE(drive({&host, &client}, {{Rule::StartOther, &host, "lobby-open", &client, &c}}));
   expectCleanRun(host);
   expectCleanRun(client);
   for (const Peer* peer : {&host, &client}) {
