@@ -196,10 +196,12 @@ bool Engine::System_Start() {
       time_ = float(now);
     }
     if (frameFunc_()) break;
-    // A headless test run may draw only the frames it takes a picture of: nothing
-    // advances while drawing, so the frames between need no pixels.
-    const bool drawn = !(headless_ && drawShotsOnly_) || (!held_ && screenshotFrames_.count(frame_) != 0);
-    if (renderFunc_ && drawn) renderFunc_();
+    // A headless test run may put pixels only into the frames it takes a picture of.
+    // The drawing code still runs in every frame, so that what it leaves on shared
+    // objects (a font's colour) is the same as with every frame drawn.
+    pixels_ = !(headless_ && drawShotsOnly_) || (!held_ && screenshotFrames_.count(frame_) != 0);
+    if (renderFunc_) renderFunc_();
+    pixels_ = true;
     if (quit_ || (!held_ && exitAfter_ > 0 && frame_ >= exitAfter_)) break;
     pace();
   }
@@ -633,6 +635,7 @@ void Engine::handleEvent(const SDL_Event& ev) {
 
 bool Engine::Gfx_BeginScene() {
   if (!backend_) return false;
+  if (!pixels_) return true;
   SDL_Renderer* r = backend_->Renderer();
   inScene_ = true;
   SDL_RenderSetClipRect(r, nullptr);
@@ -654,7 +657,7 @@ void Engine::Gfx_EndScene() {
 }
 
 void Engine::Gfx_Clear(uint32_t color) {
-  if (!backend_) return;
+  if (!backend_ || !pixels_) return;
   SDL_Color c = toSdlColor(color);
   SDL_Renderer* r = backend_->Renderer();
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -717,7 +720,7 @@ bool Engine::renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque) 
 }
 
 void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
-  if (!backend_ || !quad) return;
+  if (!backend_ || !quad || !pixels_) return;
   SDL_Texture* tex = nullptr;
   bool opaqueTexture = false;
   if (quad->tex) {
@@ -810,13 +813,13 @@ void Engine::renderGrid(const hgeQuad& q, SDL_Texture* tex, QuadGrid grid, int t
 }
 
 void Engine::Gfx_SetClipping(int x, int y, int w, int h) {
-  if (!backend_) return;
+  if (!backend_ || !pixels_) return;
   SDL_Rect rect{x, y, std::max(0, w), std::max(0, h)};
   SDL_RenderSetClipRect(backend_->Renderer(), &rect);
 }
 
 void Engine::Gfx_SetClipping() {
-  if (backend_) SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
+  if (backend_ && pixels_) SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
 }
 
 bool Engine::Gfx_SaveScreenshot(const char* path) {

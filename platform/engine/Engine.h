@@ -124,7 +124,8 @@ class Engine : public HGE {
   std::string frameFilePath_, paceWithPath_;
   FrameStep frameStep_;
   int heldFrames_ = 0;
-  bool held_ = false;  // this loop frame is held: no script input, no screenshot
+  bool held_ = false;   // this loop frame is held: no script input, no screenshot
+  bool pixels_ = true;  // drawing puts pixels into this frame (DRUVAN_DRAW=shots: only its shots)
 
   std::unique_ptr<Backend> backend_;
   bool initiated_ = false;

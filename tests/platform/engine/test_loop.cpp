@@ -207,15 +207,15 @@ TEST(LoopTest, EnvironmentChoosesTestSettings) {
 
 namespace {
 
-// With DRUVAN_DRAW=shots a headless run draws only the frames it takes pictures of, and
-// they are the pictures every frame drawn gives; without it every frame is drawn.
-TEST(LoopTest, DrawShotsRendersOnlyTheScreenshotFrames) {
+// With DRUVAN_DRAW=shots a headless run puts pixels only into the frames it takes
+// pictures of; the drawing code still runs in every frame, so what it carries from frame
+// to frame (as a font keeps its colour) gives the same pictures as every frame drawn.
+TEST(LoopTest, DrawShotsPutsPixelsOnlyIntoTheScreenshotFrames) {
   const std::string dir = "drawshots_" + std::to_string(::getpid());
   struct Case {
     const char* draw;  // the environment value, or null for none
-    std::vector<int> rendered;
   };
-  const Case cases[] = {{nullptr, {1, 2, 3, 4, 5, 6}}, {"shots", {2, 5}}, {"all", {1, 2, 3, 4, 5, 6}}};
+  const Case cases[] = {{nullptr}, {"shots"}, {"all"}};
   std::vector<std::vector<uint32_t>> pictures;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.draw != nullptr ? c.draw : "unset");
@@ -230,14 +230,16 @@ TEST(LoopTest, DrawShotsRendersOnlyTheScreenshotFrames) {
       ++frame;
       return false;
     };
-    // What is drawn depends on the frame, as a moving picture does.
+    // What is drawn depends on the frame and on what the drawing of the frames before left.
+    uint32_t carried = 0;
     run.onRender = [&] {
       rendered.push_back(frame);
-      theEngine->Gfx_Clear(0xFF000000u | static_cast<uint32_t>(frame * 40));
+      carried = (carried * 3 + static_cast<uint32_t>(frame)) & 0xFFu;
+      theEngine->Gfx_Clear(0xFF000000u | carried << 8 | static_cast<uint32_t>(frame * 40));
     };
     ASSERT_TRUE(runEngine(e, run));
     ::unsetenv("DRUVAN_DRAW");
-    EXPECT_EQ(rendered, c.rendered);
+    EXPECT_EQ(rendered, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     for (int shot : {2, 5}) {
       Picture p;
       ASSERT_TRUE(readPng(dir + "/frame-" + std::to_string(shot) + ".png", &p)) << shot;
