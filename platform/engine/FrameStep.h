@@ -1,7 +1,7 @@
 // Test mode: two copies of the program run side by side on one machine keep their frame
 // counts in step. Each copy publishes its count in a small file of its own and, before a
-// frame, waits while it is more than a couple of frames ahead of the other copy's count;
-// so a network answer the other copy gives in a frame arrives within a few frames
+// frame, waits while it is more than a few frames ahead of the other copy's count;
+// so a network answer the other copy gives arrives within a few frames
 // however busy the machine is.
 #pragma once
 
@@ -15,7 +15,7 @@ class FrameStep {
   // The count a copy writes when it has ended: the other copy no longer waits for it.
   static constexpr uint64_t Ended = ~uint64_t(0);
   // Frames a copy may be ahead of the other.
-  static constexpr uint64_t Lead = 2;
+  static constexpr uint64_t Lead = 8;
 
   FrameStep() = default;
   ~FrameStep();

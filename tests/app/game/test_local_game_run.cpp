@@ -131,7 +131,8 @@ ProgramRun runDruvan(const std::string& name, const std::string& ini, const std:
   run.dir = folder.path();
   folder.write("input.script", script);
   std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, frames);
-  env.insert(env.end(), {"ALSOFT_DRIVERS=null", "ALSOFT_LOGLEVEL=0"});
+  // Without a sound device there is no jingle, so the end's hold is timed by the frames alone.
+  env.insert(env.end(), {"ALSOFT_DRIVERS=none", "ALSOFT_LOGLEVEL=0"});
   run.exitCode = runProgram(DRUVAN_PATH, {}, run.dir, env);
   run.log = folder.read("logfile.txt");
   run.out = folder.read("run.out");

@@ -297,7 +297,7 @@ TEST(LoopTest, WaitFileHoldsTheScriptUntilTheFileExistsOrItsFramesRunOut) {
   }
 }
 
-// Two copies side by side (here two threads): neither runs more than two frames ahead
+// Two copies side by side (here two threads): neither runs more than a few frames ahead
 // of the other, one that begins later starts at the other's count, and one that ends
 // no longer holds the other back.
 TEST(FrameStepTest, TwoCopiesKeepInStepAndAnEndedOneHoldsNothing) {
