@@ -188,6 +188,10 @@ void Process::kill() {
   pid_ = -1;
 }
 
+void Process::signal(int number) {
+  if (pid_ > 0) ::kill(pid_, number);
+}
+
 int runProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
                const std::vector<std::string>& env, const std::string& out, bool errorsToOut) {
   Process process;

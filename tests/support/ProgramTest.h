@@ -87,6 +87,12 @@ class ScriptSteps {
     frame_ += frames;
     return self();
   }
+  // Types the text one character a frame, without Enter: the box stays editing.
+  Self& typeWithoutEnter(const std::string& text, int frames) {
+    for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
+    frame_ += frames;
+    return self();
+  }
   // Types the text one character a frame, then Enter.
   Self& type(const std::string& text, int frames) {
     for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
@@ -202,8 +208,16 @@ class Process {
   int wait();
   // Ends it at once (it disappears without a word).
   void kill();
+  // Sends it the signal (SIGSTOP, SIGCONT) while it runs.
+  void signal(int number);
   int exitCode() const { return exitCode_; }
   bool started() const { return pid_ > 0 || exitCode_ != -1; }
+  // Gives the running program up to the caller, who waits for it: its process id, or -1.
+  pid_t detach() {
+    const pid_t pid = pid_;
+    pid_ = -1;
+    return pid;
+  }
 
  private:
   pid_t pid_ = -1;

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,7 +58,9 @@ struct NetworkIni {
   std::string broadcast = "127.255.255.255";
 };
 
-// One copy of the program.
+// One copy of the program. It starts when the driver runs it (or when it is first asked
+// whether it runs or has reached a mark), so that the driver can first add its rules'
+// waits to the script and keep the copies in step.
 class Peer {
  public:
   Peer(const std::string& name, const NetworkIni& net, const std::string& extraIni = "")
@@ -66,23 +69,41 @@ class Peer {
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
+  // The script to run; true (the copy starts when it is driven or first asked).
+  bool spawn(const Script& script, int extraFrames = 20) {
+    plan(script);
+    extraFrames_ = extraFrames;
+    pending_ = true;
+    return true;
+  }
+  // The script this copy will run, known before it starts.
+  void plan(const Script& script) { script_ = script; }
+  // Right after its mark, the script waits until the other copy has reached its mark.
+  void holdUntil(const std::string& mark, const Peer& other, const std::string& otherMark) {
+    holds_.push_back({script_.frameOf(mark) + 1, other.markFile(otherMark)});
+  }
   // The two copies keep their frames in step.
   static void pair(Peer& a, Peer& b) {
     a.partner_ = &b;
     b.partner_ = &a;
   }
-
-  bool spawn(const Script& script, int extraFrames = 20) {
-    script_ = script;
+  // Starts the copy now; false when it could not be started.
+  bool launch() {
+    pending_ = false;
+    Script script = script_;
+    for (const Hold& h : holds_)
+      script.line(h.frame, "wait-file " + std::to_string(kWaitFrames) + " " + h.file.string());
     folder_.write("script.txt", script.text());
-    std::vector<std::string> env = programtest::scriptEnvironment(
-        dir(), "script.txt", script.shotList(), script.frame() + extraFrames, std::to_string(kFrameSeconds));
+    std::vector<std::string> env =
+        programtest::scriptEnvironment(dir(), "script.txt", script_.shotList(),
+                                       script_.frame() + extraFrames_, std::to_string(kFrameSeconds));
     env.push_back("DRUVAN_FRAME_FILE=" + frameFile().string());
     if (partner_ != nullptr) env.push_back("DRUVAN_PACE_WITH=" + partner_->frameFile().string());
     return process_.start(DRUVAN_PROGRAM, {}, dir(), env, "run.out");
   }
 
   bool running() {
+    if (pending_) launch();
     if (process_.running()) return true;
     if (process_.started()) markEnded();
     return false;
@@ -90,17 +111,22 @@ class Peer {
   // The program is killed: it disappears from the network without a word. The other
   // copy no longer keeps in step with it, and the file "killed" in its folder says so.
   void kill() {
+    pending_ = false;
     process_.kill();
     markEnded();
     programtest::writeFile(dir() / "killed", "");
   }
   void stop() { process_.kill(); }
+  // The program gets no turn of the machine until resumed.
+  void pause() { process_.signal(SIGSTOP); }
+  void resume() { process_.signal(SIGCONT); }
 
   // The file of a mark of this copy's script: its screenshot there.
   fs::path markFile(const std::string& mark) const {
     return dir() / ("frame-" + std::to_string(script_.frameOf(mark)) + ".png");
   }
-  bool reached(const std::string& mark) const {
+  bool reached(const std::string& mark) {
+    if (pending_) launch();
     return script_.frameOf(mark) >= 0 && fs::exists(markFile(mark));
   }
   Picture shot(const std::string& name) const {
@@ -113,9 +139,14 @@ class Peer {
   int exitCode() const { return process_.exitCode(); }
   const fs::path& dir() const { return folder_.path(); }
   const std::string& name() const { return name_; }
-  bool started() const { return process_.started(); }
+  bool started() const { return pending_ || process_.started(); }
+  bool pending() const { return pending_; }
 
  private:
+  struct Hold {
+    int frame;
+    fs::path file;
+  };
   static std::string iniText(const NetworkIni& net, const std::string& extraIni) {
     return "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\nGamespeed=3\n[Network]\nTcpPort=" +
            std::to_string(net.tcpPort) + "\nDiscoveryPort=" + std::to_string(net.discoveryPort) +
@@ -133,38 +164,45 @@ class Peer {
   std::string name_;
   programtest::RunFolder folder_;
   Script script_;
+  int extraFrames_ = 20;
+  bool pending_ = false;
+  std::vector<Hold> holds_;
   programtest::Process process_;
   const Peer* partner_ = nullptr;
 };
 
-// Inserts into s, right after its screenshot mark, a wait until the other copy has taken
-// its screenshot otherMark.
-inline void holdAt(Script& s, const std::string& mark, const Peer& other, const Script& otherScript,
-                   const std::string& otherMark) {
-  s.line(s.frameOf(mark) + 1,
-         "wait-file " + std::to_string(kWaitFrames) + " " +
-             (other.dir() / ("frame-" + std::to_string(otherScript.frameOf(otherMark)) + ".png")).string());
-}
-
-// What the driver does when a copy reaches a mark: start the other copy, or kill it.
+// What the driver does when a copy reaches a mark: hold it there until the other copy
+// reaches its mark (the copy's script waits; the copy goes on answering), start the
+// other copy, or kill it.
 struct Rule {
-  enum Kind { StartOther, KillOther } kind;
+  enum Kind { HoldUntil, StartOther, KillOther } kind;
   Peer* peer;
   std::string mark;
   Peer* other;
+  std::string otherMark;                // HoldUntil only
   const Script* otherScript = nullptr;  // StartOther only
   bool done = false;
 };
 
 // Runs the copies by the rules until every started copy has ended; false when the
-// (generous) time ran out first.
+// (generous) time ran out first. Two copies keep their frames in step.
 inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seconds = 240.0) {
+  if (peers.size() == 2) Peer::pair(*peers[0], *peers[1]);
+  for (Rule& r : rules)
+    if (r.kind == Rule::StartOther) r.other->plan(*r.otherScript);
+  for (Rule& r : rules)
+    if (r.kind == Rule::HoldUntil) {
+      r.peer->holdUntil(r.mark, *r.other, r.otherMark);
+      r.done = true;
+    }
+  for (Peer* p : peers)
+    if (p->pending() && !p->launch()) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     bool anyRunning = false;
     for (Peer* p : peers) anyRunning = p->running() || anyRunning;
     bool pending = false;
-    for (Rule& r : rules) pending = pending || (!r.done && r.kind == Rule::StartOther);
+    for (Rule& r : rules) pending = pending || !r.done;
     if (!anyRunning && !pending) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     for (Rule& r : rules) {

@@ -29,9 +29,12 @@ const At kClientNameBox{285, 545};
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
 
 constexpr int kMenuStep = 70;
-constexpr int kNetworkWait = 300;    // frames for an answer; the games list searches again after 500
-constexpr int kSettle = 40;          // frames for the other copy's last step to show after a wait
-constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before
+constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
+constexpr int kHeldSlack = 3000;   // frames a held copy may run while the other acts briefly
+constexpr int kLongSlack = 4000;
+constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before   // the same while
+                                     // the other goes through several screens
+constexpr int kSettle = 40;          // frames for the other copy's last step to show after a hold
 
 NetworkIni loopbackNetwork() {
   NetworkIni net;
@@ -148,14 +151,15 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .wait(150)
       .shot("game");
 
-  Peer::pair(host, client);
-  holdAt(h, "wait-client", client, c, "not-ready");
-  holdAt(c, "not-ready", host, h, "refused-not-ready");
-  holdAt(h, "wait-ready", client, c, "ready");
-  holdAt(c, "ready", host, h, "game");
-  holdAt(h, "game", client, c, "game");
   ASSERT_TRUE(host.spawn(h));
-  ASSERT_TRUE(drive({&host, &client}, {{Rule::StartOther, &host, "lobby-open", &client, &c}}));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-client", &client, "not-ready"},
+                                          {Rule::HoldUntil, &client, "not-ready", &host, "refused-not-ready"},
+                                          {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                                          {Rule::HoldUntil, &client, "ready", &host, "game"},
+                                          {Rule::HoldUntil, &host, "game", &client, "game"},
+                                      }));
   expectCleanRun(host);
   expectCleanRun(client);
 
@@ -215,11 +219,10 @@ TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetwor
       .leaveWindow()
       .shot("network-menu-again");
 
-  Peer::pair(host, client);
   ASSERT_TRUE(host.spawn(h));
   ASSERT_TRUE(drive({&host, &client}, {
-                                          {Rule::StartOther, &host, "lobby-open", &client, &c},
-                                          {Rule::KillOther, &client, "lobby", &host},
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::KillOther, &client, "lobby", &host, ""},
                                       }));
   expectCleanRun(client);
   // In the lobby, then the box over it, then the LAN game menu again.
@@ -265,12 +268,13 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
       .leaveWindow()
       .shot("network-menu-again");
 
-  Peer::pair(host, client);
-  holdAt(h, "wait-client", client, c, "joined-again");
-  holdAt(c, "joined-again", host, h, "setup");
-  holdAt(h, "setup", client, c, "network-menu-again");
   ASSERT_TRUE(host.spawn(h));
-  ASSERT_TRUE(drive({&host, &client}, {{Rule::StartOther, &host, "lobby-open", &client, &c}}));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-client", &client, "joined-again"},
+                                          {Rule::HoldUntil, &client, "joined-again", &host, "setup"},
+                                          {Rule::HoldUntil, &host, "setup", &client, "network-menu-again"},
+                                      }));
   expectCleanRun(host);
   expectCleanRun(client);
   // After Leave the list shows the game again.
@@ -374,12 +378,15 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   discardFor(c, 2000).shot("mid");
   discardFor(c, kMatchFrames - 2000).shot("end").wait(200).shot("end-later");
 
-  Peer::pair(host, client);
-  holdAt(h, "wait-ready", client, c, "ready");
-  holdAt(c, "ready", host, h, "started");
-  holdAt(h, "end-later", client, c, "end-later");
   ASSERT_TRUE(host.spawn(h));
-  ASSERT_TRUE(drive({&host, &client}, {{Rule::StartOther, &host, "lobby-open", &client, &c}}));
+  ASSERT_TRUE(drive({&host, &client},
+                    {
+                        {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                        {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                        {Rule::HoldUntil, &client, "ready", &host, "started"},
+                        {Rule::HoldUntil, &host, "end-later", &client, "end-later"},
+                    },
+                    270.0));
   expectCleanRun(host);
   expectCleanRun(client);
   for (const Peer* peer : {&host, &client}) {

@@ -45,12 +45,17 @@ class ProgramRun {
   // Runs the program through the walk and a few frames more (or until it ends itself);
   // the exit code, or -1 when it did not end normally.
   int run(const Walk& walk, int extraFrames = 20) {
-    writeFile("script.txt", walk.script());
-    std::vector<std::string> env = scriptEnvironment(
-        dir(), "script.txt", walk.shotList(), walk.frame() + extraFrames, std::to_string(frameSeconds));
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    shots_ = walk.shots();
-    return runProgram(DRUVAN_PROGRAM, {}, dir(), env, "", false);
+    Process process;
+    if (!start(process, walk, extraFrames)) return -1;
+    return process.wait();
+  }
+
+  // Starts the program through the walk without waiting for it: its process id, or -1.
+  // The caller waits for it.
+  pid_t spawn(const Walk& walk, int extraFrames = 20) {
+    Process process;
+    if (!start(process, walk, extraFrames)) return -1;
+    return process.detach();
   }
 
   std::string log() const { return readFile("logfile.txt"); }
@@ -84,6 +89,15 @@ class ProgramRun {
   std::vector<std::string> extraEnv;
 
  private:
+  bool start(Process& process, const Walk& walk, int extraFrames) {
+    writeFile("script.txt", walk.script());
+    std::vector<std::string> env = scriptEnvironment(
+        dir(), "script.txt", walk.shotList(), walk.frame() + extraFrames, std::to_string(frameSeconds));
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    shots_ = walk.shots();
+    return process.start(DRUVAN_PROGRAM, {}, dir(), env, "", false);
+  }
+
   RunFolder folder_;
   std::vector<Walk::Shot> shots_;
 };
