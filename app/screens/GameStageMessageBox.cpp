@@ -159,6 +159,7 @@ void GameStageMessageBox::setup(int tag_, GameStage* requester_, const char* tex
     control->visible = false;
     control->enabled = false;
   }
+  timeUp = false;
   if (type == MessageBoxType::TimedPicture) {
     setupTick = theEngine != nullptr ? theEngine->Timer_GetTickCount() : 0;
     return;
@@ -182,6 +183,15 @@ void GameStageMessageBox::enter() {
 }
 
 bool GameStageMessageBox::update(float seconds) {
+  // A timed picture shows its last, faded-out frame, then closes before the next frame's
+  // update, which goes on to the screen below.
+  if (type == MessageBoxType::TimedPicture && timeUp) {
+    timeUp = false;
+    gui->Leave();
+    closeAndReport(false);
+    GameStage* below = theStageManager != nullptr ? theStageManager->current : nullptr;
+    return below != nullptr && below != this ? below->update(seconds) : false;
+  }
   int id = gui->Update(seconds);
   if (id == -1) {
     closeAndReport(true);
@@ -189,6 +199,9 @@ bool GameStageMessageBox::update(float seconds) {
     pressedButton = id;
     gui->Leave();
   }
+  if (type == MessageBoxType::TimedPicture && theEngine != nullptr &&
+      theEngine->Timer_GetTickCount() - setupTick >= static_cast<uint32_t>(theLayout.messageBoxTime))
+    timeUp = true;
   return false;
 }
 
@@ -227,8 +240,4 @@ void GameStageMessageBox::render() {
     pictureSprite->Render(x, y);
   }
   gui->Render();
-  if (elapsed >= static_cast<uint32_t>(theLayout.messageBoxTime)) {
-    gui->Leave();
-    closeAndReport(false);
-  }
 }

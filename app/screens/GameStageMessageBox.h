@@ -50,6 +50,7 @@ class GameStageMessageBox : public GameStage {
   hgeSprite* boxSprite = nullptr;
   hgeSprite* pictureSprite = nullptr;
   uint32_t setupTick = 0;
+  bool timeUp = false;  // a timed picture's time ran out in the last frame: it closes next
   hgeGUI* gui = nullptr;
 
  protected:

@@ -30,7 +30,11 @@ void Match::update(bool runUntilBlocked) {
   }
   Player* const seat = currentPlayer;
   do {
-    if (currentPlayer->isDecisionPending()) return;
+    if (currentPlayer->isDecisionPending()) {
+      if (!awaitThinking || !currentPlayer->threaded) return;
+      currentPlayer->waitForDecision();
+      if (currentPlayer->isDecisionPending()) return;
+    }
     runPhase(currentPlayer, runUntilBlocked);
   } while (runUntilBlocked && currentPlayer != nullptr && currentPlayer->joined && anySeatJoined(*this) &&
            currentPlayer == seat && currentPlayer->phase != PhaseIdle);

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -95,6 +96,9 @@ void Engine::readEnvironment() {
   if (const char* v = std::getenv("DRUVAN_SCREENSHOTS")) screenshotList_ = v;
   if (const char* v = std::getenv("DRUVAN_SCREENSHOT_DIR")) screenshotDir_ = v;
   if (const char* v = std::getenv("DRUVAN_EXIT_AFTER")) exitAfter_ = std::max(0, std::atoi(v));
+  if (const char* v = std::getenv("DRUVAN_DRAW")) drawShotsOnly_ = std::strcmp(v, "shots") == 0;
+  if (const char* v = std::getenv("DRUVAN_FRAME_FILE")) frameFilePath_ = v;
+  if (const char* v = std::getenv("DRUVAN_PACE_WITH")) paceWithPath_ = v;
 }
 
 bool Engine::System_Initiate() {
@@ -115,6 +119,10 @@ bool Engine::System_Initiate() {
     std::stable_sort(script_.begin(), script_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   }
+
+  if (testMode() && !frameFilePath_.empty() && !frameStep_.active() &&
+      !frameStep_.open(frameFilePath_, paceWithPath_, &error_))
+    return false;
 
   backend_ = headless_ ? makeHeadlessBackend() : makeDesktopBackend();
   BackendSettings settings;
@@ -172,7 +180,11 @@ bool Engine::System_Start() {
   quit_ = false;
   lastFrameReal_ = realSeconds();
   for (;;) {
-    ++frame_;
+    frameStep_.nextFrame([](const char* what) {
+      if (theEngine != nullptr) theEngine->System_Log("%s", what);
+    });
+    held_ = scriptHeld();
+    if (!held_) ++frame_;
     beginFrameInput();
     if (quit_) break;
     if (testMode()) {
@@ -186,11 +198,39 @@ bool Engine::System_Start() {
       time_ = float(now);
     }
     if (frameFunc_()) break;
+    // A headless test run may put pixels only into the frames it takes a picture of.
+    // The drawing code still runs in every frame, so that what it leaves on shared
+    // objects (a font's colour) is the same as with every frame drawn.
+    pixels_ = !(headless_ && drawShotsOnly_) || (!held_ && screenshotFrames_.count(frame_) != 0);
     if (renderFunc_) renderFunc_();
-    if (quit_ || (exitAfter_ > 0 && frame_ >= exitAfter_)) break;
+    pixels_ = true;
+    if (quit_ || (!held_ && exitAfter_ > 0 && frame_ >= exitAfter_)) break;
     pace();
   }
+  held_ = false;
+  frameStep_.end();
   return true;
+}
+
+// A wait-file of the next frame holds the script while its file is missing, at most
+// for its frame count; the frames go on meanwhile, so the program keeps answering.
+bool Engine::scriptHeld() {
+  for (size_t i = scriptPos_; i < script_.size() && script_[i].frame <= frame_ + 1; ++i) {
+    ScriptEvent& e = script_[i];
+    if (e.kind != ScriptEvent::WaitFile || e.maxFrames <= 0) continue;
+    std::error_code ignored;
+    if (std::filesystem::exists(e.path, ignored)) {
+      e.maxFrames = 0;
+    } else if (heldFrames_ >= e.maxFrames) {
+      System_Log("input script: waited %d frames for '%s'; going on", heldFrames_, e.path.c_str());
+      e.maxFrames = 0;
+    } else {
+      ++heldFrames_;
+      return true;
+    }
+    heldFrames_ = 0;
+  }
+  return false;
 }
 
 // Keeps the loop at the frame rate asked for when presenting does not wait for
@@ -492,6 +532,8 @@ void Engine::beginFrameInput() {
     SDL_Event ev;
     while (backend_->PollEvent(&ev)) handleEvent(ev);
   }
+  // A held frame gets no scripted input, and its queued keys wait.
+  if (held_) return;
   applyScript();
   if (!keyQueue_.empty()) {
     key_ = keyQueue_.front().key;
@@ -525,6 +567,8 @@ void Engine::applyScript() {
       case ScriptEvent::Wheel:
         wheel_ += e.notches;
         break;
+      case ScriptEvent::WaitFile:
+        break;  // done before the frame began
     }
   }
 }
@@ -599,6 +643,7 @@ void Engine::handleEvent(const SDL_Event& ev) {
 
 bool Engine::Gfx_BeginScene(HTARGET target) {
   if (!backend_) return false;
+  if (!pixels_) return true;
   SDL_Renderer* r = backend_->Renderer();
   if (target != 0) {
     // Only from the frame: drawing into one target at a time, inside the frame's scene.
@@ -670,7 +715,7 @@ void Engine::Gfx_EndScene() {
   if (!inScene_) return;
   clearPending();
   inScene_ = false;
-  if (screenshotFrames_.count(frame_)) {
+  if (!held_ && screenshotFrames_.count(frame_)) {
     std::string path = screenshotDir_ + "/frame-" + std::to_string(frame_) + ".png";
     if (!Gfx_SaveScreenshot(path.c_str()))
       System_Log("Error: cannot write the screenshot '%s'", path.c_str());
@@ -687,7 +732,7 @@ void Engine::Gfx_Clear(uint32_t color) {
     capture_->push_back(c);
     return;
   }
-  if (!backend_) return;
+  if (!backend_ || !pixels_) return;
   SDL_Color c = toSdlColor(color);
   SDL_Renderer* r = backend_->Renderer();
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -764,7 +809,7 @@ void Engine::Gfx_RenderQuad(const hgeQuad* quad) {
     capture_->push_back(c);
     return;
   }
-  if (!backend_) return;
+  if (!backend_ || !pixels_) return;
   SDL_Texture* tex = nullptr;
   bool opaqueTexture = false;
   if (quad->tex) {
@@ -874,7 +919,7 @@ void Engine::Gfx_SetClipping(int x, int y, int w, int h) {
     capture_->push_back(c);
     return;
   }
-  if (!backend_) return;
+  if (!backend_ || !pixels_) return;
   SDL_Rect rect{x, y, std::max(0, w), std::max(0, h)};
   SDL_RenderSetClipRect(backend_->Renderer(), &rect);
 }
@@ -886,7 +931,7 @@ void Engine::Gfx_SetClipping() {
     capture_->push_back(c);
     return;
   }
-  if (backend_) SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
+  if (backend_ && pixels_) SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
 }
 
 bool Engine::Gfx_IsUnscaled() {

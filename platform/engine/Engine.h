@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/FrameStep.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/IniFile.h"
 #include "platform/engine/InputScript.h"
@@ -76,6 +77,7 @@ class Engine : public HGE {
   void Gfx_EndCapture() override { capture_ = nullptr; }
   void Gfx_Replay(const hgeCommand* commands, size_t count) override;
   bool Gfx_IsUnscaled() override;
+  bool Gfx_DrawsPixels() override { return pixels_; }
 
   HTARGET Target_Create(int width, int height, bool zbuffer) override;
   void Target_Free(HTARGET target) override;
@@ -131,6 +133,15 @@ class Engine : public HGE {
   const char* icon_ = nullptr;  // resource id or path, never read as text
   std::string title_ = "Druvan", iniPath_, logPath_, scriptPath_, screenshotList_, screenshotDir_ = ".";
   std::set<int> screenshotFrames_;
+  bool drawShotsOnly_ = false;  // DRUVAN_DRAW=shots: a headless run draws only its screenshot frames
+  // Test mode: a script's wait-file holds the script (frames run, their count stands
+  // still); two copies side by side keep their loop frames in step.
+  bool scriptHeld();
+  std::string frameFilePath_, paceWithPath_;
+  FrameStep frameStep_;
+  int heldFrames_ = 0;
+  bool held_ = false;   // this loop frame is held: no script input, no screenshot
+  bool pixels_ = true;  // drawing puts pixels into this frame (DRUVAN_DRAW=shots: only its shots)
 
   std::unique_ptr<Backend> backend_;
   bool initiated_ = false;

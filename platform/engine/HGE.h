@@ -233,6 +233,9 @@ class HGE {
   // (ours) The frame's pixels are the design's: the output is not scaled (a window at
   // the design size, or the off-screen frame).
   virtual bool Gfx_IsUnscaled() = 0;
+  // (ours) False in a frame whose drawing puts no pixels anywhere (a headless run that
+  // draws only its screenshot frames): what is drawn then is not kept.
+  virtual bool Gfx_DrawsPixels() = 0;
 
   // --- Render targets ---
   // A target of the size in pixels (opaque black until drawn into); 0 on failure.

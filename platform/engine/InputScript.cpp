@@ -87,6 +87,12 @@ bool parseInputScript(const std::string& text, std::vector<ScriptEvent>* events,
           (args == 2 && !parseInt(w[3], 0, 255, &e.chr)))
         return fail("key needs a code 0-255 and an optional character 0-255");
       events->push_back(e);
+    } else if (cmd == "wait-file") {
+      e.kind = ScriptEvent::WaitFile;
+      if (args != 2 || !parseInt(w[2], 1, 100000000, &e.maxFrames))
+        return fail("wait-file needs a frame count and a path");
+      e.path = w[3];
+      events->push_back(e);
     } else if (cmd == "wheel") {
       e.kind = ScriptEvent::Wheel;
       if (args != 1 || !parseInt(w[2], -1000, 1000, &e.notches)) return fail("wheel needs a notch count");

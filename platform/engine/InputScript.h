@@ -5,7 +5,7 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { Mouse, Leave, Down, Up, Key, Wheel };
+  enum Kind { Mouse, Leave, Down, Up, Key, Wheel, WaitFile };
   int frame = 0;  // 1 = the first frame
   Kind kind = Mouse;
   float x = 0, y = 0;  // Mouse: design coordinates
@@ -13,6 +13,8 @@ struct ScriptEvent {
   int key = 0;         // Key: virtual-key code (0 for a character alone)
   int chr = 0;         // Key: code-page-1252 byte (0 for none)
   int notches = 0;     // Wheel
+  int maxFrames = 0;   // WaitFile: the longest wait, in frames
+  std::string path;    // WaitFile: the file waited for
 };
 
 // Parses the script; on failure returns false and names the line in *error.

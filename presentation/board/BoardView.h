@@ -129,6 +129,9 @@ class BoardView : public BoardSpriteBank {
 
   // Per frame.
   void update(float dt);
+  // The panels' card flights of the discard bonus, stepped once the screen's frame has
+  // been updated, so that a flight started in a frame moves in it.
+  void stepCardFlights(float dt);
   bool isAnimating() const;
   void render(xq::druvan::Match* match);
   // Makes the figures on the board node under the mouse translucent; (-1, -1) clears.

@@ -369,6 +369,12 @@ void BoardView::update(float dt) {
   for (BasePaintPiece* element : elements) element->pulseStart = now;
 }
 
+void BoardView::stepCardFlights(float dt) {
+  for (BasePaintPiece* element : elements)
+    if (auto* panel = elementAs<PlayerStatusPaintPiece>(element, PaintPiecePlayerStatus))
+      panel->stepBonusDiscard(dt);
+}
+
 bool BoardView::isAnimating() const {
   for (const BasePaintPiece* element : elements)
     if (element->isAnimating()) return true;

@@ -50,6 +50,8 @@ void LayerCache::release() {
 bool LayerCache::begin() {
   // A scaled output would show the kept picture scaled as a whole, not each part.
   if (!enabled || theEngine == nullptr || capturing_ != nullptr || !theEngine->Gfx_IsUnscaled()) return false;
+  // A picture kept from a frame that drew no pixels would hold nothing.
+  if (!theEngine->Gfx_DrawsPixels()) return false;
   commands_.clear();
   parts_.clear();
   hashes_.clear();

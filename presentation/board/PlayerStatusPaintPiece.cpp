@@ -53,7 +53,6 @@ const char* const DifficultyKeys[4] = {"AIDifficultyEasy", "AIDifficultyNormal",
 PlayerStatusPaintPiece::WishStoneNotice wishStoneNotice = nullptr;
 
 float engineTime() { return theEngine != nullptr ? theEngine->Timer_GetTime() : 0.0f; }
-float frameTime() { return theEngine != nullptr ? theEngine->Timer_GetDelta() : 0.0f; }
 
 bool isCampaign(const Match* match) {
   return match != nullptr && match->mode == xq::druvan::MatchModeCampaign;
@@ -354,19 +353,24 @@ void PlayerStatusPaintPiece::drawRows(bool campaignMatch, bool plain) {
     const int32_t n = rowCardCount(c);
     const int32_t last = n - 1;
     const int32_t first = std::max(0, n - VisibleRowPlaces);
-    // A flight whose row holds no card has nothing to show and ends.
-    if (!plain && bonusDiscardRunning && c == bonusDiscardColor && n == 0) bonusDiscardRunning = false;
+    const bool flying = !plain && (bonusDiscardRunning || bonusDiscardLanded) && c == bonusDiscardColor;
     for (int32_t i = first; i < PanelRowPlaces; ++i) {
       const int32_t v = rows[c][i];
-      if (!plain && bonusDiscardRunning && c == bonusDiscardColor && i == last) {
-        stepBonusDiscard(v, frameTime());
-        continue;
-      }
       if (v < 0 || v >= CardValueCount || cardSprites == nullptr) continue;
       PaintPieceSprite* picture = cardSprites[c * CardValueCount + v];
       if (picture == nullptr) continue;
       const LayoutPoint at = rowCardPlace(panel, c, i - first, campaignMatch);
-      if (!plain && i == last && hoverRow == c) {
+      if (flying && i == last) {
+        // The flying card: on its pile once landed, still in its row before its first step.
+        if (bonusDiscardLanded) {
+          const LayoutPoint pile = DropDeckPaintPiece::discardPilePlace(GameMode::LocalClassic, c);
+          drawPicture(picture, pile.x, pile.y);
+        } else if (bonusDiscardStartX == -1.0f) {
+          picture->Render(at.x, at.y, bonusDiscardRotation, 1.0f, false);
+        } else {
+          picture->Render(bonusDiscardX, bonusDiscardY, bonusDiscardRotation, 1.0f, false);
+        }
+      } else if (!plain && i == last && hoverRow == c) {
         picture->RenderGlow(at.x, at.y, 0.0f, 1.0f, White);
       } else if (!plain && i == last && blinkLastCards) {
         const int phase = static_cast<int>((engineTime() - blinkStart) * theLayout.pulseSpeed + 255.0f);
@@ -633,6 +637,7 @@ void PlayerStatusPaintPiece::startBonusDiscardAnimation(int32_t colour) {
   bonusDiscardRotation = -2 * Pi;
   bonusDiscardColor = colour;
   bonusDiscardRunning = true;
+  bonusDiscardLanded = false;
   bonusDiscardX = -1.0f;
   bonusDiscardY = -1.0f;
   bonusDiscardStartX = -1.0f;
@@ -642,17 +647,18 @@ void PlayerStatusPaintPiece::startBonusDiscardAnimation(int32_t colour) {
 
 // The card spins one full turn back to rest while it flies from its row to the classic
 // discard pile of its colour.
-void PlayerStatusPaintPiece::stepBonusDiscard(int32_t cardValue, float dt) {
+void PlayerStatusPaintPiece::stepBonusDiscard(float dt) {
+  bonusDiscardLanded = false;
+  // The flight moves while its panel is shown, as it is drawn.
+  if (!bonusDiscardRunning || !active || !visible) return;
   const int32_t c = bonusDiscardColor;
-  if (c < 0 || c >= PanelRowColours) {
+  const int32_t n = rowCardCount(c);
+  // A flight whose row holds no card (or of no row) has nothing to show and ends.
+  if (c < 0 || c >= PanelRowColours || n == 0) {
     bonusDiscardRunning = false;
     return;
   }
-  PaintPieceSprite* picture = cardSprites != nullptr && cardValue >= 0 && cardValue < CardValueCount
-                                  ? cardSprites[c * CardValueCount + cardValue]
-                                  : nullptr;
   if (bonusDiscardStartX == -1.0f) {
-    const int32_t n = rowCardCount(c);
     const int32_t place = (n - 1) - std::max(0, n - VisibleRowPlaces);
     const LayoutPoint from = rowCardPlace(LayoutPoint{x, y}, c, std::max(0, place), campaignPanel_);
     bonusDiscardStartX = bonusDiscardX = from.x;
@@ -661,7 +667,7 @@ void PlayerStatusPaintPiece::stepBonusDiscard(int32_t cardValue, float dt) {
   bonusDiscardElapsed += dt * getGameSpeedFactor();
   const LayoutPoint target = DropDeckPaintPiece::discardPilePlace(GameMode::LocalClassic, c);
   if (bonusDiscardElapsed >= BonusDiscardSeconds) {
-    drawPicture(picture, target.x, target.y);
+    bonusDiscardLanded = true;
     bonusDiscardRotation = 0;
     bonusDiscardRunning = false;
     bonusDiscardStartX = -1.0f;
@@ -672,5 +678,4 @@ void PlayerStatusPaintPiece::stepBonusDiscard(int32_t cardValue, float dt) {
   bonusDiscardX += (target.x - bonusDiscardX) * t;
   bonusDiscardY += (target.y - bonusDiscardY) * t;
   bonusDiscardRotation += (0.0f - bonusDiscardRotation) * t;
-  if (picture != nullptr) picture->Render(bonusDiscardX, bonusDiscardY, bonusDiscardRotation, 1.0f, false);
 }

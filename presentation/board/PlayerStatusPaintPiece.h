@@ -42,6 +42,7 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   int32_t rank = 0;
   bool blinkLastCards = false;
   bool bonusDiscardRunning = false;
+  bool bonusDiscardLanded = false;  // the flight ended in this frame: the card is drawn on its pile
   int32_t bonusDiscardColor = -1;
   float blinkStart = 0;
   int32_t hoverRow = -1;
@@ -91,8 +92,10 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   int32_t rowCardCount(int32_t colour) const;
   // Starts the spinning flight of the row's last card onto its discard pile.
   void startBonusDiscardAnimation(int32_t colour);
-  // One frame of that flight, drawn in place of the row's last card.
-  void stepBonusDiscard(int32_t value, float dt);
+  // One frame of that flight (dt seconds, scaled by the game speed); the drawing shows
+  // the card where the step left it, in place of the row's last card. A flight of a row
+  // without cards ends at once.
+  void stepBonusDiscard(float dt);
 
   // The screen place of a panel slot 0-3 (the single panel of a campaign match).
   static LayoutPoint panelPlace(int32_t slot, bool campaignMatch);

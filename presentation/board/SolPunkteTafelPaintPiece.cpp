@@ -117,13 +117,16 @@ void SolPunkteTafelPaintPiece::refreshTotal(Match* match, BoardView*) {
   startHold();
 }
 
+void SolPunkteTafelPaintPiece::update(float dt) {
+  if (animKind == AnimationMove) arrived = true;
+  BasePaintPiece::update(dt);
+  if (animKind == AnimationMove) arrived = true;
+}
+
 void SolPunkteTafelPaintPiece::render(Match* match, BoardView* view) {
   BasePaintPiece::render(match, view);
-  if (animKind == AnimationMove) {
-    // No numbers while the board slides in.
-    arrived = true;
-    return;
-  }
+  // No numbers while the board slides in.
+  if (animKind == AnimationMove) return;
   if (!arrived || !visible || !active) return;
   drawText(Fonts::Galahad28Space, theLayout.whiteTextColor, PointsPlace, HGETEXT_RIGHT, pointsText);
   drawText(Fonts::Galahad28Space, theLayout.whiteTextColor, PointsPlace, HGETEXT_LEFT, targetText);

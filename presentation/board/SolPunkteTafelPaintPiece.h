@@ -24,6 +24,9 @@ class SolPunkteTafelPaintPiece : public BasePaintPiece {
 
   void reset() override;
   void setup(xq::druvan::Match* match, BoardView* view) override;
+  // Marks the board arrived once it slides: a slide begun since the last frame or still
+  // running after this step.
+  void update(float dt) override;
   void render(xq::druvan::Match* match, BoardView* view) override;
   virtual void refreshPieceScore(xq::druvan::Match* match, BoardView* view);
   virtual void refreshBonusScore(xq::druvan::Match* match, BoardView* view);

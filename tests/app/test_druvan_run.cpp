@@ -3,6 +3,7 @@
 // walks the main, Druvan and play menus and back, and Exit ends the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/engine/PngRead.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace programtest;
 
 const char kShots[] = "25,75,110,165,265,345,445,525,899";
 // Frames of the screenshots, as the script times them.
@@ -23,35 +24,23 @@ const int kDruvanMenuBack = 445;
 const int kMainMenuExit = 525;
 const int kLastFrame = 899;  // the loop's safety end; Exit must come before it
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs druvan in dir with the test ini; prefix goes before the command (e.g. xvfb-run).
-int runDruvan(const fs::path& dir, const std::string& prefix, bool headless) {
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", dir / "data");
+// Runs druvan in a fresh dir with the test ini, headless or in a window under Xvfb.
+int runDruvan(const fs::path& dir, bool headless) {
   // Windowed, silent and fast, as a test wants it.
-  std::ofstream(dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
-  std::string env =
-      std::string("DRUVAN_LOOPBACK_ONLY=1 DRUVAN_FIXED_DT=0.0166667 DRUVAN_EXIT_AFTER=900 ") +
-      (headless ? "DRUVAN_HEADLESS=1 " : "") +
-      "DRUVAN_INPUT_SCRIPT='" DRUVAN_TEST_SOURCE_DIR "/start_and_menus.script' DRUVAN_SCREENSHOTS=" + kShots +
-      " ";
-  std::string cmd = "cd '" + dir.string() + "' && " + env + prefix + "'" DRUVAN_PATH "' > run.out 2>&1";
-  int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const RunFolder folder(dir);
+  std::vector<std::string> env = scriptEnvironment(
+      folder.path(), DRUVAN_TEST_SOURCE_DIR "/start_and_menus.script", kShots, kLastFrame + 1);
+  if (headless) return runProgram(DRUVAN_PATH, {}, folder.path(), env);
+  env.erase(std::remove(env.begin(), env.end(), std::string("DRUVAN_HEADLESS=1")), env.end());
+  // The window system's libraries keep allocations until exit that a sanitizer build
+  // would report; the headless run checks our own.
+  return runProgram(
+      "/usr/bin/env",
+      {"ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", DRUVAN_PATH},
+      folder.path(), env);
 }
 
-Picture shot(const fs::path& dir, int frame) {
-  Picture p;
-  EXPECT_TRUE(readPng((dir / ("frame-" + std::to_string(frame) + ".png")).string(), &p)) << frame;
-  return p;
-}
+Picture shot(const fs::path& dir, int frame) { return readShot(dir, frame); }
 
 // Text pixels: bright on the dark menu panel.
 bool ink(uint32_t argb) {
@@ -100,7 +89,7 @@ std::vector<Band> menuItems(const Picture& p) { return bands(p, 100, 925, 318, 6
 
 class DruvanRun : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { exitCode_ = runDruvan(kDir, "", true); }
+  static void SetUpTestSuite() { exitCode_ = runDruvan(kDir, true); }
   static int exitCode_;
   static const fs::path kDir;
 };
@@ -169,27 +158,18 @@ TEST_F(DruvanRun, MenusCentreTheirItemsFrameTheFocusedOneAndShowItsHelp) {
 TEST(DruvanStart, EngineThatCannotStartEndsWithCodeOneAndTheErrorText) {
   // A window wanted where there is no display: the engine fails to start; in test mode the
   // "Error" box is only logged, so nothing waits for a click.
-  const fs::path dir("druvan-no-display");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::string cmd = "cd '" + dir.string() +
-                    "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DRUVAN_FIXED_DT=0.02 "
-                    "DRUVAN_EXIT_AFTER=5 '" DRUVAN_PATH "' > run.out 2>&1";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(readFile(dir / "logfile.txt").find("Error: "), std::string::npos)
-      << readFile(dir / "logfile.txt");
+  const RunFolder folder("druvan-no-display");
+  const int code = runProgram("/usr/bin/env",
+                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", DRUVAN_PATH},
+                              folder.path(), {"DRUVAN_FIXED_DT=0.02", "DRUVAN_EXIT_AFTER=5"});
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(folder.read("logfile.txt").find("Error: "), std::string::npos) << folder.read("logfile.txt");
 }
 
 TEST_F(DruvanRun, WindowUnderXvfbShowsTheSameFrames) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path window("druvan-window");
-  // The window system's libraries keep allocations until exit that a sanitizer build
-  // would report; the headless run checks our own.
-  ASSERT_EQ(runDruvan(window, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' ", false),
-            0)
-      << readFile(window / "run.out");
+  ASSERT_EQ(runDruvan(window, false), 0) << readFile(window / "run.out");
   for (int frame :
        {FirstLogo, SecondLogo, Title, MainMenu, DruvanMenu, PlayMenu, kDruvanMenuBack, kMainMenuExit}) {
     SCOPED_TRACE(frame);

@@ -17,7 +17,6 @@
 #include "platform/engine/HGE.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
-#include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/resources/Resources.h"
 #include "tools/lanmatch/ComputerAnswer.h"
 
@@ -162,16 +161,6 @@ class MatchScreens : public ToolScreens {
 
   GameStageGame& screen_;
 };
-
-// The discard bonus's card flight from a row advances only as the panel is drawn, and
-// the board waits for it; these runs draw nothing, so the flight ends at once.
-void endDrawnAnimations(GameStageGame& screen) {
-  if (screen.boardView == nullptr) return;
-  for (int i = 0; i < kLanSeats; ++i) {
-    if (PlayerStatusPaintPiece* panel = screen.boardView->findPlayerStatus(i))
-      panel->bonusDiscardRunning = false;
-  }
-}
 
 void networkFrame(NetworkGame& game) {
   game.poll();
@@ -375,7 +364,6 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     const int asked = screen->pendingRequestPlayer;
     const float askedFor = screen->pendingRequestAge();
     screen->update(FrameSeconds);
-    endDrawnAnimations(*screen);
     reportSeatsOut(*screen, game, asked, askedFor + FrameSeconds, seatOut, screens);
     if (matchEnded(*screen)) {
       // The last match data leaves with the next flush.
@@ -430,7 +418,6 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     std::uint8_t applied[kLanStateRecordBytes];
     std::copy(screen->receivedState, screen->receivedState + kLanStateRecordBytes, applied);
     screen->update(FrameSeconds);
-    endDrawnAnimations(*screen);
     if (applying && !screen->receivedStatePending && screen->match != nullptr) {
       std::uint8_t now[kLanStateRecordBytes];
       screen->match->writeState(now);

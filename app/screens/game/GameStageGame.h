@@ -232,6 +232,9 @@ class GameStageGame : public GameStage {
 
   // ---- Campaign display ----
   void updateDruidMessage();
+  // Loads the druid's picture (and plays its sound) and the task icon of the message now
+  // shown; last in the frame's update, so that the fade starts in the frame after.
+  void loadDruidPicture();
   void renderDruidMessage();
   void showWishstoneNotice();
 

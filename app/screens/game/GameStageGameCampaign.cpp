@@ -110,7 +110,7 @@ void GameStageGame::updateDruidMessage() {
   }
 }
 
-void GameStageGame::renderDruidMessage() {
+void GameStageGame::loadDruidPicture() {
   if (!isCampaign(match) || !match->druidMayAdvance || match->druidMessageId < 1) return;
   const int id = match->druidMessageId;
   if (druidPictureId != id) {
@@ -131,6 +131,13 @@ void GameStageGame::renderDruidMessage() {
     taskIconSprite = wholeSprite(taskIconTexture);
     taskIconValue = sequence;
   }
+}
+
+void GameStageGame::renderDruidMessage() {
+  if (!isCampaign(match) || !match->druidMayAdvance || match->druidMessageId < 1) return;
+  const int id = match->druidMessageId;
+  // The pictures are loaded by the update; a message without one shows nothing.
+  if (druidPictureId != id || druidSprite == nullptr) return;
 
   const float ox = theLayout.screenOrigin.x;
   const float oy = theLayout.screenOrigin.y;

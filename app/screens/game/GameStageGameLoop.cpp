@@ -19,6 +19,9 @@ bool GameStageGame::update(float dt) {
     result = updateLocal(dt);
   }
   if (!result) gamescreen::clearInputBlocked();
+  // Last, so that a card flight started in this frame's update moves in this frame.
+  if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);
+  loadDruidPicture();
   return result;
 }
 

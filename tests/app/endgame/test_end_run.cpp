@@ -14,18 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/engine/PngRead.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using namespace programtest;
 
 struct ProgramRun {
   int exitCode = -1;
@@ -49,42 +42,27 @@ struct ProgramRun {
 ProgramRun runEndrun(const std::string& name, const std::string& args, const std::string& script,
                      int exitAfter, const std::string& shots) {
   ProgramRun run;
-  run.dir = fs::path("runs") / name;
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
-  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", run.dir / "data");
-  std::ofstream(run.dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
-  std::ofstream(run.dir / "input.script") << script;
+  const RunFolder folder(fs::path("runs") / name);
+  run.dir = folder.path();
+  folder.write("input.script", script);
   // Without a sound device there is no jingle, so the hold is timed by the frames alone.
-  std::string cmd =
-      "cd '" + run.dir.string() +
-      "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 ALSOFT_DRIVERS=none "
-      "ALSOFT_LOGLEVEL=0 DRUVAN_INPUT_SCRIPT=input.script DRUVAN_EXIT_AFTER=" +
-      std::to_string(exitAfter) + (shots.empty() ? "" : " DRUVAN_SCREENSHOTS=" + shots) +
-      " '" ENDRUN_PATH "' " + args + " > run.out 2>&1";
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::stringstream out(readFile(run.dir / "run.out"));
-  for (std::string line; std::getline(out, line);)
+  std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, exitAfter);
+  env.insert(env.end(), {"ALSOFT_DRIVERS=none", "ALSOFT_LOGLEVEL=0"});
+  std::vector<std::string> words;
+  std::istringstream split(args);
+  for (std::string word; split >> word;) words.push_back(word);
+  run.exitCode = runProgram(ENDRUN_PATH, words, run.dir, env);
+  for (const std::string& line : lines(folder.read("run.out")))
     if (line.rfind("endrun:", 0) == 0) run.out.push_back(line);
-  run.log = readFile(run.dir / "logfile.txt");
+  run.log = folder.read("logfile.txt");
   return run;
 }
 
-Picture shot(const ProgramRun& run, int frame) {
-  Picture p;
-  EXPECT_TRUE(readPng((run.dir / ("frame-" + std::to_string(frame) + ".png")).string(), &p)) << frame;
-  return p;
-}
+Picture shot(const ProgramRun& run, int frame) { return readShot(run.dir, frame); }
 
 // Pixels of the region that differ between two pictures by more than a little.
 int differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  if (a.argb.empty() || b.argb.empty()) return -1;
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (!near(a.at(x, y), b.at(x, y), 24)) ++n;
-  return n;
+  return static_cast<int>(programtest::differing(a, b, x0, y0, x1, y1, 24));
 }
 
 // Light text pixels of a region (the pale box and menu texts).
@@ -99,11 +77,7 @@ int textPixels(const Picture& p, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+int count(const std::string& text, const std::string& what) { return countOf(text, what); }
 
 TEST(EndRun, AWholeEndOfAMatchToNewAndExit) {
   // First run: the frame the hold of the game-over picture begins in.

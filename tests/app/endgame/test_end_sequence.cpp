@@ -690,6 +690,8 @@ TEST_F(CampaignEnd, TheDruidWindowFadesByTheMatchClock) {
   m.postDruidMessage(120, 0, 1);
   m.druidMayAdvance = true;
   game().renderDruidMessage();
+  EXPECT_EQ(game().druidSprite, nullptr) << "drawing loads nothing";
+  game().loadDruidPicture();
   ASSERT_NE(game().druidSprite, nullptr);
   EXPECT_EQ(game().druidPictureId, 1);
   const float shown = m.druidShownAt;
@@ -717,15 +719,15 @@ TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
   m.druidMayAdvance = true;
   m.druidMessageId = 6;
   const size_t before = sounds().m_playing.size();
-  game().renderDruidMessage();
-  game().renderDruidMessage();
+  game().loadDruidPicture();
+  game().loadDruidPicture();
   if (!sounds().get(SFX_GAME_WON).empty()) {
     EXPECT_EQ(sounds().m_playing.size(), before + 1);
   }
   EXPECT_EQ(game().druidBoxOffset, 500);
   m.druidMessageId = 3;
   m.druidValueB = 9;
-  game().renderDruidMessage();
+  game().loadDruidPicture();
   EXPECT_EQ(game().druidBoxOffset, 300);
   EXPECT_EQ(game().taskIconValue, 9);
   EXPECT_NE(game().taskIconSprite, nullptr);
@@ -736,6 +738,7 @@ TEST_F(ClassicEnd, NoDruidWindowOutsideTheCampaign) {
   game().match->druidMayAdvance = true;
   game().druidAlpha = 0.25f;
   game().updateDruidMessage();
+  game().loadDruidPicture();
   game().renderDruidMessage();
   EXPECT_EQ(game().druidAlpha, 0.25f);
   EXPECT_STREQ(game().druidText, "");
@@ -867,6 +870,7 @@ TEST_F(EndGameTest, ADruidTaskMessageWithItsPointsAndTheSequenceIcon) {
     // Fully shown: 2.5 s into the message.
     m.clock = m.druidShownAt + 2.5f;
     game().updateDruidMessage();
+    game().loadDruidPicture();
     return false;
   });
   EXPECT_EQ(game().druidPictureId, 3);

@@ -260,6 +260,9 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
   startMatch(GameMode::LanHostClassic, {{false, 1}, {true, 0}});
   screen->players[1].isLocal = false;
   ASSERT_TRUE(finishIntro());
+  // As in a window: the frames go on while the computer thinks, so the departure can
+  // come in the middle of a decision.
+  screen->match->awaitThinking = false;
   xq::druvan::Player* thinker = screen->match->players[0];
   bool left = false;
   for (int f = 0; f < 20000 && !left; ++f) {

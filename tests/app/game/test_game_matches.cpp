@@ -6,6 +6,8 @@
 // of a row of more than 8 cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,25 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/engine/PngRead.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using namespace programtest;
 
 struct BenchRun {
   int exitCode = -1;
@@ -41,21 +29,26 @@ struct BenchRun {
 };
 
 // Runs gamebench in a fresh directory with the test ini (windowed, silent, fast).
-BenchRun runGamebench(const std::string& name, const std::string& args, const std::string& env = "") {
-  const fs::path dir = fs::path("runs") / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", dir / "data");
-  std::ofstream(dir / "Druvan.ini") << "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
-  const std::string cmd = "cd '" + dir.string() +
-                          "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 "
-                          "ALSOFT_DRIVERS=" GAME_TEST_AUDIO " ALSOFT_LOGLEVEL=0 " +
-                          env + " '" GAMEBENCH_PATH "' " + args + " > run.out 2>&1";
+// Each of the settings replaces the run's own setting of that name.
+BenchRun runGamebench(const std::string& name, const std::string& args, const std::string& script = "",
+                      const std::string& shots = "", const std::vector<std::string>& settings = {}) {
+  const RunFolder folder(fs::path("runs") / name);
+  std::vector<std::string> env = scriptEnvironment(folder.path(), script, shots, 0);
+  env.insert(env.end(), {"ALSOFT_DRIVERS=" GAME_TEST_AUDIO, "ALSOFT_LOGLEVEL=0"});
+  for (const std::string& setting : settings) {
+    const std::string key = setting.substr(0, setting.find('=') + 1);
+    env.erase(
+        std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; }),
+        env.end());
+    env.push_back(setting);
+  }
+  std::vector<std::string> words;
+  std::istringstream split(args);
+  for (std::string word; split >> word;) words.push_back(word);
   BenchRun run;
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = readFile(dir / "run.out");
-  run.log = readFile(dir / "logfile.txt");
+  run.exitCode = runProgram(GAMEBENCH_PATH, words, folder.path(), env);
+  run.out = folder.read("run.out");
+  run.log = folder.read("logfile.txt");
   return run;
 }
 
@@ -233,10 +226,8 @@ TEST(GameMatches, ExitDuringTheIntro) {
 
 // Pixels that differ between two pictures inside a rectangle.
 size_t differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  size_t n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += !near(a.at(x, y), b.at(x, y), 24);
-  return n;
+  const long n = programtest::differing(a, b, x0, y0, x1, y1, 24);
+  return n < 0 ? SIZE_MAX : static_cast<size_t>(n);
 }
 
 // Bright text pixels inside a rectangle.
@@ -263,8 +254,7 @@ TEST(GameMatches, MenuAndEscapeAsAPlayerUsesThem) {
                            "320 key 0x1B\n"                        // Esc
                            "380 mouse 385 452\n381 click left\n";  // Cancel
   const BenchRun run =
-      runGamebench("menu", "--mode 3 --seats 2 --start-frame 40",
-                   "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=99,100,130,350");
+      runGamebench("menu", "--mode 3 --seats 2 --start-frame 40", script.string(), "99,100,130,350");
   expectCleanRun(run);
   EXPECT_NE(run.out.find("gamebench: hand-over to the end sequence"), std::string::npos) << run.out;
   size_t matches = 0;
@@ -316,9 +306,8 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
   const fs::path script = fs::absolute("runs/tooltip.script");
   fs::create_directories(script.parent_path());
   std::ofstream(script) << frame - 5 << " mouse " << x << " " << y << "\n";
-  const BenchRun shot = runGamebench("tooltip", args,
-                                     "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" +
-                                         std::to_string(early) + "," + std::to_string(late));
+  const BenchRun shot =
+      runGamebench("tooltip", args, script.string(), std::to_string(early) + "," + std::to_string(late));
   expectCleanRun(shot);
   EXPECT_NE(shot.out.find(reported), std::string::npos) << "the second run repeats the first";
   Picture before;
@@ -366,12 +355,13 @@ TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
   for (int frame = 90; frame <= 1250; frame += 37)
     shots += (shots.empty() ? "" : ",") + std::to_string(frame);
   for (const Case& c : cases) {
-    const std::string env = "DRUVAN_INPUT_SCRIPT='" + script.string() + "' DRUVAN_SCREENSHOTS=" + shots;
-    // The first 1300 frames of the match are enough; the run stops there.
+    // The first 1300 frames of the match are enough; the run stops there. Every frame is
+    // drawn, so that the picture is kept from frame to frame as in a window.
     const std::string args = std::string(c.args) + " --max-frames 1300";
-    const BenchRun kept = runGamebench(std::string("layers-kept-") + c.name, args, env);
-    const BenchRun drawn =
-        runGamebench(std::string("layers-drawn-") + c.name, args, env + " DRUVAN_LAYER_CACHE=0");
+    const BenchRun kept = runGamebench(std::string("layers-kept-") + c.name, args, script.string(), shots,
+                                       {"DRUVAN_DRAW=every"});
+    const BenchRun drawn = runGamebench(std::string("layers-drawn-") + c.name, args, script.string(), shots,
+                                        {"DRUVAN_DRAW=every", "DRUVAN_LAYER_CACHE=0"});
     for (const BenchRun* run : {&kept, &drawn}) {
       EXPECT_NE(run->out.find("gamebench: no hand-over within 1300 frames"), std::string::npos) << run->out;
       for (const char* bad : {"Error", "exception"})

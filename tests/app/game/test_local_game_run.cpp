@@ -8,6 +8,7 @@
 // their boxes, and the classic and Moorvale rows are kept apart in Druvan.ini.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,18 +18,11 @@
 #include <vector>
 
 #include "presentation/layout/LayoutData.h"
-#include "tests/platform/engine/PngRead.h"
+#include "tests/support/ProgramTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using namespace programtest;
 
 size_t countOf(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -133,30 +127,19 @@ struct ProgramRun {
 ProgramRun runDruvan(const std::string& name, const std::string& ini, const std::string& script, int frames,
                      const std::string& shots) {
   ProgramRun run;
-  run.dir = fs::absolute(fs::path("runs") / name);
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
-  fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", run.dir / "data");
-  std::ofstream(run.dir / "Druvan.ini") << ini;
-  std::ofstream(run.dir / "input.script") << script;
-  const std::string cmd = "cd '" + run.dir.string() +
-                          "' && DRUVAN_LOOPBACK_ONLY=1 DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.0166667 "
-                          "ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 DRUVAN_INPUT_SCRIPT=input.script "
-                          "DRUVAN_EXIT_AFTER=" +
-                          std::to_string(frames) + " DRUVAN_SCREENSHOTS=" + shots +
-                          " '" DRUVAN_PATH "' > run.out 2>&1";
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.log = readFile(run.dir / "logfile.txt");
-  run.out = readFile(run.dir / "run.out");
+  const RunFolder folder(fs::path("runs") / name, ini);
+  run.dir = folder.path();
+  folder.write("input.script", script);
+  std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, frames);
+  // Without a sound device there is no jingle, so the end's hold is timed by the frames alone.
+  env.insert(env.end(), {"ALSOFT_DRIVERS=none", "ALSOFT_LOGLEVEL=0"});
+  run.exitCode = runProgram(DRUVAN_PATH, {}, run.dir, env);
+  run.log = folder.read("logfile.txt");
+  run.out = folder.read("run.out");
   return run;
 }
 
-Picture shot(const ProgramRun& run, int frame) {
-  Picture p;
-  EXPECT_TRUE(readPng((run.dir / ("frame-" + std::to_string(frame) + ".png")).string(), &p)) << frame;
-  return p;
-}
+Picture shot(const ProgramRun& run, int frame) { return readShot(run.dir, frame); }
 
 void expectCleanLog(const ProgramRun& run) {
   EXPECT_EQ(run.exitCode, 0) << run.out;
@@ -166,10 +149,8 @@ void expectCleanLog(const ProgramRun& run) {
 
 // Pixels of the region that differ between two pictures.
 size_t differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  size_t n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += !near(a.at(x, y), b.at(x, y), 8);
-  return n;
+  const long n = programtest::differing(a, b, x0, y0, x1, y1, 8);
+  return n < 0 ? SIZE_MAX : static_cast<size_t>(n);
 }
 
 // Bright pixels of a region (the draw pile's picture is a light card back).
@@ -261,21 +242,6 @@ TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
   EXPECT_NE(run.log.find("P0 setPlayCard: pos "), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("P0 setChoosePiece: "), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("P0 setChooseNode: x: "), std::string::npos) << run.log;
-}
-
-// The value of key in [section] of an ini text, or "" when absent.
-std::string iniValue(const std::string& ini, const std::string& section, const std::string& key) {
-  std::stringstream in(ini);
-  bool inSection = false;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '[') {
-      inSection = line == "[" + section + "]";
-    } else if (inSection && line.rfind(key + "=", 0) == 0) {
-      return line.substr(key.size() + 1);
-    }
-  }
-  return "";
 }
 
 TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {

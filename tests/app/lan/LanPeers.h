@@ -1,40 +1,36 @@
 // Two copies of the real druvan binary on one machine, each headless in a working
-// directory of its own with loopback [Network] settings, driven by input scripts.
-// Screenshots double as marks of how far a copy has come: the driver holds a copy back
-// (lets it run only a frame now and then, so it keeps answering its peer) from one of
-// its marks until the other copy reaches a mark of its own.
+// directory of its own with loopback [Network] settings, driven by input scripts. The
+// copies keep their frames in step (each waits while it is ahead of the other), and a
+// copy's script waits at a point of its own until the other copy has come as far: its
+// screenshot there (or a file the driver writes) is the mark.
 #pragma once
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/platform/engine/PngRead.h"
-
-extern char** environ;
+#include "tests/support/ProgramTest.h"
 
 namespace lantest {
 
 namespace fs = std::filesystem;
 
 constexpr float kFrameSeconds = 0.02f;
+
+using programtest::At;
+using programtest::menuItem;
 
 // A port of the loopback address that nothing uses at the moment.
 inline int freePort(int type) {
@@ -49,81 +45,11 @@ inline int freePort(int type) {
   return ntohs(address.sin_port);
 }
 
-// Where a player clicks, in design pixels.
-struct At {
-  float x, y;
-};
-
-// The centre of item i of n big items stacked in the menu's text window.
-inline At menuItem(int i, int n) {
-  const float h = 42.0f;
-  const float gap = (310.0f - n * h) / (n + 1);
-  return {517.0f, 315.0f + gap + i * (h + gap) + h / 2};
-}
-
 // An input script written as steps in time.
-class Script {
- public:
-  // Skips both logos and the title; the main menu has faded in afterwards.
-  Script& start() {
-    for (int f : {2, 25, 50, 60}) line(f, "key 0x1B");
-    frame_ = 100;
-    return *this;
-  }
-  Script& wait(int frames) {
-    frame_ += frames;
-    return *this;
-  }
-  Script& click(At at, int frames) {
-    line(frame_, "mouse " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)));
-    line(frame_ + 1, "click left");
-    frame_ += 1 + frames;
-    return *this;
-  }
-  Script& rightClick(At at, int frames) {
-    line(frame_, "mouse " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)));
-    line(frame_ + 1, "click right");
-    frame_ += 1 + frames;
-    return *this;
-  }
-  // Types the text one character a frame, then Enter.
-  Script& type(const std::string& text, int frames) {
-    for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
-    line(frame_++, "key 0x0D 13");
-    frame_ += frames;
-    return *this;
-  }
-  // Types the text one character a frame and leaves the box editing.
-  Script& typeWithoutEnter(const std::string& text, int frames) {
-    for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
-    frame_ += frames;
-    return *this;
-  }
-  // The mouse leaves the window: no cursor and nothing under it in the screenshots.
-  Script& leaveWindow() {
-    line(frame_++, "leave");
-    return *this;
-  }
-  // A screenshot of this frame, kept under a name; the file is also the mark.
-  Script& shot(const std::string& name) {
-    shots_[name] = frame_;
-    frame_ += 1;
-    return *this;
-  }
-  int frame() const { return frame_; }
-  int frameOf(const std::string& name) const {
-    auto found = shots_.find(name);
-    return found == shots_.end() ? -1 : found->second;
-  }
-  const std::string& text() const { return text_; }
-  const std::map<std::string, int>& shots() const { return shots_; }
+class Script : public programtest::ScriptSteps<Script> {};
 
- private:
-  void line(int frame, const std::string& command) { text_ += std::to_string(frame) + " " + command + "\n"; }
-  std::string text_;
-  int frame_ = 1;
-  std::map<std::string, int> shots_;
-};
+// Frames a script waits at most for the other copy: far more than any run takes.
+constexpr int kWaitFrames = 200000;
 
 struct NetworkIni {
   int tcpPort = 0;
@@ -132,128 +58,122 @@ struct NetworkIni {
   std::string broadcast = "127.255.255.255";
 };
 
-// One copy of the program.
+// One copy of the program. It starts when the driver runs it (or when it is first asked
+// whether it runs or has reached a mark), so that the driver can first add its rules'
+// waits to the script and keep the copies in step.
 class Peer {
  public:
-  Peer(const std::string& name, const NetworkIni& net, const std::string& extraIni = "") : name_(name) {
-    char pattern[] = "/tmp/druvan-lan-XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) dir_ = pattern;
-    fs::create_directory_symlink(fs::path(DRUVAN_DATA_ROOT) / "data", dir_ / "data");
-    std::ofstream(dir_ / "Druvan.ini")
-        << "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\nGamespeed=3\n"
-        << "[Network]\nTcpPort=" << net.tcpPort << "\nDiscoveryPort=" << net.discoveryPort
-        << "\nBindAddress=" << net.bind << "\nBroadcastAddress=" << net.broadcast << "\n"
-        << extraIni;
-  }
-  ~Peer() {
-    stop();
-    std::error_code ignored;
-    if (std::getenv("DRUVAN_KEEP_RUNS") == nullptr) fs::remove_all(dir_, ignored);
-  }
+  Peer(const std::string& name, const NetworkIni& net, const std::string& extraIni = "")
+      : name_(name), folder_(programtest::RunFolder::temporary("druvan-lan", iniText(net, extraIni))) {}
+  ~Peer() { stop(); }
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
+  // The script to run; true (the copy starts when it is driven or first asked).
   bool spawn(const Script& script, int extraFrames = 20) {
-    script_ = script;
-    std::ofstream(dir_ / "script.txt") << script.text();
-    std::string frames;
-    for (const auto& s : script.shots()) frames += (frames.empty() ? "" : ",") + std::to_string(s.second);
-    std::vector<std::string> env = {
-        "DRUVAN_HEADLESS=1",
-        "DRUVAN_LOOPBACK_ONLY=1",
-        "DRUVAN_FIXED_DT=" + std::to_string(kFrameSeconds),
-        "DRUVAN_INPUT_SCRIPT=script.txt",
-        "DRUVAN_SCREENSHOTS=" + frames,
-        "DRUVAN_SCREENSHOT_DIR=" + dir_.string(),
-        "DRUVAN_EXIT_AFTER=" + std::to_string(script.frame() + extraFrames),
-    };
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::string(*e).rfind("DRUVAN_", 0) != 0) env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = DRUVAN_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "run.out").c_str(), O_WRONLY | O_CREAT, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir_);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
-    fs::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0;
+    plan(script);
+    extraFrames_ = extraFrames;
+    pending_ = true;
+    return true;
+  }
+  // The script this copy will run, known before it starts.
+  void plan(const Script& script) { script_ = script; }
+  // Right after its mark, the script waits until the other copy has reached its mark.
+  void holdUntil(const std::string& mark, const Peer& other, const std::string& otherMark) {
+    holds_.push_back({script_.frameOf(mark) + 1, other.markFile(otherMark)});
+  }
+  // The two copies keep their frames in step.
+  static void pair(Peer& a, Peer& b) {
+    a.partner_ = &b;
+    b.partner_ = &a;
+  }
+  // Starts the copy now; false when it could not be started.
+  bool launch() {
+    pending_ = false;
+    Script script = script_;
+    for (const Hold& h : holds_)
+      script.line(h.frame, "wait-file " + std::to_string(kWaitFrames) + " " + h.file.string());
+    folder_.write("script.txt", script.text());
+    std::vector<std::string> env =
+        programtest::scriptEnvironment(dir(), "script.txt", script_.shotList(),
+                                       script_.frame() + extraFrames_, std::to_string(kFrameSeconds));
+    env.push_back("DRUVAN_FRAME_FILE=" + frameFile().string());
+    if (partner_ != nullptr) env.push_back("DRUVAN_PACE_WITH=" + partner_->frameFile().string());
+    return process_.start(DRUVAN_PROGRAM, {}, dir(), env, "run.out");
   }
 
   bool running() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    pid_ = -1;
+    if (pending_) launch();
+    if (process_.running()) return true;
+    if (process_.started()) markEnded();
     return false;
   }
-  // The program is killed: it disappears from the network without a word.
+  // The program is killed: it disappears from the network without a word. The other
+  // copy no longer keeps in step with it, and the file "killed" in its folder says so.
   void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGCONT);
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    exitCode_ = -2;
-    pid_ = -1;
+    pending_ = false;
+    process_.kill();
+    markEnded();
+    programtest::writeFile(dir() / "killed", "");
   }
-  void stop() { kill(); }
-  void pause() {
-    if (pid_ > 0) ::kill(pid_, SIGSTOP);
-  }
-  void resume() {
-    if (pid_ > 0) ::kill(pid_, SIGCONT);
-  }
+  void stop() { process_.kill(); }
+  // The program gets no turn of the machine until resumed.
+  void pause() { process_.signal(SIGSTOP); }
+  void resume() { process_.signal(SIGCONT); }
 
-  // CPU time the program has used, in nanoseconds (0 when it is not running).
-  long long cpuNanos() const {
-    if (pid_ <= 0) return 0;
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
-    long long nanos = 0;
-    in >> nanos;
-    return nanos;
+  // The file of a mark of this copy's script: its screenshot there.
+  fs::path markFile(const std::string& mark) const {
+    return dir() / ("frame-" + std::to_string(script_.frameOf(mark)) + ".png");
   }
-
-  bool reached(const std::string& mark) const {
-    const int frame = script_.frameOf(mark);
-    return frame >= 0 && fs::exists(dir_ / ("frame-" + std::to_string(frame) + ".png"));
+  bool reached(const std::string& mark) {
+    if (pending_) launch();
+    return script_.frameOf(mark) >= 0 && fs::exists(markFile(mark));
   }
   Picture shot(const std::string& name) const {
     Picture p;
-    const int frame = script_.frameOf(name);
-    EXPECT_TRUE(readPng((dir_ / ("frame-" + std::to_string(frame) + ".png")).string(), &p))
-        << name_ << " " << name;
+    EXPECT_TRUE(readPng(markFile(name).string(), &p)) << name_ << " " << name;
     return p;
   }
-  std::string readFile(const std::string& file) const {
-    std::ifstream in(dir_ / file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string readFile(const std::string& file) const { return folder_.read(file); }
   std::string log() const { return readFile("logfile.txt"); }
-  int exitCode() const { return exitCode_; }
-  const fs::path& dir() const { return dir_; }
+  int exitCode() const { return process_.exitCode(); }
+  const fs::path& dir() const { return folder_.path(); }
   const std::string& name() const { return name_; }
-  bool started() const { return pid_ > 0 || exitCode_ != -1; }
+  bool started() const { return pending_ || process_.started(); }
+  bool pending() const { return pending_; }
 
  private:
+  struct Hold {
+    int frame;
+    fs::path file;
+  };
+  static std::string iniText(const NetworkIni& net, const std::string& extraIni) {
+    return "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\nGamespeed=3\n[Network]\nTcpPort=" +
+           std::to_string(net.tcpPort) + "\nDiscoveryPort=" + std::to_string(net.discoveryPort) +
+           "\nBindAddress=" + net.bind + "\nBroadcastAddress=" + net.broadcast + "\n" + extraIni;
+  }
+  fs::path frameFile() const { return dir() / "frames"; }
+  // A copy that ended without saying so (killed, or crashed) is marked ended in its frame
+  // file, so that the other copy goes on alone.
+  void markEnded() const {
+    std::fstream file(frameFile(), std::ios::in | std::ios::out | std::ios::binary);
+    const uint64_t ended = ~uint64_t(0);
+    if (file) file.write(reinterpret_cast<const char*>(&ended), sizeof ended);
+  }
+
   std::string name_;
-  fs::path dir_;
+  programtest::RunFolder folder_;
   Script script_;
-  pid_t pid_ = -1;
-  int exitCode_ = -1;
+  int extraFrames_ = 20;
+  bool pending_ = false;
+  std::vector<Hold> holds_;
+  programtest::Process process_;
+  const Peer* partner_ = nullptr;
 };
 
-// What the driver does when a copy reaches a mark: hold it back until the other copy
-// reaches its mark, start the other copy, or kill the other copy.
+// What the driver does when a copy reaches a mark: hold it there until the other copy
+// reaches its mark (the copy's script waits; the copy goes on answering), start the
+// other copy, or kill it.
 struct Rule {
   enum Kind { HoldUntil, StartOther, KillOther } kind;
   Peer* peer;
@@ -262,54 +182,38 @@ struct Rule {
   std::string otherMark;                // HoldUntil only
   const Script* otherScript = nullptr;  // StartOther only
   bool done = false;
-  bool holding = false;  // HoldUntil: the hold has begun
-  long long peerCpu0 = 0, otherCpu0 = 0;
 };
 
-// Runs the copies by the rules until every started copy has ended or the time is up;
-// false when the time ran out.
-inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seconds = 90.0) {
+// Runs the copies by the rules until every started copy has ended; false when the
+// (generous) time ran out first. Two copies keep their frames in step.
+inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seconds = 240.0) {
+  if (peers.size() == 2) Peer::pair(*peers[0], *peers[1]);
+  for (Rule& r : rules)
+    if (r.kind == Rule::StartOther) r.other->plan(*r.otherScript);
+  for (Rule& r : rules)
+    if (r.kind == Rule::HoldUntil) {
+      r.peer->holdUntil(r.mark, *r.other, r.otherMark);
+      r.done = true;
+    }
+  for (Peer* p : peers)
+    if (p->pending() && !p->launch()) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     bool anyRunning = false;
     for (Peer* p : peers) anyRunning = p->running() || anyRunning;
     bool pending = false;
-    for (Rule& r : rules) pending = pending || (!r.done && r.kind == Rule::StartOther);
+    for (Rule& r : rules) pending = pending || !r.done;
     if (!anyRunning && !pending) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
-
-    // A held copy may use a tenth of the CPU time the other copy uses meanwhile: it keeps
-    // answering, but its script waits, however busy the machine is.
-    std::vector<Peer*> stopped;
     for (Rule& r : rules) {
       if (r.done || !r.peer->reached(r.mark)) continue;
-      switch (r.kind) {
-        case Rule::StartOther:
-          r.other->spawn(*r.otherScript);
-          r.done = true;
-          break;
-        case Rule::KillOther:
-          r.other->kill();
-          r.done = true;
-          break;
-        case Rule::HoldUntil:
-          if (r.other->reached(r.otherMark) || !r.other->running()) {
-            r.done = true;
-            break;
-          }
-          if (!r.holding) {
-            r.holding = true;
-            r.peerCpu0 = r.peer->cpuNanos();
-            r.otherCpu0 = r.other->cpuNanos();
-          }
-          if (r.peer->cpuNanos() - r.peerCpu0 > (r.other->cpuNanos() - r.otherCpu0) / 10 + 20000000LL)
-            stopped.push_back(r.peer);
-          break;
-      }
+      if (r.kind == Rule::StartOther)
+        r.other->spawn(*r.otherScript);
+      else
+        r.other->kill();
+      r.done = true;
     }
-    for (Peer* p : stopped) p->pause();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    for (Peer* p : stopped) p->resume();
   }
 }
 

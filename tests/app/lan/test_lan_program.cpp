@@ -11,6 +11,7 @@
 namespace {
 
 using namespace lantest;
+using programtest::countOf;
 
 // Positions on the screens.
 const At kBoxOk{512, 461};         // the small box's centred Ok
@@ -36,6 +37,7 @@ constexpr int kHeldSlack = 3000;   // frames a held copy may run while the other
 constexpr int kLongSlack = 4000;
 constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before   // the same while
                                      // the other goes through several screens
+constexpr int kSettle = 40;          // frames for the other copy's last step to show after a hold
 
 NetworkIni loopbackNetwork() {
   NetworkIni net;
@@ -58,10 +60,7 @@ Script& toNetworkMenu(Script& s) {
 
 // Share of pixels that differ between two pictures, in a rectangle.
 double differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += near(a.at(x, y), b.at(x, y), 24) ? 0 : 1;
-  return double(n) / ((x1 - x0) * (y1 - y0));
+  return programtest::differingShare(a, b, x0, y0, x1, y1, 24);
 }
 
 // Bright text pixels in a rectangle (the list's grid lines are dim).
@@ -106,19 +105,18 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .shot("refused-alone")
       .click(kBoxOk, 40)
       .shot("wait-client")
-      .wait(kLongSlack)
+      .wait(kSettle)
       .click(kLobbyChat, 5)
       .type("Hi from host", 30)
       .click(kLobbyStart, 40)  // the client is not ready
       .shot("refused-not-ready")
       .click(kBoxOk, 40)
       .shot("wait-ready")
-      .wait(kHeldSlack)
       .wait(40)
       .shot("lobby")
       .click(kLobbyStart, 150)
       .shot("game")
-      .wait(kHeldSlack);
+      .wait(kSettle);
 
   Script c;
   toNetworkMenu(c.start())
@@ -132,7 +130,7 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .click(kJoin, 40)
       .click(kBoxEdit, 5)
       .type("wrong", 5)
-      // The host runs held back at this point, so its refusal can take a while.
+      // The host's script waits at this point; the host itself answers meanwhile.
       .click(kBoxContinue, 3 * kNetworkWait)
       .shot("wrong-password")
       .click(kBoxOk, kMenuStep)
@@ -149,12 +147,10 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
       .click(kLobbyStart, 40)  // ready
       .click(kLobbyStart, 40)  // not ready again
       .shot("not-ready")
-      .wait(kHeldSlack)
       .wait(20)
       .shot("lobby")
       .click(kLobbyStart, 40)  // ready
       .shot("ready")
-      .wait(kHeldSlack)
       .wait(150)
       .shot("game");
 
@@ -219,6 +215,7 @@ TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetwor
       .click(kFirstGame, 5)
       .click(kJoin, kNetworkWait)  // no password: straight to the lobby
       .shot("lobby")
+      .waitForFile(host.dir() / "killed", kWaitFrames)
       .wait(kNetworkWait)
       .shot("lost")
       .click(kBoxOk, kMenuStep)
@@ -248,12 +245,12 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
   Script h;
   hostOpenGame(h)
       .shot("wait-client")
-      .wait(kHeldSlack)
+      .wait(kSettle)
       .leaveWindow()
       .shot("lobby")
       .click(lobbyBack, 90)
       .shot("setup");
-  h.wait(kHeldSlack);
+  h.wait(kSettle);
 
   Script c;
   toNetworkMenu(c.start())
@@ -268,7 +265,7 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
       .click(kFirstGame, 5)
       .click(kJoin, kNetworkWait)
       .shot("joined-again")
-      .wait(kLongSlack)  // held while the host goes on; it must not run out
+      .wait(kNetworkWait)  // after the host has closed the game
       .shot("closed")
       .click(kBoxOk, kMenuStep)
       .leaveWindow()
@@ -399,12 +396,6 @@ Script& discardFor(Script& s, int frames) {
   return s;
 }
 
-int countOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // The joining player's board tells it what to do while the host asks for its seat: the
 // help line above the hand, as a player at a local game sees it.
 TEST(LanProgram, TheClientsBoardShowsTheHelpLineWhileItsSeatIsAsked) {
@@ -449,8 +440,8 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   Peer client("client", clientSide(net));
 
   Script h;
-  hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).shot("started");
-  discardFor(h, kMatchFrames).shot("end").wait(200).shot("end-later").wait(kHeldSlack);
+  hostOpenGame(h).shot("wait-ready").wait(kSettle).click(kLobbyStart, 100).shot("started");
+  discardFor(h, kMatchFrames).shot("end").wait(200).shot("end-later").wait(kSettle);
 
   Script c;
   toNetworkMenu(c.start())
@@ -459,7 +450,6 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
       .click(kJoin, kNetworkWait)
       .click(kLobbyStart, 40)  // ready
       .shot("ready")
-      .wait(kHeldSlack)
       .wait(100);
   discardFor(c, 2000).shot("mid");
   discardFor(c, kMatchFrames - 2000).shot("end").wait(200).shot("end-later");
@@ -497,41 +487,14 @@ class LanTool {
  public:
   LanTool(const Peer& beside, const std::string& name, const std::vector<std::string>& args)
       : out_(beside.dir() / (name + ".out")) {
-    std::vector<std::string> all = {LANMATCH_PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    process_.start(LANMATCH_PROGRAM, args, beside.dir(), {"DRUVAN_LOOPBACK_ONLY=1"}, name + ".out");
   }
-  ~LanTool() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      wait();
-    }
-  }
-  int wait() {
-    int status = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    pid_ = -1;
-    return code_;
-  }
-  std::string output() const {
-    std::ifstream in(out_);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  int wait() { return process_.wait(); }
+  std::string output() const { return programtest::readFile(out_); }
 
  private:
   fs::path out_;
-  pid_t pid_ = -1;
-  int code_ = -1;
+  programtest::Process process_;  // killed when the tool is dropped while it runs
 };
 
 // Runs the work while the copy gets only short turns of the machine, so that it keeps

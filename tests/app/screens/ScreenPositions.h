@@ -1,21 +1,12 @@
 // Where a player clicks on the screens: the centres of the items, in design pixels.
 #pragma once
 
-namespace programtest {
+#include "tests/support/ProgramTest.h"
 
-struct At {
-  float x, y;
-};
+namespace programtest {
 
 // Frames for a menu's items to fade out and the next screen's items to fade in.
 constexpr int kMenuStep = 70;
-
-// The centre of item i of n big items stacked in the text window (42-px font).
-inline At menuItem(int i, int n) {
-  const float h = 42.0f;
-  const float gap = (310.0f - n * h) / (n + 1);
-  return {517.0f, 315.0f + gap + i * (h + gap) + h / 2};
-}
 
 namespace mainMenu {
 inline At play() { return menuItem(0, 6); }

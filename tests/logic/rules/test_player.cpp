@@ -91,6 +91,23 @@ TEST(PlayerTest, ThreadedSeatAskedTwiceWhileBusyThinksOnce) {
   EXPECT_EQ(seat->thoughts.load(), 2);
 }
 
+// On a test run's fixed time step the match waits at its next update for a seat that
+// thinks on its own thread, so the answer never depends on the machine's speed.
+TEST(PlayerTest, AMatchThatAwaitsThinkingTakesTheAnswerAtItsNextUpdate) {
+  auto m = std::make_unique<Match>(MatchModeClassic, 0.5f, -1, -1);
+  m->start(MatchModeClassic, 0, 0);
+  auto* seat = new SlowThinker(m.get(), 0, 200);
+  ASSERT_TRUE(m->addPlayer(0, seat));
+  ASSERT_TRUE(m->addPlayer(1, new Player(m.get(), 1, false)));
+  m->begin();
+  m->awaitThinking = true;
+  m->currentPlayer = seat;
+  seat->requestDecision(m.get(), 0, PhasePlayCard);
+  ASSERT_TRUE(seat->isDecisionPending());
+  m->update(false);
+  EXPECT_GE(seat->thoughts.load(), 1) << "the update went on before the thread had thought";
+}
+
 TEST(PlayerTest, ASeatWhoseThreadCannotStartThinksAtOnceAndIsNotLeftBusy) {
   // The platform refuses every new thread.
   class NoThreads : public Player {

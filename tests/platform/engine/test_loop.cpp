@@ -1,14 +1,24 @@
-// The frame loop in test mode: scripted input edges, keys, clocks, exit and error boxes.
+// The frame loop in test mode: scripted input edges, keys, clocks, exit, error boxes and
+// the frames drawn.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/engine/FrameStep.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/WinCompat.h"
 #include "tests/platform/engine/EngineRun.h"
+#include "tests/platform/engine/PngRead.h"
 
 namespace {
 
@@ -191,6 +201,136 @@ TEST(LoopTest, EnvironmentChoosesTestSettings) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(frames, 4);
   EXPECT_FLOAT_EQ(time, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// With DRUVAN_DRAW=shots a headless run puts pixels only into the frames it takes
+// pictures of; the drawing code still runs in every frame, so what it carries from frame
+// to frame (as a font keeps its colour) gives the same pictures as every frame drawn.
+TEST(LoopTest, DrawShotsPutsPixelsOnlyIntoTheScreenshotFrames) {
+  const std::string dir = "drawshots_" + std::to_string(::getpid());
+  struct Case {
+    const char* draw;  // the environment value, or null for none
+  };
+  const Case cases[] = {{nullptr}, {"shots"}, {"all"}};
+  std::vector<std::vector<uint32_t>> pictures;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draw != nullptr ? c.draw : "unset");
+    if (c.draw != nullptr) ::setenv("DRUVAN_DRAW", c.draw, 1);
+    ::mkdir(dir.c_str(), 0755);
+    HGE* e = startHeadless("", 6, "2,5");
+    e->System_SetState(HGE_SCREENSHOTDIR, dir.c_str());
+    int frame = 0;
+    std::vector<int> rendered;
+    EngineRun run;
+    run.onFrame = [&] {
+      ++frame;
+      return false;
+    };
+    // What is drawn depends on the frame and on what the drawing of the frames before left.
+    uint32_t carried = 0;
+    run.onRender = [&] {
+      rendered.push_back(frame);
+      carried = (carried * 3 + static_cast<uint32_t>(frame)) & 0xFFu;
+      theEngine->Gfx_Clear(0xFF000000u | carried << 8 | static_cast<uint32_t>(frame * 40));
+    };
+    ASSERT_TRUE(runEngine(e, run));
+    ::unsetenv("DRUVAN_DRAW");
+    EXPECT_EQ(rendered, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (int shot : {2, 5}) {
+      Picture p;
+      ASSERT_TRUE(readPng(dir + "/frame-" + std::to_string(shot) + ".png", &p)) << shot;
+      pictures.push_back(p.argb);
+      std::remove((dir + "/frame-" + std::to_string(shot) + ".png").c_str());
+    }
+  }
+  ::rmdir(dir.c_str());
+  for (size_t i = 2; i < pictures.size(); ++i) EXPECT_EQ(pictures[i], pictures[i % 2]) << "picture " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// A wait-file holds the script until its file exists: the loop goes on (the program
+// keeps answering), but the frames it waits are not counted, get no input and take no
+// screenshot; a file that never comes ends the wait after its frame count.
+TEST(LoopTest, WaitFileHoldsTheScriptUntilTheFileExistsOrItsFramesRunOut) {
+  const std::string file = "waitfile_" + std::to_string(::getpid());
+  std::remove(file.c_str());
+  struct Case {
+    const char* what;
+    int createdInLoopFrame;  // 0: never
+    int maxFrames;
+    std::vector<int> counted;  // the frame number in each loop frame
+  };
+  const Case cases[] = {
+      {"the file comes", 4, 50, {1, 1, 1, 1, 2, 3, 4}},
+      {"the file never comes", 0, 3, {1, 1, 1, 1, 2, 3, 4}},
+      {"the file is there", -1, 50, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.createdInLoopFrame < 0) std::ofstream(file) << "";
+    HGE* e =
+        startHeadless("2 wait-file " + std::to_string(c.maxFrames) + " " + file + "\n2 key 0x41 65\n", 4);
+    int loop = 0;
+    std::vector<int> counted;
+    std::vector<int> keyFrames;
+    EngineRun run;
+    run.onFrame = [&] {
+      ++loop;
+      counted.push_back(theEngine->Timer_GetFrame());
+      if (theEngine->Input_GetKey() == HGEK_A) keyFrames.push_back(loop);
+      if (loop == c.createdInLoopFrame) std::ofstream(file) << "";
+      return false;
+    };
+    ASSERT_TRUE(runEngine(e, run));
+    std::remove(file.c_str());
+    EXPECT_EQ(counted, c.counted);
+    // The key of the waiting frame comes with it, once the wait is over.
+    const int keyLoop = c.createdInLoopFrame < 0 ? 2 : 5;
+    EXPECT_EQ(keyFrames, std::vector<int>{keyLoop});
+  }
+}
+
+// Two copies side by side (here two threads): neither runs more than a few frames ahead
+// of the other, one that begins later starts at the other's count, and one that ends
+// no longer holds the other back.
+TEST(FrameStepTest, TwoCopiesKeepInStepAndAnEndedOneHoldsNothing) {
+  const std::string a = "framestep_a_" + std::to_string(::getpid());
+  const std::string b = "framestep_b_" + std::to_string(::getpid());
+  std::remove(b.c_str());
+  FrameStep first, second;
+  std::string error;
+  ASSERT_TRUE(first.open(a, b, &error)) << error;
+  for (int i = 0; i < 50; ++i) first.nextFrame(nullptr);  // alone: nothing to wait for
+  ASSERT_TRUE(second.open(b, a, &error)) << error;
+  std::atomic<uint64_t> worstLead{0};
+  auto runCopy = [&](FrameStep& step, const FrameStep& other, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      step.nextFrame(nullptr);
+      const uint64_t now = step.published(), seen = other.published();
+      if (seen != 0 && seen != FrameStep::Ended && now > seen) {
+        uint64_t lead = now - seen, worst = worstLead.load();
+        while (lead > worst && !worstLead.compare_exchange_weak(worst, lead)) {
+        }
+      }
+    }
+    step.end();
+  };
+  // The second copy begins at the first's count and ends early; the first goes on.
+  std::thread one([&] { runCopy(first, second, 2000); });
+  std::thread two([&] { runCopy(second, first, 1000); });
+  one.join();
+  two.join();
+  EXPECT_LE(worstLead.load(), FrameStep::Lead + 1);
+  EXPECT_EQ(first.published(), FrameStep::Ended);
+  std::remove(a.c_str());
+  std::remove(b.c_str());
 }
 
 }  // namespace

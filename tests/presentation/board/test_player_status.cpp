@@ -562,38 +562,55 @@ TEST_F(PanelTest, DiscardBonusFlightSpinsTheLastCardOntoItsPile) {
   EXPECT_FLOAT_EQ(panel.bonusDiscardRotation, -2 * Pi);
   EXPECT_EQ(countOf(boardtest::sounds(), SFX_CARD_SINGLE), 1);
 
-  // The render draws the flight in place of the row's last card (the unstarted engine's
-  // frame time is 0: the card stands at its row place, turned by -2 pi).
-  renderPanel(m.get());
-  const std::vector<Drawn> atRest = drawsOf(11 + 9);
-  ASSERT_EQ(atRest.size(), 1u);
-  EXPECT_FLOAT_EQ(atRest[0].x, 384 + 38 + 33);
-  EXPECT_FLOAT_EQ(atRest[0].y, 556 + 53 + 34);
-  EXPECT_FLOAT_EQ(atRest[0].rotation, -2 * Pi);
+  // Before its first step the card stands at its row place, turned by -2 pi; drawing
+  // moves nothing.
+  for (int pass = 0; pass < 2; ++pass) {
+    drawn().clear();
+    renderPanel(m.get());
+    const std::vector<Drawn> atRest = drawsOf(11 + 9);
+    ASSERT_EQ(atRest.size(), 1u);
+    EXPECT_FLOAT_EQ(atRest[0].x, 384 + 38 + 33);
+    EXPECT_FLOAT_EQ(atRest[0].y, 556 + 53 + 34);
+    EXPECT_FLOAT_EQ(atRest[0].rotation, -2 * Pi);
+  }
 
+  // Each step moves it on, and the drawing shows it where the step left it, in place
+  // of the row's last card.
   const LayoutPoint pile{73, 368};
-  float lastDistance = std::hypot(pile.x - atRest[0].x, pile.y - atRest[0].y);
+  float lastDistance = std::hypot(pile.x - (384 + 38 + 33), pile.y - (556 + 53 + 34));
   float lastRotation = -2 * Pi;
   for (int frame = 1; frame <= 4; ++frame) {
+    panel.stepBonusDiscard(0.125f);
     drawn().clear();
-    panel.stepBonusDiscard(9, 0.125f);
-    ASSERT_EQ(drawn().size(), 1u);
-    const float distance = std::hypot(pile.x - drawn()[0].x, pile.y - drawn()[0].y);
+    renderPanel(m.get());
+    const std::vector<Drawn> flying = drawsOf(11 + 9);
+    ASSERT_EQ(flying.size(), 1u);
+    const float distance = std::hypot(pile.x - flying[0].x, pile.y - flying[0].y);
     EXPECT_LT(distance, lastDistance) << "frame " << frame;
-    EXPECT_GT(drawn()[0].rotation, lastRotation) << "frame " << frame;
+    EXPECT_GT(flying[0].rotation, lastRotation) << "frame " << frame;
     lastDistance = distance;
-    lastRotation = drawn()[0].rotation;
+    lastRotation = flying[0].rotation;
     EXPECT_TRUE(panel.bonusDiscardRunning);
   }
-  drawn().clear();
-  panel.stepBonusDiscard(9, 0.125f);
-  ASSERT_EQ(drawn().size(), 1u);
-  EXPECT_FLOAT_EQ(drawn()[0].x, pile.x);
-  EXPECT_FLOAT_EQ(drawn()[0].y, pile.y);
-  EXPECT_FLOAT_EQ(drawn()[0].rotation, 0.0f);
+  // The last step lands it: drawn on the pile in that frame, the board no longer waits.
+  panel.stepBonusDiscard(0.125f);
   EXPECT_FALSE(panel.bonusDiscardRunning);
   EXPECT_FLOAT_EQ(panel.bonusDiscardStartX, -1.0f);
   EXPECT_FALSE(panel.isAnimating());
+  drawn().clear();
+  renderPanel(m.get());
+  const std::vector<Drawn> landed = drawsOf(11 + 9);
+  ASSERT_EQ(landed.size(), 1u);
+  EXPECT_FLOAT_EQ(landed[0].x, pile.x);
+  EXPECT_FLOAT_EQ(landed[0].y, pile.y);
+  EXPECT_FLOAT_EQ(landed[0].rotation, 0.0f);
+  // In the next frame the card is back in its row until the row is read again.
+  panel.stepBonusDiscard(0.125f);
+  drawn().clear();
+  renderPanel(m.get());
+  const std::vector<Drawn> after = drawsOf(11 + 9);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_FLOAT_EQ(after[0].x, 384 + 38 + 33);
 }
 
 TEST_F(PanelTest, DiscardBonusFlightThatCannotShowNeverHoldsTheBoard) {
@@ -606,7 +623,7 @@ TEST_F(PanelTest, DiscardBonusFlightThatCannotShowNeverHoldsTheBoard) {
   EXPECT_EQ(countOf(boardtest::sounds(), SFX_CARD_SINGLE), 0);
   panel.startBonusDiscardAnimation(3);  // a row without cards
   EXPECT_TRUE(panel.isAnimating());
-  renderPanel(m.get());
+  panel.stepBonusDiscard(0.02f);
   EXPECT_FALSE(panel.isAnimating()) << "nothing to fly: the flight ends";
 }
 

@@ -222,6 +222,8 @@ TEST_F(SolitaireElementsTest, TheScoreBoardSlidesInWithoutNumbersThenFollowsTheS
   const std::string way = board->wayText;
   EXPECT_EQ(way.substr(way.size() - 4), " 3/5") << "field 3 of the way's 5";
   board->render(match.get(), view_.get());
+  EXPECT_FALSE(board->arrived) << "drawing changes nothing";
+  board->update(0.0f);
   EXPECT_TRUE(board->arrived) << "marked while it slides";
   finishAnimations();
 

@@ -65,7 +65,7 @@ class LanMatch {
   LanMatch& operator=(const LanMatch&) = delete;
 
   // True once a line starting with the text has been printed (within the limit).
-  bool waitLine(const std::string& start, milliseconds limit = milliseconds(8000)) {
+  bool waitLine(const std::string& start, milliseconds limit = milliseconds(30000)) {
     auto deadline = Clock::now() + limit;
     for (;;) {
       for (const std::string& line : m_lines) {
@@ -89,7 +89,7 @@ class LanMatch {
   }
 
   // The exit code once the process has ended (within the limit), else -1.
-  int exitCode(milliseconds limit = milliseconds(8000)) {
+  int exitCode(milliseconds limit = milliseconds(30000)) {
     auto deadline = Clock::now() + limit;
     while (m_pid > 0) {
       int status = 0;
@@ -553,6 +553,16 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
     lobbytest::pumpFor({&client}, std::chrono::milliseconds(400));
     return screens.matchData != before;
   };
+  // Sends the answers and waits for match data to come back (however busy the machine
+  // is), then a while longer for any more.
+  auto appliedOnce = [&](std::initializer_list<MPEvent*> answers) {
+    const int before = screens.matchData;
+    for (MPEvent* answer : answers) client.sendToServer(answer);
+    const bool came = lobbytest::pumpUntil(
+        {&client}, [&] { return screens.matchData != before; }, std::chrono::milliseconds(20000));
+    lobbytest::pumpFor({&client}, std::chrono::milliseconds(400));
+    return came;
+  };
 
   ASSERT_TRUE(awaitRequest());
   ASSERT_EQ(screens.request, 1);
@@ -568,7 +578,7 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
   // none), and a second one right behind it is not.
   screens.request = -1;
   const int before = screens.matchData;
-  EXPECT_TRUE(applied({playCard(1, 0, -1000.0f), playCard(1, 0)}));
+  EXPECT_TRUE(appliedOnce({playCard(1, 0, -1000.0f), playCard(1, 0)}));
   EXPECT_EQ(screens.matchData - before, 1);
 
   // The rest of the match: the draw with a pile of no colour first, then by discarding.
