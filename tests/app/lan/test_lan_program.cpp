@@ -497,23 +497,6 @@ class LanTool {
   programtest::Process process_;  // killed when the tool is dropped while it runs
 };
 
-// Runs the work while the copy gets only short turns of the machine, so that it keeps
-// answering its peers but its script waits.
-void whileHeld(Peer& peer, const std::function<void()>& work) {
-  std::atomic<bool> done{false};
-  std::thread worker([&] {
-    work();
-    done = true;
-  });
-  while (!done) {
-    peer.pause();
-    std::this_thread::sleep_for(std::chrono::milliseconds(6));
-    peer.resume();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  worker.join();
-}
-
 // Waits until the copy reaches the mark or ends; false when it did neither in time.
 bool reachedInTime(Peer& peer, const std::string& mark, double seconds = 60.0) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -571,9 +554,11 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
       .click(kHostStart, 90)
       .leaveWindow()
       .shot("lobby-open")
-      .wait(kHeldSlack)
+      .waitForFile(host.dir() / "refused.done", kWaitFrames)
+      .wait(30)
       .shot("refused")
-      .wait(kHeldSlack)
+      .waitForFile(host.dir() / "visitor.done", kWaitFrames)
+      .wait(30)
       .shot("left");
   ASSERT_TRUE(host.spawn(h));
   ASSERT_TRUE(reachedInTime(host, "lobby-open"));
@@ -588,7 +573,7 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return countOf(host.log(), "closed before it was accepted") >= n;
   };
-  whileHeld(host, [&] {
+  {
     // A bare connect that closes at once.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -604,15 +589,20 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
     EXPECT_EQ(refused.wait(), 2) << refused.output();
     EXPECT_NE(refused.output().find("ID_WRONG_PASSWORD"), std::string::npos) << refused.output();
     EXPECT_TRUE(closesLogged(2));
-  });
+  }
+  // The host's script waits in its lobby until each step here is done.
+  programtest::writeFile(host.dir() / "refused.done", "");
   ASSERT_TRUE(reachedInTime(host, "refused"));
-  whileHeld(host, [&] {
+  {
     std::vector<std::string> right = join;
-    right.insert(right.end(), {"--password", "druid", "--seconds", "1"});
+    right.insert(right.end(), {"--password", "druid", "--seconds", "2"});
     LanTool visitor(host, "visitor", right);
-    EXPECT_EQ(visitor.wait(), 0) << visitor.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  });
+    visitor.wait();
+    // Accepted, then gone: by its own leaving, or by the host's time-out, whose clock is
+    // the host's frames and runs ahead of the visitor's while the host waits.
+    EXPECT_NE(visitor.output().find("joined 1 Mallory"), std::string::npos) << visitor.output();
+  }
+  programtest::writeFile(host.dir() / "visitor.done", "");
   ASSERT_TRUE(drive({&host}, {}));
   expectCleanRun(host);
   // The connection lines are red in the lobby's chat window.
