@@ -257,20 +257,26 @@ namespace {
 // A client leaves while the host's Normal seat thinks on its own thread over the match:
 // the seat leaves only once that thread is done, and the match plays on to its end.
 TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
-  startMatch(GameMode::LanHostClassic, {{false, 1}, {true, 0}});
-  screen->players[1].isLocal = false;
-  ASSERT_TRUE(finishIntro());
-  // As in a window: the frames go on while the computer thinks, so the departure can
-  // come in the middle of a decision.
-  screen->match->awaitThinking = false;
-  xq::druvan::Player* thinker = screen->match->players[0];
+  // Nobody answers for the remote seat here, so the computer must have the first turn:
+  // the seed, taken from the clock, decides who begins; a match that asks the remote
+  // seat first is set up anew.
   bool left = false;
-  for (int f = 0; f < 20000 && !left; ++f) {
-    screen->update(kDt);
-    if (!thinker->decisionBusy.load()) continue;
-    screen->onPlayerDisconnected(1);
-    left = true;
-    EXPECT_FALSE(thinker->decisionBusy.load());
+  xq::druvan::Player* thinker = nullptr;
+  for (int attempt = 0; attempt < 20 && !left; ++attempt) {
+    startMatch(GameMode::LanHostClassic, {{false, 1}, {true, 0}});
+    screen->players[1].isLocal = false;
+    ASSERT_TRUE(finishIntro());
+    // As in a window: the frames go on while the computer thinks, so the departure can
+    // come in the middle of a decision.
+    screen->match->awaitThinking = false;
+    thinker = screen->match->players[0];
+    for (int f = 0; f < 20000 && !left && screen->pendingRequestPlayer != 1; ++f) {
+      screen->update(kDt);
+      if (!thinker->decisionBusy.load()) continue;
+      screen->onPlayerDisconnected(1);
+      left = true;
+      EXPECT_FALSE(thinker->decisionBusy.load());
+    }
   }
   ASSERT_TRUE(left) << "the computer never thought on its thread";
   EXPECT_FALSE(screen->match->players[1]->joined);

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -65,7 +66,10 @@ class Peer {
  public:
   Peer(const std::string& name, const NetworkIni& net, const std::string& extraIni = "")
       : name_(name), folder_(programtest::RunFolder::temporary("druvan-lan", iniText(net, extraIni))) {}
-  ~Peer() { stop(); }
+  ~Peer() {
+    stop();
+    stopClock();
+  }
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
@@ -87,6 +91,9 @@ class Peer {
     a.partner_ = &b;
     b.partner_ = &a;
   }
+  // The copy keeps its frames in step with the wall clock (one frame a frame time), for
+  // a peer such as lanmatch that answers on its own clock rather than in frames.
+  void paceWithClock() { clockPaced_ = true; }
   // Starts the copy now; false when it could not be started.
   bool launch() {
     pending_ = false;
@@ -99,6 +106,10 @@ class Peer {
                                        script_.frame() + extraFrames_, std::to_string(kFrameSeconds));
     env.push_back("DRUVAN_FRAME_FILE=" + frameFile().string());
     if (partner_ != nullptr) env.push_back("DRUVAN_PACE_WITH=" + partner_->frameFile().string());
+    if (clockPaced_) {
+      env.push_back("DRUVAN_PACE_WITH=" + clockFile().string());
+      startClock();
+    }
     return process_.start(DRUVAN_PROGRAM, {}, dir(), env, "run.out");
   }
 
@@ -153,6 +164,30 @@ class Peer {
            "\nBindAddress=" + net.bind + "\nBroadcastAddress=" + net.broadcast + "\n" + extraIni;
   }
   fs::path frameFile() const { return dir() / "frames"; }
+  fs::path clockFile() const { return dir() / "clock"; }
+  // Counts frame times of the wall clock into the clock file until stopped, then marks
+  // it ended.
+  void startClock() {
+    writeCount(clockFile(), 1);
+    clock_ = std::thread([this] {
+      const auto begin = std::chrono::steady_clock::now();
+      while (!clockDone_) {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - begin;
+        writeCount(clockFile(), 1 + static_cast<uint64_t>(since.count() / kFrameSeconds));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      writeCount(clockFile(), ~uint64_t(0));
+    });
+  }
+  void stopClock() {
+    clockDone_ = true;
+    if (clock_.joinable()) clock_.join();
+  }
+  static void writeCount(const fs::path& path, uint64_t count) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file) file.open(path, std::ios::out | std::ios::binary);
+    if (file) file.write(reinterpret_cast<const char*>(&count), sizeof count);
+  }
   // A copy that ended without saying so (killed, or crashed) is marked ended in its frame
   // file, so that the other copy goes on alone.
   void markEnded() const {
@@ -168,6 +203,9 @@ class Peer {
   bool pending_ = false;
   std::vector<Hold> holds_;
   programtest::Process process_;
+  bool clockPaced_ = false;
+  std::atomic<bool> clockDone_{false};
+  std::thread clock_;
   const Peer* partner_ = nullptr;
 };
 

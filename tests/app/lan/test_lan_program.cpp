@@ -514,13 +514,16 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
       client, "host",
       {"host", "--port", std::to_string(net.tcpPort), "--discovery-port", std::to_string(net.discoveryPort),
        "--broadcast", "127.255.255.255", "--max-players", "2", "--seconds", "60"});
+  // lanmatch answers on its own clock: the copy runs its frames in step with that clock.
+  const int toolWait = kNetworkWait;
+  client.paceWithClock();
   Script c;
   toNetworkMenu(c.start())
-      .click(menuItem(1, 3), kNetworkWait)
+      .click(menuItem(1, 3), toolWait)
       .click(kClientNameBox, 5)
       .typeWithoutEnter("Guest", 5)  // no Enter: Join is chosen while the box still edits
       .click(kFirstGame, 5)
-      .click(kJoin, kNetworkWait)
+      .click(kJoin, toolWait)
       .leaveWindow()
       .shot("lobby");
   // The host listens and answers searches before the copy looks for games.
