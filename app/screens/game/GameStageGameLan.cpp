@@ -444,6 +444,7 @@ Row rowOf() {
           }};
 }
 
+// A new message of one number (the layout ids 24 to 28 share).
 template <typename Event>
 Event* valueEvent(int value) {
   auto* event = new Event();
@@ -451,6 +452,7 @@ Event* valueEvent(int value) {
   return event;
 }
 
+// The host's match is played on the Moorvale board.
 bool isMoorvale(const GameStageGame& game) { return game.match->mode == xq::druvan::MatchModeMoorvale; }
 
 }  // namespace
