@@ -84,7 +84,10 @@ class MPMatchDataEvent : public MPEvent {
   std::uint8_t record[kLanStateRecordBytes] = {};
 };
 
-// The base of the clients' decisions: the seat the answer is for.
+// The base of the clients' decisions: the seat the answer is for and the
+// client's decision time (seconds since the request arrived). Each class
+// writes the time at its own place in its layout; the time-out message
+// carries none, so there it stays 0.
 class MPClientDecisionEvent : public MPClientEvent {
  public:
   using MPClientEvent::MPClientEvent;
@@ -93,6 +96,7 @@ class MPClientDecisionEvent : public MPClientEvent {
   void handle() override;
 
   std::int32_t playerIndex = 0;
+  float decisionTime = 0.0f;
 };
 
 // Client to host: the local seat's thinking time ran out.
@@ -113,7 +117,6 @@ class MPClientPlayCardEvent : public MPClientDecisionEvent {
 
   std::int32_t handIndex = 0;
   bool discard = false;
-  float decisionTime = 0.0f;
 };
 
 class MPClientChoosePieceEvent : public MPClientDecisionEvent {
@@ -124,7 +127,6 @@ class MPClientChoosePieceEvent : public MPClientDecisionEvent {
   bool deserialize(QzMemorySerializer& reader) override;
 
   bool choice = false;
-  float decisionTime = 0.0f;
   std::int32_t target = 0;
 };
 
@@ -137,7 +139,6 @@ class MPClientChooseNodeEvent : public MPClientDecisionEvent {
 
   std::int32_t x = 0;
   std::int32_t y = 0;
-  float decisionTime = 0.0f;
 };
 
 class MPClientChooseToUseKartenablageBonus : public MPClientDecisionEvent {
@@ -149,7 +150,6 @@ class MPClientChooseToUseKartenablageBonus : public MPClientDecisionEvent {
   bool deserialize(QzMemorySerializer& reader) override;
 
   bool use = false;
-  float decisionTime = 0.0f;
 };
 
 class MPClientChooseDiscardBonusCard : public MPClientDecisionEvent {
@@ -162,7 +162,6 @@ class MPClientChooseDiscardBonusCard : public MPClientDecisionEvent {
   std::int32_t source = 0;
   std::int32_t colour = 0;
   std::int32_t handIndex = 0;
-  float decisionTime = 0.0f;
 };
 
 // A decision of one number (ids 24 to 28 share the layout): a piece, a
@@ -174,7 +173,6 @@ class MPClientValueEvent : public MPClientDecisionEvent {
   bool deserialize(QzMemorySerializer& reader) override;
 
   std::int32_t value = 0;
-  float decisionTime = 0.0f;
 };
 
 class MPClientChooseOverflowPieceEvent : public MPClientValueEvent {
@@ -214,6 +212,4 @@ class MPClientBetweenDrawCardsEvent : public MPClientDecisionEvent {
   const char* getName() const override { return "MPClientBetweenDrawCardsEvent"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;
-
-  float decisionTime = 0.0f;
 };

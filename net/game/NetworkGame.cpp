@@ -8,6 +8,7 @@
 #include "net/events/HelloGate.h"
 #include "net/events/LobbyEvents.h"
 #include "net/game/NetLog.h"
+#include "net/game/NetworkGameReports.h"
 #include "net/game/QzGameClient.h"
 #include "net/game/QzGameServer.h"
 #include "net/game/QzLANMatchMakingSystem.h"
@@ -80,7 +81,10 @@ int timeLimitSeconds(int timeLimitIndex) {
 }
 
 NetworkGame::NetworkGame(const NetworkSettings& settings, LanScreens* screens)
-    : m_settings(settings), m_screens(screens), m_clock(programMilliseconds) {
+    : m_settings(settings),
+      m_screens(screens),
+      m_clock(programMilliseconds),
+      m_reports(std::make_unique<NetworkGameReports>(*this)) {
   findLocalAddress();
 }
 
@@ -158,7 +162,7 @@ bool NetworkGame::hostGame(const std::string& hostName) {
   own.name = hostName;
   own.playerIndex = 0;
 
-  m_server = std::make_unique<QzGameServer>(*this);
+  m_server = std::make_unique<QzGameServer>(*m_reports);
   if (!m_server->start(m_settings.tcpPort, m_settings.bindAddress)) {
     m_server.reset();
     resetSlots();
@@ -201,7 +205,7 @@ bool NetworkGame::joinGame(const char* address) {
   // The time-out also bounds the connect attempt.
   lastReceiveTime = secondsNow();
   serverAddress = address != nullptr ? address : "";
-  m_client = std::make_unique<QzGameClient>(*this, serverAddress.c_str(), m_settings.tcpPort);
+  m_client = std::make_unique<QzGameClient>(*m_reports, serverAddress.c_str(), m_settings.tcpPort);
   state = NetworkGameState::ClientConnecting;
   return true;
 }
@@ -270,7 +274,7 @@ void NetworkGame::ensureLanDiscovery() {
   if (m_lanDiscovery) {
     return;
   }
-  m_lanDiscovery = std::make_unique<QzLANMatchMakingSystem>(*this);
+  m_lanDiscovery = std::make_unique<QzLANMatchMakingSystem>(*m_reports);
   m_lanDiscovery->start();
 }
 

@@ -7,11 +7,13 @@
 
 #include "net/events/EventQueue.h"
 #include "net/events/MPEvent.h"
+#include "net/game/LanReason.h"
 #include "net/game/LanScreens.h"
 #include "net/game/NetworkPlayerSlot.h"
 #include "net/game/NetworkSettings.h"
 
 class MPEvent;
+class NetworkGameReports;
 class QzGameClient;
 class QzGameServer;
 class QzLANMatchMakingSystem;
@@ -34,18 +36,6 @@ bool isClientState(NetworkGameState state);
 
 // The reasons a client's connection ends.
 enum class DisconnectReason : std::int32_t { ConnectionLost = 0, WrongPassword = 1, MatchBusy = 2 };
-
-// The texts with which the host closes a client, and those with which it
-// tells the others of a departure.
-namespace LanReason {
-constexpr const char* GameBusy = "ID_MULTIPLAYER_GAMEBUSY";
-constexpr const char* GameFull = "ID_MULTIPLAYER_GAMEFULL";
-constexpr const char* WrongPassword = "ID_WRONG_PASSWORD";
-constexpr const char* ServerClosed = "ID_MULTIPLAYER_SERVERCLOSED";
-constexpr const char* ConnectionBroken = "ID_MULTIPLAYER_CONNECTION_BROKEN";
-constexpr const char* LeaveMatch = "ID_MULTIPLAY_LEAVE";
-constexpr const char* LeaveLobby = "ID_MULTIPLAYER_LEAVELOBBY";
-}  // namespace LanReason
 
 // The one LAN game of the program: its four seats, the two outgoing queues,
 // the lobby settings, this machine's host or client endpoint and the LAN
@@ -172,6 +162,9 @@ class NetworkGame {
   LanScreens* m_screens = nullptr;
   DispatchObserver* m_observer = nullptr;
   Clock m_clock;
+  // What the endpoints below report to and ask of this game; made first, so it
+  // outlives them.
+  std::unique_ptr<NetworkGameReports> m_reports;
   std::unique_ptr<QzGameClient> m_client;
   std::unique_ptr<QzGameClient> m_retiredClient;
   std::unique_ptr<QzGameServer> m_server;

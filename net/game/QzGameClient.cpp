@@ -1,11 +1,10 @@
 #include "net/game/QzGameClient.h"
 
-#include "net/game/NetworkGame.h"
 #include "net/serial/QzMemorySerializer.h"
 #include "net/socket/CClient.h"
 #include "net/socket/SocketPools.h"
 
-QzGameClient::QzGameClient(NetworkGame& game, const char* address, std::uint16_t port) : m_game(game) {
+QzGameClient::QzGameClient(Owner& owner, const char* address, std::uint16_t port) : m_owner(owner) {
   m_connection = Linkwerk::clientPool().acquire();
   // A failed start shows as a connect that never reports; the time-out ends it.
   m_connection->connect(address, port, this, 0);
@@ -29,7 +28,7 @@ void QzGameClient::detach() {
 void QzGameClient::onConnect(bool ok) {
   m_connected = ok;
   if (!m_detached) {
-    m_game.onConnected(ok);
+    m_owner.onConnected(ok);
   }
 }
 
@@ -39,7 +38,7 @@ void QzGameClient::onReceive(IBitStream* frame, std::uint32_t sequence) {
     return;
   }
   QzMemorySerializer reader(*frame);
-  m_game.dispatchFromHost(reader);
+  m_owner.dispatchFromHost(reader);
 }
 
 void QzGameClient::onDisconnect() {
@@ -49,6 +48,6 @@ void QzGameClient::onDisconnect() {
   }
   m_connected = false;
   if (!m_detached) {
-    m_game.onDisconnected(DisconnectReason::ConnectionLost);
+    m_owner.onConnectionLost();
   }
 }

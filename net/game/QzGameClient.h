@@ -4,7 +4,7 @@
 
 #include "net/socket/Endpoints.h"
 
-class NetworkGame;
+class QzMemorySerializer;
 
 namespace Linkwerk {
 class CClient;
@@ -13,8 +13,22 @@ class CClient;
 // A client's handler of its one TCP connection to the host.
 class QzGameClient : public Linkwerk::IClientEventHandler {
  public:
+  // What the connection reports to the network game that owns it.
+  class Owner {
+   public:
+    // The connect attempt ended.
+    virtual void onConnected(bool ok) = 0;
+    // A frame from the host.
+    virtual void dispatchFromHost(QzMemorySerializer& reader) = 0;
+    // The connection to the host closed after it had been made.
+    virtual void onConnectionLost() = 0;
+
+   protected:
+    ~Owner() = default;
+  };
+
   // Starts connecting to the host's address and port.
-  QzGameClient(NetworkGame& game, const char* address, std::uint16_t port);
+  QzGameClient(Owner& owner, const char* address, std::uint16_t port);
   // Drops the connection without a message to the host and without callbacks.
   virtual ~QzGameClient();
   QzGameClient(const QzGameClient&) = delete;
@@ -38,5 +52,5 @@ class QzGameClient : public Linkwerk::IClientEventHandler {
   Linkwerk::CClient* m_connection = nullptr;
   bool m_connected = false;
   bool m_detached = false;
-  NetworkGame& m_game;
+  Owner& m_owner;
 };

@@ -1,7 +1,7 @@
 #include "net/game/QzGameServer.h"
 
 #include "net/events/LobbyEvents.h"
-#include "net/game/NetworkGame.h"
+#include "net/game/LanReason.h"
 #include "net/serial/QzMemorySerializer.h"
 #include "net/socket/CServer.h"
 #include "net/socket/SocketPools.h"
@@ -9,10 +9,10 @@
 void QzGameServerSlot::onReceive(IBitStream* frame, std::uint32_t sequence) {
   (void)sequence;
   QzMemorySerializer reader(*frame);
-  owner->getGame().dispatchFromConnection(reader, connectionIndex);
+  owner->getOwner().dispatchFromConnection(reader, connectionIndex);
 }
 
-QzGameServer::QzGameServer(NetworkGame& game) : m_game(game) {}
+QzGameServer::QzGameServer(Owner& owner) : m_owner(owner) {}
 
 QzGameServer::~QzGameServer() {
   stop();
@@ -69,15 +69,11 @@ void QzGameServer::refuse(Linkwerk::IServerSlot* connection, const char* reason)
 }
 
 void QzGameServer::onClientConnect(Linkwerk::IServerSlot* connection) {
-  if (m_game.state != NetworkGameState::ServerLobby) {
+  if (!m_owner.isInLobby()) {
     refuse(connection, LanReason::GameBusy);
     return;
   }
-  int occupied = 0;
-  for (const NetworkPlayerSlot& slot : m_game.slots) {
-    occupied += slot.occupied ? 1 : 0;
-  }
-  if (occupied >= m_game.maxPlayers) {
+  if (m_owner.occupiedSlots() >= m_owner.maxPlayers()) {
     refuse(connection, LanReason::GameFull);
     return;
   }
@@ -94,7 +90,7 @@ void QzGameServer::onClientConnect(Linkwerk::IServerSlot* connection) {
   auto* slot = new QzGameServerSlot(connection, this, free);
   connection->setEventHandler(slot, 0);
   m_connections[free] = slot;
-  m_game.onPlayerJoined(free);
+  m_owner.onPlayerJoined(free);
   ++m_connectedCount;
 }
 
@@ -103,7 +99,7 @@ void QzGameServer::onClientDisconnect(Linkwerk::IServerSlot* connection) {
     if (m_connections[k] != nullptr && m_connections[k]->connection == connection) {
       delete m_connections[k];
       m_connections[k] = nullptr;
-      m_game.onPlayerLeft(k);
+      m_owner.onPlayerLeft(k);
       --m_connectedCount;
       return;
     }

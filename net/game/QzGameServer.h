@@ -5,8 +5,8 @@
 
 #include "net/socket/Endpoints.h"
 
-class NetworkGame;
 class QzGameServer;
+class QzMemorySerializer;
 
 namespace Linkwerk {
 class CServer;
@@ -33,7 +33,23 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
  public:
   static constexpr int kConnections = 3;
 
-  explicit QzGameServer(NetworkGame& game);
+  // What the endpoint asks of and reports to the network game that owns it.
+  class Owner {
+   public:
+    // The host is in its lobby, the only state in which players are admitted.
+    virtual bool isInLobby() const = 0;
+    // Player slots taken now, and the number of seats of the match.
+    virtual int occupiedSlots() const = 0;
+    virtual int maxPlayers() const = 0;
+    virtual void onPlayerJoined(int connectionIndex) = 0;
+    virtual void onPlayerLeft(int connectionIndex) = 0;
+    virtual void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) = 0;
+
+   protected:
+    ~Owner() = default;
+  };
+
+  explicit QzGameServer(Owner& owner);
   virtual ~QzGameServer();
   QzGameServer(const QzGameServer&) = delete;
   QzGameServer& operator=(const QzGameServer&) = delete;
@@ -51,7 +67,7 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
 
   // The connection bound to an index, or null.
   Linkwerk::IServerSlot* getConnection(int connectionIndex) const;
-  NetworkGame& getGame() const { return m_game; }
+  Owner& getOwner() const { return m_owner; }
   int getConnectedCount() const { return m_connectedCount; }
 
  private:
@@ -62,5 +78,5 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
   int m_connectedCount = 0;
   QzGameServerSlot* m_connections[kConnections] = {};
   std::uint16_t m_port = 0;
-  NetworkGame& m_game;
+  Owner& m_owner;
 };

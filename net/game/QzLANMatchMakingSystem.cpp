@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "net/discovery/CGenericUrl.h"
 #include "net/discovery/CMatchMakingSystem.h"
 #include "net/discovery/DiscoveryPools.h"
-#include "net/game/NetworkGame.h"
+#include "net/discovery/IGenericUrl.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ int replyNumber(IGenericUrl* reply, const char* key) {
 
 }  // namespace
 
-QzLANMatchMakingSystem::QzLANMatchMakingSystem(NetworkGame& game) : m_game(game) {
+QzLANMatchMakingSystem::QzLANMatchMakingSystem(Owner& owner) : m_owner(owner) {
   m_endpoint = matchMakingPool().acquire();
 }
 
@@ -44,7 +43,7 @@ QzLANMatchMakingSystem::~QzLANMatchMakingSystem() {
 }
 
 bool QzLANMatchMakingSystem::start() {
-  const NetworkSettings& settings = m_game.getSettings();
+  const NetworkSettings& settings = m_owner.getSettings();
   m_endpoint->setBindAddress(settings.bindAddress);
   m_endpoint->setBroadcastAddress(settings.broadcastAddress);
   return m_endpoint->start(settings.discoveryPort, this, false);
@@ -56,33 +55,28 @@ void QzLANMatchMakingSystem::update() { m_endpoint->update(); }
 
 bool QzLANMatchMakingSystem::sendQuery(IGenericUrl* query) {
   m_listedSenders.clear();
-  return m_endpoint->send(m_game.getSettings().discoveryPort, query, std::string(), false);
+  return m_endpoint->send(m_owner.getSettings().discoveryPort, query, std::string(), false);
 }
 
 void QzLANMatchMakingSystem::onQuery(const std::string& sender, IGenericUrl* query,
                                      std::vector<IGenericUrl*>& replies) {
   (void)sender;
-  if (m_game.state != NetworkGameState::ServerLobby) {
+  if (!m_owner.isInLobby()) {
     return;
   }
   std::string game;
   if (!query->get("game", game) || game != "DRUVANMARK") {
     return;
   }
-  replies.push_back(buildLanReply(m_game));
+  replies.push_back(m_owner.buildReply());
 }
 
 void QzLANMatchMakingSystem::onReply(const std::string& sender, IGenericUrl* reply, float latencySeconds) {
   (void)latencySeconds;
-  LanScreens* screens = m_game.getScreens();
-  if (screens == nullptr) {
-    return;
-  }
   // One entry per host and search, however often it answers.
   if (m_listedSenders.count(sender) != 0 || m_listedSenders.size() >= kMaxListedGames) {
     return;
   }
-  m_listedSenders.insert(sender);
   LanMatchListing listing;
   reply->get("server_name", listing.serverName);
   if (listing.serverName.size() > kMaxListedServerName) {
@@ -95,21 +89,7 @@ void QzLANMatchMakingSystem::onReply(const std::string& sender, IGenericUrl* rep
   listing.variant = replyNumber(reply, "moorvale") == 1;
   // A client always connects to its own configured port of the sender.
   listing.address = sender;
-  screens->addMatch(listing);
-}
-
-IGenericUrl* buildLanReply(NetworkGame& game) {
-  int occupied = 0;
-  for (const NetworkPlayerSlot& slot : game.slots) {
-    occupied += slot.occupied ? 1 : 0;
+  if (m_owner.addMatch(listing)) {
+    m_listedSenders.insert(sender);
   }
-  CGenericUrl* reply = genericUrlPool().acquire();
-  reply->set("server_name", game.serverName);
-  reply->set("server_port", std::to_string(game.getSettings().tcpPort));
-  reply->set("numpl", std::to_string(occupied));
-  reply->set("maxpl", std::to_string(game.maxPlayers));
-  reply->set("pwd_protect", game.password.empty() ? "0" : "1");
-  reply->set("timelimit", std::to_string(game.timeLimitIndex));
-  reply->set("moorvale", game.variant ? "1" : "0");
-  return reply;
 }

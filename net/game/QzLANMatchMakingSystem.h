@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "net/discovery/IMatchMakingSystem.h"
+#include "net/game/LanScreens.h"
+#include "net/game/NetworkSettings.h"
 
 class CMatchMakingSystem;
 class IGenericUrl;
-class NetworkGame;
 
 // The query text of a LAN search for this game.
 constexpr const char* kLanQuery = "game=DRUVANMARK";
@@ -17,7 +18,24 @@ constexpr const char* kLanQuery = "game=DRUVANMARK";
 // with a description of its match; a searching client lists every reply.
 class QzLANMatchMakingSystem : public IMatchMakingSystemEventSink {
  public:
-  explicit QzLANMatchMakingSystem(NetworkGame& game);
+  // What the sink asks of and reports to the network game that owns it.
+  class Owner {
+   public:
+    // The addresses and the port the endpoint uses.
+    virtual const NetworkSettings& getSettings() const = 0;
+    // The host is in its lobby, the only state in which queries are answered.
+    virtual bool isInLobby() const = 0;
+    // The host's description of its match, in a dictionary from the pool.
+    virtual IGenericUrl* buildReply() = 0;
+    // A game found by the search, for the client menu's list; false when
+    // nothing lists games now (the game has no screens).
+    virtual bool addMatch(const LanMatchListing& listing) = 0;
+
+   protected:
+    ~Owner() = default;
+  };
+
+  explicit QzLANMatchMakingSystem(Owner& owner);
   ~QzLANMatchMakingSystem() override;
   QzLANMatchMakingSystem(const QzLANMatchMakingSystem&) = delete;
   QzLANMatchMakingSystem& operator=(const QzLANMatchMakingSystem&) = delete;
@@ -38,8 +56,5 @@ class QzLANMatchMakingSystem : public IMatchMakingSystemEventSink {
   CMatchMakingSystem* m_endpoint = nullptr;
   // The hosts already listed for the current search.
   std::set<std::string> m_listedSenders;
-  NetworkGame& m_game;
+  Owner& m_owner;
 };
-
-// The host's description of its match, in a dictionary from the pool.
-IGenericUrl* buildLanReply(NetworkGame& game);

@@ -39,35 +39,14 @@ class Card;
 class Player;
 }  // namespace xq::druvan
 
+namespace clientdecision {
+struct Row;
+}  // namespace clientdecision
+
 // One line of the in-game chat: colour (ARGB) and the finished text ("name: text").
 struct ChatLogEntry {
   uint32_t colour = 0xFFFFFFFFu;
   std::string text;
-};
-
-// A decision taken on a LAN client, on its way to the host as a client message. The
-// values mean what the apply operation that made it passes on (hand index, piece index,
-// colour, pile, row and column); decisionTime is the client's time since the request.
-enum class ClientDecisionKind {
-  PlayCard,
-  DiscardBonusCard,
-  ChoosePiece,
-  ChooseNode,
-  ChooseOverflowPiece,
-  BonusActPiece,
-  ColorToMove,
-  CardToDraw,
-  CardToDrawAfterDiscardBonus,
-  TimeLimitOver,
-};
-struct ClientDecision {
-  ClientDecisionKind kind = ClientDecisionKind::PlayCard;
-  int32_t player = -1;  // the client's first local seat, -1 none
-  int32_t value = 0;    // hand index, piece index, colour, pile or row (by kind)
-  int32_t value2 = 0;   // discard bonus: the card's colour; node: the column
-  int32_t source = 0;   // discard bonus: where the card lies (2 hand, 3 card row)
-  bool flag = false;    // play card: discard; choose piece: the double piece
-  float decisionTime = 0.0f;
 };
 
 // The chat panel picture and its three buttons (up, down, send) in three looks each.
@@ -219,8 +198,10 @@ class GameStageGame : public GameStage {
   HitScene collectHitScene(int seat) const;
   // The element under the mouse position (x, y) for the selector.
   int hitTestAt(int hitMode, int seat, float x, float y) const;
-  // A LAN client hands its decision to the host; the request it answered is done.
-  void sendClientDecision(const ClientDecision& decision);
+  // A LAN client hands its decision (a new message, taken over) to the host, from its
+  // first local seat and stamped with the time since the host's request; the request it
+  // answered is done.
+  void sendClientDecision(MPClientDecisionEvent* decision);
 
   // ---- End sequence ----
   // One step; true asks for another step in the same frame.
@@ -280,10 +261,10 @@ class GameStageGame : public GameStage {
 
  private:
   // Host: whether a pending request's answer holds values the seat could have chosen.
-  bool remoteDecisionIsLegal(const MPClientDecisionEvent& decision, xq::druvan::Player* player);
+  bool remoteDecisionIsLegal(const clientdecision::Row& row, const MPClientDecisionEvent& decision,
+                             xq::druvan::Player* player);
   // Host: a client's decision time, finite and between 0 and the request's age.
   float clampedDecisionTime(float decisionTime) const;
-  static float decisionTime(const MPClientDecisionEvent& decision);
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
   // Returns once no seat of the current match is thinking on its decision thread.

@@ -2,6 +2,7 @@
 // human player's setters (which log, check and store the answer and end the seat's
 // wait), on a LAN client as a decision for the host; and the card-play warning rule.
 // The host's handlers of the clients' answers call the same operations.
+#include "app/screens/game/ClientDecisions.h"
 #include "app/screens/game/GameStageGame.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/MoorvaleBoard.h"
@@ -17,21 +18,6 @@ using xq::druvan::Player;
 namespace {
 
 HumanPlayer* asHuman(Player* player) { return dynamic_cast<HumanPlayer*>(player); }
-
-// A LAN client sends its seat's answer to the host as a decision of the given kind,
-// from its first local seat and stamped with the time since the host's request.
-void sendDecision(GameStageGame& stage, ClientDecisionKind kind, int32_t value = 0, int32_t value2 = 0,
-                  bool flag = false, int32_t source = 0) {
-  ClientDecision d;
-  d.kind = kind;
-  d.player = stage.firstLocalPlayer();
-  d.value = value;
-  d.value2 = value2;
-  d.source = source;
-  d.flag = flag;
-  d.decisionTime = stage.requestClock;
-  stage.sendClientDecision(d);
-}
 
 // Hands the answer to the seat's human player, if it is one, and redraws the board.
 template <typename Apply>
@@ -52,7 +38,7 @@ void countCardPlayed(PlayerSlot (&players)[4], const HumanPlayer& human) {
 
 void GameStageGame::applyPlayCard(int handIndex, Player* player, Card* card, bool discard) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this, ClientDecisionKind::PlayCard, handIndex, 0, discard);
+    sendClientDecision(clientdecision::PlayCard::build(handIndex, discard));
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) {
@@ -65,8 +51,8 @@ void GameStageGame::applyPlayCard(int handIndex, Player* player, Card* card, boo
 
 void GameStageGame::applyDiscardBonusCard(Card* card, Player* player, int index) {
   if (mode == GameMode::LanClientMoorvale) {
-    sendDecision(*this, ClientDecisionKind::DiscardBonusCard, index, card != nullptr ? card->colour : -1,
-                 false, card != nullptr ? card->location : -1);
+    sendClientDecision(clientdecision::ChooseDiscardBonusCard::build(
+        card != nullptr ? card->location : -1, card != nullptr ? card->colour : -1, index));
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) {
@@ -77,7 +63,7 @@ void GameStageGame::applyDiscardBonusCard(Card* card, Player* player, int index)
 
 void GameStageGame::applyChoosePiece(int choice, Player* player) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this, ClientDecisionKind::ChoosePiece, 0, 0, choice == 1);
+    sendClientDecision(clientdecision::ChoosePiece::build(choice == 1, 0));
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) {
@@ -91,7 +77,7 @@ void GameStageGame::applyChoosePiece(int choice, Player* player) {
 
 void GameStageGame::applyChoosePieceOnNode(int pieceIndex, Player* player) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this, ClientDecisionKind::ChoosePiece, pieceIndex);
+    sendClientDecision(clientdecision::ChoosePiece::build(false, pieceIndex));
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setChoosePieceOnNode(pieceIndex); });
@@ -99,7 +85,7 @@ void GameStageGame::applyChoosePieceOnNode(int pieceIndex, Player* player) {
 
 void GameStageGame::applyChooseNode(int row, int column, Player* player) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this, ClientDecisionKind::ChooseNode, row, column);
+    sendClientDecision(clientdecision::ChooseNode::build(row, column));
     return;
   }
   HumanPlayer* human = asHuman(player);
@@ -123,7 +109,7 @@ void GameStageGame::applyChooseNode(int row, int column, Player* player) {
 
 void GameStageGame::applyChooseOverflowPiece(int pieceIndex, Player* player) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this, ClientDecisionKind::ChooseOverflowPiece, pieceIndex);
+    sendClientDecision(clientdecision::ChooseOverflowPiece::build(pieceIndex));
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setChooseOverflowPiece(pieceIndex); });
@@ -131,7 +117,7 @@ void GameStageGame::applyChooseOverflowPiece(int pieceIndex, Player* player) {
 
 void GameStageGame::applyBonusActPiece(int pieceIndex, Player* player) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this, ClientDecisionKind::BonusActPiece, pieceIndex);
+    sendClientDecision(clientdecision::BonusActPiece::build(pieceIndex));
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setBonusActPiece(pieceIndex); });
@@ -139,7 +125,7 @@ void GameStageGame::applyBonusActPiece(int pieceIndex, Player* player) {
 
 void GameStageGame::applyColorToMove(int colour, Player* player) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this, ClientDecisionKind::ColorToMove, colour);
+    sendClientDecision(clientdecision::ColorToMove::build(colour));
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) {
@@ -151,11 +137,11 @@ void GameStageGame::applyColorToMove(int colour, Player* player) {
 
 void GameStageGame::applyCardToDraw(int source, Player* player) {
   if (isLanClientMode(mode)) {
-    sendDecision(*this,
-                 player != nullptr && player->phase == xq::druvan::PhaseCardToDrawAfterDiscardBonus
-                     ? ClientDecisionKind::CardToDrawAfterDiscardBonus
-                     : ClientDecisionKind::CardToDraw,
-                 source);
+    if (player != nullptr && player->phase == xq::druvan::PhaseCardToDrawAfterDiscardBonus) {
+      sendClientDecision(clientdecision::CardToDrawAfterDiscardBonus::build(source));
+    } else {
+      sendClientDecision(clientdecision::CardToDraw::build(source));
+    }
     return;
   }
   applyToHuman(player, boardView, [&](HumanPlayer& human) { human.setCardToDraw(source); });
@@ -172,7 +158,7 @@ void GameStageGame::applySolitairePath(Player* player, int pieceIndex, bool keep
 
 void GameStageGame::reportTimeLimitOver() {
   if (!isLanClientMode(mode)) return;
-  sendDecision(*this, ClientDecisionKind::TimeLimitOver);
+  sendClientDecision(clientdecision::TimeLimitOver::build());
 }
 
 bool GameStageGame::cardPlayWarning(Player* player, int handIndex) {

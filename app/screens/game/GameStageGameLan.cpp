@@ -5,6 +5,7 @@
 
 #include "app/MessageBoxTypes.h"
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/ClientDecisions.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
 #include "logic/rules/Card.h"
@@ -24,14 +25,6 @@ using xq::druvan::Player;
 
 namespace {
 
-// A new decision event of the given type carrying the decision's time.
-template <typename Event>
-Event* timedEvent(const ClientDecision& d) {
-  auto* e = new Event();
-  e->decisionTime = d.decisionTime;
-  return e;
-}
-
 // The screen-only request of a piece choice where the colour's own piece stands at the
 // end of its path.
 constexpr int RequestChooseOverflowPiece = 7;
@@ -40,36 +33,6 @@ constexpr int DiscardSourceHand = 2;
 constexpr int DiscardSourceRow = 3;
 
 NetworkGame* network() { return theNetworkGame; }
-
-// The request a client decision answers, by its type id; -1 for none (id 29 answers a
-// request this program never asks).
-int requestOf(int typeId) {
-  switch (typeId) {
-    case MPEventId::ClientTimeLimitOver:
-    case MPEventId::ClientPlayCard:
-      return xq::druvan::PhasePlayCard;
-    case MPEventId::ClientChoosePiece:
-      return xq::druvan::PhaseChoosePiece;
-    case MPEventId::ClientChooseNode:
-      return xq::druvan::PhaseChooseNode;
-    case MPEventId::ClientChooseToUseKartenablageBonus:
-      return xq::druvan::PhaseChooseToUseDiscardBonus;
-    case MPEventId::ClientChooseDiscardBonusCard:
-      return xq::druvan::PhaseChooseDiscardBonusCard;
-    case MPEventId::ClientChooseOverflowPiece:
-      return RequestChooseOverflowPiece;
-    case MPEventId::ClientBonusActPiece:
-      return xq::druvan::PhaseBonusActPiece;
-    case MPEventId::ClientColorToMove:
-      return xq::druvan::PhaseColorToMove;
-    case MPEventId::ClientCardToDraw:
-      return xq::druvan::PhaseCardToDraw;
-    case MPEventId::ClientCardToDrawAfterDiscardBonus:
-      return xq::druvan::PhaseCardToDrawAfterDiscardBonus;
-    default:
-      return -1;
-  }
-}
 
 bool validPiece(const Player* player, int index) {
   return index >= 0 && index < xq::druvan::MaxPieceSlots && player->pieces[index] != nullptr;
@@ -220,63 +183,6 @@ bool GameStageGame::readMatchData(LanSeatData seats[kLanSeats],
   return true;
 }
 
-bool GameStageGame::remoteDecisionIsLegal(const MPClientDecisionEvent& decision, Player* player) {
-  auto* human = dynamic_cast<HumanPlayer*>(player);
-  if (human == nullptr) return false;
-  const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
-  switch (decision.typeId) {
-    case MPEventId::ClientTimeLimitOver:
-      return true;
-    case MPEventId::ClientPlayCard: {
-      const auto& d = static_cast<const MPClientPlayCardEvent&>(decision);
-      if (d.handIndex < 0 || d.handIndex >= player->hand.count) return false;
-      Card* card = player->hand.at(d.handIndex);
-      // Any hand card may be discarded; one laid must fit its row, as for the mouse.
-      return card != nullptr && (d.discard || isHandCardPlayable(match, player, card));
-    }
-    case MPEventId::ClientChoosePiece: {
-      const auto& d = static_cast<const MPClientChoosePieceEvent&>(decision);
-      return !moorvale || validPiece(player, d.target);
-    }
-    case MPEventId::ClientChooseNode: {
-      const auto& d = static_cast<const MPClientChooseNodeEvent&>(decision);
-      if (!moorvale || match->moorvaleBoard == nullptr) return false;
-      // The start cell (-1, -1) or a cell of the grid; the setter then checks that the
-      // chosen piece reaches it.
-      if (d.x == -1 && d.y == -1) return true;
-      return d.x >= 0 && d.x < xq::druvan::MoorvaleRows && d.y >= 0 && d.y < xq::druvan::MoorvaleColumns &&
-             match->moorvaleBoard->cells[d.x * xq::druvan::MoorvaleColumns + d.y] != nullptr;
-    }
-    case MPEventId::ClientChooseToUseKartenablageBonus:
-      return true;
-    case MPEventId::ClientChooseDiscardBonusCard: {
-      const auto& d = static_cast<const MPClientChooseDiscardBonusCard&>(decision);
-      if (d.source == DiscardSourceHand) return d.handIndex >= 0 && d.handIndex < player->hand.count;
-      if (d.source == DiscardSourceRow)
-        return d.colour >= 0 && d.colour < match->colorCount() && d.colour < xq::druvan::MaxColors &&
-               player->rows[d.colour].count > 0;
-      return false;
-    }
-    case MPEventId::ClientChooseOverflowPiece:
-    case MPEventId::ClientBonusActPiece: {
-      const auto& d = static_cast<const MPClientValueEvent&>(decision);
-      return validPiece(player, d.value);
-    }
-    case MPEventId::ClientColorToMove: {
-      const auto& d = static_cast<const MPClientValueEvent&>(decision);
-      return d.value >= 0 && d.value < match->colorCount();
-    }
-    case MPEventId::ClientCardToDraw:
-    case MPEventId::ClientCardToDrawAfterDiscardBonus: {
-      const auto& d = static_cast<const MPClientValueEvent&>(decision);
-      if (d.value == -1) return true;
-      return d.value >= 0 && d.value < match->colorCount() && match->discardPiles[d.value].count > 0;
-    }
-    default:
-      return false;
-  }
-}
-
 float GameStageGame::clampedDecisionTime(float decisionTime) const {
   if (!std::isfinite(decisionTime) || decisionTime < 0.0f) return 0.0f;
   return decisionTime > pendingRequestAge_ ? pendingRequestAge_ : decisionTime;
@@ -305,128 +211,45 @@ void GameStageGame::removeSilentRemoteSeat(int seat) {
 
 void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
   if (!isLanHostMode(mode) || match == nullptr) return;
-  const int request = requestOf(decision.typeId);
+  const clientdecision::Row* row = clientdecision::find(decision.typeId);
   const int seat = decision.playerIndex;
   // Only the answer the host waits for, from the connection that owns the seat.
-  if (request < 0 || seat != pendingRequestPlayer || request != pendingRequestType ||
+  if (row == nullptr || seat != pendingRequestPlayer || row->request != pendingRequestType ||
       decision.senderIndex != seat)
     return;
   Player* asked = seatPlayer(seat);
   if (asked != nullptr && asked->getType() == xq::druvan::PlayerTypeHuman &&
-      !remoteDecisionIsLegal(decision, asked))
+      !remoteDecisionIsLegal(*row, decision, asked))
     return;
   // The seat is charged at most the time the request has been out; a time no clock
   // can measure counts as none, and the answer itself is applied as any other (the
   // client never sends it again, so dropping it would leave the seat waiting for ever).
-  const float time = clampedDecisionTime(decisionTime(decision));
+  const float time = clampedDecisionTime(decision.decisionTime);
 
-  Player* player = takePendingRemoteRequest(seat, request, decision.senderIndex);
+  Player* player = takePendingRemoteRequest(seat, row->request, decision.senderIndex);
   if (player == nullptr) return;
-  auto* human = static_cast<HumanPlayer*>(player);
-  bool answered = true;
-  switch (decision.typeId) {
-    case MPEventId::ClientTimeLimitOver:
+  switch (row->apply(*this, decision, *player)) {
+    case clientdecision::AfterAnswer::SeatTimedOut:
       timeOutRemoteSeat(seat);
       return;
-    case MPEventId::ClientPlayCard: {
-      const auto& d = static_cast<const MPClientPlayCardEvent&>(decision);
-      const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
-      applyPlayCard(d.handIndex, player, moorvale && !d.discard ? player->hand.at(d.handIndex) : nullptr,
-                    d.discard);
-      break;
-    }
-    case MPEventId::ClientChoosePiece: {
-      const auto& d = static_cast<const MPClientChoosePieceEvent&>(decision);
-      if (match->mode == xq::druvan::MatchModeMoorvale) {
-        applyChoosePieceOnNode(d.target, player);
-      } else {
-        applyChoosePiece(d.choice ? 1 : 0, player);
+    case clientdecision::AfterAnswer::CompleteUnlessRefused:
+      // A setter that refused the value (a cell the piece cannot reach, say) leaves the
+      // seat waiting: the request stays out and the answer is dropped.
+      if (static_cast<HumanPlayer*>(player)->waitingForUser) {
+        pendingRequestPlayer = seat;
+        pendingRequestType = row->request;
+        return;
       }
       break;
-    }
-    case MPEventId::ClientChooseNode: {
-      const auto& d = static_cast<const MPClientChooseNodeEvent&>(decision);
-      applyChooseNode(d.x, d.y, player);
+    case clientdecision::AfterAnswer::Complete:
       break;
-    }
-    case MPEventId::ClientChooseToUseKartenablageBonus: {
-      const auto& d = static_cast<const MPClientChooseToUseKartenablageBonus&>(decision);
-      Player* current = match->currentPlayer;
-      if (current != nullptr) {
-        if (d.use) {
-          match->setPhase(current, xq::druvan::PhaseChooseDiscardBonusCard);
-        } else {
-          match->setPhase(current, xq::druvan::PhaseCardToDraw);
-          discardBonusBoxOpen = false;
-        }
-      }
-      finishRemoteDecision(seat, time);
-      return;
-    }
-    case MPEventId::ClientChooseDiscardBonusCard: {
-      const auto& d = static_cast<const MPClientChooseDiscardBonusCard&>(decision);
-      Player* current = match->currentPlayer != nullptr ? match->currentPlayer : player;
-      Card* card = nullptr;
-      if (d.source == DiscardSourceHand) {
-        card =
-            d.handIndex >= 0 && d.handIndex < current->hand.count ? current->hand.at(d.handIndex) : nullptr;
-      } else if (d.source == DiscardSourceRow && d.colour >= 0 && d.colour < xq::druvan::MaxColors &&
-                 current->rows[d.colour].count > 0) {
-        card = current->rows[d.colour].at(current->rows[d.colour].count - 1);
-        if (PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(current->getIndex()))
-          panel->startBonusDiscardAnimation(d.colour);
-      }
-      applyDiscardBonusCard(card, current, d.handIndex);
-      break;
-    }
-    case MPEventId::ClientChooseOverflowPiece:
-      applyChooseOverflowPiece(static_cast<const MPClientValueEvent&>(decision).value, player);
-      break;
-    case MPEventId::ClientBonusActPiece:
-      applyBonusActPiece(static_cast<const MPClientValueEvent&>(decision).value, player);
-      break;
-    case MPEventId::ClientColorToMove:
-      applyColorToMove(static_cast<const MPClientValueEvent&>(decision).value, player);
-      break;
-    case MPEventId::ClientCardToDraw:
-    case MPEventId::ClientCardToDrawAfterDiscardBonus:
-      applyCardToDraw(static_cast<const MPClientValueEvent&>(decision).value, player);
-      break;
-    default:
-      answered = false;
-      break;
-  }
-  // A setter that refused the value (a cell the piece cannot reach, say) leaves the
-  // seat waiting: the request stays out and the answer is dropped.
-  if (!answered || human->waitingForUser) {
-    pendingRequestPlayer = seat;
-    pendingRequestType = request;
-    return;
   }
   finishRemoteDecision(seat, time);
 }
 
-float GameStageGame::decisionTime(const MPClientDecisionEvent& decision) {
-  switch (decision.typeId) {
-    case MPEventId::ClientPlayCard:
-      return static_cast<const MPClientPlayCardEvent&>(decision).decisionTime;
-    case MPEventId::ClientChoosePiece:
-      return static_cast<const MPClientChoosePieceEvent&>(decision).decisionTime;
-    case MPEventId::ClientChooseNode:
-      return static_cast<const MPClientChooseNodeEvent&>(decision).decisionTime;
-    case MPEventId::ClientChooseToUseKartenablageBonus:
-      return static_cast<const MPClientChooseToUseKartenablageBonus&>(decision).decisionTime;
-    case MPEventId::ClientChooseDiscardBonusCard:
-      return static_cast<const MPClientChooseDiscardBonusCard&>(decision).decisionTime;
-    case MPEventId::ClientChooseOverflowPiece:
-    case MPEventId::ClientBonusActPiece:
-    case MPEventId::ClientColorToMove:
-    case MPEventId::ClientCardToDraw:
-    case MPEventId::ClientCardToDrawAfterDiscardBonus:
-      return static_cast<const MPClientValueEvent&>(decision).decisionTime;
-    default:
-      return 0.0f;
-  }
+bool GameStageGame::remoteDecisionIsLegal(const clientdecision::Row& row,
+                                          const MPClientDecisionEvent& decision, Player* player) {
+  return dynamic_cast<HumanPlayer*>(player) != nullptr && row.isLegal(*this, decision, *player);
 }
 
 // ---- Client ----
@@ -547,76 +370,22 @@ void GameStageGame::dispatchClientInput(float dt) {
   if (!routeBoardInput(remoteRequest, player, seat)) remoteRequest = -1;
 }
 
-void GameStageGame::sendClientDecision(const ClientDecision& d) {
+void GameStageGame::sendClientDecision(MPClientDecisionEvent* decision) {
   // The request this decision answered is done either way, so the handler is not
   // offered it again.
   remoteRequest = -1;
   NetworkGame* net = network();
-  if (net == nullptr) return;
-  MPClientDecisionEvent* event = nullptr;
-  switch (d.kind) {
-    case ClientDecisionKind::PlayCard: {
-      auto* e = timedEvent<MPClientPlayCardEvent>(d);
-      e->handIndex = d.value;
-      e->discard = d.flag;
-      event = e;
-      break;
-    }
-    case ClientDecisionKind::DiscardBonusCard: {
-      auto* e = timedEvent<MPClientChooseDiscardBonusCard>(d);
-      e->source = d.source;
-      e->colour = d.value2;
-      e->handIndex = d.value;
-      event = e;
-      break;
-    }
-    case ClientDecisionKind::ChoosePiece: {
-      auto* e = timedEvent<MPClientChoosePieceEvent>(d);
-      e->choice = d.flag;
-      e->target = d.value;
-      event = e;
-      break;
-    }
-    case ClientDecisionKind::ChooseNode: {
-      auto* e = timedEvent<MPClientChooseNodeEvent>(d);
-      e->x = d.value;
-      e->y = d.value2;
-      event = e;
-      break;
-    }
-    case ClientDecisionKind::TimeLimitOver:
-      event = new MPClientTimeLimitOverEvent();
-      break;
-    case ClientDecisionKind::ChooseOverflowPiece:
-    case ClientDecisionKind::BonusActPiece:
-    case ClientDecisionKind::ColorToMove:
-    case ClientDecisionKind::CardToDraw:
-    case ClientDecisionKind::CardToDrawAfterDiscardBonus: {
-      MPClientValueEvent* e = nullptr;
-      if (d.kind == ClientDecisionKind::ChooseOverflowPiece)
-        e = timedEvent<MPClientChooseOverflowPieceEvent>(d);
-      if (d.kind == ClientDecisionKind::BonusActPiece) e = timedEvent<MPClientBonusActPieceEvent>(d);
-      if (d.kind == ClientDecisionKind::ColorToMove) e = timedEvent<MPClientColorToMoveEvent>(d);
-      if (d.kind == ClientDecisionKind::CardToDraw) e = timedEvent<MPClientCardToDrawEvent>(d);
-      if (d.kind == ClientDecisionKind::CardToDrawAfterDiscardBonus)
-        e = timedEvent<MPClientCardToDrawAfterDiscardBonusEvent>(d);
-      e->value = d.value;
-      event = e;
-      break;
-    }
+  if (net == nullptr) {
+    delete decision;
+    return;
   }
-  event->playerIndex = d.player;
-  net->sendToServer(event);
+  decision->playerIndex = firstLocalPlayer();
+  decision->decisionTime = requestClock;
+  net->sendToServer(decision);
 }
 
 void GameStageGame::sendDiscardBonusChoice(bool use) {
-  NetworkGame* net = network();
-  if (net == nullptr) return;
-  auto* event = new MPClientChooseToUseKartenablageBonus();
-  event->playerIndex = firstLocalPlayer();
-  event->use = use;
-  event->decisionTime = requestClock;
-  net->sendToServer(event);
+  sendClientDecision(clientdecision::ChooseToUseKartenablageBonus::build(use));
 }
 
 // ---- Both ----
@@ -654,3 +423,245 @@ void GameStageGame::leaveNetworkGame() {
     net->stopClient();
   }
 }
+
+// ---- Client decisions, one row per kind ----
+
+namespace clientdecision {
+
+namespace {
+
+// A row from its kind: the host's check and apply read the received message as the
+// kind's class, which the dispatch made from the same type id.
+template <typename Kind>
+Row rowOf() {
+  using Message = typename Kind::Message;
+  return {Kind::typeId, Kind::request,
+          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
+            return Kind::isLegal(game, static_cast<const Message&>(decision), player);
+          },
+          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
+            return Kind::apply(game, static_cast<const Message&>(decision), player);
+          }};
+}
+
+// A new message of one number (the layout ids 24 to 28 share).
+template <typename Event>
+Event* valueEvent(int value) {
+  auto* event = new Event();
+  event->value = value;
+  return event;
+}
+
+// The host's match is played on the Moorvale board.
+bool isMoorvale(const GameStageGame& game) { return game.match->mode == xq::druvan::MatchModeMoorvale; }
+
+}  // namespace
+
+const Row* find(std::int32_t typeId) {
+  static const Row rows[] = {
+      rowOf<TimeLimitOver>(),
+      rowOf<PlayCard>(),
+      rowOf<ChoosePiece>(),
+      rowOf<ChooseNode>(),
+      rowOf<ChooseToUseKartenablageBonus>(),
+      rowOf<ChooseDiscardBonusCard>(),
+      rowOf<ChooseOverflowPiece>(),
+      rowOf<BonusActPiece>(),
+      rowOf<ColorToMove>(),
+      rowOf<CardToDraw>(),
+      rowOf<CardToDrawAfterDiscardBonus>(),
+  };
+  for (const Row& row : rows) {
+    if (row.typeId == typeId) return &row;
+  }
+  return nullptr;
+}
+
+// The seat's time ran out on its client: it leaves the match (a time of 0 is charged).
+const int TimeLimitOver::request = xq::druvan::PhasePlayCard;
+bool TimeLimitOver::isLegal(GameStageGame&, const Message&, Player&) { return true; }
+AfterAnswer TimeLimitOver::apply(GameStageGame&, const Message&, Player&) {
+  return AfterAnswer::SeatTimedOut;
+}
+MPClientTimeLimitOverEvent* TimeLimitOver::build() { return new MPClientTimeLimitOverEvent(); }
+
+const int PlayCard::request = xq::druvan::PhasePlayCard;
+bool PlayCard::isLegal(GameStageGame& game, const Message& d, Player& player) {
+  if (d.handIndex < 0 || d.handIndex >= player.hand.count) return false;
+  Card* card = player.hand.at(d.handIndex);
+  // Any hand card may be discarded; one laid must fit its row, as for the mouse.
+  return card != nullptr && (d.discard || isHandCardPlayable(game.match, &player, card));
+}
+AfterAnswer PlayCard::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyPlayCard(d.handIndex, &player,
+                     isMoorvale(game) && !d.discard ? player.hand.at(d.handIndex) : nullptr, d.discard);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientPlayCardEvent* PlayCard::build(int handIndex, bool discard) {
+  auto* event = new MPClientPlayCardEvent();
+  event->handIndex = handIndex;
+  event->discard = discard;
+  return event;
+}
+
+const int ChoosePiece::request = xq::druvan::PhaseChoosePiece;
+bool ChoosePiece::isLegal(GameStageGame& game, const Message& d, Player& player) {
+  return !isMoorvale(game) || validPiece(&player, d.target);
+}
+AfterAnswer ChoosePiece::apply(GameStageGame& game, const Message& d, Player& player) {
+  if (isMoorvale(game)) {
+    game.applyChoosePieceOnNode(d.target, &player);
+  } else {
+    game.applyChoosePiece(d.choice ? 1 : 0, &player);
+  }
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientChoosePieceEvent* ChoosePiece::build(bool choice, int target) {
+  auto* event = new MPClientChoosePieceEvent();
+  event->choice = choice;
+  event->target = target;
+  return event;
+}
+
+const int ChooseNode::request = xq::druvan::PhaseChooseNode;
+bool ChooseNode::isLegal(GameStageGame& game, const Message& d, Player&) {
+  const xq::druvan::MoorvaleBoard* board = game.match->moorvaleBoard;
+  if (!isMoorvale(game) || board == nullptr) return false;
+  // The start cell (-1, -1) or a cell of the grid; the setter then checks that the
+  // chosen piece reaches it.
+  if (d.x == -1 && d.y == -1) return true;
+  return d.x >= 0 && d.x < xq::druvan::MoorvaleRows && d.y >= 0 && d.y < xq::druvan::MoorvaleColumns &&
+         board->cells[d.x * xq::druvan::MoorvaleColumns + d.y] != nullptr;
+}
+AfterAnswer ChooseNode::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyChooseNode(d.x, d.y, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientChooseNodeEvent* ChooseNode::build(int row, int column) {
+  auto* event = new MPClientChooseNodeEvent();
+  event->x = row;
+  event->y = column;
+  return event;
+}
+
+// The answer moves the match's current seat to the bonus card's choice or on to the draw.
+const int ChooseToUseKartenablageBonus::request = xq::druvan::PhaseChooseToUseDiscardBonus;
+bool ChooseToUseKartenablageBonus::isLegal(GameStageGame&, const Message&, Player&) { return true; }
+AfterAnswer ChooseToUseKartenablageBonus::apply(GameStageGame& game, const Message& d, Player&) {
+  if (Player* current = game.match->currentPlayer) {
+    if (d.use) {
+      game.match->setPhase(current, xq::druvan::PhaseChooseDiscardBonusCard);
+    } else {
+      game.match->setPhase(current, xq::druvan::PhaseCardToDraw);
+      game.discardBonusBoxOpen = false;
+    }
+  }
+  return AfterAnswer::Complete;
+}
+MPClientChooseToUseKartenablageBonus* ChooseToUseKartenablageBonus::build(bool use) {
+  auto* event = new MPClientChooseToUseKartenablageBonus();
+  event->use = use;
+  return event;
+}
+
+const int ChooseDiscardBonusCard::request = xq::druvan::PhaseChooseDiscardBonusCard;
+bool ChooseDiscardBonusCard::isLegal(GameStageGame& game, const Message& d, Player& player) {
+  if (d.source == DiscardSourceHand) return d.handIndex >= 0 && d.handIndex < player.hand.count;
+  if (d.source == DiscardSourceRow)
+    return d.colour >= 0 && d.colour < game.match->colorCount() && d.colour < xq::druvan::MaxColors &&
+           player.rows[d.colour].count > 0;
+  return false;
+}
+// The card is taken from the match's current seat; a row card also starts its flight on
+// the host's status panel (the clients see it in the next state).
+AfterAnswer ChooseDiscardBonusCard::apply(GameStageGame& game, const Message& d, Player& player) {
+  Player* current = game.match->currentPlayer != nullptr ? game.match->currentPlayer : &player;
+  Card* card = nullptr;
+  if (d.source == DiscardSourceHand) {
+    card = d.handIndex >= 0 && d.handIndex < current->hand.count ? current->hand.at(d.handIndex) : nullptr;
+  } else if (d.source == DiscardSourceRow && d.colour >= 0 && d.colour < xq::druvan::MaxColors &&
+             current->rows[d.colour].count > 0) {
+    card = current->rows[d.colour].at(current->rows[d.colour].count - 1);
+    if (PlayerStatusPaintPiece* panel = game.boardView->findPlayerStatus(current->getIndex()))
+      panel->startBonusDiscardAnimation(d.colour);
+  }
+  game.applyDiscardBonusCard(card, current, d.handIndex);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientChooseDiscardBonusCard* ChooseDiscardBonusCard::build(int source, int colour, int handIndex) {
+  auto* event = new MPClientChooseDiscardBonusCard();
+  event->source = source;
+  event->colour = colour;
+  event->handIndex = handIndex;
+  return event;
+}
+
+const int ChooseOverflowPiece::request = RequestChooseOverflowPiece;
+bool ChooseOverflowPiece::isLegal(GameStageGame&, const Message& d, Player& player) {
+  return validPiece(&player, d.value);
+}
+AfterAnswer ChooseOverflowPiece::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyChooseOverflowPiece(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientChooseOverflowPieceEvent* ChooseOverflowPiece::build(int pieceIndex) {
+  return valueEvent<MPClientChooseOverflowPieceEvent>(pieceIndex);
+}
+
+const int BonusActPiece::request = xq::druvan::PhaseBonusActPiece;
+bool BonusActPiece::isLegal(GameStageGame&, const Message& d, Player& player) {
+  return validPiece(&player, d.value);
+}
+AfterAnswer BonusActPiece::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyBonusActPiece(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientBonusActPieceEvent* BonusActPiece::build(int pieceIndex) {
+  return valueEvent<MPClientBonusActPieceEvent>(pieceIndex);
+}
+
+const int ColorToMove::request = xq::druvan::PhaseColorToMove;
+bool ColorToMove::isLegal(GameStageGame& game, const Message& d, Player&) {
+  return d.value >= 0 && d.value < game.match->colorCount();
+}
+AfterAnswer ColorToMove::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyColorToMove(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientColorToMoveEvent* ColorToMove::build(int colour) {
+  return valueEvent<MPClientColorToMoveEvent>(colour);
+}
+
+namespace {
+
+// The draw pile (-1) or a colour's discard pile that holds a card.
+bool isDrawSource(const GameStageGame& game, int source) {
+  if (source == -1) return true;
+  return source >= 0 && source < game.match->colorCount() && game.match->discardPiles[source].count > 0;
+}
+
+}  // namespace
+
+const int CardToDraw::request = xq::druvan::PhaseCardToDraw;
+bool CardToDraw::isLegal(GameStageGame& game, const Message& d, Player&) {
+  return isDrawSource(game, d.value);
+}
+AfterAnswer CardToDraw::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyCardToDraw(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientCardToDrawEvent* CardToDraw::build(int source) { return valueEvent<MPClientCardToDrawEvent>(source); }
+
+const int CardToDrawAfterDiscardBonus::request = xq::druvan::PhaseCardToDrawAfterDiscardBonus;
+bool CardToDrawAfterDiscardBonus::isLegal(GameStageGame& game, const Message& d, Player&) {
+  return isDrawSource(game, d.value);
+}
+AfterAnswer CardToDrawAfterDiscardBonus::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyCardToDraw(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+MPClientCardToDrawAfterDiscardBonusEvent* CardToDrawAfterDiscardBonus::build(int source) {
+  return valueEvent<MPClientCardToDrawAfterDiscardBonusEvent>(source);
+}
+
+}  // namespace clientdecision

@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "logic/rules/Card.h"
 #include "net/events/MatchEvents.h"
 #include "net/game/NetworkGame.h"
+#include "net/serial/QzMemorySerializer.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "presentation/DruvanMatch.h"
@@ -299,6 +302,76 @@ TEST_F(GameScreenTest, TheHostDropsAnswersNoInputCouldGive) {
     MPClientBetweenDrawCardsEvent between;
     forged(12, std::move(between));
   }
+}
+
+// The wire bits of a stream, one character per bit.
+std::string bitsOf(QzMemorySerializer& stream) {
+  QzMemorySerializer reader(*stream.getStream());
+  std::string bits;
+  std::uint32_t bit = 0;
+  for (std::uint32_t i = 0; i < stream.bits() && reader.readBits(&bit, 1) == 1; ++i) bits += bit ? '1' : '0';
+  return bits;
+}
+
+// A LAN client's answers leave in their message's own layout, from its local seat and with
+// the time since the request at the message's place for it (none in the time-out).
+TEST_F(GameScreenTest, AClientsAnswersLeaveInTheirMessagesLayout) {
+  NetworkGame network;
+  theNetworkGame = &network;
+  screen->mode = GameMode::LanClientMoorvale;
+  screen->playerCount = 3;
+  screen->players[2].isLocal = true;
+  xq::druvan::Card rowCard;
+  rowCard.colour = 4;
+  rowCard.location = 3;
+  using Write = std::function<void(QzMemorySerializer&)>;
+  const float t = 2.5f;
+  struct Case {
+    const char* name;
+    std::function<void()> answer;
+    std::int32_t typeId;
+    Write fields;  // after the seat
+  };
+  GameStageGame& g = *screen;
+  const std::vector<Case> cases = {
+      {"time-out", [&] { g.reportTimeLimitOver(); }, 18, [](QzMemorySerializer&) {}},
+      {"play card", [&] { g.applyPlayCard(3, nullptr, nullptr, true); }, 19,
+       [&](QzMemorySerializer& w) { w.writeInt32(3), w.writeBool(true), w.writeFloat(t); }},
+      {"double piece", [&] { g.applyChoosePiece(1, nullptr); }, 20,
+       [&](QzMemorySerializer& w) { w.writeBool(true), w.writeFloat(t), w.writeInt32(0); }},
+      {"piece on a node", [&] { g.applyChoosePieceOnNode(5, nullptr); }, 20,
+       [&](QzMemorySerializer& w) { w.writeBool(false), w.writeFloat(t), w.writeInt32(5); }},
+      {"node", [&] { g.applyChooseNode(4, 7, nullptr); }, 21,
+       [&](QzMemorySerializer& w) { w.writeInt32(4), w.writeInt32(7), w.writeFloat(t); }},
+      {"bonus question", [&] { g.sendDiscardBonusChoice(true); }, 22,
+       [&](QzMemorySerializer& w) { w.writeBool(true), w.writeFloat(t); }},
+      {"row card", [&] { g.applyDiscardBonusCard(&rowCard, nullptr, 6); }, 23,
+       [&](QzMemorySerializer& w) { w.writeInt32(3), w.writeInt32(4), w.writeInt32(6), w.writeFloat(t); }},
+      {"no card", [&] { g.applyDiscardBonusCard(nullptr, nullptr, 1); }, 23,
+       [&](QzMemorySerializer& w) { w.writeInt32(-1), w.writeInt32(-1), w.writeInt32(1), w.writeFloat(t); }},
+      {"overflow piece", [&] { g.applyChooseOverflowPiece(2, nullptr); }, 24,
+       [&](QzMemorySerializer& w) { w.writeInt32(2), w.writeFloat(t); }},
+      {"bonus piece", [&] { g.applyBonusActPiece(1, nullptr); }, 25,
+       [&](QzMemorySerializer& w) { w.writeInt32(1), w.writeFloat(t); }},
+      {"colour", [&] { g.applyColorToMove(3, nullptr); }, 26,
+       [&](QzMemorySerializer& w) { w.writeInt32(3), w.writeFloat(t); }},
+      {"draw", [&] { g.applyCardToDraw(-1, nullptr); }, 27,
+       [&](QzMemorySerializer& w) { w.writeInt32(-1), w.writeFloat(t); }},
+  };
+  for (const Case& c : cases) {
+    screen->remoteRequest = 1;
+    screen->requestClock = t;
+    c.answer();
+    EXPECT_EQ(screen->remoteRequest, -1) << c.name;
+    QzMemorySerializer sent;
+    network.toServer.flush(sent);
+    QzMemorySerializer expected;
+    expected.writeInt32(c.typeId);
+    expected.writeInt32(2);
+    c.fields(expected);
+    EXPECT_EQ(bitsOf(sent), bitsOf(expected)) << c.name;
+  }
+  theNetworkGame = nullptr;
 }
 
 // On the host, as on one machine: once every seat's time has run out the match is over

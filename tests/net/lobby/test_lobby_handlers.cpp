@@ -11,6 +11,7 @@
 #include "net/discovery/DiscoveryPools.h"
 #include "net/events/AccessCode.h"
 #include "net/events/LobbyEvents.h"
+#include "net/game/NetworkGameReports.h"
 #include "net/game/QzLANMatchMakingSystem.h"
 #include "tests/net/lobby/LobbyTestSupport.h"
 
@@ -40,6 +41,8 @@ class LobbyHandlerTest : public ::testing::Test {
   std::int64_t millis = 100000;
   RecordingScreens screens;
   NetworkGame game;
+  // The game as the LAN search's sink sees it.
+  NetworkGameReports reports{game};
 };
 
 TEST(AccessCode, ComparesWholeTextsByteForByte) {
@@ -202,7 +205,7 @@ TEST_F(LobbyHandlerTest, TheReplyOfATwoSeatMatchIsTheDocumentedText) {
 }
 
 TEST_F(LobbyHandlerTest, OnlyAQueryForThisGameInTheLobbyIsAnswered) {
-  QzLANMatchMakingSystem sink(game);
+  QzLANMatchMakingSystem sink(reports);
   struct Case {
     const char* query;
     NetworkGameState state;
@@ -229,7 +232,7 @@ TEST_F(LobbyHandlerTest, OnlyAQueryForThisGameInTheLobbyIsAnswered) {
 }
 
 TEST_F(LobbyHandlerTest, ASearchListsAtMostSixtyFourHosts) {
-  QzLANMatchMakingSystem sink(game);
+  QzLANMatchMakingSystem sink(reports);
   CGenericUrl reply;
   ASSERT_TRUE(reply.parse("maxpl=4;numpl=1;server_name=S"));
   for (int i = 0; i < 70; ++i) sink.onReply("10.0.0." + std::to_string(i), &reply, 0.0f);
@@ -239,7 +242,7 @@ TEST_F(LobbyHandlerTest, ASearchListsAtMostSixtyFourHosts) {
 }
 
 TEST_F(LobbyHandlerTest, RepliesAreReadLenientlyAndListedOncePerHost) {
-  QzLANMatchMakingSystem sink(game);
+  QzLANMatchMakingSystem sink(reports);
   struct Case {
     std::string text;
     LanMatchListing expected;
