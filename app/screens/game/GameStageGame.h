@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/EndStep.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
 #include "net/game/LanScreens.h"
@@ -96,7 +97,7 @@ class GameStageGame : public GameStage {
   hgeSprite* menuSprite = nullptr;  // null when the picture failed
   HTEXTURE endTexture = 0;          // picture of the end sequence
   hgeSprite* endSprite = nullptr;
-  int32_t endState = 0;  // state of the end-of-match sequence, 0 while the match runs
+  int32_t endState = EndIdle;  // state of the end-of-match sequence (EndStep), EndIdle while the match runs
   float endTimer = 0.0f;
   int32_t soloLevel = 0;                        // solitaire level 0-3: chosen, then reached
   vox::samplemanager::reference jingle;         // the won or lost jingle while it plays

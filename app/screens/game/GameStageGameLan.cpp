@@ -105,7 +105,7 @@ bool GameStageGame::updateHost(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
   if (pendingRequestPlayer >= 0) pendingRequestAge_ += dt;
-  if (endState != 0) {
+  if (endState != EndIdle) {
     while (updateGameOver(dt)) {
     }
   } else if (introRunning) {
@@ -123,7 +123,7 @@ bool GameStageGame::updateHost(float dt) {
     } else {
       markDisconnectedPlayers();
       if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = 1;
+      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
     }
     // A box's new game or leaving the screen may have taken the match away.
     if (match != nullptr) {
@@ -491,7 +491,7 @@ void GameStageGame::setRemoteRequest(int requestKind) {
 bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
-  if (endState != 0) {
+  if (endState != EndIdle) {
     while (updateGameOver(dt)) {
     }
   } else if (introRunning) {
@@ -517,7 +517,7 @@ bool GameStageGame::updateClient(float dt) {
     } else {
       markDisconnectedPlayers();
       if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = 1;
+      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
     }
     if (match != nullptr) {
       boardView->runRefreshSequence(match);

@@ -29,7 +29,7 @@ bool GameStageGame::updateLocal(float dt) {
   if (match == nullptr) return handleMenuAndHotkeys(dt);
   boardView->update(dt);
   match->updateDruidMessages(dt);
-  if (endState != 0) {
+  if (endState != EndIdle) {
     while (updateGameOver(dt)) {
     }
   } else if (introRunning) {
@@ -43,7 +43,7 @@ bool GameStageGame::updateLocal(float dt) {
     const bool over = match->isGameOver() && !match->isCampaignTurnPending();
     if (over) {
       if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = 1;
+      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
     } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
       match->listener->reset();
       processCurrentPlayer(currentPlayer, dt);

@@ -113,7 +113,7 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   float mx = 0;
   float my = 0;
   theEngine->Input_GetMousePos(&mx, &my);
-  if (endState == 0) boardView->updateHover(mx, my);
+  if (endState == EndIdle) boardView->updateHover(mx, my);
 
   // Row tooltips: the mouse has to rest on one card row of a panel.
   int hoverSeat = -1;
@@ -147,10 +147,10 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   if (theEngine->Input_KeyUp(HGEK_LBUTTON)) {
     if (overMenuItem(0, mx, my)) {
       if (mode == GameMode::CampaignField || mode == GameMode::LanClientClassic ||
-          mode == GameMode::LanClientMoorvale || (endState != 0 && isSolitaireLevelComplete()))
+          mode == GameMode::LanClientMoorvale || (endState != EndIdle && isSolitaireLevelComplete()))
         return false;
       playGuiSound(SFX_CLICK_POS);
-      if (endState != 0) {
+      if (endState != EndIdle) {
         notify(MessageBoxTag::NewGame, MessageBoxButton::OkRight, nullptr);
       } else {
         gamescreen::showSmallMessageBox(MessageBoxTag::NewGame, this, getText("MessageBoxTitleNewGame"),
@@ -194,7 +194,7 @@ void GameStageGame::render() {
     if (mode == GameMode::Solitaire) renderSolitaireInfo();
     boardView->render(match);
     LayerCache::mark(this, 7);
-    if (endState != 0) renderEndPicture();
+    if (endState != EndIdle) renderEndPicture();
     LayerCache::mark(this, 8);
     renderDruidMessage();
     LayerCache::mark(this, 9);
@@ -211,7 +211,7 @@ void GameStageGame::render() {
 
 bool GameStageGame::showsNewItem() const {
   return mode != GameMode::CampaignField && mode != GameMode::LanClientClassic &&
-         mode != GameMode::LanClientMoorvale && !(endState != 0 && isSolitaireLevelComplete());
+         mode != GameMode::LanClientMoorvale && !(endState != EndIdle && isSolitaireLevelComplete());
 }
 
 const char* GameStageGame::helpLineKey() const {
@@ -219,7 +219,7 @@ const char* GameStageGame::helpLineKey() const {
   if (match->isGameOver()) {
     // The finished board tells the player how to go on; where New is not offered (a
     // LAN client) there is nothing to name.
-    return endState == 22 && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
+    return endState == EndFinished && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
   }
   if (currentPlayer < 0 || currentPlayer >= 4 || !players[currentPlayer].isHuman ||
       !players[currentPlayer].isLocal)
@@ -278,7 +278,7 @@ void GameStageGame::renderMenu() {
   float mx = 0;
   float my = 0;
   theEngine->Input_GetMousePos(&mx, &my);
-  const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != 4;
+  const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != EndHold;
   if (showsNewItem()) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
   LayerCache::mark(this, 5);
   drawMenuItem(1, mayHighlight && overMenuItem(1, mx, my));
