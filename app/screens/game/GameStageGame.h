@@ -21,6 +21,7 @@
 
 #include "app/screens/game/BoardHitRules.h"
 #include "app/screens/game/EndStep.h"
+#include "app/screens/game/RequestType.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
 #include "net/game/LanScreens.h"

@@ -32,9 +32,6 @@ Event* timedEvent(const ClientDecision& d) {
   return e;
 }
 
-// The screen-only request of a piece choice where the colour's own piece stands at the
-// end of its path.
-constexpr int RequestChooseOverflowPiece = 7;
 // Where the discard bonus takes its card from.
 constexpr int DiscardSourceHand = 2;
 constexpr int DiscardSourceRow = 3;

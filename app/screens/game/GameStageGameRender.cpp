@@ -242,7 +242,7 @@ const char* GameStageGame::helpLineKey() const {
     case xq::druvan::PhaseChooseNode:
       return "PlayerInputHelptextChooseColor";
     case xq::druvan::PhaseBonusActPiece:
-    case 7:
+    case RequestChooseOverflowPiece:
       return "PlayerInputHelptextChoosePiece";
     case xq::druvan::PhaseCardToDraw:
     case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
