@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/InputSnapshot.h"
 #include "app/screens/game/BoardHitRules.h"
 #include "app/screens/game/EndStep.h"
 #include "app/screens/game/RequestType.h"
@@ -308,7 +309,14 @@ class GameStageGame : public GameStage {
   xq::druvan::Player* createComputerPlayer(int seat, int matchMode);
   void freePictures();
 
+  // This frame's mouse, buttons and key for the input handlers: the snapshot update took
+  // at its start, or the engine's input now for a handler called on its own (a tool or a
+  // test driving one handler).
+  InputSnapshot frameInput() const { return frameInputTaken_ ? frameInput_ : InputSnapshot::read(); }
+
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
+  InputSnapshot frameInput_;        // read once at the start of update
+  bool frameInputTaken_ = false;    // update is running with frameInput_
   bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
   float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
 

@@ -97,7 +97,8 @@ int rowTooltipAreaAt(float panelX, float panelY, bool campaign, float x, float y
 }
 
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
-  const int key = theEngine->Input_GetKey();
+  const InputSnapshot in = frameInput();
+  const int key = in.key;
   if (key == HGEK_ESCAPE && !chatEditing) {
     gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
                                     MessageBoxType::CancelOk);
@@ -109,10 +110,9 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
                               mode == GameMode::LanClientMoorvale);
     return false;
   }
-  if (!theEngine->Input_IsMouseOver()) return false;
-  float mx = 0;
-  float my = 0;
-  theEngine->Input_GetMousePos(&mx, &my);
+  if (!in.mouseOver) return false;
+  const float mx = in.x;
+  const float my = in.y;
   if (endState == EndIdle) boardView->updateHover(mx, my);
 
   // Row tooltips: the mouse has to rest on one card row of a panel.
@@ -144,7 +144,7 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
     tooltipTimer = 0.0f;
   }
 
-  if (theEngine->Input_KeyUp(HGEK_LBUTTON)) {
+  if (in.leftUp) {
     if (overMenuItem(0, mx, my)) {
       if (mode == GameMode::CampaignField || mode == GameMode::LanClientClassic ||
           mode == GameMode::LanClientMoorvale || (endState != EndIdle && isSolitaireLevelComplete()))
@@ -168,9 +168,8 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
 
   if (isNetworkMode()) {
     const LayoutPoint chat = onScreen(theLayout.chatWindowPosition);
-    if (theEngine->Input_KeyUp(HGEK_LBUTTON) && !chatEditing && mx >= chat.x &&
-        mx <= chat.x + theLayout.chatWindowSize.x - 1.0f && my >= chat.y &&
-        my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
+    if (in.leftUp && !chatEditing && mx >= chat.x && mx <= chat.x + theLayout.chatWindowSize.x - 1.0f &&
+        my >= chat.y && my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
       chatEditing = true;
       std::snprintf(chatLine, sizeof chatLine, "_");
     }
