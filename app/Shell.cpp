@@ -6,7 +6,6 @@
 #include "app/GameSpeedHook.h"
 #include "app/GameStageManager.h"
 #include "app/LanScreensImpl.h"
-#include "app/testmode/CampaignTestSeat.h"
 #include "audio/vox.h"
 #include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
@@ -114,7 +113,6 @@ bool frameCallback() {
   vox::update();
   stepNetworkGame();
   if (theStageManager == nullptr || theStageManager->current == nullptr) return false;
-  steerCampaignTestSeat();
   return theStageManager->current->update(dt);
 }
 

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "app/GameStageManager.h"
+#include "app/Shell.h"
 #include "app/screens/game/GameStageGame.h"
 #include "app/testmode/ScriptedUser.h"
 #include "logic/rules/Match.h"
+#include "platform/engine/HGE.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/HumanPlayer.h"
 #include "presentation/board/BoardView.h"
@@ -24,7 +26,7 @@ void steerCampaignTestSeat() {
   GameStageGame* screen = theStageManager->gameStage;
   if (screen == nullptr || theStageManager->current != screen || screen->mode != GameMode::CampaignField)
     return;
-  if (screen->match == nullptr || screen->introRunning || screen->endState != 0) return;
+  if (screen->match == nullptr || screen->introRunning || screen->endState != EndIdle) return;
   auto* seat = dynamic_cast<xq::druvan::HumanPlayer*>(screen->match->players[0]);
   if (seat == nullptr || !seat->isDecisionPending()) return;
   if (screen->boardView->refreshPhase != RefreshPhaseIdle || screen->currentPlayer != 0) return;
@@ -32,4 +34,20 @@ void steerCampaignTestSeat() {
   // own update; an answer here would keep it going.
   if (screen->match->isGameOver() && !screen->match->isCampaignTurnPending()) return;
   scripteduser::answerHuman(*screen->match, *seat);
+}
+
+namespace {
+
+// The test mode's frame: the scripted seat answers first, then the program's frame runs
+// as it does without the test mode.
+bool steeredFrame() {
+  steerCampaignTestSeat();
+  return frameCallback();
+}
+
+}  // namespace
+
+void installCampaignTestSeat() {
+  if (campaignAutoplayEnabled() && theEngine != nullptr)
+    theEngine->System_SetState(HGE_FRAMEFUNC, steeredFrame);
 }

@@ -10,3 +10,8 @@ bool campaignAutoplayEnabled();
 // Answers the campaign seat's pending question while the in-game screen is current and
 // its board is idle; does nothing outside the test mode.
 void steerCampaignTestSeat();
+
+// Installs the test mode when the environment asks for it, once the engine is set up:
+// the engine's frame function becomes one that steers the seat and then runs the
+// program's own frame (frameCallback). Without the test mode nothing changes.
+void installCampaignTestSeat();

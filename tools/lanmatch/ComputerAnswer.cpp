@@ -25,9 +25,6 @@ using xq::druvan::Player;
 
 namespace {
 
-// The screen's request of a piece choice where the colour's own piece stands at the end
-// of its path (the turn machine's piece choice with the overflow flag set).
-constexpr int RequestChooseOverflowPiece = 7;
 // The Moorvale levels of the game's three strengths.
 constexpr int MoorvaleLevels[3] = {4, 2, 3};
 constexpr int MoorvaleLevelMv3 = 3;

@@ -213,7 +213,7 @@ void reportSeatsOut(const GameStageGame& screen, const NetworkGame& game, int as
   }
 }
 
-bool matchEnded(const GameStageGame& screen) { return screen.match != nullptr && screen.endState != 0; }
+bool matchEnded(const GameStageGame& screen) { return screen.match != nullptr && screen.endState != EndIdle; }
 
 int strengthOf(const std::string& seat) {
   if (seat == "easy") return 0;
@@ -276,7 +276,8 @@ void answerByDiscarding(GameStageGame& screen) {
 
 // Whether the screen would offer the request to the input in this frame.
 bool requestOffered(const GameStageGame& screen) {
-  if (screen.remoteRequest == -1 || screen.match == nullptr || screen.introRunning || screen.endState != 0)
+  if (screen.remoteRequest == -1 || screen.match == nullptr || screen.introRunning ||
+      screen.endState != EndIdle)
     return false;
   if (screen.receivedStatePending || screen.boardView->refreshPhase != RefreshPhaseIdle) return false;
   const int current = screen.currentPlayer;

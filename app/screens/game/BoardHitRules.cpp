@@ -7,6 +7,7 @@
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
+#include "logic/rules/RowRules.h"
 
 using xq::druvan::Card;
 using xq::druvan::CardStack;
@@ -159,22 +160,15 @@ bool isHandCardPlayable(Match* match, Player* player, Card* card) {
   if (match == nullptr || player == nullptr || card == nullptr) return false;
   const int colour = card->colour;
   if (colour < 0 || colour >= xq::druvan::MaxColors) return false;
-  if (match->mode == xq::druvan::MatchModeCampaign && !match->isCardPlayableInCampaign(card)) return false;
-  if (match->mode == xq::druvan::MatchModeMoorvale) {
-    Player* current = match->currentPlayer != nullptr ? match->currentPlayer : player;
-    std::vector<xq::druvan::Piece*> movable;
-    current->movablePiecesVariant(movable, colour);
-    if (movable.empty()) return false;
-  }
   const CardStack& row = player->rows[colour];
-  const int direction = row.rowDirection(nullptr);
-  if (direction == -1) return true;
-  if (direction == 2) return false;
-  const Card* last = row.top();
-  if (last == nullptr) return true;
-  if (direction == 0) return card->value >= last->value;
-  if (direction == 1) return card->value <= last->value;
-  return false;
+  // The rules model asks the match's current player for a Moorvale piece that can move
+  // and refuses every card while there is none; the hand's own player answers then.
+  if (match->mode == xq::druvan::MatchModeMoorvale && match->currentPlayer == nullptr) {
+    std::vector<xq::druvan::Piece*> movable;
+    player->movablePiecesVariant(movable, colour);
+    return !movable.empty() && xq::druvan::rowTakesCard(*card, row.rowDirection(nullptr), row);
+  }
+  return match->canPlayCard(card, row);
 }
 
 bool cardPlayNeedsWarning(Match* match, Player* player, int handIndex) {

@@ -89,7 +89,8 @@ struct HitScene {
 // The element under (x, y) for the selector, or HitElement::None.
 int resolveHit(const HitScene& scene, int hitMode, float x, float y);
 
-// The card may be laid now by the match's current player (the shading rule of the hand).
+// The card may be laid now by the match's current player (the shading rule of the hand):
+// the rules model's own check, Match::canPlayCard, on the player's row of its colour.
 bool isHandCardPlayable(xq::druvan::Match* match, xq::druvan::Player* player, xq::druvan::Card* card);
 
 // Laying the hand card would skip a closer card of its colour that the player could lay

@@ -217,7 +217,7 @@ void GameStageGame::playRandomGameTrack() {
 void GameStageGame::resetMatch() {
   receivedStatePending = false;
   currentPlayer = 0;
-  endState = 0;
+  endState = EndIdle;
   discardBonusBoxOpen = false;
   pendingRequestType = -1;
   pendingRequestPlayer = -1;

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/InputSnapshot.h"
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/EndStep.h"
+#include "app/screens/game/RequestType.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
 #include "net/game/LanScreens.h"
@@ -75,7 +78,7 @@ class GameStageGame : public GameStage {
   hgeSprite* menuSprite = nullptr;  // null when the picture failed
   HTEXTURE endTexture = 0;          // picture of the end sequence
   hgeSprite* endSprite = nullptr;
-  int32_t endState = 0;  // state of the end-of-match sequence, 0 while the match runs
+  int32_t endState = EndIdle;  // state of the end-of-match sequence (EndStep), EndIdle while the match runs
   float endTimer = 0.0f;
   int32_t soloLevel = 0;                        // solitaire level 0-3: chosen, then reached
   vox::samplemanager::reference jingle;         // the won or lost jingle while it plays
@@ -287,7 +290,14 @@ class GameStageGame : public GameStage {
   xq::druvan::Player* createComputerPlayer(int seat, int matchMode);
   void freePictures();
 
+  // This frame's mouse, buttons and key for the input handlers: the snapshot update took
+  // at its start, or the engine's input now for a handler called on its own (a tool or a
+  // test driving one handler).
+  InputSnapshot frameInput() const { return frameInputTaken_ ? frameInput_ : InputSnapshot::read(); }
+
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
+  InputSnapshot frameInput_;        // read once at the start of update
+  bool frameInputTaken_ = false;    // update is running with frameInput_
   bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
   float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
 

@@ -138,14 +138,14 @@ void GameStageGame::renderChat() {
 }
 
 void GameStageGame::handleChatInput() {
-  float mx = 0.0f;
-  float my = 0.0f;
-  mousePosition(mx, my);
-  if (theEngine->Input_KeyDown(HGEK_LBUTTON)) {
+  const InputSnapshot in = frameInput();
+  const float mx = in.mouseOver ? in.x : 0.0f;
+  const float my = in.mouseOver ? in.y : 0.0f;
+  if (in.leftDown) {
     for (int b = 0; b < 3; ++b) {
       if (overButton(b, mx, my)) chatButtonDown[b] = true;
     }
-  } else if (theEngine->Input_KeyUp(HGEK_LBUTTON)) {
+  } else if (in.leftUp) {
     // The press counts wherever the mouse is released.
     if (chatButtonDown[0]) {
       chatButtonDown[0] = false;

@@ -55,9 +55,6 @@ void setLook(BasePaintPiece* element, Look look) {
   }
 }
 
-bool leftClick() { return theEngine->Input_KeyUp(HGEK_LBUTTON); }
-bool rightClick() { return theEngine->Input_KeyUp(HGEK_RBUTTON); }
-
 constexpr float JokerHoldSeconds = 0.6f;
 constexpr int MoorvalePieces = 5;
 constexpr int MoorvaleDoublePiece = 4;
@@ -233,14 +230,13 @@ int GameStageGame::hitTestAt(int hitMode, int seat, float x, float y) const {
 }
 
 int GameStageGame::hitTest(int hitMode, int seat) {
-  if (!theEngine->Input_IsMouseOver()) return HitElement::None;
-  float x = 0.0f;
-  float y = 0.0f;
-  theEngine->Input_GetMousePos(&x, &y);
-  return hitTestAt(hitMode, seat, x, y);
+  const InputSnapshot in = frameInput();
+  if (!in.mouseOver) return HitElement::None;
+  return hitTestAt(hitMode, seat, in.x, in.y);
 }
 
 void GameStageGame::inputPlayCard(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   const bool campaign = isCampaign(match);
   const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
   for (int slot = 0; slot < HitHandSlots; ++slot) {
@@ -252,7 +248,7 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
   const int h = hitTest(HitMode::Hand, seat);
   if (h >= HitElement::HandSlot0 && h < HitElement::HandSlot0 + HitHandSlots) {
     Card* card = h < player->hand.count ? player->hand.at(h) : nullptr;
-    if (leftClick()) {
+    if (in.leftUp) {
       if (card != nullptr && isHandCardPlayable(match, player, card)) {
         if (cardPlayWarning(player, h)) {
           warningPlayer = player;
@@ -268,7 +264,7 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
           return;
         }
       }
-    } else if (rightClick()) {
+    } else if (in.rightUp) {
       // Any hand card may be discarded.
       if (card != nullptr) applyPlayCard(h, player, nullptr, true);
     } else {
@@ -279,7 +275,7 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
   if (SolBonusRepeatButtonPaintPiece* repeat = boardView->findBonusRepeatButton()) {
     if (hitTest(HitMode::Hand, seat) == HitElement::RepeatJoker && match->repeatJokers > 0) {
       setLook(repeat, Look::Hover);
-      if (leftClick()) {
+      if (in.leftUp) {
         repeat->duration = JokerHoldSeconds;
         repeat->animKind = AnimationHold;
         repeat->animFlags = AnimationFlagGlow;
@@ -303,7 +299,7 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
   if (SolBonusPointsButtonPaintPiece* points = boardView->findBonusPointsButton()) {
     if (hitTest(HitMode::Hand, seat) == HitElement::PointsJoker && match->pointsJokers > 0) {
       setLook(points, Look::Hover);
-      if (leftClick()) {
+      if (in.leftUp) {
         points->startCustomAnimation(true);
         match->applySolBonusPoints(player);
         if (match->pointsJokers > 0) --match->pointsJokers;
@@ -317,6 +313,7 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
 }
 
 void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   for (int slot = 0; slot < HitHandSlots; ++slot)
     setLook(boardView->findHandCard(seat, slot), Look::Selectable);
   // The last cards of the panel's rows blink: they may be put away as well.
@@ -324,7 +321,7 @@ void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
   if (panel != nullptr) panel->blinkLastCards = true;
 
   const int h = hitTest(HitMode::DiscardBonus, seat);
-  const bool click = leftClick() || rightClick();
+  const bool click = in.leftUp || in.rightUp;
   if (h >= HitElement::CardRow0 && h < HitElement::CardRow0 + HitColours - 1) {
     const int c = h - HitElement::CardRow0;
     if (click) {
@@ -363,6 +360,7 @@ void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
 }
 
 void GameStageGame::inputCardToDraw(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   auto pileOffered = [&](int c) {
     return match->discardPiles[c].count > 0 && match->canDrawFromDiscardPile(c);
   };
@@ -376,7 +374,7 @@ void GameStageGame::inputCardToDraw(Player* player, int seat) {
   }
   const bool deckHasCards = match->drawPile.count > 0;
   if (deckHasCards) setLook(boardView->findCardDeck(), Look::Selectable);
-  if (!anyPile || rightClick()) {
+  if (!anyPile || in.rightUp) {
     applyCardToDraw(-1, player);
     return;
   }
@@ -384,13 +382,13 @@ void GameStageGame::inputCardToDraw(Player* player, int seat) {
   if (h >= HitElement::DiscardPile0 && h < HitElement::DiscardPile0 + HitColours) {
     const int c = h - HitElement::DiscardPile0;
     if (!pileOffered(c)) return;
-    if (leftClick()) {
+    if (in.leftUp) {
       applyCardToDraw(c, player);
     } else {
       setLook(boardView->findDiscardPile(c), Look::Hover);
     }
   } else if (h == HitElement::DrawPile && deckHasCards) {
-    if (leftClick()) {
+    if (in.leftUp) {
       applyCardToDraw(-1, player);
     } else {
       setLook(boardView->findCardDeck(), Look::Hover);
@@ -399,6 +397,7 @@ void GameStageGame::inputCardToDraw(Player* player, int seat) {
 }
 
 void GameStageGame::inputChoosePiece(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   int normal = 0;
   int twice = 0;
   int symbol = 0;
@@ -418,7 +417,7 @@ void GameStageGame::inputChoosePiece(Player* player, int seat) {
   const int h = hitTest(HitMode::PieceKind, seat);
   if (h < HitElement::WaitingNormal || h > HitElement::WaitingSymbol) return;
   const int kind = h - HitElement::WaitingNormal;
-  if (leftClick()) {
+  if (in.leftUp) {
     applyChoosePiece(kind, player);
   } else if (kind < 2 || campaign) {
     setLook(boardView->findWaitingFigure(seat, kind), Look::Hover);
@@ -426,6 +425,7 @@ void GameStageGame::inputChoosePiece(Player* player, int seat) {
 }
 
 void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   std::vector<Piece*> movable;
   player->movablePiecesVariant(movable, chosenCardColour(match, player));
   bool marked[MoorvalePieces] = {};
@@ -456,7 +456,7 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
   if (h < HitElement::MoorvalePiece0 || h > HitElement::MoorvaleDouble) return;
   const int k = h == HitElement::MoorvaleDouble ? MoorvaleDoublePiece : h - HitElement::MoorvalePiece0;
   if (!marked[k]) return;
-  if (leftClick()) {
+  if (in.leftUp) {
     applyChoosePieceOnNode(k, player);
   } else {
     setLook(boardView->findFigure(seat, k), Look::Hover);
@@ -464,6 +464,7 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
 }
 
 void GameStageGame::inputChooseColor(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   if (!isCampaign(match)) {
     // Only the match's own colours have a path; the sixth label stands unused at the
     // screen's corner.
@@ -474,7 +475,7 @@ void GameStageGame::inputChooseColor(Player* player, int seat) {
     if (h < HitElement::Colour0 || h >= HitElement::Colour0 + colours) return;
     const int c = h - HitElement::Colour0;
     if (player->pieceOnColor(c) != nullptr) return;
-    if (leftClick()) {
+    if (in.leftUp) {
       applyColorToMove(c, player);
     } else {
       setLook(boardView->findRowColor(c), Look::Hover);
@@ -503,13 +504,13 @@ void GameStageGame::inputChooseColor(Player* player, int seat) {
     firstStepOfSomePath = firstStepOfSomePath || firstStepColour(match, p) == c;
   if (!special && !firstStepOfSomePath) return;
   if (offered(c)) {
-    if (leftClick()) {
+    if (in.leftUp) {
       applyColorToMove(c, player);
     } else {
       setLook(boardView->findPathStart(c), Look::Hover);
     }
   } else if (special) {
-    if (leftClick()) {
+    if (in.leftUp) {
       applyColorToMove(5, player);
     } else {
       setLook(boardView->findPathStart(5), Look::Hover);
@@ -518,6 +519,7 @@ void GameStageGame::inputChooseColor(Player* player, int seat) {
 }
 
 void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
+  const InputSnapshot in = frameInput();
   constexpr int seat = 0;  // the solitaire seat
   const xq::druvan::CampaignLevel* level = levelOf(match);
   const int pathCount = level != nullptr ? level->pathCount : 0;
@@ -536,7 +538,7 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
     const int p = h - HitElement::Colour0;
     const int first = firstStepColour(match, p);
     if (first != 0 && first != 5) return;
-    if (leftClick()) {
+    if (in.leftUp) {
       if (auto* human = dynamic_cast<xq::druvan::HumanPlayer*>(player)) human->setChosenPathColor(p);
     } else {
       setLook(boardView->findPathStart(p), Look::Hover);
@@ -598,7 +600,7 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
   if (piece == nullptr) return;
   const bool allowed = piece->step == nullptr ? offBoardAllowed : boardPieceAllowed(piece);
   if (!allowed) return;
-  if (leftClick()) {
+  if (in.leftUp) {
     applySolitairePath(player, i, piece->step == nullptr && offBoardKeepsWaiting);
   } else {
     setLook(boardView->findFigure(seat, i), Look::Hover);
@@ -606,6 +608,7 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
 }
 
 void GameStageGame::inputChooseOverflowPiece(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   const bool campaign = isCampaign(match);
   const bool bringIn = mayBringIn(match, player);
   markMovablePieces(match, player, boardView, seat, bringIn);
@@ -615,7 +618,7 @@ void GameStageGame::inputChooseOverflowPiece(Player* player, int seat) {
   const Piece* piece = pieceAt(player, i);
   if (piece == nullptr || atEnd(match, piece)) return;
   if (campaign && piece->step == nullptr && !bringIn) return;
-  if (leftClick()) {
+  if (in.leftUp) {
     applyChooseOverflowPiece(i, player);
   } else {
     setLook(boardView->findFigure(seat, i), Look::Hover);
@@ -623,6 +626,7 @@ void GameStageGame::inputChooseOverflowPiece(Player* player, int seat) {
 }
 
 void GameStageGame::inputBonusActPiece(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   const bool campaign = isCampaign(match);
   if (campaign && match->isGameOver()) return;
   const bool bringIn = mayBringIn(match, player);
@@ -633,7 +637,7 @@ void GameStageGame::inputBonusActPiece(Player* player, int seat) {
   const Piece* piece = pieceAt(player, i);
   // A piece off the board glows, but takes no click once no further piece may come in.
   if (piece == nullptr || atEnd(match, piece) || (piece->step == nullptr && !bringIn)) return;
-  if (leftClick()) {
+  if (in.leftUp) {
     applyBonusActPiece(i, player);
   } else {
     setLook(boardView->findFigure(seat, i), Look::Hover);
@@ -641,6 +645,7 @@ void GameStageGame::inputBonusActPiece(Player* player, int seat) {
 }
 
 void GameStageGame::inputBonusActPieceVariant(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   auto movable = [&](const Piece* piece) {
     return piece != nullptr && piece->cell != nullptr &&
            piece->cell->column != xq::druvan::MoorvaleLastColumn;
@@ -651,7 +656,7 @@ void GameStageGame::inputBonusActPieceVariant(Player* player, int seat) {
   if (h < HitElement::MoorvalePiece0 || h > HitElement::MoorvaleDouble) return;
   const int k = h - HitElement::MoorvalePiece0;
   if (!movable(pieceAt(player, k))) return;
-  if (leftClick()) {
+  if (in.leftUp) {
     applyBonusActPiece(k, player);
   } else {
     setLook(boardView->findFigure(seat, k), Look::Hover);
@@ -659,6 +664,7 @@ void GameStageGame::inputBonusActPieceVariant(Player* player, int seat) {
 }
 
 void GameStageGame::inputChooseNode(Player* player, int seat) {
+  const InputSnapshot in = frameInput();
   const Piece* piece = pieceAt(player, player->chosenPiece);
   if (piece == nullptr || piece->cell == nullptr) return;
   const std::vector<MoorvaleCell*>& neighbours = piece->cell->successors;
@@ -699,7 +705,7 @@ void GameStageGame::inputChooseNode(Player* player, int seat) {
   if (h < HitElement::NodeMarker1 || h >= HitElement::NodeMarker1 + HitMarkers) return;
   const size_t n = static_cast<size_t>(h - HitElement::NodeMarker1);
   if (n >= markers.size()) return;
-  if (leftClick()) {
+  if (in.leftUp) {
     applyChooseNode(markers[n]->row, markers[n]->column, player);
   } else {
     setLook(markers[n], Look::Hover);

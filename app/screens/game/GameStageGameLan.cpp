@@ -25,9 +25,6 @@ using xq::druvan::Player;
 
 namespace {
 
-// The screen-only request of a piece choice where the colour's own piece stands at the
-// end of its path.
-constexpr int RequestChooseOverflowPiece = 7;
 // Where the discard bonus takes its card from.
 constexpr int DiscardSourceHand = 2;
 constexpr int DiscardSourceRow = 3;
@@ -68,7 +65,7 @@ bool GameStageGame::updateHost(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
   if (pendingRequestPlayer >= 0) pendingRequestAge_ += dt;
-  if (endState != 0) {
+  if (endState != EndIdle) {
     while (updateGameOver(dt)) {
     }
   } else if (introRunning) {
@@ -86,7 +83,7 @@ bool GameStageGame::updateHost(float dt) {
     } else {
       markDisconnectedPlayers();
       if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = 1;
+      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
     }
     // A box's new game or leaving the screen may have taken the match away.
     if (match != nullptr) {
@@ -314,7 +311,7 @@ void GameStageGame::setRemoteRequest(int requestKind) {
 bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
-  if (endState != 0) {
+  if (endState != EndIdle) {
     while (updateGameOver(dt)) {
     }
   } else if (introRunning) {
@@ -340,7 +337,7 @@ bool GameStageGame::updateClient(float dt) {
     } else {
       markDisconnectedPlayers();
       if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = 1;
+      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
     }
     if (match != nullptr) {
       boardView->runRefreshSequence(match);

@@ -8,6 +8,9 @@
 #include "presentation/board/BoardView.h"
 
 bool GameStageGame::update(float dt) {
+  // The mouse and its buttons are read once; every handler of this frame sees the same.
+  frameInput_ = InputSnapshot::read();
+  frameInputTaken_ = true;
   // Matches given up earlier go once the view has let go of them and nobody thinks.
   releaseRetiredMatches(false);
   bool result;
@@ -22,6 +25,7 @@ bool GameStageGame::update(float dt) {
   // Last, so that a card flight started in this frame's update moves in this frame.
   if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);
   loadDruidPicture();
+  frameInputTaken_ = false;
   return result;
 }
 
@@ -29,7 +33,7 @@ bool GameStageGame::updateLocal(float dt) {
   if (match == nullptr) return handleMenuAndHotkeys(dt);
   boardView->update(dt);
   match->updateDruidMessages(dt);
-  if (endState != 0) {
+  if (endState != EndIdle) {
     while (updateGameOver(dt)) {
     }
   } else if (introRunning) {
@@ -43,7 +47,7 @@ bool GameStageGame::updateLocal(float dt) {
     const bool over = match->isGameOver() && !match->isCampaignTurnPending();
     if (over) {
       if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = 1;
+      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
     } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
       match->listener->reset();
       processCurrentPlayer(currentPlayer, dt);

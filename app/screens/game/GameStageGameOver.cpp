@@ -1,10 +1,5 @@
 // The end of a match: the sequence that starts once the last move has been shown
-// (endState 1), its picture, and the outcome tests it uses.
-//
-// States: 1 start, 23/24 jingle and pause, 2-6 the game-over picture (load, fade in,
-// hold, fade out, free), 7 the result by mode, 8-14 the solitaire level-up with its
-// picture, 15-21 the achievement checks, 22 the finished board, 25-27 the campaign
-// field's outcome.
+// (EndStart), its picture, and the outcome tests it uses. Its states are in EndStep.h.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -38,38 +33,6 @@
 using xq::druvan::Player;
 
 namespace {
-
-// The end sequence's states by number (the numbers are the sequence's own order).
-enum EndStep : int32_t {
-  EndIdle = 0,
-  EndStart = 1,
-  EndLoadPicture = 2,
-  EndFadeIn = 3,
-  EndHold = 4,
-  EndFadeOut = 5,
-  EndFreePicture = 6,
-  EndResult = 7,
-  EndLevelUp = 8,
-  EndLevelIntro = 9,
-  EndLoadLevelPicture = 10,
-  EndLevelFadeIn = 11,
-  EndLevelHold = 12,
-  EndLevelFadeOut = 13,
-  EndLevelDone = 14,
-  EndCheckHighestScore = 15,
-  EndCheckLowestScore = 16,
-  EndCheckMostCards = 17,
-  EndCheckNothing = 18,
-  EndCheckDifference = 19,
-  EndCheckFewestCards = 20,
-  EndCheckWishstones = 21,
-  EndFinished = 22,
-  EndJingle = 23,
-  EndPause = 24,
-  EndCampaignStart = 25,
-  EndCampaignMessage = 26,
-  EndCampaignResult = 27,
-};
 
 constexpr float FadeTime = 0.2f;
 constexpr float HoldTime = 5.0f;
@@ -123,7 +86,7 @@ void tintEndPicture(hgeSprite* sprite, uint32_t argb) {
 }  // namespace
 
 void GameStageGame::renderEndPicture() {
-  if (endState == 0 || endSprite == nullptr) return;
+  if (endState == EndIdle || endSprite == nullptr) return;
   endSprite->Render(theLayout.screenOrigin.x + 512.0f, theLayout.screenOrigin.y + 384.0f);
 }
 

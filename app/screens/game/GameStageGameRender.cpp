@@ -97,7 +97,8 @@ int rowTooltipAreaAt(float panelX, float panelY, bool campaign, float x, float y
 }
 
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
-  const int key = theEngine->Input_GetKey();
+  const InputSnapshot in = frameInput();
+  const int key = in.key;
   if (key == HGEK_ESCAPE && !chatEditing) {
     gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
                                     MessageBoxType::CancelOk);
@@ -109,11 +110,10 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
                               mode == GameMode::LanClientMoorvale);
     return false;
   }
-  if (!theEngine->Input_IsMouseOver()) return false;
-  float mx = 0;
-  float my = 0;
-  theEngine->Input_GetMousePos(&mx, &my);
-  if (endState == 0) boardView->updateHover(mx, my);
+  if (!in.mouseOver) return false;
+  const float mx = in.x;
+  const float my = in.y;
+  if (endState == EndIdle) boardView->updateHover(mx, my);
 
   // Row tooltips: the mouse has to rest on one card row of a panel.
   int hoverSeat = -1;
@@ -144,13 +144,13 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
     tooltipTimer = 0.0f;
   }
 
-  if (theEngine->Input_KeyUp(HGEK_LBUTTON)) {
+  if (in.leftUp) {
     if (overMenuItem(0, mx, my)) {
       if (mode == GameMode::CampaignField || mode == GameMode::LanClientClassic ||
-          mode == GameMode::LanClientMoorvale || (endState != 0 && isSolitaireLevelComplete()))
+          mode == GameMode::LanClientMoorvale || (endState != EndIdle && isSolitaireLevelComplete()))
         return false;
       playGuiSound(SFX_CLICK_POS);
-      if (endState != 0) {
+      if (endState != EndIdle) {
         notify(MessageBoxTag::NewGame, MessageBoxButton::OkRight, nullptr);
       } else {
         gamescreen::showSmallMessageBox(MessageBoxTag::NewGame, this, getText("MessageBoxTitleNewGame"),
@@ -168,9 +168,8 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
 
   if (isNetworkMode()) {
     const LayoutPoint chat = onScreen(theLayout.chatWindowPosition);
-    if (theEngine->Input_KeyUp(HGEK_LBUTTON) && !chatEditing && mx >= chat.x &&
-        mx <= chat.x + theLayout.chatWindowSize.x - 1.0f && my >= chat.y &&
-        my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
+    if (in.leftUp && !chatEditing && mx >= chat.x && mx <= chat.x + theLayout.chatWindowSize.x - 1.0f &&
+        my >= chat.y && my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
       chatEditing = true;
       std::snprintf(chatLine, sizeof chatLine, "_");
     }
@@ -194,7 +193,7 @@ void GameStageGame::render() {
     if (mode == GameMode::Solitaire) renderSolitaireInfo();
     boardView->render(match);
     LayerCache::mark(this, 7);
-    if (endState != 0) renderEndPicture();
+    if (endState != EndIdle) renderEndPicture();
     LayerCache::mark(this, 8);
     renderDruidMessage();
     LayerCache::mark(this, 9);
@@ -211,7 +210,7 @@ void GameStageGame::render() {
 
 bool GameStageGame::showsNewItem() const {
   return mode != GameMode::CampaignField && mode != GameMode::LanClientClassic &&
-         mode != GameMode::LanClientMoorvale && !(endState != 0 && isSolitaireLevelComplete());
+         mode != GameMode::LanClientMoorvale && !(endState != EndIdle && isSolitaireLevelComplete());
 }
 
 const char* GameStageGame::helpLineKey() const {
@@ -219,7 +218,7 @@ const char* GameStageGame::helpLineKey() const {
   if (match->isGameOver()) {
     // The finished board tells the player how to go on; where New is not offered (a
     // LAN client) there is nothing to name.
-    return endState == 22 && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
+    return endState == EndFinished && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
   }
   if (currentPlayer < 0 || currentPlayer >= 4 || !players[currentPlayer].isHuman ||
       !players[currentPlayer].isLocal)
@@ -242,7 +241,7 @@ const char* GameStageGame::helpLineKey() const {
     case xq::druvan::PhaseChooseNode:
       return "PlayerInputHelptextChooseColor";
     case xq::druvan::PhaseBonusActPiece:
-    case 7:
+    case RequestChooseOverflowPiece:
       return "PlayerInputHelptextChoosePiece";
     case xq::druvan::PhaseCardToDraw:
     case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
@@ -278,7 +277,7 @@ void GameStageGame::renderMenu() {
   float mx = 0;
   float my = 0;
   theEngine->Input_GetMousePos(&mx, &my);
-  const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != 4;
+  const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != EndHold;
   if (showsNewItem()) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
   LayerCache::mark(this, 5);
   drawMenuItem(1, mayHighlight && overMenuItem(1, mx, my));

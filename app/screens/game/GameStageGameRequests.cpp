@@ -17,9 +17,6 @@ using xq::druvan::Player;
 
 namespace {
 
-// The screen-only request of a piece choice where the colour's own piece stands at the
-// end of its path, so another piece must move.
-constexpr int RequestChooseOverflowPiece = 7;
 constexpr int LocationCardRow = 3;
 
 }  // namespace

@@ -176,17 +176,17 @@ void GameStageTutorial::showHint(int hint, bool on) {
 
 GameStageTutorial::Pointer GameStageTutorial::pointer() const {
   Pointer p;
-  p.over = theEngine->Input_IsMouseOver();
+  p.over = frameInput_.mouseOver;
   if (!p.over) return p;
-  theEngine->Input_GetMousePos(&p.x, &p.y);
-  p.x -= theLayout.screenOrigin.x;
-  p.y -= theLayout.screenOrigin.y;
-  p.leftUp = theEngine->Input_KeyUp(HGEK_LBUTTON);
-  p.rightUp = theEngine->Input_KeyUp(HGEK_RBUTTON);
+  p.x = frameInput_.x - theLayout.screenOrigin.x;
+  p.y = frameInput_.y - theLayout.screenOrigin.y;
+  p.leftUp = frameInput_.leftUp;
+  p.rightUp = frameInput_.rightUp;
   return p;
 }
 
 bool GameStageTutorial::update(float seconds) {
+  frameInput_ = InputSnapshot::read();
   if (BoardView* view = board()) view->update(seconds);
   const Pointer p = pointer();
   if (p.over && p.leftUp) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/screens/InputSnapshot.h"
 #include "presentation/gui/GameStage.h"
 
 class BoardView;
@@ -97,7 +98,9 @@ class GameStageTutorial : public GameStage {
     float x = 0, y = 0;
     bool leftUp = false, rightUp = false;
   };
+  // This frame's pointer from the snapshot update takes, in the screen's own pixels.
   Pointer pointer() const;
+  InputSnapshot frameInput_;  // read once at the start of update
   // The end of every click check, once its target pulses and the pointer is over the
   // window: false outside the area, the hover picture and false inside it without the
   // success button, and for the successful click the target plain again and true.

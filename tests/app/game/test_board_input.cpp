@@ -335,6 +335,32 @@ TEST_F(BoardInputTest, MoorvaleCardsNeedAPieceThatCanMove) {
     EXPECT_FALSE(isHandCardPlayable(m, seat, &m->cards[0][colour][5])) << colour;
 }
 
+// The rules model refuses every Moorvale card while no seat holds the turn; the hand's
+// shading lets its own player's pieces and row decide then, as it always has.
+TEST_F(BoardInputTest, WithoutACurrentPlayerAMoorvaleHandAsksItsOwnPieces) {
+  startMatch(GameMode::LocalMoorvale, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  xq::druvan::Match* m = screen->match;
+  xq::druvan::Player* seat = m->players[0];
+  m->currentPlayer = nullptr;
+  int movableColour = -1;
+  for (int colour = 0; colour < 5; ++colour) {
+    seat->rows[colour].clear();
+    std::vector<xq::druvan::Piece*> movable;
+    seat->movablePiecesVariant(movable, colour);
+    if (!movable.empty() && movableColour < 0) movableColour = colour;
+    EXPECT_FALSE(m->canPlayCard(&m->cards[0][colour][5], seat->rows[colour])) << colour;
+    EXPECT_EQ(isHandCardPlayable(m, seat, &m->cards[0][colour][5]), !movable.empty()) << colour;
+  }
+  ASSERT_GE(movableColour, 0);
+  // The row rule still holds: an ascending row takes no lower card.
+  xq::druvan::CardStack& row = seat->rows[movableColour];
+  row.push(&m->cards[1][movableColour][2]);
+  row.push(&m->cards[1][movableColour][4]);
+  EXPECT_FALSE(isHandCardPlayable(m, seat, &m->cards[0][movableColour][3]));
+  EXPECT_TRUE(isHandCardPlayable(m, seat, &m->cards[0][movableColour][6]));
+}
+
 // ---- The local set-up ----
 
 TEST(LocalgameRules, CyclesAndStartChecks) {
