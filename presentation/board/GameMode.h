@@ -46,3 +46,31 @@ constexpr bool isMoorvaleMode(GameMode mode) {
 constexpr bool isSolitaireLikeMode(GameMode mode) {
   return mode == GameMode::Solitaire || mode == GameMode::CampaignField;
 }
+
+// What a game mode implies for the screen that plays it, looked up in one place instead
+// of comparing the mode wherever one of these matters.
+struct ModeTraits {
+  bool lan = false;            // 5-8: the game runs over the LAN
+  bool host = false;           // 5, 7: this machine runs the authoritative match
+  bool client = false;         // 6, 8: this machine shows the host's match
+  bool moorvale = false;       // 4, 7, 8: the Moorvale board
+  bool solitaire = false;      // 1: solitaire with start levels
+  bool campaign = false;       // 2: one field of the campaign
+  bool solitaireLike = false;  // 1, 2: one player, the solitaire layout's piles
+  // The in-game menu may offer New: neither a campaign field (the map starts the next
+  // one) nor a LAN client (the host starts matches).
+  bool offersNew = false;
+};
+
+constexpr ModeTraits modeTraits(GameMode mode) {
+  ModeTraits t;
+  t.lan = isLanMode(mode);
+  t.host = isLanHostMode(mode);
+  t.client = isLanClientMode(mode);
+  t.moorvale = isMoorvaleMode(mode);
+  t.solitaire = mode == GameMode::Solitaire;
+  t.campaign = mode == GameMode::CampaignField;
+  t.solitaireLike = isSolitaireLikeMode(mode);
+  t.offersNew = !t.campaign && !t.client;
+  return t;
+}

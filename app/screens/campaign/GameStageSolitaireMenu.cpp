@@ -125,6 +125,31 @@ GameStageSolitaireMenu::GameStageSolitaireMenu() {
   const char* const files[4] = {kBigActive, kSmallActive, kBigInactive, kSmallInactive};
   for (int i = 0; i < 4; ++i) wayTextures[i] = theEngine->Texture_Load(files[i]);
 
+  addMapControls();
+  addTextControls();
+  addBonusDisplays();
+  for (int id = CoinId; id <= FirstEndDisplayId + 3; ++id) showControl(id, false);
+  gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
+  gui->SetCursor(theLayout.menuCursor);
+
+  copyText(extraTitle, "SolitaireExtraText");
+  setCount(coinDisplay, 0);
+  setCount(extraCardsDisplay, 0);
+  for (BonusDisplay& display : startDisplays) setCount(display, 0);
+  for (BonusDisplay& display : endDisplays) setCount(display, 0);
+  copyText(bonusTitle, "SolitaireBonusText");
+  for (auto& line : lineTexts) setLine(line, 0);
+  copyText(extraTitleShort, "SolitaireExtraTextShort");
+  copyText(bonusTitleShort, "SolitaireBonusTextShort");
+  copyText(endBonusTitle, "SolitaireEndbonusText");
+  if (theSettings != nullptr) {
+    theSettings->fieldResultPending = false;
+    theSettings->chapterResultPending = false;
+  }
+}
+
+// The field buttons and pictures of the map, the ways, the druid and the menu items.
+void GameStageSolitaireMenu::addMapControls() {
   const float ox = theLayout.screenOrigin.x, oy = theLayout.screenOrigin.y;
   for (int i = 0; i < Fields; ++i) {
     const LayoutPoint p = mapPoint(i);
@@ -158,7 +183,11 @@ GameStageSolitaireMenu::GameStageSolitaireMenu() {
   continueItem->visible = false;
   continueItem->enabled = false;
   gui->AddCtrl(continueItem);
+}
 
+// The points label and value and the briefing text.
+void GameStageSolitaireMenu::addTextControls() {
+  const float ox = theLayout.screenOrigin.x, oy = theLayout.screenOrigin.y;
   hgeFont* galahad = theLayout.fonts[Fonts::Galahad28];
   pointsLabel = new hgeGUIText(PointsLabelId, 700 + ox, 535 + oy, 100, 40, galahad);
   pointsLabel->SetMode(HGETEXT_LEFT);
@@ -174,7 +203,10 @@ GameStageSolitaireMenu::GameStageSolitaireMenu() {
   briefingText->SetMode(HGETEXT_LEFT);
   briefingText->SetColor(TextColor);
   gui->AddCtrl(briefingText);
+}
 
+// The coin and extra-card pictures and the start and end bonus pictures.
+void GameStageSolitaireMenu::addBonusDisplays() {
   coinDisplay.picture = new hgeGUIStaticBitmap(CoinId, "data/Gfx/coin_solit.dds", 64, 64, ControlDelay,
                                                kCoinPlace.x, kCoinPlace.y);
   extraCardsDisplay.picture = new hgeGUIStaticBitmap(ExtraCardsId, "data/Gfx/wk_extrakarten5.dds", 64, 64,
@@ -192,24 +224,6 @@ GameStageSolitaireMenu::GameStageSolitaireMenu() {
     endDisplays[i].picture = new hgeGUIStaticBitmap(FirstEndDisplayId + i, b.file, b.size, b.size,
                                                     ControlDelay, b.columnX, b.columnY);
     gui->AddCtrl(endDisplays[i].picture);
-  }
-  for (int id = CoinId; id <= FirstEndDisplayId + 3; ++id) showControl(id, false);
-  gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
-  gui->SetCursor(theLayout.menuCursor);
-
-  copyText(extraTitle, "SolitaireExtraText");
-  setCount(coinDisplay, 0);
-  setCount(extraCardsDisplay, 0);
-  for (BonusDisplay& display : startDisplays) setCount(display, 0);
-  for (BonusDisplay& display : endDisplays) setCount(display, 0);
-  copyText(bonusTitle, "SolitaireBonusText");
-  for (auto& line : lineTexts) setLine(line, 0);
-  copyText(extraTitleShort, "SolitaireExtraTextShort");
-  copyText(bonusTitleShort, "SolitaireBonusTextShort");
-  copyText(endBonusTitle, "SolitaireEndbonusText");
-  if (theSettings != nullptr) {
-    theSettings->fieldResultPending = false;
-    theSettings->chapterResultPending = false;
   }
 }
 

@@ -111,6 +111,10 @@ class GameStageSolitaireMenu : public GameStage {
   static int lastActivatedId;
 
  private:
+  // The constructor's groups of controls, in the order they are added.
+  void addMapControls();
+  void addTextControls();
+  void addBonusDisplays();
   hgeGUIMenuItem* item(int id) const;
   void showControl(int id, bool shown);
   void moveControl(int id, float x, float y);

@@ -181,8 +181,7 @@ void GameStageGame::enter() {
   resetMatch();
 
   // A campaign field starts from a fresh clock seed and the progress carried over.
-  if (mode != GameMode::LanClientClassic && mode != GameMode::LanClientMoorvale && match != nullptr &&
-      match->mode == xq::druvan::MatchModeCampaign) {
+  if (!traits().client && match != nullptr && match->mode == xq::druvan::MatchModeCampaign) {
     seed = seedFromClock();
     match->setSeed(seed);
     // The deal has already taken cards off the draw pile: the shuffle must not wait for
@@ -232,9 +231,10 @@ void GameStageGame::resetMatch() {
     slot.timeUsed = 0.0f;
     slot.cardsPlayed = 0;
   }
-  if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) {
+  const ModeTraits t = traits();
+  if (t.host) {
     startHostMatch();
-  } else if (mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale) {
+  } else if (t.client) {
     // The client waits for the host's seed.
   } else {
     setupLocalMatch();
@@ -321,7 +321,7 @@ void GameStageGame::onPlayerDisconnected(int seat) {
     match->nextPlayer();
     boardView->requestRefresh();
   }
-  if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) broadcastMatchData();
+  if (traits().host) broadcastMatchData();
 }
 
 void GameStageGame::waitForDecisionThreads() {

@@ -137,15 +137,33 @@ class GameStageGame : public GameStage {
   // A network player left the running match.
   void onPlayerDisconnected(int seat);
   bool isNetworkMode() const;
+  // What the current mode implies (LAN, host, client, board, New offered, ...).
+  ModeTraits traits() const { return modeTraits(mode); }
 
   // ---- Frame loop ----
   bool updateLocal(float dt);
   bool updateHost(float dt);
   bool updateClient(float dt);
+  // The steps the three drivers share after the board view's update: the end sequence,
+  // the dealing intro, or a playing frame (the end test, one turn step while the view is
+  // idle, the refresh handshake).
+  void runMatchFrame(float dt);
+  // One frame of the board view's dealing intro; at its end the first turn starts. True
+  // when the intro ended in this call.
+  bool runIntroStep();
+  // One frame of the current seat: a LAN client's, or processCurrentPlayer's.
+  void playTurnStep(float dt);
+  // A LAN client's frame: a received record is applied, else the host's request goes to
+  // the own seat's input, else the seat played elsewhere counts its shown time down.
+  void playClientTurnStep(float dt);
   void pickCurrentPlayer();
 
   // ---- Menu, hotkeys and render ----
   bool handleMenuAndHotkeys(float dt);
+  // Row tooltips: the mouse (mx, my) has to rest on one card row of a panel.
+  void updateRowTooltips(float dt, float mx, float my);
+  // A released click at (mx, my) on the menu's New or Exit; true when it hit one.
+  bool clickMenuItem(float mx, float my);
   void renderHelpText();
   // The string-table key of the help line for this frame, or null for none.
   const char* helpLineKey() const;
@@ -326,8 +344,13 @@ class GameStageGame : public GameStage {
   void showWinnersBox();
   // One of the states 15 to 21; true when the next check may run in the same frame.
   bool runAchievementCheck();
+  // State 21: the most wish stones among the winners (humans, count of them) of a
+  // Moorvale game, kept as its record when it beats it; false every time.
+  bool checkWishstoneRecord(const int* humans, int count);
   void showSolitaireResult();
   void levelUp();
+  // State 25: a campaign field ends without the ranking and the jingle.
+  void startCampaignEnd();
   void postCampaignOutcome();
   // State 27; false every time.
   bool recordCampaignResult(float dt);

@@ -518,11 +518,64 @@ void GameStageGame::inputChooseColor(Player* player, int seat) {
   }
 }
 
+namespace {
+
+// Whether a piece off the board may enter with the card of colour c, and whether
+// choosing one leaves the seat waiting for the path question.
+struct OffBoardRule {
+  bool allowed = false;
+  bool keepsWaiting = false;
+};
+
+// The rule for the solitaire seat's pieces off the board. On the special field with
+// several free paths of the colour, entering also needs a special piece or a path in
+// use that the card continues; with neither, the first normal piece goes at once.
+OffBoardRule offBoardRule(GameStageGame& g, Player* player, int c) {
+  DruvanMatch* match = g.match;
+  const xq::druvan::CampaignLevel* level = levelOf(match);
+  const int pathCount = level != nullptr ? level->pathCount : 0;
+  int freePaths = 0;
+  for (int p = 0; p < pathCount; ++p)
+    if (firstStepColour(match, p) == c && pathEmpty(match, p)) ++freePaths;
+  const bool a = freePaths > 0;
+  const bool t = freePaths >= 2;
+  const bool bothColourZeroEmpty = pathEmpty(match, 0) && pathEmpty(match, 5);
+
+  OffBoardRule rule;
+  rule.allowed = a;
+  if (!t || !isSpecialField(match)) return rule;
+  const bool d = match->countUnplacedDoublePieces() > 0 || match->countUnplacedSymbolPieces() > 0;
+  bool f = false;
+  for (int p = 0; p < HitColours; ++p) {
+    if (p == 5 && c != 0) continue;
+    if ((firstStepColour(match, p) == c || (p == 5 && c == 0)) && pathEmpty(match, p)) f = true;
+  }
+  bool cc = false;
+  for (int r = 0; r < HitColours && level != nullptr; ++r) {
+    for (int s = 0; s + 1 < level->pathLength; ++s) {
+      const xq::druvan::PathStep* step = match->paths[r].steps[s];
+      if (step == nullptr || step->pieceCount == 0) continue;
+      cc = cc || level->stepColor(r, s + 1) == c;
+      break;
+    }
+  }
+  const bool b = f && d;
+  if (!cc && !d) {
+    // Nothing to choose: the first normal piece off the board goes.
+    Piece* piece = player->findUnplacedPieceOfKinds(true, false, false);
+    const int index = piece != nullptr ? player->pieceIndex(piece) : -1;
+    g.applySolitairePath(player, index, bothColourZeroEmpty);
+  }
+  rule.allowed = b || (cc && a);
+  rule.keepsWaiting = b && c == 0 && bothColourZeroEmpty;
+  return rule;
+}
+
+}  // namespace
+
 void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
   const InputSnapshot in = frameInput();
   constexpr int seat = 0;  // the solitaire seat
-  const xq::druvan::CampaignLevel* level = levelOf(match);
-  const int pathCount = level != nullptr ? level->pathCount : 0;
   const int c = match->cardInPlay != nullptr ? match->cardInPlay->colour : -1;
   const bool special = isSpecialField(match);
 
@@ -546,46 +599,13 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
     return;
   }
 
-  int freePaths = 0;
-  for (int p = 0; p < pathCount; ++p)
-    if (firstStepColour(match, p) == c && pathEmpty(match, p)) ++freePaths;
-  const bool a = freePaths > 0;
-  const bool t = freePaths >= 2;
-  const bool bothColourZeroEmpty = pathEmpty(match, 0) && pathEmpty(match, 5);
-
   // Whether a piece on the board may advance with the card.
   auto boardPieceAllowed = [&](const Piece* piece) {
     return !atEnd(match, piece) && nextStepColour(match, piece) == c;
   };
-
-  bool offBoardAllowed = a;
-  bool offBoardKeepsWaiting = false;
-  if (t && special) {
-    const bool d = match->countUnplacedDoublePieces() > 0 || match->countUnplacedSymbolPieces() > 0;
-    bool f = false;
-    for (int p = 0; p < HitColours; ++p) {
-      if (p == 5 && c != 0) continue;
-      if ((firstStepColour(match, p) == c || (p == 5 && c == 0)) && pathEmpty(match, p)) f = true;
-    }
-    bool cc = false;
-    for (int r = 0; r < HitColours && level != nullptr; ++r) {
-      for (int s = 0; s + 1 < level->pathLength; ++s) {
-        const xq::druvan::PathStep* step = match->paths[r].steps[s];
-        if (step == nullptr || step->pieceCount == 0) continue;
-        cc = cc || level->stepColor(r, s + 1) == c;
-        break;
-      }
-    }
-    const bool b = f && d;
-    if (!cc && !d) {
-      // Nothing to choose: the first normal piece off the board goes.
-      Piece* piece = player->findUnplacedPieceOfKinds(true, false, false);
-      const int index = piece != nullptr ? player->pieceIndex(piece) : -1;
-      applySolitairePath(player, index, bothColourZeroEmpty);
-    }
-    offBoardAllowed = b || (cc && a);
-    offBoardKeepsWaiting = b && c == 0 && bothColourZeroEmpty;
-  }
+  const OffBoardRule rule = offBoardRule(*this, player, c);
+  const bool offBoardAllowed = rule.allowed;
+  const bool offBoardKeepsWaiting = rule.keepsWaiting;
 
   for (int i = 0; i < HitPieces; ++i) {
     const Piece* piece = pieceAt(player, i);

@@ -65,32 +65,7 @@ bool GameStageGame::updateHost(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
   if (pendingRequestPlayer >= 0) pendingRequestAge_ += dt;
-  if (endState != EndIdle) {
-    while (updateGameOver(dt)) {
-    }
-  } else if (introRunning) {
-    boardView->runIntroSequence(match);
-    if (boardView->introPhase == IntroPhaseDone) {
-      introRunning = false;
-      match->update(true);
-    }
-  } else {
-    if (!match->isGameOver()) {
-      if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
-        match->listener->reset();
-        processCurrentPlayer(currentPlayer, dt);
-      }
-    } else {
-      markDisconnectedPlayers();
-      if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
-    }
-    // A box's new game or leaving the screen may have taken the match away.
-    if (match != nullptr) {
-      boardView->runRefreshSequence(match);
-      if (boardView->refreshPhase == RefreshPhaseFinished && !match->isGameOver()) pickCurrentPlayer();
-    }
-  }
+  runMatchFrame(dt);
   return handleMenuAndHotkeys(dt);
 }
 
@@ -311,40 +286,21 @@ void GameStageGame::setRemoteRequest(int requestKind) {
 bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
-  if (endState != EndIdle) {
-    while (updateGameOver(dt)) {
-    }
-  } else if (introRunning) {
-    boardView->runIntroSequence(match);
-    if (boardView->introPhase == IntroPhaseDone) {
-      introRunning = false;
-      match->update(true);
-    }
-  } else {
-    if (!match->isGameOver()) {
-      if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
-        if (receivedStatePending) {
-          // A record the rules model refuses is dropped; the match keeps its state.
-          if (!match->readState(receivedState)) theEngine->System_Log("%s", "LAN: match record refused");
-          receivedStatePending = false;
-          boardView->requestRefresh();
-        } else if (currentPlayer >= 0 && currentPlayer < 4 && players[currentPlayer].isLocal) {
-          dispatchClientInput(dt);
-        } else {
-          countDownTime(currentPlayer, dt);
-        }
-      }
-    } else {
-      markDisconnectedPlayers();
-      if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
-    }
-    if (match != nullptr) {
-      boardView->runRefreshSequence(match);
-      if (boardView->refreshPhase == RefreshPhaseFinished && !match->isGameOver()) pickCurrentPlayer();
-    }
-  }
+  runMatchFrame(dt);
   return handleMenuAndHotkeys(dt);
+}
+
+void GameStageGame::playClientTurnStep(float dt) {
+  if (receivedStatePending) {
+    // A record the rules model refuses is dropped; the match keeps its state.
+    if (!match->readState(receivedState)) theEngine->System_Log("%s", "LAN: match record refused");
+    receivedStatePending = false;
+    boardView->requestRefresh();
+  } else if (currentPlayer >= 0 && currentPlayer < 4 && players[currentPlayer].isLocal) {
+    dispatchClientInput(dt);
+  } else {
+    countDownTime(currentPlayer, dt);
+  }
 }
 
 void GameStageGame::dispatchClientInput(float dt) {

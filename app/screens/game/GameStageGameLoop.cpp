@@ -1,6 +1,7 @@
-// The in-game screen's frame loop: the choice of driver by mode and the local driver
-// (the dealing intro, one step of the current seat whenever the board view is idle,
-// the handshake with the view's refresh sequence, the hand-over to the end sequence).
+// The in-game screen's frame loop: the choice of driver by mode, the local driver and
+// the steps all three drivers share (the dealing intro, one step of the current seat
+// whenever the board view is idle, the handshake with the view's refresh sequence, the
+// hand-over to the end sequence).
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
 #include "logic/rules/Player.h"
@@ -13,14 +14,8 @@ bool GameStageGame::update(float dt) {
   frameInputTaken_ = true;
   // Matches given up earlier go once the view has let go of them and nobody thinks.
   releaseRetiredMatches(false);
-  bool result;
-  if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) {
-    result = updateHost(dt);
-  } else if (mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale) {
-    result = updateClient(dt);
-  } else {
-    result = updateLocal(dt);
-  }
+  const ModeTraits t = traits();
+  const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
   if (!result) gamescreen::clearInputBlocked();
   // Last, so that a card flight started in this frame's update moves in this frame.
   if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);
@@ -33,33 +28,55 @@ bool GameStageGame::updateLocal(float dt) {
   if (match == nullptr) return handleMenuAndHotkeys(dt);
   boardView->update(dt);
   match->updateDruidMessages(dt);
+  runMatchFrame(dt);
+  updateDruidMessage();
+  return handleMenuAndHotkeys(dt);
+}
+
+void GameStageGame::runMatchFrame(float dt) {
   if (endState != EndIdle) {
     while (updateGameOver(dt)) {
     }
-  } else if (introRunning) {
-    boardView->runIntroSequence(match);
-    if (boardView->introPhase == IntroPhaseDone) {
-      introRunning = false;
-      match->update(true);
-    }
-  } else {
-    // A campaign turn still running keeps a match going whose end test already holds.
-    const bool over = match->isGameOver() && !match->isCampaignTurnPending();
-    if (over) {
-      if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-      if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
-    } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
-      match->listener->reset();
-      processCurrentPlayer(currentPlayer, dt);
-    }
-    // The decision may have ended the match (a new game from a box leaves a new one).
-    if (match != nullptr) {
-      boardView->runRefreshSequence(match);
-      if (boardView->refreshPhase == RefreshPhaseFinished && !match->isGameOver()) pickCurrentPlayer();
-    }
+    return;
   }
-  updateDruidMessage();
-  return handleMenuAndHotkeys(dt);
+  if (introRunning) {
+    runIntroStep();
+    return;
+  }
+  const bool lan = traits().lan;
+  // A campaign turn still running keeps a match going whose end test already holds; a
+  // LAN match has no campaign turn.
+  const bool over = match->isGameOver() && (lan || !match->isCampaignTurnPending());
+  if (over) {
+    if (lan) markDisconnectedPlayers();
+    if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
+    if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
+  } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
+    playTurnStep(dt);
+  }
+  // The step may have ended the match (a box's new game or leaving the screen leaves
+  // another match or none).
+  if (match != nullptr) {
+    boardView->runRefreshSequence(match);
+    if (boardView->refreshPhase == RefreshPhaseFinished && !match->isGameOver()) pickCurrentPlayer();
+  }
+}
+
+bool GameStageGame::runIntroStep() {
+  boardView->runIntroSequence(match);
+  if (boardView->introPhase != IntroPhaseDone) return false;
+  introRunning = false;
+  match->update(true);
+  return true;
+}
+
+void GameStageGame::playTurnStep(float dt) {
+  if (traits().client) {
+    playClientTurnStep(dt);
+    return;
+  }
+  match->listener->reset();
+  processCurrentPlayer(currentPlayer, dt);
 }
 
 void GameStageGame::pickCurrentPlayer() {

@@ -83,6 +83,75 @@ void tintEndPicture(hgeSprite* sprite, uint32_t argb) {
   if (sprite != nullptr) sprite->SetColor(argb);
 }
 
+// The final ranking is shown and the won or lost jingle starts; a pause follows.
+void startEndJingle(GameStageGame& g) {
+  g.boardView->clearHighlights();
+  vox::util::singleton<vox::musicmanager>::instance().stop();
+  const bool humanWon = g.boardView->showFinalRanking(g.match);
+  g.jingle = sounds().get(humanWon ? SFX_GAME_WON : SFX_GAME_LOST);
+  if (!g.jingle.empty()) g.jingle->play(0);
+  g.endTimer = PauseTime;
+  g.endState = EndPause;
+}
+
+// The game-over picture, or the picture of the solitaire level reached.
+void loadEndStepPicture(GameStageGame& g) {
+  const char* path = "data/gfx/gameover.dds";
+  if (g.endState == EndLoadLevelPicture)
+    path = g.soloLevel == 1   ? "data/gfx/level2.dds"
+           : g.soloLevel == 2 ? "data/gfx/level3.dds"
+                              : "data/gfx/level4.dds";
+  loadEndPicture(path, g.endTexture, g.endSprite);
+  g.endTimer = 0.0f;
+  ++g.endState;
+}
+
+// The picture fades in; once opaque its hold time starts.
+void fadeInEndPicture(GameStageGame& g, float dt) {
+  g.endTimer += dt;
+  if (g.endTimer < FadeTime) {
+    tintEndPicture(g.endSprite, fadeAlpha(g.endTimer) << 24 | White);
+  } else {
+    tintEndPicture(g.endSprite, 0xFFFFFFFFu);
+    g.endTimer = HoldTime;
+    ++g.endState;
+  }
+}
+
+// While the jingle plays the game-over picture's hold waits; true while it does. Once
+// it has ended the game music comes back.
+bool waitForJingle(GameStageGame& g) {
+  if (g.jingle.empty()) return false;
+  if (g.jingle->state() != 1) {
+    g.jingle = vox::samplemanager::reference();
+    g.playRandomGameTrack();
+  }
+  return true;
+}
+
+// The picture stays for its hold time or until a key is pressed.
+void holdEndPicture(GameStageGame& g, float dt) {
+  g.endTimer -= dt;
+  if (g.endTimer <= 0.0f) {
+    g.endTimer = 0.0f;
+    ++g.endState;
+  } else if (theEngine->Input_GetKey() != 0) {
+    // The fade-out counts on from the hold time that remained.
+    ++g.endState;
+  }
+}
+
+// The picture fades out.
+void fadeOutEndPicture(GameStageGame& g, float dt) {
+  g.endTimer += dt;
+  if (g.endTimer < FadeTime) {
+    tintEndPicture(g.endSprite, 0xFFFFFFFFu - (fadeAlpha(g.endTimer) << 24));
+  } else {
+    tintEndPicture(g.endSprite, White);
+    ++g.endState;
+  }
+}
+
 }  // namespace
 
 void GameStageGame::renderEndPicture() {
@@ -174,6 +243,69 @@ void GameStageGame::showWinnersBox() {
   gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, this, winnersText, MessageBoxType::Continue);
 }
 
+namespace {
+
+// The human winner with the best value of an achievement check; seat -1 when none has one.
+struct BestValue {
+  int seat = -1;
+  int32_t value = 0;
+};
+
+// The most cards in one colour row among the winners' panels.
+BestValue mostCardsInOneColour(const GameStageGame& g, const int* humans, int count) {
+  BestValue best;
+  for (int i = 0; i < count; ++i) {
+    const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(humans[i]);
+    if (panel == nullptr) continue;
+    for (int colour = 0; colour < PanelRowColours; ++colour) {
+      const int32_t cards = panel->rowCardCount(colour);
+      if (cards > best.value) best = {humans[i], cards};
+    }
+  }
+  return best;
+}
+
+// The widest lead of a winner over another seat with a panel.
+BestValue highestScoreDifference(const GameStageGame& g, const int* humans, int count) {
+  BestValue best;
+  for (int i = 0; i < count; ++i) {
+    const int32_t own = panelScore(g.boardView->findPlayerStatus(humans[i]));
+    for (int other = 0; other < g.playerCount && other < 4; ++other) {
+      const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(other);
+      if (other == humans[i] || panel == nullptr) continue;
+      const int32_t difference = own - panelScore(panel);
+      if (difference > best.value) best = {humans[i], difference};
+    }
+  }
+  return best;
+}
+
+// The fewest cards a winner played.
+BestValue fewestCardsNeeded(const GameStageGame& g, const int* humans, int count) {
+  BestValue best{-1, FewestCardsLimit};
+  for (int i = 0; i < count; ++i) {
+    const int32_t cards = g.players[humans[i]].cardsPlayed;
+    if (cards < best.value) best = {humans[i], cards};
+  }
+  return best;
+}
+
+// The most wish stones (the five symbol bonuses) a winner collected.
+BestValue mostWishstones(const GameStageGame& g, const int* humans, int count) {
+  BestValue best;
+  for (int i = 0; i < count; ++i) {
+    const Player* seat = g.match->players[humans[i]];
+    if (seat == nullptr) continue;
+    int32_t symbols = 0;
+    for (int kind = xq::druvan::BonusSymbol21; kind <= xq::druvan::BonusSymbol25; ++kind)
+      symbols += seat->counters[kind];
+    if (symbols > best.value) best = {humans[i], symbols};
+  }
+  return best;
+}
+
+}  // namespace
+
 bool GameStageGame::runAchievementCheck() {
   int humans[4] = {};
   const int count = collectWinners(humans, true);
@@ -187,78 +319,37 @@ bool GameStageGame::runAchievementCheck() {
     case EndCheckLowestScore:
       return offerAchievement(AchievementLowestScore, seatScore(humans[0]), humans[0]);
     case EndCheckMostCards: {
-      int best = -1;
-      int32_t bestValue = 0;
-      for (int i = 0; i < count; ++i) {
-        const PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(humans[i]);
-        if (panel == nullptr) continue;
-        for (int colour = 0; colour < PanelRowColours; ++colour) {
-          const int32_t cards = panel->rowCardCount(colour);
-          if (cards > bestValue) {
-            bestValue = cards;
-            best = humans[i];
-          }
-        }
-      }
-      return best < 0 || offerAchievement(AchievementMostCardsInOneColor, bestValue, best);
+      const BestValue best = mostCardsInOneColour(*this, humans, count);
+      return best.seat < 0 || offerAchievement(AchievementMostCardsInOneColor, best.value, best.seat);
     }
     case EndCheckDifference: {
-      int best = -1;
-      int32_t bestValue = 0;
-      for (int i = 0; i < count; ++i) {
-        const int32_t own = seatScore(humans[i]);
-        for (int other = 0; other < playerCount && other < 4; ++other) {
-          if (other == humans[i] || boardView->findPlayerStatus(other) == nullptr) continue;
-          const int32_t difference = own - seatScore(other);
-          if (difference > bestValue) {
-            bestValue = difference;
-            best = humans[i];
-          }
-        }
-      }
-      return best < 0 || offerAchievement(AchievementHighestScoreDifference, bestValue, best);
+      const BestValue best = highestScoreDifference(*this, humans, count);
+      return best.seat < 0 || offerAchievement(AchievementHighestScoreDifference, best.value, best.seat);
     }
     case EndCheckFewestCards: {
-      int best = -1;
-      int32_t bestValue = FewestCardsLimit;
-      for (int i = 0; i < count; ++i) {
-        const int32_t cards = players[humans[i]].cardsPlayed;
-        if (cards < bestValue) {
-          bestValue = cards;
-          best = humans[i];
-        }
-      }
-      return best < 0 || offerAchievement(AchievementFewestCardsNeeded, bestValue, best);
+      const BestValue best = fewestCardsNeeded(*this, humans, count);
+      return best.seat < 0 || offerAchievement(AchievementFewestCardsNeeded, best.value, best.seat);
     }
-    case EndCheckWishstones: {
-      if (match == nullptr || match->mode != xq::druvan::MatchModeMoorvale || theSettings == nullptr)
-        return false;
-      int best = -1;
-      int32_t bestValue = 0;
-      for (int i = 0; i < count; ++i) {
-        const Player* seat = match->players[humans[i]];
-        if (seat == nullptr) continue;
-        int32_t symbols = 0;
-        for (int kind = xq::druvan::BonusSymbol21; kind <= xq::druvan::BonusSymbol25; ++kind)
-          symbols += seat->counters[kind];
-        if (symbols > bestValue) {
-          bestValue = symbols;
-          best = humans[i];
-        }
-      }
-      HighscoreEntry& record = theSettings->achievements[AchievementMostWishstones];
-      if (best < 0 || bestValue <= record.value) return false;
-      std::snprintf(record.name, sizeof record.name, "%s", players[best].name);
-      record.value = bestValue;
-      theSettings->saveScores();
-      theSettings->loadScores();
-      showAchievementOverlay(AchievementMostWishstones, bestValue, best);
-      return false;
-    }
+    case EndCheckWishstones:
+      return checkWishstoneRecord(humans, count);
     default:
       // State 18 has nothing to look at.
       return true;
   }
+}
+
+bool GameStageGame::checkWishstoneRecord(const int* humans, int count) {
+  if (match == nullptr || match->mode != xq::druvan::MatchModeMoorvale || theSettings == nullptr)
+    return false;
+  const BestValue best = mostWishstones(*this, humans, count);
+  HighscoreEntry& record = theSettings->achievements[AchievementMostWishstones];
+  if (best.seat < 0 || best.value <= record.value) return false;
+  std::snprintf(record.name, sizeof record.name, "%s", players[best.seat].name);
+  record.value = best.value;
+  theSettings->saveScores();
+  theSettings->loadScores();
+  showAchievementOverlay(AchievementMostWishstones, best.value, best.seat);
+  return false;
 }
 
 // ---- Solitaire ----
@@ -303,6 +394,14 @@ void GameStageGame::levelUp() {
 
 // ---- Campaign ----
 
+void GameStageGame::startCampaignEnd() {
+  boardView->clearHighlights();
+  vox::util::singleton<vox::musicmanager>::instance().stop();
+  endTimer = PauseTime;
+  freeDruidPicture();
+  endState = EndCampaignMessage;
+}
+
 void GameStageGame::postCampaignOutcome() {
   int id = 8;
   if (match != nullptr && match->isCampaignGoalReached()) {
@@ -325,6 +424,63 @@ void GameStageGame::postCampaignOutcome() {
   campaignEndTimer = 0.0f;
 }
 
+namespace {
+
+// The won field's result: its points, the druid points so far, and what goes on to the
+// next field (cards left over, jokers, pieces not placed, coins).
+void storeFieldResult(GamefieldEntry& e, Player& seat, DruvanMatch& match,
+                      const xq::druvan::CampaignLevel& level) {
+  const int32_t points = seat.bonusScore(true) + seat.pieceScore();
+  e.enabled = true;
+  e.points = points;
+  e.druidpoints = seat.campaignScore() + points;
+  // The cards left over go on to the next field as a byte: a count above 255 is kept
+  // at 255 rather than wrapped round to a small number.
+  const int64_t leftOver =
+      static_cast<int64_t>(seat.hand.count) + match.drawPile.count + seat.missingCards + match.reserve.count;
+  e.addcards = static_cast<uint8_t>(std::clamp<int64_t>(leftOver, 0, 255));
+  e.solBonusRepeat = static_cast<uint8_t>(match.repeatJokers);
+  e.solBonusPoints = static_cast<uint8_t>(match.pointsJokers);
+  e.symbolPieces = static_cast<uint8_t>(match.countUnplacedSymbolPieces() + match.symbolPiecesPending);
+  e.doublePieces = static_cast<uint8_t>(match.countUnplacedDoublePieces() + match.doublePiecesPending);
+  e.coins = static_cast<uint8_t>(seat.counters[xq::druvan::BonusCoin]);
+  e.nextgoal = level.nextGoal(e.druidpoints);
+  e.prevdruidpoints = e.druidpoints;
+  e.prevaddcards = e.addcards;
+  e.prevcoins = e.coins;
+  e.prevsolBonusRepeat = e.solBonusRepeat;
+  e.prevsolBonusPoints = e.solBonusPoints;
+  e.prevsymbolPieces = e.symbolPieces;
+  e.prevdoublePieces = e.doublePieces;
+}
+
+// The last field of a way: its bonuses by the level's multipliers make the way's total,
+// which is shown as the last game's result and earns the rewards taken to the next way.
+void closeWay(GamefieldEntry& e, const xq::druvan::CampaignLevel& level, GameSettings& settings) {
+  const int m0 = level.chapterBonus();
+  const int m1 = level.extraPieceMultiplier();
+  const int m2 = level.solBonusMultiplier();
+  const int m3 = level.addcardsMultiplier();
+  const int k = std::max(0, std::min<int>(e.coins, level.coinTableSize - 1));
+  const int doubles = m1 * e.doublePieces;
+  const int symbols = m1 * e.symbolPieces;
+  const int repeats = m2 * e.solBonusRepeat;
+  const int pointJokers = m2 * e.solBonusPoints;
+  const int coins = level.coinPoints(k);
+  const int cards = m3 * e.addcards;
+  const int total = e.druidpoints + doubles + symbols + repeats + pointJokers + coins + cards + m0;
+  settings.setLastGameResult(total, doubles, symbols, repeats, pointJokers, coins, cards, m0);
+  e.druidpoints = total;
+  e.addcards = 0;
+  e.coins = 0;
+  e.solBonusRepeat = static_cast<uint8_t>(level.rewardSolBonusRepeat(total));
+  e.solBonusPoints = static_cast<uint8_t>(level.rewardSolBonusPoints(total));
+  e.symbolPieces = static_cast<uint8_t>(level.rewardSymbolPieces(total));
+  e.doublePieces = static_cast<uint8_t>(level.rewardDoublePieces(total));
+}
+
+}  // namespace
+
 bool GameStageGame::recordCampaignResult(float dt) {
   if (match != nullptr && match->druidMessageId != 0) {
     campaignEndTimer += dt;
@@ -341,51 +497,11 @@ bool GameStageGame::recordCampaignResult(float dt) {
                                                            static_cast<int8_t>(campaignField))
                           : nullptr;
   if (isCampaignTargetReached() && seat != nullptr && level != nullptr && e != nullptr) {
-    const int32_t points = seat->bonusScore(true) + seat->pieceScore();
-    e->enabled = true;
-    e->points = points;
-    e->druidpoints = seat->campaignScore() + points;
-    // The cards left over go on to the next field as a byte: a count above 255 is kept
-    // at 255 rather than wrapped round to a small number.
-    const int64_t leftOver = static_cast<int64_t>(seat->hand.count) + match->drawPile.count +
-                             seat->missingCards + match->reserve.count;
-    e->addcards = static_cast<uint8_t>(std::clamp<int64_t>(leftOver, 0, 255));
-    e->solBonusRepeat = static_cast<uint8_t>(match->repeatJokers);
-    e->solBonusPoints = static_cast<uint8_t>(match->pointsJokers);
-    e->symbolPieces = static_cast<uint8_t>(match->countUnplacedSymbolPieces() + match->symbolPiecesPending);
-    e->doublePieces = static_cast<uint8_t>(match->countUnplacedDoublePieces() + match->doublePiecesPending);
-    e->coins = static_cast<uint8_t>(seat->counters[xq::druvan::BonusCoin]);
-    e->nextgoal = level->nextGoal(e->druidpoints);
-    e->prevdruidpoints = e->druidpoints;
-    e->prevaddcards = e->addcards;
-    e->prevcoins = e->coins;
-    e->prevsolBonusRepeat = e->solBonusRepeat;
-    e->prevsolBonusPoints = e->solBonusPoints;
-    e->prevsymbolPieces = e->symbolPieces;
-    e->prevdoublePieces = e->doublePieces;
+    storeFieldResult(*e, *seat, *match, *level);
 
     xq::druvan::CampaignStartRecord& start = theSettings->campaignStart;
     if (isLastFieldOfWay()) {
-      const int m0 = level->chapterBonus();
-      const int m1 = level->extraPieceMultiplier();
-      const int m2 = level->solBonusMultiplier();
-      const int m3 = level->addcardsMultiplier();
-      const int k = std::max(0, std::min<int>(e->coins, level->coinTableSize - 1));
-      const int doubles = m1 * e->doublePieces;
-      const int symbols = m1 * e->symbolPieces;
-      const int repeats = m2 * e->solBonusRepeat;
-      const int pointJokers = m2 * e->solBonusPoints;
-      const int coins = level->coinPoints(k);
-      const int cards = m3 * e->addcards;
-      const int total = e->druidpoints + doubles + symbols + repeats + pointJokers + coins + cards + m0;
-      theSettings->setLastGameResult(total, doubles, symbols, repeats, pointJokers, coins, cards, m0);
-      e->druidpoints = total;
-      e->addcards = 0;
-      e->coins = 0;
-      e->solBonusRepeat = static_cast<uint8_t>(level->rewardSolBonusRepeat(total));
-      e->solBonusPoints = static_cast<uint8_t>(level->rewardSolBonusPoints(total));
-      e->symbolPieces = static_cast<uint8_t>(level->rewardSymbolPieces(total));
-      e->doublePieces = static_cast<uint8_t>(level->rewardDoublePieces(total));
+      closeWay(*e, *level, *theSettings);
       start.field = 0;
       if (campaignWay >= 0 && campaignWay <= 3) start.way = static_cast<uint8_t>(campaignWay + 1);
       if (campaignWay >= 0 && campaignWay <= 2) {
@@ -424,79 +540,38 @@ bool GameStageGame::updateGameOver(float dt) {
         return false;
       }
       [[fallthrough]];
-    case EndJingle: {
-      boardView->clearHighlights();
-      vox::util::singleton<vox::musicmanager>::instance().stop();
-      const bool humanWon = boardView->showFinalRanking(match);
-      jingle = sounds().get(humanWon ? SFX_GAME_WON : SFX_GAME_LOST);
-      if (!jingle.empty()) jingle->play(0);
-      endTimer = PauseTime;
-      endState = EndPause;
+    case EndJingle:
+      startEndJingle(*this);
       return false;
-    }
     case EndPause:
       endTimer -= dt;
       if (endTimer <= 0.0f) endState = EndLoadPicture;
       return false;
     case EndLoadPicture:
-    case EndLoadLevelPicture: {
-      const char* path = "data/gfx/gameover.dds";
-      if (endState == EndLoadLevelPicture)
-        path = soloLevel == 1   ? "data/gfx/level2.dds"
-               : soloLevel == 2 ? "data/gfx/level3.dds"
-                                : "data/gfx/level4.dds";
-      loadEndPicture(path, endTexture, endSprite);
-      endTimer = 0.0f;
-      ++endState;
+    case EndLoadLevelPicture:
+      loadEndStepPicture(*this);
       return false;
-    }
     case EndFadeIn:
     case EndLevelFadeIn:
-      endTimer += dt;
-      if (endTimer < FadeTime) {
-        tintEndPicture(endSprite, fadeAlpha(endTimer) << 24 | White);
-      } else {
-        tintEndPicture(endSprite, 0xFFFFFFFFu);
-        endTimer = HoldTime;
-        ++endState;
-      }
+      fadeInEndPicture(*this, dt);
       return false;
     case EndHold:
-      if (!jingle.empty()) {
-        // The hold's time starts only once the jingle has ended.
-        if (jingle->state() != 1) {
-          jingle = vox::samplemanager::reference();
-          playRandomGameTrack();
-        }
-        return false;
-      }
+      // The hold's time starts only once the jingle has ended.
+      if (waitForJingle(*this)) return false;
       [[fallthrough]];
     case EndLevelHold:
-      endTimer -= dt;
-      if (endTimer <= 0.0f) {
-        endTimer = 0.0f;
-        ++endState;
-      } else if (theEngine->Input_GetKey() != 0) {
-        // The fade-out counts on from the hold time that remained.
-        ++endState;
-      }
+      holdEndPicture(*this, dt);
       return false;
     case EndFadeOut:
     case EndLevelFadeOut:
-      endTimer += dt;
-      if (endTimer < FadeTime) {
-        tintEndPicture(endSprite, 0xFFFFFFFFu - (fadeAlpha(endTimer) << 24));
-      } else {
-        tintEndPicture(endSprite, White);
-        ++endState;
-      }
+      fadeOutEndPicture(*this, dt);
       return false;
     case EndFreePicture:
       freeEndPicture(endTexture, endSprite);
       endState = EndResult;
       return false;
     case EndResult:
-      if (mode == GameMode::Solitaire) {
+      if (traits().solitaire) {
         showSolitaireResult();
       } else {
         endState = EndCheckHighestScore;
@@ -508,13 +583,7 @@ bool GameStageGame::updateGameOver(float dt) {
       endState = EndLevelIntro;
       return false;
     case EndLevelIntro:
-      if (match == nullptr) return false;
-      boardView->runIntroSequence(match);
-      if (boardView->introPhase == IntroPhaseDone) {
-        introRunning = false;
-        match->update(true);
-        endState = EndLoadLevelPicture;
-      }
+      if (match != nullptr && runIntroStep()) endState = EndLoadLevelPicture;
       return false;
     case EndLevelDone:
       freeEndPicture(endTexture, endSprite);
@@ -529,15 +598,11 @@ bool GameStageGame::updateGameOver(float dt) {
     case EndCheckWishstones:
       return runAchievementCheck();
     case EndCampaignStart:
-      boardView->clearHighlights();
-      vox::util::singleton<vox::musicmanager>::instance().stop();
-      endTimer = PauseTime;
-      freeDruidPicture();
-      endState = EndCampaignMessage;
+      startCampaignEnd();
       return false;
     case EndCampaignMessage:
       postCampaignOutcome();
-      return recordCampaignResult(dt);
+      [[fallthrough]];
     case EndCampaignResult:
       return recordCampaignResult(dt);
     default:

@@ -105,9 +105,8 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
     return false;
   }
   if (key == HGEK_F1) {
-    gamescreen::openRules(mode == GameMode::Solitaire, mode == GameMode::CampaignField,
-                          mode == GameMode::LocalMoorvale || mode == GameMode::LanHostMoorvale ||
-                              mode == GameMode::LanClientMoorvale);
+    const ModeTraits t = traits();
+    gamescreen::openRules(t.solitaire, t.campaign, t.moorvale);
     return false;
   }
   if (!in.mouseOver) return false;
@@ -115,10 +114,27 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const float my = in.y;
   if (endState == EndIdle) boardView->updateHover(mx, my);
 
-  // Row tooltips: the mouse has to rest on one card row of a panel.
+  updateRowTooltips(dt, mx, my);
+  if (theEngine->Input_KeyUp(HGEK_LBUTTON) && clickMenuItem(mx, my)) return false;
+
+  if (isNetworkMode()) {
+    const LayoutPoint chat = onScreen(theLayout.chatWindowPosition);
+    if (theEngine->Input_KeyUp(HGEK_LBUTTON) && !chatEditing && mx >= chat.x &&
+        mx <= chat.x + theLayout.chatWindowSize.x - 1.0f && my >= chat.y &&
+        my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
+      chatEditing = true;
+      std::snprintf(chatLine, sizeof chatLine, "_");
+    }
+    handleChatInput();
+  }
+  return false;
+}
+
+// Row tooltips: the mouse (mx, my) has to rest on one card row of a panel.
+void GameStageGame::updateRowTooltips(float dt, float mx, float my) {
   int hoverSeat = -1;
   int hoverRow = -1;
-  const bool campaign = mode == GameMode::CampaignField;
+  const bool campaign = traits().campaign;
   for (int s = 0; s < playerCount && s < 4; ++s) {
     const LayoutPoint panel = boardView->playerStatusPosition(s);
     const int row = rowTooltipAreaAt(panel.x, panel.y, campaign, mx, my);
@@ -143,37 +159,27 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
     tooltipRow = hoverRow;
     tooltipTimer = 0.0f;
   }
+}
 
-  if (in.leftUp) {
-    if (overMenuItem(0, mx, my)) {
-      if (mode == GameMode::CampaignField || mode == GameMode::LanClientClassic ||
-          mode == GameMode::LanClientMoorvale || (endState != EndIdle && isSolitaireLevelComplete()))
-        return false;
-      playGuiSound(SFX_CLICK_POS);
-      if (endState != EndIdle) {
-        notify(MessageBoxTag::NewGame, MessageBoxButton::OkRight, nullptr);
-      } else {
-        gamescreen::showSmallMessageBox(MessageBoxTag::NewGame, this, getText("MessageBoxTitleNewGame"),
-                                        MessageBoxType::CancelOk);
-      }
-      return false;
-    }
-    if (overMenuItem(1, mx, my)) {
-      playGuiSound(SFX_CLICK_POS);
-      gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+// A released click at (mx, my) on the menu's New or Exit; true when it hit one.
+bool GameStageGame::clickMenuItem(float mx, float my) {
+  if (overMenuItem(0, mx, my)) {
+    // New is neither drawn nor taken where the mode or a finished level rules it out.
+    if (!showsNewItem()) return true;
+    playGuiSound(SFX_CLICK_POS);
+    if (endState != EndIdle) {
+      notify(MessageBoxTag::NewGame, MessageBoxButton::OkRight, nullptr);
+    } else {
+      gamescreen::showSmallMessageBox(MessageBoxTag::NewGame, this, getText("MessageBoxTitleNewGame"),
                                       MessageBoxType::CancelOk);
-      return false;
     }
+    return true;
   }
-
-  if (isNetworkMode()) {
-    const LayoutPoint chat = onScreen(theLayout.chatWindowPosition);
-    if (in.leftUp && !chatEditing && mx >= chat.x && mx <= chat.x + theLayout.chatWindowSize.x - 1.0f &&
-        my >= chat.y && my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
-      chatEditing = true;
-      std::snprintf(chatLine, sizeof chatLine, "_");
-    }
-    handleChatInput();
+  if (overMenuItem(1, mx, my)) {
+    playGuiSound(SFX_CLICK_POS);
+    gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+                                    MessageBoxType::CancelOk);
+    return true;
   }
   return false;
 }
@@ -190,7 +196,7 @@ void GameStageGame::render() {
     LayerCache::mark(this, 2);
     renderMenu();
     LayerCache::mark(this, 6);
-    if (mode == GameMode::Solitaire) renderSolitaireInfo();
+    if (traits().solitaire) renderSolitaireInfo();
     boardView->render(match);
     LayerCache::mark(this, 7);
     if (endState != EndIdle) renderEndPicture();
@@ -209,8 +215,7 @@ void GameStageGame::render() {
 }
 
 bool GameStageGame::showsNewItem() const {
-  return mode != GameMode::CampaignField && mode != GameMode::LanClientClassic &&
-         mode != GameMode::LanClientMoorvale && !(endState != EndIdle && isSolitaireLevelComplete());
+  return traits().offersNew && !(endState != EndIdle && isSolitaireLevelComplete());
 }
 
 const char* GameStageGame::helpLineKey() const {
@@ -227,7 +232,7 @@ const char* GameStageGame::helpLineKey() const {
   if (player == nullptr || player->getType() != xq::druvan::PlayerTypeHuman) return nullptr;
   // A LAN client's own seat is asked by the host's request, which this machine answers;
   // its copy of the match is never stepped into the decision itself.
-  const bool client = mode == GameMode::LanClientClassic || mode == GameMode::LanClientMoorvale;
+  const bool client = traits().client;
   if (client ? remoteRequest == -1 : !player->isDecisionPending()) return nullptr;
   const int request = client ? remoteRequest : player->phase;
   switch (request) {
@@ -259,12 +264,12 @@ void GameStageGame::renderHelpText() {
   const char* text = key != nullptr ? getText(key) : nullptr;
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
-  const LayoutPoint at = onScreen(theLayout.helpTextPositions[mode == GameMode::CampaignField ? 1 : 0]);
+  const LayoutPoint at = onScreen(theLayout.helpTextPositions[traits().campaign ? 1 : 0]);
   f->Render(at.x, at.y, HGETEXT_CENTER, text);
 }
 
 void GameStageGame::renderMenu() {
-  if (mode != GameMode::CampaignField && menuSprite != nullptr) {
+  if (!traits().campaign && menuSprite != nullptr) {
     const LayoutPoint at = onScreen(theLayout.inGameMenuPosition);
     menuSprite->Render(at.x, at.y);
   }
@@ -350,10 +355,10 @@ void GameStageGame::notify(int tag, int button, const char* text) {
     case MessageBoxTag::CardPlayError:
       if (button != MessageBoxButton::Yes || warningPlayer == nullptr) return;
       applyPlayCard(warningHandIndex, warningPlayer, nullptr, false);
-      if (mode != GameMode::LanClientClassic && mode != GameMode::LanClientMoorvale && match != nullptr) {
+      if (!traits().client && match != nullptr) {
         match->update(false);
         boardView->requestRefresh();
-        if (mode == GameMode::LanHostClassic || mode == GameMode::LanHostMoorvale) broadcastMatchData();
+        if (traits().host) broadcastMatchData();
       }
       return;
     case MessageBoxTag::DiscardCardBonus: {
@@ -366,8 +371,9 @@ void GameStageGame::notify(int tag, int button, const char* text) {
           discardBonusBoxOpen = false;
         }
       }
-      if (mode == GameMode::LanHostMoorvale) broadcastMatchData();
-      if (mode == GameMode::LanClientMoorvale) {
+      const ModeTraits t = traits();
+      if (t.host && t.moorvale) broadcastMatchData();
+      if (t.client && t.moorvale) {
         sendDiscardBonusChoice(button == MessageBoxButton::DiscardCard);
         remoteRequest = -1;
       }

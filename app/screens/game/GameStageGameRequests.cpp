@@ -86,7 +86,7 @@ void GameStageGame::dispatchLocalInput(int seat) {
       match->isOverflowChoice(player))
     request = RequestChooseOverflowPiece;
   // A campaign field that has reached its end takes no more cards.
-  if (request == xq::druvan::PhasePlayCard && mode == GameMode::CampaignField && match->isGameOver()) return;
+  if (request == xq::druvan::PhasePlayCard && traits().campaign && match->isGameOver()) return;
   if (request == xq::druvan::PhaseChoosePathToMove) {
     inputSolitairePath(player, seat);
     return;

@@ -377,4 +377,34 @@ TEST_F(BoardViewTest, ModeQueries) {
   }
 }
 
+// The record of what a mode implies agrees with the mode groups, and offers New only
+// where the player starts the next match on this machine.
+TEST(ModeTraitsTest, EachModeImpliesWhatItsGroupsSay) {
+  struct Case {
+    GameMode gameMode;
+    bool solitaire;
+    bool campaign;
+    bool offersNew;
+  };
+  const Case cases[] = {
+      {GameMode::Tutorial, false, false, true},           {GameMode::Solitaire, true, false, true},
+      {GameMode::CampaignField, false, true, false},      {GameMode::LocalClassic, false, false, true},
+      {GameMode::LocalMoorvale, false, false, true},      {GameMode::LanHostClassic, false, false, true},
+      {GameMode::LanClientClassic, false, false, false},  {GameMode::LanHostMoorvale, false, false, true},
+      {GameMode::LanClientMoorvale, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(gameModeNumber(c.gameMode));
+    const ModeTraits t = modeTraits(c.gameMode);
+    EXPECT_EQ(t.lan, isLanMode(c.gameMode));
+    EXPECT_EQ(t.host, isLanHostMode(c.gameMode));
+    EXPECT_EQ(t.client, isLanClientMode(c.gameMode));
+    EXPECT_EQ(t.moorvale, isMoorvaleMode(c.gameMode));
+    EXPECT_EQ(t.solitaireLike, isSolitaireLikeMode(c.gameMode));
+    EXPECT_EQ(t.solitaire, c.solitaire);
+    EXPECT_EQ(t.campaign, c.campaign);
+    EXPECT_EQ(t.offersNew, c.offersNew);
+  }
+}
+
 }  // namespace
