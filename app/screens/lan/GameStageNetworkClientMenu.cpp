@@ -274,7 +274,7 @@ void GameStageNetworkClientMenu::onConnectResult(bool ok) {
   }
   if (boxOverThis) theStageManager->closeOverlay(false);
   if (ok) {
-    if (theNetworkGame != nullptr) theNetworkGame->state = NetworkGameState::ClientInLobby;
+    if (theNetworkGame != nullptr) theNetworkGame->enterClientLobby();
     if (theStageManager->lobbyStage != nullptr) theStageManager->lobbyStage->setup(false);
     theStageManager->changeStage(Stage::NetworkLobby);
     return;
