@@ -203,19 +203,17 @@ void GameStageNetworkLobby::refreshSlots() {
 bool GameStageNetworkLobby::update(float seconds) {
   refreshTimer += seconds;
   if (refreshTimer > RefreshSeconds) refreshSlots();
-  const int id = gui->Update(seconds);
+  updateControls(seconds);
+  return false;
+}
+
+bool GameStageNetworkLobby::onControl(int id) {
   switch (id) {
-    case -1:
-      choose(chosenId);
-      break;
-    case 0:
-      break;
     case StartId:
       if (!isServer) {
         setReady(!ready);
       } else if (canStart) {
-        chosenId = id;
-        gui->Leave();
+        leaveWith(id);
       } else if (theStageManager != nullptr) {
         theStageManager->showSmallMessageBox(MessageBoxTag::LobbyCannotStart, this,
                                              getText("NetworkLobbyNoStartWarning"), MessageBoxType::Ok);
@@ -234,11 +232,9 @@ bool GameStageNetworkLobby::update(float seconds) {
       chatWindow->scroll(-1);
       break;
     default:
-      chosenId = id;
-      gui->Leave();
-      break;
+      return false;
   }
-  return false;
+  return true;
 }
 
 bool GameStageNetworkLobby::choose(int id) {

@@ -108,12 +108,12 @@ void GameStageSolitairePCMenu::startGame() {
 }
 
 bool GameStageSolitairePCMenu::update(float seconds) {
-  const int id = gui->Update(seconds);
+  updateControls(seconds);
+  return false;
+}
+
+bool GameStageSolitairePCMenu::onControl(int id) {
   switch (id) {
-    case -1:
-      choose(chosenId);
-      break;
-    case 0:
     case NameBoxId:  // the end of an edit starts nothing
       break;
     case StartLevelId:
@@ -125,11 +125,9 @@ bool GameStageSolitairePCMenu::update(float seconds) {
         setDifficulty(nextSolitaireDifficulty(theSettings->solitaireDifficulty));
       break;
     default:
-      chosenId = id;
-      gui->Leave();
-      break;
+      return false;
   }
-  return false;
+  return true;
 }
 
 bool GameStageSolitairePCMenu::choose(int id) {
