@@ -7,6 +7,7 @@
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/screens/game/MatchSetup.h"
 #include "app/screens/lan/GameStageNetworkClientMenu.h"
 #include "app/screens/lan/GameStageNetworkLobby.h"
 #include "presentation/board/BoardView.h"
@@ -115,10 +116,12 @@ void LanScreensImpl::setPlayerSlot(int seat, const std::string& name, bool isHum
 void LanScreensImpl::prepareClientMatch(bool variant, int playerCount, int timeLimitSeconds) {
   GameStageGame* g = game();
   if (g == nullptr) return;
-  g->mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
-  g->playerCount = playerCount;
-  g->timeLimit = timeLimitSeconds > 0 ? static_cast<float>(timeLimitSeconds) : -1.0f;
-  g->soloLevel = 0;
+  // The seats came one by one through setPlayerSlot; this set-up keeps them.
+  MatchSetup setup;
+  setup.mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
+  setup.playerCount = playerCount;
+  setup.timeLimit = timeLimitSeconds > 0 ? static_cast<float>(timeLimitSeconds) : -1.0f;
+  applyMatchSetup(*g, setup);
 }
 
 void LanScreensImpl::setupClientMatch(float seed) {

@@ -4,7 +4,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
-#include "app/screens/game/GameStageGame.h"
+#include "app/screens/game/MatchSetup.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIEditbox.h"
@@ -225,28 +225,23 @@ bool GameStageLocalgameMenu::update(float seconds) {
 }
 
 void GameStageLocalgameMenu::startGame() {
-  GameStageGame* game = theStageManager != nullptr ? theStageManager->gameStage : nullptr;
-  if (game == nullptr) return;
-  int seat = 0;
+  if (theStageManager == nullptr || theStageManager->gameStage == nullptr) return;
+  MatchSetup setup;
   for (int r = 0; r < Rows; ++r) {
     const int type = seatType(r, moorvaleMode);
     const int difficulty = seatDifficulty(r, moorvaleMode);
     if (type == SeatType::Human) {
       setSeatName(r, nameBoxes[r]->text, moorvaleMode);
-      game->setPlayerSlot(seat, nameBoxes[r]->text, true, true, difficulty, r);
+      setup.addSeat(nameBoxes[r]->text, true, true, difficulty, r);
     } else if (type == SeatType::Computer) {
-      game->setPlayerSlot(seat, getText("PlayerNameComputer"), false, true, difficulty, r);
-    } else {
-      continue;
+      setup.addSeat(getText("PlayerNameComputer"), false, true, difficulty, r);
     }
-    ++seat;
   }
-  game->mode = moorvaleMode ? GameMode::LocalMoorvale : GameMode::LocalClassic;
-  game->playerCount = seat;
+  setup.mode = moorvaleMode ? GameMode::LocalMoorvale : GameMode::LocalClassic;
+  setup.playerCount = setup.seatCount;
   const int index = theSettings != nullptr ? theSettings->timeLimit + 1 : 0;
-  game->timeLimit = index >= 0 && index <= 6 ? getTimeLimitSeconds(index) : -1.0f;
-  game->soloLevel = 0;
-  theStageManager->changeStage(Stage::Game);
+  setup.timeLimit = index >= 0 && index <= 6 ? getTimeLimitSeconds(index) : -1.0f;
+  enterMatch(setup);
 }
 
 void GameStageLocalgameMenu::render() {

@@ -43,11 +43,24 @@ bool GameStageMenu::update(float seconds) {
     }
     return false;
   }
-  if (id != 0) {
-    chosenId = id;
-    gui->Leave();
-  }
+  if (id != 0) leaveWith(id);
   return false;
+}
+
+void GameStageMenu::updateControls(float seconds) {
+  const int id = gui->Update(seconds);
+  if (id == -1) {
+    choose(chosenId);
+  } else if (id != 0 && !onControl(id)) {
+    leaveWith(id);
+  }
+}
+
+bool GameStageMenu::onControl(int /*id*/) { return false; }
+
+void GameStageMenu::leaveWith(int id) {
+  chosenId = id;
+  gui->Leave();
 }
 
 void GameStageMenu::render() {

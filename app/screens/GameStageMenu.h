@@ -41,6 +41,14 @@ class GameStageMenu : public GameStage {
  protected:
   // What the chosen item does once the items have faded out; true ends the program.
   virtual bool choose(int id) = 0;
+  // One frame of a menu whose own controls act at once (selectors, boxes, lists): the
+  // end of the fade-out runs the chosen item, a frame without an event does nothing, an
+  // id that onControl takes stays on the screen, and any other id is chosen.
+  void updateControls(float seconds);
+  // A control of the screen's own was used; false when the id is an item to choose.
+  virtual bool onControl(int id);
+  // Remembers the chosen item and fades the controls out; choose runs once they are gone.
+  void leaveWith(int id);
   // Draws the help line of the focused item once it has faded in.
   void renderHelpLine();
 

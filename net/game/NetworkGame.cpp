@@ -243,6 +243,11 @@ void NetworkGame::startMatch(int playerCount) {
   state = NetworkGameState::ServerInMatch;
 }
 
+void NetworkGame::startHostedMatch() {
+  state = NetworkGameState::ServerStarting;
+  startMatch(maxPlayers);
+}
+
 void NetworkGame::sendChat(const std::string& text) {
   if (isServerState(state)) {
     auto* chat = new MPChatEvent();

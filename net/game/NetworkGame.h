@@ -89,6 +89,11 @@ class NetworkGame {
   void addComputerPlayer(int slot, int aiLevel, const std::string& name);
   // Host: tells every client that the match starts and sends it at once.
   void startMatch(int playerCount);
+  // The lobby's start on the host: ServerStarting, then startMatch with the
+  // lobby's capacity (maxPlayers), which ends in ServerInMatch.
+  void startHostedMatch();
+  // Client: the connection is made and the client waits in the lobby.
+  void enterClientLobby() { state = NetworkGameState::ClientInLobby; }
   void sendChat(const std::string& text);
   // Queue a message towards the clients or the host; null is dropped.
   void sendToClients(MPEvent* event);

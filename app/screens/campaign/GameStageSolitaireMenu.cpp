@@ -9,7 +9,7 @@
 #include "app/screens/campaign/CampaignMapRules.h"
 #include "app/screens/campaign/GameStageCampagneHighscore.h"
 #include "app/screens/campaign/GameStageCampagneHighscoreName.h"
-#include "app/screens/game/GameStageGame.h"
+#include "app/screens/game/MatchSetup.h"
 #include "audio/AudioFileNames.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
@@ -405,15 +405,13 @@ void GameStageSolitaireMenu::playSelectedField(bool confirmed) {
   record.way = static_cast<uint8_t>(way);
   record.field = static_cast<uint8_t>(field);
 
-  GameStageGame* game = theStageManager->gameStage;
-  if (game == nullptr) return;
-  game->setPlayerSlot(0, "", true, true, 0, 0);
-  game->mode = GameMode::CampaignField;
-  game->playerCount = 1;
-  game->timeLimit = -1.0f;
-  game->campaignWay = way;
-  game->campaignField = field;
-  theStageManager->changeStage(Stage::Game);
+  MatchSetup setup;
+  setup.addSeat("", true, true, 0, 0);
+  setup.mode = GameMode::CampaignField;
+  setup.playerCount = 1;
+  setup.campaignWay = way;
+  setup.campaignField = field;
+  enterMatch(setup);
 }
 
 void GameStageSolitaireMenu::notify(int /*tag*/, int button, const char* /*text*/) {

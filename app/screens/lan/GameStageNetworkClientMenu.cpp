@@ -204,12 +204,12 @@ bool GameStageNetworkClientMenu::update(float seconds) {
   refreshTimer += seconds;
   if (refreshTimer > RefreshSeconds) refreshMatchList();
   if (theEngine != nullptr && theEngine->Input_GetKey() == HGEK_F5) refreshMatchList();
-  const int id = gui->Update(seconds);
+  updateControls(seconds);
+  return false;
+}
+
+bool GameStageNetworkClientMenu::onControl(int id) {
   switch (id) {
-    case -1:
-      choose(chosenId);
-      break;
-    case 0:
     case NameBoxId:
     case AddressBoxId:
       break;
@@ -239,11 +239,9 @@ bool GameStageNetworkClientMenu::update(float seconds) {
       updateScrollButtons();
       break;
     default:
-      chosenId = id;
-      gui->Leave();
-      break;
+      return false;
   }
-  return false;
+  return true;
 }
 
 bool GameStageNetworkClientMenu::choose(int id) {
@@ -274,7 +272,7 @@ void GameStageNetworkClientMenu::onConnectResult(bool ok) {
   }
   if (boxOverThis) theStageManager->closeOverlay(false);
   if (ok) {
-    if (theNetworkGame != nullptr) theNetworkGame->state = NetworkGameState::ClientInLobby;
+    if (theNetworkGame != nullptr) theNetworkGame->enterClientLobby();
     if (theStageManager->lobbyStage != nullptr) theStageManager->lobbyStage->setup(false);
     theStageManager->changeStage(Stage::NetworkLobby);
     return;

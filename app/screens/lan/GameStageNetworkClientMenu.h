@@ -66,4 +66,5 @@ class GameStageNetworkClientMenu : public GameStageMenu {
 
  protected:
   bool choose(int id) override;
+  bool onControl(int id) override;
 };

@@ -4,7 +4,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
-#include "app/screens/game/GameStageGame.h"
+#include "app/screens/game/MatchSetup.h"
 #include "app/screens/lan/GameStageNetworkServerMenu.h"
 #include "app/screens/lan/LanScreenText.h"
 #include "net/events/LobbyEvents.h"
@@ -203,19 +203,17 @@ void GameStageNetworkLobby::refreshSlots() {
 bool GameStageNetworkLobby::update(float seconds) {
   refreshTimer += seconds;
   if (refreshTimer > RefreshSeconds) refreshSlots();
-  const int id = gui->Update(seconds);
+  updateControls(seconds);
+  return false;
+}
+
+bool GameStageNetworkLobby::onControl(int id) {
   switch (id) {
-    case -1:
-      choose(chosenId);
-      break;
-    case 0:
-      break;
     case StartId:
       if (!isServer) {
         setReady(!ready);
       } else if (canStart) {
-        chosenId = id;
-        gui->Leave();
+        leaveWith(id);
       } else if (theStageManager != nullptr) {
         theStageManager->showSmallMessageBox(MessageBoxTag::LobbyCannotStart, this,
                                              getText("NetworkLobbyNoStartWarning"), MessageBoxType::Ok);
@@ -234,11 +232,9 @@ bool GameStageNetworkLobby::update(float seconds) {
       chatWindow->scroll(-1);
       break;
     default:
-      chosenId = id;
-      gui->Leave();
-      break;
+      return false;
   }
-  return false;
+  return true;
 }
 
 bool GameStageNetworkLobby::choose(int id) {
@@ -271,27 +267,21 @@ void GameStageNetworkLobby::setReady(bool value) {
 
 void GameStageNetworkLobby::startGame() {
   NetworkGame* game = theNetworkGame;
-  GameStageGame* screen = theStageManager != nullptr ? theStageManager->gameStage : nullptr;
-  if (game == nullptr || screen == nullptr) return;
-  int seat = 0;
+  if (game == nullptr || theStageManager == nullptr || theStageManager->gameStage == nullptr) return;
+  MatchSetup setup;
   for (int i = 0; i < game->maxPlayers && i < NetworkGame::kSlots; ++i) {
     const NetworkPlayerSlot& slot = game->slots[i];
     if (slot.type == NetworkPlayerType::Human) {
-      screen->setPlayerSlot(seat, slot.name.c_str(), true, i == 0, 0, i);
+      setup.addSeat(slot.name.c_str(), true, i == 0, 0, i);
     } else if (slot.type == NetworkPlayerType::Computer) {
-      screen->setPlayerSlot(seat, textOf("PlayerNameComputer"), false, true, slot.aiLevel, i);
-    } else {
-      continue;
+      setup.addSeat(textOf("PlayerNameComputer"), false, true, slot.aiLevel, i);
     }
-    ++seat;
   }
-  game->state = NetworkGameState::ServerStarting;
-  game->startMatch(game->maxPlayers);
-  screen->mode = game->variant ? GameMode::LanHostMoorvale : GameMode::LanHostClassic;
-  screen->timeLimit = lobbyTimeLimitSeconds(game->timeLimitIndex);
-  screen->playerCount = game->maxPlayers;
-  screen->soloLevel = 0;
-  theStageManager->changeStage(Stage::Game);
+  setup.mode = game->variant ? GameMode::LanHostMoorvale : GameMode::LanHostClassic;
+  setup.timeLimit = lobbyTimeLimitSeconds(game->timeLimitIndex);
+  setup.playerCount = game->maxPlayers;
+  game->startHostedMatch();
+  enterMatch(setup);
 }
 
 void GameStageNetworkLobby::addConnectionLine(const std::string& text) {

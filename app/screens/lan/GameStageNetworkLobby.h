@@ -81,6 +81,7 @@ class GameStageNetworkLobby : public GameStageMenu {
 
  protected:
   bool choose(int id) override;
+  bool onControl(int id) override;
 
  private:
   void leaveNetworkGame();

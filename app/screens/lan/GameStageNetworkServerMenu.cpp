@@ -183,12 +183,12 @@ void GameStageNetworkServerMenu::enter() {
 }
 
 bool GameStageNetworkServerMenu::update(float seconds) {
-  const int id = gui->Update(seconds);
+  updateControls(seconds);
+  return false;
+}
+
+bool GameStageNetworkServerMenu::onControl(int id) {
   switch (id) {
-    case -1:
-      choose(chosenId);
-      break;
-    case 0:
     case MatchNameBoxId:
     case PasswordBoxId:
     case HostNameBoxId:
@@ -213,11 +213,9 @@ bool GameStageNetworkServerMenu::update(float seconds) {
           textOf(variantMode ? "NetworkServerMenuModeMoorvale" : "NetworkServerMenuModeClassic"));
       break;
     default:
-      chosenId = id;
-      gui->Leave();
-      break;
+      return false;
   }
-  return false;
+  return true;
 }
 
 bool GameStageNetworkServerMenu::choose(int id) {

@@ -58,6 +58,7 @@ class GameStageNetworkServerMenu : public GameStageMenu {
 
  protected:
   bool choose(int id) override;
+  bool onControl(int id) override;
 
  private:
   // Opens the game with the chosen settings; false (and a box) when it cannot listen.

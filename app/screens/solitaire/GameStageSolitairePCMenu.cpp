@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/GameStageManager.h"
-#include "app/screens/game/GameStageGame.h"
+#include "app/screens/game/MatchSetup.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
@@ -98,24 +98,22 @@ void GameStageSolitairePCMenu::setDifficulty(int32_t difficulty) {
 void GameStageSolitairePCMenu::startGame() {
   PlayerSetup& first = theSettings->classicPlayers[0];
   std::snprintf(first.name, sizeof first.name, "%s", nameBox->text);
-  GameStageGame* game = theStageManager->gameStage;
-  if (game == nullptr) return;
-  game->setPlayerSlot(0, nameBox->text, true, true, 0, 0);
-  game->mode = GameMode::Solitaire;
-  game->playerCount = 1;
-  game->timeLimit = -1.0f;
-  game->soloLevel = startLevel;
+  MatchSetup setup;
+  setup.addSeat(nameBox->text, true, true, 0, 0);
+  setup.mode = GameMode::Solitaire;
+  setup.playerCount = 1;
+  setup.soloLevel = startLevel;
   // The match takes its difficulty from the profile when the game screen builds it.
-  theStageManager->changeStage(Stage::Game);
+  enterMatch(setup);
 }
 
 bool GameStageSolitairePCMenu::update(float seconds) {
-  const int id = gui->Update(seconds);
+  updateControls(seconds);
+  return false;
+}
+
+bool GameStageSolitairePCMenu::onControl(int id) {
   switch (id) {
-    case -1:
-      choose(chosenId);
-      break;
-    case 0:
     case NameBoxId:  // the end of an edit starts nothing
       break;
     case StartLevelId:
@@ -127,11 +125,9 @@ bool GameStageSolitairePCMenu::update(float seconds) {
         setDifficulty(nextSolitaireDifficulty(theSettings->solitaireDifficulty));
       break;
     default:
-      chosenId = id;
-      gui->Leave();
-      break;
+      return false;
   }
-  return false;
+  return true;
 }
 
 bool GameStageSolitairePCMenu::choose(int id) {

@@ -39,6 +39,7 @@ class GameStageSolitairePCMenu : public GameStageMenu {
 
  protected:
   bool choose(int id) override;
+  bool onControl(int id) override;
 
  private:
   // The unlocked level of the profile's difficulty.
