@@ -7,6 +7,12 @@
 #include "presentation/layout/LayoutData.h"
 #include "presentation/resources/Resources.h"
 
+void bringInControls(hgeGUI* gui) {
+  gui->Enter();
+  gui->SetFocus(0);
+  gui->Update(0.0f);
+}
+
 GameStageMenu::GameStageMenu(const char* background, std::vector<MenuItemSpec> items)
     : items_(std::move(items)) {
   setBackground(background);
@@ -25,9 +31,7 @@ GameStageMenu::~GameStageMenu() { delete gui; }
 
 void GameStageMenu::enter() {
   GameStage::enter();
-  gui->Enter();
-  gui->SetFocus(0);
-  gui->Update(0.0f);
+  bringInControls(gui);
 }
 
 bool GameStageMenu::update(float seconds) {
@@ -36,11 +40,7 @@ bool GameStageMenu::update(float seconds) {
     if (choose(chosenId)) return true;
     // A choice that led nowhere (its screen is not part of this program) leaves the
     // menu current: bring the items back rather than show an empty screen.
-    if (theStageManager != nullptr && theStageManager->current == this) {
-      gui->Enter();
-      gui->SetFocus(0);
-      gui->Update(0.0f);
-    }
+    if (theStageManager != nullptr && theStageManager->current == this) bringInControls(gui);
     return false;
   }
   if (id != 0) {
@@ -54,6 +54,13 @@ void GameStageMenu::render() {
   GameStage::render();
   renderHelpLine();
   gui->Render();
+}
+
+bool GameStageMenu::choose(int id) {
+  for (const MenuItemSpec& item : items_)
+    if (item.id == id && item.next != Stage::None && theStageManager != nullptr)
+      theStageManager->changeStage(item.next);
+  return false;
 }
 
 const char* GameStageMenu::helpKeyOf(int id) const {

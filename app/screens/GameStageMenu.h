@@ -5,18 +5,24 @@
 
 #include <vector>
 
+#include "app/StageIds.h"
 #include "presentation/gui/GameStage.h"
 
 class hgeGUI;
 
-// One item of a menu: its control id, text key, entry delay in seconds and help key
-// (null: no help line).
+// One item of a menu: its control id, text key, entry delay in seconds, help key (null:
+// no help line) and the screen it leads to (none: the menu's own choose says).
 struct MenuItemSpec {
   int id;
   const char* textKey;
   float delay;
   const char* helpKey;
+  StageId next = Stage::None;
 };
+
+// Brings a screen's controls in with the first one focused: how every screen built on
+// its controls enters.
+void bringInControls(hgeGUI* gui);
 
 class GameStageMenu : public GameStage {
  public:
@@ -40,7 +46,8 @@ class GameStageMenu : public GameStage {
 
  protected:
   // What the chosen item does once the items have faded out; true ends the program.
-  virtual bool choose(int id) = 0;
+  // By default the item's screen follows.
+  virtual bool choose(int id);
   // Draws the help line of the focused item once it has faded in.
   void renderHelpLine();
 
