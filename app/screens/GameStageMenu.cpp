@@ -69,14 +69,14 @@ const char* GameStageMenu::helpKeyOf(int id) const {
   return nullptr;
 }
 
-void GameStageMenu::renderHelpLine() {
-  int focus = gui->GetFocus();
-  const char* key = helpKeyOf(focus);
+void GameStageMenu::renderHelpLine() { drawHelpLine(gui, helpKeyOf(gui->GetFocus())); }
+
+void drawHelpLine(hgeGUI* gui, const char* key) {
   const char* help = key != nullptr ? getText(key) : nullptr;
-  hgeGUIObject* control = gui->GetCtrl(focus);
+  hgeGUIObject* control = gui->GetCtrl(gui->GetFocus());
   hgeFont* font = theLayout.fonts[Fonts::Arnold18];
   if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
   font->SetColor(theLayout.textColor);
-  font->Render(theLayout.screenOrigin.x + theLayout.screenSize.x * 0.5f, theLayout.screenOrigin.y + HelpLineY,
-               HGETEXT_CENTER, help);
+  font->Render(theLayout.screenOrigin.x + theLayout.screenSize.x * 0.5f,
+               theLayout.screenOrigin.y + GameStageMenu::HelpLineY, HGETEXT_CENTER, help);
 }

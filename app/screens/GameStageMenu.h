@@ -24,6 +24,9 @@ struct MenuItemSpec {
 // its controls enters.
 void bringInControls(hgeGUI* gui);
 
+// Draws the help line of the key (null: none) once the focused control has faded in.
+void drawHelpLine(hgeGUI* gui, const char* key);
+
 class GameStageMenu : public GameStage {
  public:
   // Centred x and y of the help line.
