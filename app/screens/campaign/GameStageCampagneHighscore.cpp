@@ -86,11 +86,7 @@ bool GameStageCampagneHighscore::update(float seconds) {
 }
 
 void GameStageCampagneHighscore::render() {
-  if (dynamic_cast<GameStageSolitaireMenu*>(under) != nullptr) {
-    if (mapSprite != nullptr) mapSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  } else if (under != nullptr) {
-    under->render();
-  }
-  if (overlaySprite != nullptr) overlaySprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  gui->Render();
+  const bool overMap = dynamic_cast<GameStageSolitaireMenu*>(under) != nullptr;
+  if (overMap && mapSprite != nullptr) mapSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
+  continueoverlay::render(overMap ? nullptr : under, overlaySprite, gui);
 }

@@ -90,6 +90,5 @@ bool GameStageCampagneHighscoreName::update(float seconds) {
 
 void GameStageCampagneHighscoreName::render() {
   if (mapSprite != nullptr) mapSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  if (overlaySprite != nullptr) overlaySprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  gui->Render();
+  continueoverlay::render(nullptr, overlaySprite, gui);
 }
