@@ -52,20 +52,13 @@ GameStageAchievementOverlay::GameStageAchievementOverlay() {
   gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
   gui->SetCursor(theLayout.menuCursor);
 
-  pictureTexture = theEngine->Texture_Load("data/UI/textoverlay_winner.dds");
-  if (pictureTexture == 0) {
-    theEngine->System_ErrorBox("Can't load 'textoverlay_winner.dds'");
-  } else {
-    pictureSprite =
-        new hgeSprite(pictureTexture, 0, 0, static_cast<float>(theEngine->Texture_GetWidth(pictureTexture)),
-                      static_cast<float>(theEngine->Texture_GetHeight(pictureTexture)));
-  }
+  pictureSprite = continueoverlay::loadPicture(continueoverlay::OverlayPicture, pictureTexture,
+                                               continueoverlay::OverlayPictureError);
 }
 
 GameStageAchievementOverlay::~GameStageAchievementOverlay() {
   delete gui;
-  if (pictureSprite != nullptr) pictureSprite = destroySprite(pictureSprite);
-  if (pictureTexture != 0 && theEngine != nullptr) theEngine->Texture_Free(pictureTexture);
+  continueoverlay::freePicture(pictureSprite, pictureTexture);
 }
 
 void GameStageAchievementOverlay::show(GameStage* under_, const char* playerName, int value,

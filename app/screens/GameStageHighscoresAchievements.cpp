@@ -2,6 +2,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/screens/GameStageAchievementOverlay.h"
+#include "app/screens/GameStageMenu.h"
 #include "app/screens/TextFormat.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
@@ -18,7 +19,6 @@ constexpr int SmallStyle = 2;
 constexpr int Centred = 2;
 constexpr int BackId = 1;
 constexpr int SelectorId = 2;
-constexpr float HelpLineY = 720.0f;
 
 }  // namespace
 
@@ -90,12 +90,7 @@ void GameStageAchievementViewer::renderHelpLine() {
   const char* key = focus == BackId       ? "HighscoreMenuBackHelptext"
                     : focus == SelectorId ? "HighscoreMenuChangeAchievementHelptext"
                                           : nullptr;
-  const char* help = key != nullptr ? getText(key) : nullptr;
-  hgeGUIObject* control = gui->GetCtrl(focus);
-  hgeFont* font = theLayout.fonts[Fonts::Arnold18];
-  if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
-  font->SetColor(theLayout.textColor);
-  font->Render(theLayout.screenOrigin.x + 512.0f, theLayout.screenOrigin.y + HelpLineY, HGETEXT_CENTER, help);
+  drawHelpLine(gui, key);
 }
 
 void GameStageAchievementViewer::render() {

@@ -4,6 +4,9 @@
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
+#include "app/screens/GameStageMenu.h"
+#include "app/screens/Selector.h"
+#include "app/screens/game/GameStageGame.h"
 #include "app/screens/game/MatchSetup.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
@@ -29,7 +32,6 @@ constexpr int BigStyle = 0;    // the Galahad42 pair
 constexpr int AlignLeft = 0;
 constexpr int AlignCentre = 2;
 constexpr uint32_t NameColour = 0xFFD7E884u;
-constexpr float HelpLineY = 720.0f;
 
 const char* const TypeKeys[3] = {"PlayerTypeHuman", "PlayerTypeComputer", "PlayerTypeNone"};
 const char* const DifficultyKeys[4] = {"AIDifficultyEasy", "AIDifficultyNormal", "AIDifficultyHard",
@@ -153,14 +155,14 @@ void GameStageLocalgameMenu::setMode(bool moorvale) {
 void GameStageLocalgameMenu::setSeatDifficulty(int row, int value) {
   if (row < 0 || row >= Rows) return;
   if (PlayerSetup* setup = profileRow(row, moorvaleMode)) setup->difficulty = value;
-  if (value >= 0 && value <= 3) difficultyItems[row]->setText(getText(DifficultyKeys[value]));
+  showSelectorValue(difficultyItems[row], DifficultyKeys, value);
 }
 
 void GameStageLocalgameMenu::setSeatType(int row, int value) {
   if (row < 0 || row >= Rows) return;
   if (PlayerSetup* setup = profileRow(row, moorvaleMode)) setup->type = value;
   if (value >= SeatType::Human && value <= SeatType::None) {
-    typeItems[row]->setText(getText(TypeKeys[value]));
+    showSelectorValue(typeItems[row], TypeKeys, value);
     show(difficultyItems[row], value == SeatType::Computer);
     show(nameBoxes[row], value == SeatType::Human);
   }
@@ -266,13 +268,7 @@ void GameStageLocalgameMenu::renderHelpLine() {
           : humanCount == 0 ? "LocalgameMenuPlayInactiveHelptext"
                             : "LocalgameMenuPlayHelptext";
   }
-  const char* help = key != nullptr ? getText(key) : nullptr;
-  hgeGUIObject* control = gui->GetCtrl(focus);
-  hgeFont* font = theLayout.fonts[Fonts::Arnold18];
-  if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
-  font->SetColor(theLayout.textColor);
-  font->Render(theLayout.screenOrigin.x + theLayout.screenSize.x * 0.5f, theLayout.screenOrigin.y + HelpLineY,
-               HGETEXT_CENTER, help);
+  drawHelpLine(gui, key);
 }
 
 void GameStageLocalgameMenu::leave() { GameStage::leave(); }

@@ -7,6 +7,12 @@
 #include "presentation/layout/LayoutData.h"
 #include "presentation/resources/Resources.h"
 
+void bringInControls(hgeGUI* gui) {
+  gui->Enter();
+  gui->SetFocus(0);
+  gui->Update(0.0f);
+}
+
 GameStageMenu::GameStageMenu(const char* background, std::vector<MenuItemSpec> items)
     : items_(std::move(items)) {
   setBackground(background);
@@ -25,9 +31,7 @@ GameStageMenu::~GameStageMenu() { delete gui; }
 
 void GameStageMenu::enter() {
   GameStage::enter();
-  gui->Enter();
-  gui->SetFocus(0);
-  gui->Update(0.0f);
+  bringInControls(gui);
 }
 
 bool GameStageMenu::update(float seconds) {
@@ -36,11 +40,7 @@ bool GameStageMenu::update(float seconds) {
     if (choose(chosenId)) return true;
     // A choice that led nowhere (its screen is not part of this program) leaves the
     // menu current: bring the items back rather than show an empty screen.
-    if (theStageManager != nullptr && theStageManager->current == this) {
-      gui->Enter();
-      gui->SetFocus(0);
-      gui->Update(0.0f);
-    }
+    if (theStageManager != nullptr && theStageManager->current == this) bringInControls(gui);
     return false;
   }
   if (id != 0) leaveWith(id);
@@ -69,20 +69,27 @@ void GameStageMenu::render() {
   gui->Render();
 }
 
+bool GameStageMenu::choose(int id) {
+  for (const MenuItemSpec& item : items_)
+    if (item.id == id && item.next != Stage::None && theStageManager != nullptr)
+      theStageManager->changeStage(item.next);
+  return false;
+}
+
 const char* GameStageMenu::helpKeyOf(int id) const {
   for (const MenuItemSpec& item : items_)
     if (item.id == id) return item.helpKey;
   return nullptr;
 }
 
-void GameStageMenu::renderHelpLine() {
-  int focus = gui->GetFocus();
-  const char* key = helpKeyOf(focus);
+void GameStageMenu::renderHelpLine() { drawHelpLine(gui, helpKeyOf(gui->GetFocus())); }
+
+void drawHelpLine(hgeGUI* gui, const char* key) {
   const char* help = key != nullptr ? getText(key) : nullptr;
-  hgeGUIObject* control = gui->GetCtrl(focus);
+  hgeGUIObject* control = gui->GetCtrl(gui->GetFocus());
   hgeFont* font = theLayout.fonts[Fonts::Arnold18];
   if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
   font->SetColor(theLayout.textColor);
-  font->Render(theLayout.screenOrigin.x + theLayout.screenSize.x * 0.5f, theLayout.screenOrigin.y + HelpLineY,
-               HGETEXT_CENTER, help);
+  font->Render(theLayout.screenOrigin.x + theLayout.screenSize.x * 0.5f,
+               theLayout.screenOrigin.y + GameStageMenu::HelpLineY, HGETEXT_CENTER, help);
 }

@@ -5,18 +5,27 @@
 
 #include <vector>
 
+#include "app/StageIds.h"
 #include "presentation/gui/GameStage.h"
 
 class hgeGUI;
 
-// One item of a menu: its control id, text key, entry delay in seconds and help key
-// (null: no help line).
+// One item of a menu: its control id, text key, entry delay in seconds, help key (null:
+// no help line) and the screen it leads to (none: the menu's own choose says).
 struct MenuItemSpec {
   int id;
   const char* textKey;
   float delay;
   const char* helpKey;
+  StageId next = Stage::None;
 };
+
+// Brings a screen's controls in with the first one focused: how every screen built on
+// its controls enters.
+void bringInControls(hgeGUI* gui);
+
+// Draws the help line of the key (null: none) once the focused control has faded in.
+void drawHelpLine(hgeGUI* gui, const char* key);
 
 class GameStageMenu : public GameStage {
  public:
@@ -39,8 +48,9 @@ class GameStageMenu : public GameStage {
   int chosenId = 0;  // the item last chosen
 
  protected:
-  // What the chosen item does once the items have faded out; true ends the program.
-  virtual bool choose(int id) = 0;
+  // What the chosen item does once the items have faded out; by default the item's
+  // screen follows; true ends the program.
+  virtual bool choose(int id);
   // One frame of a menu whose own controls act at once (selectors, boxes, lists): the
   // end of the fade-out runs the chosen item, a frame without an event does nothing, an
   // id that onControl takes stays on the screen, and any other id is chosen.

@@ -7,10 +7,6 @@ namespace {
 
 const char kMenuBackground[] = "data/UI/menuback.dds";
 
-void changeTo(StageId id) {
-  if (theStageManager != nullptr) theStageManager->changeStage(id);
-}
-
 // Screen 10 shows the classic or the Moorvale player rows; it is told which before it
 // is entered.
 void setLocalgameMode(GameStage* localgameMenu, bool moorvale) {
@@ -20,86 +16,41 @@ void setLocalgameMode(GameStage* localgameMenu, bool moorvale) {
 }  // namespace
 
 GameStageMainMenu::GameStageMainMenu()
-    : GameStageMenu(kMenuBackground, {
-                                         {1, "MainMenuPlay", 0.0f, "MainMenuPlayHelptext"},
-                                         {2, "MainMenuHighscores", 0.1f, "MainMenuHighscoresHelptext"},
-                                         {3, "MainMenuHelp", 0.2f, "MainMenuHelpHelpText"},
-                                         {4, "MainMenuOptions", 0.3f, "MainMenuOptionsHelptext"},
-                                         {5, "MainMenuCredits", 0.4f, "MainMenuCreditsHelptext"},
-                                         {6, "MainMenuExit", 0.5f, "MainMenuExitHelptext"},
-                                     }) {}
+    : GameStageMenu(kMenuBackground,
+                    {
+                        {1, "MainMenuPlay", 0.0f, "MainMenuPlayHelptext", Stage::DruvanMenu},
+                        {2, "MainMenuHighscores", 0.1f, "MainMenuHighscoresHelptext", Stage::Highscores},
+                        {3, "MainMenuHelp", 0.2f, "MainMenuHelpHelpText", Stage::Help},
+                        {4, "MainMenuOptions", 0.3f, "MainMenuOptionsHelptext", Stage::Options},
+                        {5, "MainMenuCredits", 0.4f, "MainMenuCreditsHelptext", Stage::Credits},
+                        {6, "MainMenuExit", 0.5f, "MainMenuExitHelptext"},
+                    }) {}
 
-bool GameStageMainMenu::choose(int id) {
-  switch (id) {
-    case 1:
-      changeTo(Stage::DruvanMenu);
-      break;
-    case 2:
-      changeTo(Stage::Highscores);
-      break;
-    case 3:
-      changeTo(Stage::Help);
-      break;
-    case 4:
-      changeTo(Stage::Options);
-      break;
-    case 5:
-      changeTo(Stage::Credits);
-      break;
-    case 6:
-      return true;
-  }
-  return false;
-}
+// Exit ends the program.
+bool GameStageMainMenu::choose(int id) { return id == 6 || GameStageMenu::choose(id); }
 
 GameStageDruvanMenu::GameStageDruvanMenu()
-    : GameStageMenu(kMenuBackground, {
-                                         {1, "DruvanMenuLocalgame", 0.0f, "DruvanMenuLocalgameHelptext"},
-                                         {2, "DruvanMenuNetworkgame", 0.1f, "DruvanMenuNetworkgameHelptext"},
-                                         {3, "DruvanMenuBack", 0.2f, "DruvanMenuBackHelptext"},
-                                     }) {}
-
-bool GameStageDruvanMenu::choose(int id) {
-  switch (id) {
-    case 1:
-      changeTo(Stage::PlayMenu);
-      break;
-    case 2:
-      changeTo(Stage::NetworkgameMenu);
-      break;
-    case 3:
-      changeTo(Stage::MainMenu);
-      break;
-  }
-  return false;
-}
+    : GameStageMenu(
+          kMenuBackground,
+          {
+              {1, "DruvanMenuLocalgame", 0.0f, "DruvanMenuLocalgameHelptext", Stage::PlayMenu},
+              {2, "DruvanMenuNetworkgame", 0.1f, "DruvanMenuNetworkgameHelptext", Stage::NetworkgameMenu},
+              {3, "DruvanMenuBack", 0.2f, "DruvanMenuBackHelptext", Stage::MainMenu},
+          }) {}
 
 GameStagePlayMenu::GameStagePlayMenu()
-    : GameStageMenu(kMenuBackground, {
-                                         {1, "PlayMenuDruvan", 0.0f, "PlayMenuDruvanHelptext"},
-                                         {2, "PlayMenuSolitaire", 0.0f, "PlayMenuSolitaireHelptext"},
-                                         {3, "PlayMenuCampagne", 0.1f, "PlayMenuCampagneHelptext"},
-                                         {4, "PlayMenuMoorvale", 0.2f, "PlayMenuMoorvaleHelptext"},
-                                         {5, "PlayMenuBack", 0.4f, "PlayMenuBackHelptext"},
-                                     }) {}
+    : GameStageMenu(kMenuBackground,
+                    {
+                        {1, "PlayMenuDruvan", 0.0f, "PlayMenuDruvanHelptext", Stage::LocalgameMenu},
+                        {2, "PlayMenuSolitaire", 0.0f, "PlayMenuSolitaireHelptext", Stage::SolitairePCMenu},
+                        {3, "PlayMenuCampagne", 0.1f, "PlayMenuCampagneHelptext", Stage::SolitaireMenu},
+                        {4, "PlayMenuMoorvale", 0.2f, "PlayMenuMoorvaleHelptext", Stage::LocalgameMenu},
+                        {5, "PlayMenuBack", 0.4f, "PlayMenuBackHelptext", Stage::DruvanMenu},
+                    }) {}
 
+// The local set-up is told first whether it shows the classic or the Moorvale rows.
 bool GameStagePlayMenu::choose(int id) {
-  switch (id) {
-    case 1:
-    case 4:
-      if (theStageManager != nullptr)
-        setLocalgameMode(theStageManager->getStage(Stage::LocalgameMenu), id == 4);
-      changeTo(Stage::LocalgameMenu);
-      break;
-    case 2:
-      changeTo(Stage::SolitairePCMenu);
-      break;
-    case 3:
-      changeTo(Stage::SolitaireMenu);
-      break;
-    case 5:
-      changeTo(Stage::DruvanMenu);
-      break;
-  }
-  return false;
+  if ((id == 1 || id == 4) && theStageManager != nullptr)
+    setLocalgameMode(theStageManager->getStage(Stage::LocalgameMenu), id == 4);
+  return GameStageMenu::choose(id);
 }

@@ -17,9 +17,6 @@ class GameStageMainMenu : public GameStageMenu {
 class GameStageDruvanMenu : public GameStageMenu {
  public:
   GameStageDruvanMenu();
-
- protected:
-  bool choose(int id) override;
 };
 
 class GameStagePlayMenu : public GameStageMenu {

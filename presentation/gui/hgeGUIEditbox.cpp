@@ -129,13 +129,9 @@ bool hgeGUIEditbox::MouseRButton(bool down) {
 
 bool hgeGUIEditbox::KeyClick(int key, int chr) {
   if (!editing) return false;
-  size_t length = std::strlen(buffer);  // the cursor included
   switch (key) {
     case HGEK_BACKSPACE:
-      if (length > 1) {
-        buffer[length - 2] = Cursor;
-        buffer[length - 1] = '\0';
-      }
+      editline::erase(buffer);
       firstKey = false;
       return false;
     case HGEK_ENTER:
@@ -157,24 +153,14 @@ bool hgeGUIEditbox::KeyClick(int key, int chr) {
     firstKey = false;
     buffer[0] = Cursor;
     buffer[1] = '\0';
-    length = 1;
   }
-  if (!isEditboxCharacter(chr) || length >= static_cast<size_t>(MaxLength)) return false;
-  buffer[length - 1] = static_cast<char>(chr);
-  buffer[length] = Cursor;
-  buffer[length + 1] = '\0';
   // Text wider than the box, less 8 px on each side, is refused.
-  float limit = (rect.x2 - rect.x1) + 1 - 2 * kTextOffsetX;
-  if (font != nullptr && font->GetStringWidth(buffer) > limit) {
-    buffer[length - 1] = Cursor;
-    buffer[length] = '\0';
-  }
+  editline::type(buffer, MaxLength, chr, font, (rect.x2 - rect.x1) + 1 - 2 * kTextOffsetX);
   return false;
 }
 
 void hgeGUIEditbox::commit() {
-  size_t length = std::strlen(buffer);
-  if (length > 0 && buffer[length - 1] == Cursor) buffer[length - 1] = '\0';
+  editline::dropCursor(buffer);
   copyBounded(text, sizeof text, buffer);
   editing = false;
   endModal();
@@ -195,3 +181,35 @@ void hgeGUIEditbox::endModal() {
       if (hgeGUIObject* other = owner->GetCtrl(saved)) other->interactive = true;
   savedIds.clear();
 }
+
+namespace editline {
+
+void erase(char* line) {
+  const size_t length = std::strlen(line);
+  if (length > 1) {
+    line[length - 2] = hgeGUIEditbox::Cursor;
+    line[length - 1] = '\0';
+  }
+}
+
+bool type(char* line, size_t maxLength, int chr, hgeFont* font, float maxWidth) {
+  size_t n = std::strlen(line);
+  if (n > 0 && line[n - 1] == hgeGUIEditbox::Cursor) --n;  // the characters before the cursor
+  if (!isEditboxCharacter(chr) || n + 1 >= maxLength) return false;
+  line[n] = static_cast<char>(chr);
+  line[n + 1] = hgeGUIEditbox::Cursor;
+  line[n + 2] = '\0';
+  if (font != nullptr && font->GetStringWidth(line) > maxWidth) {
+    line[n] = hgeGUIEditbox::Cursor;
+    line[n + 1] = '\0';
+    return false;
+  }
+  return true;
+}
+
+void dropCursor(char* line) {
+  const size_t length = std::strlen(line);
+  if (length > 0 && line[length - 1] == hgeGUIEditbox::Cursor) line[length - 1] = '\0';
+}
+
+}  // namespace editline

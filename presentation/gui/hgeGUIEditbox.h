@@ -73,3 +73,16 @@ void maskText(const char* text, bool keepCursor, char* out, size_t size);
 // True for the characters an edit box takes: letters, digits, blank, . - , ! ? and
 // the code-page-1252 umlauts and sharp s.
 bool isEditboxCharacter(int chr);
+
+// The editing steps of a one-line input whose cursor stands at its end, shared by the
+// edit box and the in-game chat line.
+namespace editline {
+// Backspace: the character before the cursor goes.
+void erase(char* line);
+// Puts an accepted character in before the cursor while the line keeps fewer than
+// maxLength characters, its cursor included, and is no wider than maxWidth in font (a
+// null font sets no width). The line must hold maxLength + 1 bytes. True when it went in.
+bool type(char* line, std::size_t maxLength, int chr, hgeFont* font, float maxWidth);
+// Takes the cursor off the end of the line.
+void dropCursor(char* line);
+}  // namespace editline

@@ -1,6 +1,8 @@
 #include "app/screens/campaign/GameStageCampagneHighscoreName.h"
 
 #include "app/GameStageManager.h"
+#include "app/screens/ContinueOverlay.h"
+#include "app/screens/GameStageMenu.h"
 #include "app/screens/campaign/GameStageCampagneHighscore.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
@@ -14,22 +16,10 @@
 
 namespace {
 
-constexpr int ContinueId = 1;
+using continueoverlay::ContinueId;
 constexpr int NameBoxId = 2;
 constexpr uint32_t TextColor = 0xFFD7E884u;
 constexpr uint32_t EditingColor = 0xFFFFFFFFu;
-
-// A picture over the whole screen, or null when it cannot be loaded (reported only for
-// the overlay, whose failure the player is told of).
-hgeSprite* loadPicture(const char* path, HTEXTURE& texture, const char* failure) {
-  texture = theEngine->Texture_Load(path);
-  if (texture == 0) {
-    if (failure != nullptr) theEngine->System_ErrorBox(failure);
-    return nullptr;
-  }
-  return new hgeSprite(texture, 0, 0, static_cast<float>(theEngine->Texture_GetWidth(texture)),
-                       static_cast<float>(theEngine->Texture_GetHeight(texture)));
-}
 
 hgeGUIText* label(int id, float x, float y, const char* key) {
   auto* text = new hgeGUIText(id, x + theLayout.screenOrigin.x, y + theLayout.screenOrigin.y, 400, 80,
@@ -60,28 +50,22 @@ GameStageCampagneHighscoreName::GameStageCampagneHighscoreName() {
   gui->AddCtrl(new hgeGUIMenuItem(0, ContinueId, 0.3f, getText("SolitaireHighscoresContinue"), 2, 510, 510));
   gui->SetNavMode(HGEGUI_UPDOWN | HGEGUI_CYCLED);
   gui->SetCursor(theLayout.menuCursor);
-  overlaySprite =
-      loadPicture("data/UI/textoverlay_winner.dds", overlayTexture, "Can't load 'textoverlay_winner.dds'");
-  mapSprite = loadPicture("data/UI/solit_menuback.dds", mapTexture, nullptr);
+  overlaySprite = continueoverlay::loadPicture(continueoverlay::OverlayPicture, overlayTexture,
+                                               continueoverlay::OverlayPictureError);
+  mapSprite = continueoverlay::loadPicture("data/UI/solit_menuback.dds", mapTexture, nullptr);
 }
 
 GameStageCampagneHighscoreName::~GameStageCampagneHighscoreName() {
   delete gui;
-  if (overlaySprite != nullptr) overlaySprite = destroySprite(overlaySprite);
-  if (mapSprite != nullptr) mapSprite = destroySprite(mapSprite);
-  if (theEngine != nullptr) {
-    if (overlayTexture != 0) theEngine->Texture_Free(overlayTexture);
-    if (mapTexture != 0) theEngine->Texture_Free(mapTexture);
-  }
+  continueoverlay::freePicture(overlaySprite, overlayTexture);
+  continueoverlay::freePicture(mapSprite, mapTexture);
 }
 
 void GameStageCampagneHighscoreName::setPoints(int points_) { points = points_; }
 
 void GameStageCampagneHighscoreName::enter() {
   GameStage::enter();
-  gui->Enter();
-  gui->SetFocus(0);
-  gui->Update(0.0f);
+  bringInControls(gui);
 }
 
 bool GameStageCampagneHighscoreName::update(float seconds) {
@@ -106,6 +90,5 @@ bool GameStageCampagneHighscoreName::update(float seconds) {
 
 void GameStageCampagneHighscoreName::render() {
   if (mapSprite != nullptr) mapSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  if (overlaySprite != nullptr) overlaySprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
-  gui->Render();
+  continueoverlay::render(nullptr, overlaySprite, gui);
 }

@@ -1,11 +1,11 @@
 // The in-game chat of a LAN match: its pictures, log, input line and sending.
-#include <cstring>
 #include <string>
 
 #include "app/screens/game/GameStageGame.h"
 #include "net/game/NetworkGame.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
+#include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/layout/LayoutData.h"
 
 namespace {
@@ -58,30 +58,6 @@ void mousePosition(float& x, float& y) {
   x = 0.0f;
   y = 0.0f;
   if (theEngine->Input_IsMouseOver()) theEngine->Input_GetMousePos(&x, &y);
-}
-
-// The letters, digits, space, a little punctuation and the German letters of
-// code page 1252.
-bool acceptedChatChar(int c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  if (c == ' ' || c == '.' || c == '-' || c == ',' || c == '!' || c == '?') return true;
-  switch (c) {
-    case 0xE4:
-    case 0xF6:
-    case 0xFC:
-    case 0xDF:
-    case 0xC4:
-    case 0xD6:
-    case 0xDC:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void removeTrailingCursor(char* line) {
-  const std::size_t n = std::strlen(line);
-  if (n > 0 && line[n - 1] == '_') line[n - 1] = '\0';
 }
 
 }  // namespace
@@ -158,7 +134,7 @@ void GameStageGame::handleChatInput() {
     if (chatButtonDown[2]) {
       chatButtonDown[2] = false;
       chatEditing = false;
-      removeTrailingCursor(chatLine);
+      editline::dropCursor(chatLine);
       sendChatLine();
     }
   }
@@ -166,34 +142,20 @@ void GameStageGame::handleChatInput() {
 
   const int key = theEngine->Input_GetKey();
   if (key == 0) return;
-  std::size_t n = std::strlen(chatLine);
   if (key == KeyBackspace) {
-    if (n > 1) {
-      chatLine[n - 2] = '_';
-      chatLine[n - 1] = '\0';
-    }
+    editline::erase(chatLine);
   } else if (key == KeyEnter) {
     chatEditing = false;
-    removeTrailingCursor(chatLine);
+    editline::dropCursor(chatLine);
     sendChatLine();
   } else if (key == KeyEscape) {
     chatEditing = false;
     chatLine[0] = '\0';
   } else {
-    const int c = theEngine->Input_GetChar() & 0xFF;
-    // The typed character takes the cursor's place and a new cursor follows it, while
-    // the line with its cursor stays shorter than 255 characters.
-    if (n > 0 && chatLine[n - 1] == '_') --n;
-    if (!acceptedChatChar(c) || n + 2 >= ChatLineSize) return;
-    chatLine[n] = static_cast<char>(c);
-    chatLine[n + 1] = '_';
-    chatLine[n + 2] = '\0';
-    hgeFont* font = theLayout.fonts[Fonts::Arial12];
-    if (font != nullptr && font->GetStringWidth(chatLine) > theLayout.chatInputWidth) {
-      // Too wide for the input line: the character goes again.
-      chatLine[n] = '_';
-      chatLine[n + 1] = '\0';
-    }
+    // The typed character goes in before the cursor while the line with its cursor
+    // stays shorter than 255 characters and fits the input line.
+    editline::type(chatLine, ChatLineSize - 1, theEngine->Input_GetChar() & 0xFF,
+                   theLayout.fonts[Fonts::Arial12], theLayout.chatInputWidth);
   }
 }
 

@@ -24,8 +24,8 @@ GameStageHelp::GameStageHelp()
                         {SolitaireId, "RulesMenuSolitaire", 0.1f, "RulesMenuSolitaireHelptext"},
                         {CampaignId, "RulesMenuCampaign", 0.2f, "RulesMenuCampaignHelpText"},
                         {MoorvaleId, "RulesMenuMoorvale", 0.3f, "RulesMenuMoorvaleHelpText"},
-                        {TutorialId, "RulesMenuTutorial", 0.4f, "RulesMenuTutorialHelpText"},
-                        {BackId, "RulesMenuBack", 0.5f, "RulesMenuBackHelptext"},
+                        {TutorialId, "RulesMenuTutorial", 0.4f, "RulesMenuTutorialHelpText", Stage::Tutorial},
+                        {BackId, "RulesMenuBack", 0.5f, "RulesMenuBackHelptext", Stage::MainMenu},
                     }) {}
 
 bool GameStageHelp::choose(int id) {
@@ -42,14 +42,8 @@ bool GameStageHelp::choose(int id) {
     case MoorvaleId:
       showRules(false, false, true);
       break;
-    case TutorialId:
-      theStageManager->changeStage(Stage::Tutorial);
-      break;
-    case BackId:
-      theStageManager->changeStage(Stage::MainMenu);
-      break;
     default:
-      break;
+      return GameStageMenu::choose(id);
   }
   return false;
 }

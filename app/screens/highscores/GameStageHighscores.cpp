@@ -1,7 +1,5 @@
 #include "app/screens/highscores/GameStageHighscores.h"
 
-#include "app/GameStageManager.h"
-
 namespace {
 
 // Item ids; the table below also gives their order on the screen.
@@ -10,34 +8,15 @@ enum : int { BackId = 1, SolitaireId = 2, DruvanId = 3, CampagneId = 4, Moorvale
 }  // namespace
 
 GameStageHighscores::GameStageHighscores()
-    : GameStageMenu("data/UI/menuback.dds",
-                    {
-                        {DruvanId, "HighscoreMenuDruvan", 0.0f, "HighscoreMenuDruvanHelptext"},
-                        {SolitaireId, "HighscoreMenuSolitaire", 0.05f, "HighscoreMenuSolitaireHelptext"},
-                        {CampagneId, "HighscoreMenuCampagne", 0.1f, "HighscoreMenuCampagneHelptext"},
-                        {MoorvaleId, "HighscoreMenuMoorvale", 0.15f, "HighscoreMenuMoorvaleHelptext"},
-                        {BackId, "HighscoreMenuBack", 0.2f, "HighscoreMenuBackHelptext"},
-                    }) {}
-
-bool GameStageHighscores::choose(int id) {
-  switch (id) {
-    case DruvanId:
-      theStageManager->changeStage(Stage::HighscoresDruvan);
-      break;
-    case SolitaireId:
-      theStageManager->changeStage(Stage::HighscoresSolitaire);
-      break;
-    case CampagneId:
-      theStageManager->changeStage(Stage::HighscoresCampagne);
-      break;
-    case MoorvaleId:
-      theStageManager->changeStage(Stage::HighscoresMoorvale);
-      break;
-    case BackId:
-      theStageManager->changeStage(Stage::MainMenu);
-      break;
-    default:
-      break;
-  }
-  return false;
-}
+    : GameStageMenu(
+          "data/UI/menuback.dds",
+          {
+              {DruvanId, "HighscoreMenuDruvan", 0.0f, "HighscoreMenuDruvanHelptext", Stage::HighscoresDruvan},
+              {SolitaireId, "HighscoreMenuSolitaire", 0.05f, "HighscoreMenuSolitaireHelptext",
+               Stage::HighscoresSolitaire},
+              {CampagneId, "HighscoreMenuCampagne", 0.1f, "HighscoreMenuCampagneHelptext",
+               Stage::HighscoresCampagne},
+              {MoorvaleId, "HighscoreMenuMoorvale", 0.15f, "HighscoreMenuMoorvaleHelptext",
+               Stage::HighscoresMoorvale},
+              {BackId, "HighscoreMenuBack", 0.2f, "HighscoreMenuBackHelptext", Stage::MainMenu},
+          }) {}

@@ -7,7 +7,4 @@
 class GameStageHighscores : public GameStageMenu {
  public:
   GameStageHighscores();
-
- protected:
-  bool choose(int id) override;
 };

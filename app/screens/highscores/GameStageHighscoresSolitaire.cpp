@@ -1,6 +1,7 @@
 #include "app/screens/highscores/GameStageHighscoresSolitaire.h"
 
 #include "app/GameStageManager.h"
+#include "app/screens/Selector.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
 #include "presentation/profile/GameSettings.h"
@@ -9,11 +10,6 @@
 namespace {
 
 enum : int { BackId = 1, DifficultyId = 2, StartLevelId = 3, FirstHeaderId = 4, FirstCellId = 7, BoxId = 22 };
-
-const char* const kDifficultyKeys[] = {"SolitaireDifficultyNormal", "SolitaireDifficultyHard",
-                                       "SolitaireDifficultyVeryHard"};
-const char* const kStartLevelKeys[] = {"SolitaireStartLevel1", "SolitaireStartLevel2", "SolitaireStartLevel3",
-                                       "SolitaireStartLevel4"};
 
 bool isDifficulty(int32_t d) { return d >= 0 && d < SolitaireDifficulties; }
 
@@ -35,13 +31,14 @@ const char* GameStageHighscoresSolitaire::helpKeyOf(int id) const {
 GameStageHighscoresSolitaire::GameStageHighscoresSolitaire() : GameStageMenu("data/UI/menuback.dds", {}) {
   difficultySelector = new hgeGUIMenuItem(0, DifficultyId, 0.0f, "", 2, 390, 320);
   gui->AddCtrl(difficultySelector);
-  startLevelSelector = new hgeGUIMenuItem(0, StartLevelId, 0.0f, getText(kStartLevelKeys[0]), 2, 650, 320);
+  startLevelSelector =
+      new hgeGUIMenuItem(0, StartLevelId, 0.0f, getText(SolitaireStartLevelKeys[0]), 2, 650, 320);
   gui->AddCtrl(startLevelSelector);
   table.build(gui, "SolitaireHighscoresRank", FirstHeaderId, BoxId, FirstCellId);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 0.3f, getText("HighscoreMenuBack"), 2, 512, 590));
   difficulty = theSettings->solitaireDifficulty;
   startLevel = 0;
-  if (isDifficulty(difficulty)) difficultySelector->setText(getText(kDifficultyKeys[difficulty]));
+  showSelectorValue(difficultySelector, SolitaireDifficultyKeys, difficulty);
   fillTable();
 }
 
@@ -53,8 +50,7 @@ void GameStageHighscoresSolitaire::enter() {
 
 void GameStageHighscoresSolitaire::setStartLevel(int32_t level) {
   startLevel = level;
-  if (level >= 0 && level < SolitaireStartLevels)
-    startLevelSelector->setText(getText(kStartLevelKeys[level]));
+  showSelectorValue(startLevelSelector, SolitaireStartLevelKeys, level);
 }
 
 void GameStageHighscoresSolitaire::fillTable() {
@@ -70,7 +66,7 @@ bool GameStageHighscoresSolitaire::update(float seconds) {
     case DifficultyId:
       if (!isDifficulty(difficulty)) break;
       difficulty = (difficulty + 1) % SolitaireDifficulties;
-      difficultySelector->setText(getText(kDifficultyKeys[difficulty]));
+      showSelectorValue(difficultySelector, SolitaireDifficultyKeys, difficulty);
       fillTable();
       break;
     case StartLevelId:

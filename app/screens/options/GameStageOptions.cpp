@@ -5,6 +5,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
+#include "app/screens/Selector.h"
 #include "audio/musicmanager.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
@@ -150,7 +151,7 @@ void GameStageOptions::setMusicVolume(int32_t volume) {
 
 void GameStageOptions::setGameSpeed(int32_t speed) {
   gameSpeed = speed;
-  if (speed >= 0 && speed < 4) items[Gamespeed]->setText(getText(kGameSpeedKeys[speed]));
+  showSelectorValue(items[Gamespeed], kGameSpeedKeys, speed);
 }
 
 void GameStageOptions::applySfxVolume() { setSampleVolume(sfxOn ? sfxVolume / 100.0f : 0.0f); }

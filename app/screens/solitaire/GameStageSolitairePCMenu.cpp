@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/GameStageManager.h"
+#include "app/screens/Selector.h"
+#include "app/screens/game/GameStageGame.h"
 #include "app/screens/game/MatchSetup.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIEditbox.h"
@@ -24,11 +26,6 @@ enum : int {
   PlayId = 7,
   BackId = 8,
 };
-
-const char* const kStartLevelKeys[] = {"SolitaireStartLevel1", "SolitaireStartLevel2", "SolitaireStartLevel3",
-                                       "SolitaireStartLevel4"};
-const char* const kDifficultyKeys[] = {"SolitaireDifficultyNormal", "SolitaireDifficultyHard",
-                                       "SolitaireDifficultyVeryHard"};
 
 const uint32_t kNameColor = 0xFFD7E884;
 const uint32_t kEditingColor = 0xFFFFFFFF;
@@ -82,13 +79,12 @@ int32_t GameStageSolitairePCMenu::unlockedLevel() const {
 }
 
 void GameStageSolitairePCMenu::setStartLevel(int32_t level) {
-  if (level < 0 || level >= SolitaireStartLevels) return;
-  startLevelItem->setText(getText(kStartLevelKeys[level]));
+  showSelectorValue(startLevelItem, SolitaireStartLevelKeys, level);
 }
 
 void GameStageSolitairePCMenu::setDifficulty(int32_t difficulty) {
   theSettings->solitaireDifficulty = difficulty;
-  if (isDifficulty(difficulty)) difficultyItem->setText(getText(kDifficultyKeys[difficulty]));
+  showSelectorValue(difficultyItem, SolitaireDifficultyKeys, difficulty);
   if (startLevel > unlockedLevel()) {
     startLevel = 0;
     setStartLevel(0);

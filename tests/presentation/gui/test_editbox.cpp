@@ -3,6 +3,7 @@
 // width limits, and how editing keeps the other controls from the focus.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,38 @@ TEST_F(EditboxTest, WidthLimit) {
   EXPECT_STREQ(box->buffer, "abcdef_");
   edit("", typed("abcdefghij"), 77);
   EXPECT_STREQ(box->buffer, "abcdefg_") << "a box 7 px wider takes one character more";
+}
+
+// The line steps the box shares with the chat line, on a small line and without a font
+// (no width limit): the cursor stays last, a full line or a refused character leaves
+// the line as it was, and a line without its cursor gets one.
+TEST(EditLine, StepsKeepTheCursorLastWithinTheLength) {
+  struct Case {
+    const char* start;
+    char step;  // 'e' erase, 'd' drop the cursor, else the character typed
+    const char* after;
+    bool typed;
+  } const cases[] = {
+      {"_", 'x', "x_", true},       {"ab_", 'c', "abc_", true},
+      {"abc_", 'x', "abc_", false},  // four with the cursor: full
+      {"ab_", '#', "ab_", false},   {"ab", 'c', "abc_", true},
+      {"ab_", 'e', "a_", false},    {"_", 'e', "_", false},
+      {"ab_", 'd', "ab", false},    {"ab", 'd', "ab", false},
+  };
+  for (const Case& c : cases) {
+    char line[8];
+    std::snprintf(line, sizeof line, "%s", c.start);
+    bool typed = false;
+    if (c.step == 'e') {
+      editline::erase(line);
+    } else if (c.step == 'd') {
+      editline::dropCursor(line);
+    } else {
+      typed = editline::type(line, 4, c.step, nullptr, 0.0f);
+    }
+    EXPECT_STREQ(line, c.after) << c.start << " " << c.step;
+    EXPECT_EQ(typed, c.typed) << c.start << " " << c.step;
+  }
 }
 
 // While the box edits, the mouse over the menu item neither focuses nor highlights it

@@ -1,0 +1,14 @@
+#include "app/screens/Selector.h"
+
+#include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/resources/Resources.h"
+
+const char* const SolitaireDifficultyKeys[SolitaireDifficulties] = {
+    "SolitaireDifficultyNormal", "SolitaireDifficultyHard", "SolitaireDifficultyVeryHard"};
+const char* const SolitaireStartLevelKeys[SolitaireStartLevels] = {
+    "SolitaireStartLevel1", "SolitaireStartLevel2", "SolitaireStartLevel3", "SolitaireStartLevel4"};
+
+void showSelectorValue(hgeGUIMenuItem* item, const char* const* keys, std::size_t count, int value) {
+  if (item == nullptr || value < 0 || static_cast<std::size_t>(value) >= count) return;
+  item->setText(getText(keys[value]));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The selectors of the set-up and option screens: a menu item that a click steps to the
+// next value and that shows the value's text. The key tables two screens show live
+// here, so that they change together.
+
+#include <cstddef>
+
+#include "presentation/profile/GameSettings.h"
+
+class hgeGUIMenuItem;
+
+// The solitaire difficulties and start levels, as the solitaire set-up and its
+// highscore screen show them.
+extern const char* const SolitaireDifficultyKeys[SolitaireDifficulties];
+extern const char* const SolitaireStartLevelKeys[SolitaireStartLevels];
+
+// Shows the text of keys[value] on the selector; a value outside the table (an edited
+// profile) leaves the text as it was.
+void showSelectorValue(hgeGUIMenuItem* item, const char* const* keys, std::size_t count, int value);
+
+template <std::size_t N>
+void showSelectorValue(hgeGUIMenuItem* item, const char* const (&keys)[N], int value) {
+  showSelectorValue(item, keys, N, value);
+}
