@@ -16,4 +16,12 @@ struct PlayerSlot {
   float timeUsed = 0.0f;               // thinking time charged in this match
   int32_t cardsPlayed = 0;             // cards played or discarded in this match
   bool active = false;                 // the seat takes part in the running match
+
+  // The seat starts a new match: the whole budget, nothing used or played yet.
+  void startMatch(float timeLimit) {
+    timeLeft = timeLimit;
+    timeUsed = 0.0f;
+    cardsPlayed = 0;
+    active = true;
+  }
 };

@@ -292,10 +292,7 @@ void GameStageGame::setupLocalMatch() {
 
   for (int i = 0; i < playerCount && i < 4; ++i) {
     PlayerSlot& slot = players[i];
-    slot.timeLeft = timeLimit;
-    slot.timeUsed = 0.0f;
-    slot.cardsPlayed = 0;
-    slot.active = true;
+    slot.startMatch(timeLimit);
     Player* player =
         slot.isHuman ? new xq::druvan::HumanPlayer(match, i) : createComputerPlayer(i, match->mode);
     if (!match->addPlayer(i, player)) delete player;

@@ -239,10 +239,7 @@ void GameStageGame::setupClientMatch(float newSeed) {
   match->start(moorvale ? xq::druvan::MatchModeMoorvale : xq::druvan::MatchModeClassic, 0, 0);
   for (int i = 0; i < playerCount && i < 4; ++i) {
     PlayerSlot& slot = players[i];
-    slot.timeLeft = timeLimit;
-    slot.timeUsed = 0.0f;
-    slot.cardsPlayed = 0;
-    slot.active = true;
+    slot.startMatch(timeLimit);
     Player* player = new HumanPlayer(match, i);
     if (!match->addPlayer(i, player)) delete player;
   }

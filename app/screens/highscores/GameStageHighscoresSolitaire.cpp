@@ -74,8 +74,7 @@ bool GameStageHighscoresSolitaire::update(float seconds) {
       fillTable();
       break;
     case BackId:
-      chosenId = id;
-      gui->Leave();
+      leaveWith(id);
       break;
     default:
       break;

@@ -211,8 +211,7 @@ bool GameStageOptions::update(float seconds) {
       break;
     case AcceptId:
     case CancelId:
-      chosenId = id;
-      gui->Leave();
+      leaveWith(id);
       break;
     default:
       break;
