@@ -23,6 +23,16 @@ HGE* theEngine = nullptr;
 
 namespace {
 
+// Fills what the renderer draws into with opaque black, whatever blending is set.
+void clearToBlack(SDL_Renderer* r) {
+  SDL_BlendMode old;
+  SDL_GetRenderDrawBlendMode(r, &old);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, old);
+}
+
 // Longest value Ini_GetString hands out (the program's name buffers hold 1024 bytes).
 constexpr size_t kIniValueMax = 1023;
 // Largest picture file read: the header and the pixels of the largest picture accepted.
@@ -654,12 +664,7 @@ bool Engine::Gfx_BeginScene(HTARGET target) {
       return false;
     drawTarget_ = target;
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_BlendMode old;
-    SDL_GetRenderDrawBlendMode(r, &old);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, old);
+    clearToBlack(r);
     tex->second.opaque = true;
     return true;
   }
@@ -673,13 +678,7 @@ bool Engine::Gfx_BeginScene(HTARGET target) {
 void Engine::clearPending() {
   if (!clearPending_ || !backend_) return;
   clearPending_ = false;
-  SDL_Renderer* r = backend_->Renderer();
-  SDL_BlendMode old;
-  SDL_GetRenderDrawBlendMode(r, &old);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  SDL_SetRenderDrawBlendMode(r, old);
+  clearToBlack(backend_->Renderer());
 }
 
 bool Engine::coversOutput(const hgeQuad& q, bool opaqueTexture) const {

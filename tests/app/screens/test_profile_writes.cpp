@@ -15,6 +15,7 @@
 #include "platform/engine/IniFile.h"
 #include "presentation/profile/GameSettings.h"
 #include "tests/app/FakeStage.h"
+#include "tests/app/screens/StageTest.h"
 #include "tests/platform/files/ReplaceCounter.h"
 #include "tests/presentation/gui/GuiFixture.h"
 
@@ -39,20 +40,11 @@ std::string stored(const char* section, const char* key) {
   return file.Get(section, key, &value) ? value : "-";
 }
 
-class ProfileWritesTest : public guitest::GuiTest {
+class ProfileWritesTest : public StageTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    StageTest::SetUp();
     journal().clear();
-  }
-  void TearDown() override {
-    theStageManager = nullptr;
-    manager.reset();
-    delete theSettings;
-    theSettings = nullptr;
-    if (audio_) vox::stop();
-    audio_ = false;
-    GuiTest::TearDown();
   }
 
   // The engine with the input script, the profile of the ini text and a manager with
@@ -74,11 +66,6 @@ class ProfileWritesTest : public guitest::GuiTest {
       if (manager->current != nullptr) manager->current->update(theEngine->Timer_GetDelta());
     });
   }
-
-  std::unique_ptr<GameStageManager> manager;
-
- private:
-  bool audio_ = false;
 };
 
 TEST_F(ProfileWritesTest, OptionsAcceptAndTheCampaignResetEachWriteTheFileOnce) {

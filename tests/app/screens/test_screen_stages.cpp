@@ -18,6 +18,7 @@
 #include "presentation/gui/hgeGUIBitmapButton.h"
 #include "presentation/profile/GameSettings.h"
 #include "tests/app/FakeStage.h"
+#include "tests/app/screens/StageTest.h"
 #include "tests/presentation/gui/GuiFixture.h"
 
 namespace {
@@ -36,10 +37,10 @@ class BlockWatcher : public FakeStage {
   }
 };
 
-class ScreenStageTest : public guitest::GuiTest {
+class ScreenStageTest : public StageTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    StageTest::SetUp();
     for (const char* arrow : {"left", "right"})
       for (const char* look : {"norm", "over", "pressed"})
         guitest::writeDds(std::string("data/Gfx/tut_") + arrow + "_" + look + ".dds", 35, 22, 0xFF0000C0);
@@ -47,15 +48,6 @@ class ScreenStageTest : public guitest::GuiTest {
                              "rules08", "rules_mv_01", "rules_mv_02", "rules_mv_03", "rules_mv_04"})
       guitest::writeDds(std::string("data/UI/") + page + ".dds", 1024, 768, 0xFF406080);
     journal().clear();
-  }
-  void TearDown() override {
-    theStageManager = nullptr;
-    manager.reset();
-    delete theSettings;
-    theSettings = nullptr;
-    if (audio_) vox::stop();
-    audio_ = false;
-    GuiTest::TearDown();
   }
 
   // The engine, the profile and a manager with a recording screen under each id given.
@@ -81,11 +73,6 @@ class ScreenStageTest : public guitest::GuiTest {
           if (manager->current != nullptr) manager->current->render();
         });
   }
-
-  std::unique_ptr<GameStageManager> manager;
-
- private:
-  bool audio_ = false;
 };
 
 bool shown(const hgeGUIBitmapButton* b) { return b->visible && b->enabled; }

@@ -16,14 +16,15 @@
 #include "presentation/board/SpielfigurPaintPiece.h"
 #include "presentation/profile/GameSettings.h"
 #include "tests/app/FakeStage.h"
+#include "tests/app/screens/StageTest.h"
 #include "tests/presentation/gui/GuiFixture.h"
 
 namespace {
 
-class TutorialStageTest : public guitest::GuiTest {
+class TutorialStageTest : public StageTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    StageTest::SetUp();
     guitest::writeBytes("data/Text/strings.tbl",
                         "TutorialNextStep=Next\nTutorialExit=Exit\nTutorialTextStep00100=First page\n");
     // The tutorial's music and the board's sounds come from the generated data.
@@ -33,13 +34,7 @@ class TutorialStageTest : public guitest::GuiTest {
   }
   void TearDown() override {
     setGameSpeedOverride(nullptr);
-    theStageManager = nullptr;
-    manager.reset();
-    delete theSettings;
-    theSettings = nullptr;
-    if (audio_) vox::stop();
-    audio_ = false;
-    GuiTest::TearDown();
+    StageTest::TearDown();
   }
 
   // The engine with the script, the profile, the in-game screen, the tutorial and a
@@ -76,11 +71,7 @@ class TutorialStageTest : public guitest::GuiTest {
 
   BoardView* board() const { return manager->gameStage->boardView; }
 
-  std::unique_ptr<GameStageManager> manager;
   GameStageTutorial* tutorial = nullptr;
-
- private:
-  bool audio_ = false;
 };
 
 TEST_F(TutorialStageTest, AHandCardWaitsForItsOwnButtonOverItAndShowsItsHoverPictureMeanwhile) {
