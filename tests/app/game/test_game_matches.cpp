@@ -335,16 +335,12 @@ namespace {
 // in order shows, in every mode, while the pieces move, the panels light up and the
 // mouse passes over the board and the menu. The seats play without threads, so both
 // runs play the same match frame by frame.
-TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
-  struct Case {
-    const char* name;
-    const char* args;
-  } cases[] = {
-      {"classic", "--mode 3 --seats 4 --human 0 --start-frame 40"},
-      {"moorvale", "--mode 4 --seats 3 --human 0 --start-frame 52"},
-      {"solitaire", "--mode 1 --human 0 --start-frame 61"},
-      {"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70"},
-  };
+struct KeptPictureCase {
+  const char* name;
+  const char* args;
+};
+
+void expectKeptPictureShowsEveryPart(const KeptPictureCase& c) {
   const fs::path script = fs::absolute("runs/layers.script");
   fs::create_directories(script.parent_path());
   std::ofstream(script) << "300 mouse 856 672\n"   // over New
@@ -354,7 +350,7 @@ TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
   std::string shots;
   for (int frame = 90; frame <= 1250; frame += 37)
     shots += (shots.empty() ? "" : ",") + std::to_string(frame);
-  for (const Case& c : cases) {
+  {
     // The first 1300 frames of the match are enough; the run stops there. Every frame is
     // drawn, so that the picture is kept from frame to frame as in a window.
     const std::string args = std::string(c.args) + " --max-frames 1300";
@@ -385,6 +381,20 @@ TEST(GameMatches, KeptPictureOfTheSteadyPartsShowsWhatDrawingEveryPartShows) {
     }
     EXPECT_GT(compared, 10) << c.name;
   }
+}
+
+// One run each, so that the four modes run side by side.
+TEST(GameMatches, KeptPictureClassic) {
+  expectKeptPictureShowsEveryPart({"classic", "--mode 3 --seats 4 --human 0 --start-frame 40"});
+}
+TEST(GameMatches, KeptPictureMoorvale) {
+  expectKeptPictureShowsEveryPart({"moorvale", "--mode 4 --seats 3 --human 0 --start-frame 52"});
+}
+TEST(GameMatches, KeptPictureSolitaire) {
+  expectKeptPictureShowsEveryPart({"solitaire", "--mode 1 --human 0 --start-frame 61"});
+}
+TEST(GameMatches, KeptPictureCampaign) {
+  expectKeptPictureShowsEveryPart({"campaign", "--mode 2 --human 0 --field 1,2 --start-frame 70"});
 }
 
 }  // namespace
