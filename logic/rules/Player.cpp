@@ -44,10 +44,21 @@ Player::Player(Match* m, int seatIndex, bool isThreaded) : threaded(isThreaded),
   }
 }
 
-Player::~Player() { waitForDecision(); }
+Player::~Player() {
+  waitForDecision();
+  if (!decisionThread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(decisionMutex_);
+    endDecisionThread_ = true;
+  }
+  requestReady_.notify_one();
+  decisionThread.join();
+}
 
 void Player::waitForDecision() {
-  if (decisionThread.joinable()) decisionThread.join();
+  if (!decisionBusy.load(std::memory_order_acquire)) return;
+  std::unique_lock<std::mutex> lock(decisionMutex_);
+  decisionDone_.wait(lock, [this] { return !decisionBusy.load(std::memory_order_acquire); });
 }
 
 void Player::setPhase(Match* m, int newPhase) {
@@ -68,7 +79,6 @@ void Player::requestDecision(Match* m, int oldPhase, int newPhase) {
     return;
   }
   if (decisionBusy.load(std::memory_order_acquire)) return;
-  waitForDecision();  // the previous worker has finished; release its handle
   decisionBusy.store(true, std::memory_order_relaxed);
   auto request = std::make_unique<DecisionRequest>(DecisionRequest{this, m, oldPhase, newPhase});
   try {
@@ -84,15 +94,31 @@ void Player::requestDecision(Match* m, int oldPhase, int newPhase) {
 }
 
 void Player::startDecisionThread(DecisionRequest* request) {
-  decisionThread = std::thread(&Player::decisionThreadMain, request);
+  if (!decisionThread.joinable()) decisionThread = std::thread(&Player::decisionThreadMain, this);
+  {
+    std::lock_guard<std::mutex> lock(decisionMutex_);
+    handedRequest_ = request;
+  }
+  requestReady_.notify_one();
 }
 
-void Player::decisionThreadMain(DecisionRequest* request) {
-  Player* self = request->player;
-  self->think(request->match, request->oldPhase, request->newPhase);
-  delete request;
-  // Last touch of the seat: the main thread may act on the answers from here on.
-  self->decisionBusy.store(false, std::memory_order_release);
+void Player::decisionThreadMain(Player* self) {
+  std::unique_lock<std::mutex> lock(self->decisionMutex_);
+  for (;;) {
+    self->requestReady_.wait(lock,
+                             [self] { return self->handedRequest_ != nullptr || self->endDecisionThread_; });
+    if (self->handedRequest_ == nullptr) return;
+    DecisionRequest* request = self->handedRequest_;
+    self->handedRequest_ = nullptr;
+    lock.unlock();
+    self->think(request->match, request->oldPhase, request->newPhase);
+    delete request;
+    lock.lock();
+    // Last touch of the seat's decision state: the main thread may act on the answers
+    // from here on.
+    self->decisionBusy.store(false, std::memory_order_release);
+    self->decisionDone_.notify_all();
+  }
 }
 
 bool Player::mustDiscardCard(Match* m, Card* card) const {

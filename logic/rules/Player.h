@@ -3,7 +3,9 @@
 // decision operations through which the turn machine asks it.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -53,7 +55,10 @@ class Player : public MatchListener {
   int32_t druidPoints = 0;
   bool noticeShown[MaxColors] = {};
   std::atomic<bool> decisionBusy{false};
-  std::thread decisionThread;  // owned by the main thread; joined before the next request
+  // The seat's decision thread: started at its first request and kept, idle, between
+  // decisions, so that a turn does not pay for starting a thread (about a tenth of a
+  // millisecond of the frame). Owned by the main thread; stopped by the destructor.
+  std::thread decisionThread;
 
   Player(Match* match, int seatIndex, bool threaded);
   ~Player() override;
@@ -63,8 +68,8 @@ class Player : public MatchListener {
   // Stores the phase and lets the seat think about it; no listener is told.
   void setPhase(Match* match, int newPhase);
 
-  // Waits for a running decision thread to finish. Subclasses whose think reads their
-  // own fields call this first thing in their destructor.
+  // Waits until a running decision has finished. Subclasses whose think reads their own
+  // fields call this first thing in their destructor.
   void waitForDecision();
 
   // Decision operations (the base answers simply, mostly with the match's generator).
@@ -126,13 +131,21 @@ class Player : public MatchListener {
   // cannot take it (broken, or the card runs against the row's direction).
   bool mustDiscardCard(Match* match, Card* card) const;
 
-  // Starts the worker that runs the request and stores its handle in decisionThread.
-  // Throws what std::thread throws when no thread can be started.
+  // Hands the request to the seat's decision thread, starting that thread (and storing
+  // its handle in decisionThread) at the first request. Throws what std::thread throws
+  // when no thread can be started; the request is then not taken.
   virtual void startDecisionThread(DecisionRequest* request);
 
  private:
-  static void decisionThreadMain(DecisionRequest* request);
-  int chosenPathIndex_ = -1;  // the answer choosePathToMove hands out by pointer
+  // The decision thread's loop: waits for a request, thinks, frees the request and
+  // clears decisionBusy; ends when the seat is destroyed.
+  static void decisionThreadMain(Player* self);
+  std::mutex decisionMutex_;
+  std::condition_variable requestReady_;      // a request was handed over, or the thread is to end
+  std::condition_variable decisionDone_;      // decisionBusy was cleared
+  DecisionRequest* handedRequest_ = nullptr;  // under decisionMutex_
+  bool endDecisionThread_ = false;            // under decisionMutex_
+  int chosenPathIndex_ = -1;                  // the answer choosePathToMove hands out by pointer
 };
 
 }  // namespace xq::druvan

@@ -7,6 +7,7 @@
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
 #include "platform/engine/hgeFont.h"
+#include "presentation/board/BoardElementCast.h"
 #include "presentation/board/BoardSound.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PaintPieceSprite.h"
@@ -410,12 +411,26 @@ int32_t SpielfigurPaintPiece::countWaiting(Match* match, BoardView* view) {
 
   if (match->mode == MatchModeMoorvale) {
     if (isDouble) return -1;
+    // The seat's figures of the counted pieces, found in one pass over the board (this
+    // runs for every figure at every refresh).
+    const SpielfigurPaintPiece* figures[MoorvaleCountedPieces] = {};
+    bool figuresFound = false;
     int32_t count = 0;
     for (int32_t i = 0; i < MoorvaleCountedPieces; ++i) {
       const Piece* piece = player->pieces[i];
       if (piece == nullptr || piece->cell == nullptr) continue;
       if (piece->cell->row != path || piece->cell->column != step) continue;
-      const SpielfigurPaintPiece* figure = view != nullptr ? view->findFigure(playerIndex, i) : nullptr;
+      if (view == nullptr) continue;
+      if (!figuresFound) {
+        figuresFound = true;
+        for (BasePaintPiece* element : view->elements) {
+          const auto* figure = elementAs<SpielfigurPaintPiece>(element, PaintPieceSpielfigur);
+          if (figure == nullptr || figure->playerIndex != playerIndex) continue;
+          const int32_t k = figure->pieceIndex;
+          if (k >= 0 && k < MoorvaleCountedPieces && figures[k] == nullptr) figures[k] = figure;
+        }
+      }
+      const SpielfigurPaintPiece* figure = figures[i];
       if (figure != nullptr && figure->path == path && figure->step == step) ++count;
     }
     return count;

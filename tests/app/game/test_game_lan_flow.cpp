@@ -265,10 +265,11 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
   for (int attempt = 0; attempt < 20 && !left; ++attempt) {
     startMatch(GameMode::LanHostClassic, {{false, 1}, {true, 0}});
     screen->players[1].isLocal = false;
-    ASSERT_TRUE(finishIntro());
-    // As in a window: the frames go on while the computer thinks, so the departure can
-    // come in the middle of a decision.
+    // As in a window: the frames go on while the computer thinks (its first card, too,
+    // which the end of the dealing asks for), so the departure can come in the middle of
+    // a decision.
     screen->match->awaitThinking = false;
+    ASSERT_TRUE(finishIntro());
     thinker = screen->match->players[0];
     for (int f = 0; f < 20000 && !left && screen->pendingRequestPlayer != 1; ++f) {
       screen->update(kDt);

@@ -1,12 +1,15 @@
 // The player base: fan-out order, decision threads, piece queries, scores and the base
 // decisions.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -89,6 +92,36 @@ TEST(PlayerTest, ThreadedSeatAskedTwiceWhileBusyThinksOnce) {
   seat->requestDecision(m.get(), 2, 3);  // a later request runs again
   waitUntilIdle(*seat);
   EXPECT_EQ(seat->thoughts.load(), 2);
+}
+
+// A seat keeps its decision thread between decisions: a turn does not start a thread.
+// waitForDecision returns once the decision has ended, with the thread still there.
+TEST(PlayerTest, ASeatsDecisionsRunOnOneThreadOfItsOwn) {
+  class ThreadNoter : public Player {
+   public:
+    ThreadNoter(Match* m, int seat) : Player(m, seat, true) {}
+    ~ThreadNoter() override { waitForDecision(); }
+    void think(Match*, int, int) override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      threads.push_back(static_cast<long>(syscall(SYS_gettid)));  // thread ids are reused, task ids not
+    }
+    std::vector<long> threads;  // read only while no decision runs
+  };
+  auto m = classicMatch(0);
+  auto* seat = new ThreadNoter(m.get(), 0);
+  ASSERT_TRUE(m->addPlayer(0, seat));
+  for (int phase = 1; phase <= 3; ++phase) {
+    seat->requestDecision(m.get(), phase - 1, phase);
+    EXPECT_TRUE(seat->isDecisionPending());
+    seat->waitForDecision();
+    EXPECT_FALSE(seat->isDecisionPending());
+    ASSERT_EQ(seat->threads.size(), static_cast<size_t>(phase)) << "the decision had not ended";
+  }
+  EXPECT_NE(seat->threads[0], static_cast<long>(syscall(SYS_gettid)));
+  EXPECT_EQ(seat->threads[1], seat->threads[0]);
+  EXPECT_EQ(seat->threads[2], seat->threads[0]);
+  EXPECT_TRUE(seat->decisionThread.joinable());
+  m.reset();  // the idle thread ends with its seat
 }
 
 // On a test run's fixed time step the match waits at its next update for a seat that
