@@ -1028,12 +1028,7 @@ HTARGET Engine::Target_Create(int width, int height, bool zbuffer) {
     SDL_DestroyTexture(sdl);
     return 0;
   }
-  SDL_BlendMode old;
-  SDL_GetRenderDrawBlendMode(r, &old);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  SDL_SetRenderDrawBlendMode(r, old);
+  clearToBlack(r);
   SDL_SetRenderTarget(r, current);
   Texture t;
   t.width = width;

@@ -59,17 +59,7 @@ class LanFlowTest : public GameScreenTest {
   // A host on this machine's game screen (seat 0 an Easy computer, seat 1 the client's)
   // and a client of fake screens that has joined it; the match has started.
   void hostWithClient(float timeLimit) {
-    const NetworkSettings settings = lobbytest::loopbackSettings();
-    host = std::make_unique<NetworkGame>(settings, &hostScreens);
-    client = std::make_unique<NetworkGame>(settings, &clientScreens);
-    theNetworkGame = host.get();
-    ASSERT_TRUE(host->hostGame("Host"));
-    host->maxPlayers = 2;
-    host->slots[1].type = NetworkPlayerType::Human;
-    client->setPlayerName("Bob");
-    ASSERT_TRUE(client->joinGame("127.0.0.1"));
-    ASSERT_TRUE(
-        lobbytest::pumpUntil({host.get(), client.get()}, [&] { return !host->slots[1].name.empty(); }));
+    connect(&hostScreens, &clientScreens, true);
     game->setPlayerSlot(0, "Host", false, true, 0, 0);
     game->setPlayerSlot(1, "Bob", true, false, 0, 1);
     game->mode = GameMode::LanHostClassic;
@@ -78,6 +68,23 @@ class LanFlowTest : public GameScreenTest {
     game->fixedSeed = 0.25f;
     host->startMatch(2);
     manager->changeStage(Stage::Game);
+  }
+
+  // A host of two slots and a client named Bob that has joined it over loopback, each
+  // reaching its screens through the ones given; the program's network game is the host
+  // or the client.
+  void connect(LanScreens* hostSide, LanScreens* clientSide, bool programIsHost) {
+    const NetworkSettings settings = lobbytest::loopbackSettings();
+    host = std::make_unique<NetworkGame>(settings, hostSide);
+    client = std::make_unique<NetworkGame>(settings, clientSide);
+    theNetworkGame = programIsHost ? host.get() : client.get();
+    ASSERT_TRUE(host->hostGame("Host"));
+    host->maxPlayers = 2;
+    host->slots[1].type = NetworkPlayerType::Human;
+    client->setPlayerName("Bob");
+    ASSERT_TRUE(client->joinGame("127.0.0.1"));
+    ASSERT_TRUE(
+        lobbytest::pumpUntil({host.get(), client.get()}, [&] { return !host->slots[1].name.empty(); }));
   }
 
   // One frame of the program: both network games, then the current screen.
@@ -147,16 +154,7 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
 // The host goes away while the client reads the rules over its board: the lost
 // connection box comes for the game screen, and its Ok leaves the network game.
 TEST_F(LanFlowTest, AHostLostUnderTheRulesGivesTheLostConnectionBox) {
-  const NetworkSettings settings = lobbytest::loopbackSettings();
-  host = std::make_unique<NetworkGame>(settings, &clientScreens);  // fake screens on the host here
-  client = std::make_unique<NetworkGame>(settings, &hostScreens);
-  theNetworkGame = client.get();
-  ASSERT_TRUE(host->hostGame("Host"));
-  host->maxPlayers = 2;
-  host->slots[1].type = NetworkPlayerType::Human;
-  client->setPlayerName("Bob");
-  ASSERT_TRUE(client->joinGame("127.0.0.1"));
-  ASSERT_TRUE(lobbytest::pumpUntil({host.get(), client.get()}, [&] { return !host->slots[1].name.empty(); }));
+  connect(&clientScreens, &hostScreens, false);  // fake screens on the host here
   client->state = NetworkGameState::ClientInMatch;
   game->setPlayerSlot(0, "Host", true, false, 0, 0);
   game->setPlayerSlot(1, "Bob", true, true, 0, 1);

@@ -177,7 +177,8 @@ TEST(LanScreenRules, TheShownHostAddressFollowsTheBoundAddress) {
   for (const auto& c : cases) EXPECT_EQ(hostShownAddress(c.bind, "192.168.1.20"), c.shown) << c.bind;
 }
 
-class HostAddressTest : public guitest::GuiTest {
+// A started engine and an empty stage manager that the screens of a test are given to.
+class ManagerTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
@@ -186,13 +187,20 @@ class HostAddressTest : public guitest::GuiTest {
     theStageManager = manager.get();
   }
   void TearDown() override {
-    theNetworkGame = nullptr;
-    game.reset();
     theStageManager = nullptr;
     manager.reset();
     GuiTest::TearDown();
   }
   std::unique_ptr<GameStageManager> manager;
+};
+
+class HostAddressTest : public ManagerTest {
+ protected:
+  void TearDown() override {
+    theNetworkGame = nullptr;
+    game.reset();
+    ManagerTest::TearDown();
+  }
   std::unique_ptr<NetworkGame> game;
 };
 
@@ -224,13 +232,10 @@ TEST_F(HostAddressTest, TheSetUpAndTheLobbyShowTheBoundAddress) {
 }
 
 // A connection result acts on the games list only while its connecting box lies over it.
-class ConnectResultTest : public guitest::GuiTest {
+class ConnectResultTest : public ManagerTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    start("", 1);
-    manager = std::make_unique<GameStageManager>(GameStageManager::Empty{});
-    theStageManager = manager.get();
+    ManagerTest::SetUp();
     menu = new GameStageNetworkClientMenu();
     manager->registerStage(Stage::NetworkClientMenu, menu);
     box = new GameStageMessageBoxSmall();
@@ -239,12 +244,6 @@ class ConnectResultTest : public guitest::GuiTest {
     other = new FakeStage("other");
     manager->registerStage(Stage::MainMenu, other);
   }
-  void TearDown() override {
-    theStageManager = nullptr;
-    manager.reset();
-    GuiTest::TearDown();
-  }
-  std::unique_ptr<GameStageManager> manager;
   GameStageNetworkClientMenu* menu = nullptr;
   GameStageMessageBoxSmall* box = nullptr;
   FakeStage* other = nullptr;

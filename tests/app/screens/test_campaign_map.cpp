@@ -97,6 +97,32 @@ class CampaignMapTest : public guitest::GuiTest {
     manager->changeStage(Stage::SolitaireMenu);
   }
 
+  // The campaign's name entry and table screens, registered with the manager, over a
+  // table of five totals from 35500 down to 30800.
+  struct CampaignTables {
+    GameStageCampagneHighscoreName* name;
+    GameStageCampagneHighscore* table;
+  };
+  CampaignTables addCampaignTables() {
+    CampaignTables screens{new GameStageCampagneHighscoreName(), new GameStageCampagneHighscore()};
+    manager->registerStage(Stage::CampagneHighscoreName, screens.name);
+    manager->registerStage(Stage::CampagneHighscore, screens.table);
+    const int values[5] = {35500, 34200, 32500, 31200, 30800};
+    for (int r = 0; r < 5; ++r) theSettings->campaignHighscores[r].value = values[r];
+    return screens;
+  }
+
+  // DRUVAN_KEEP_SHOTS=DIR keeps the run's pictures of the given frames for a look.
+  static void keepShots(std::initializer_list<int> frames, const std::string& prefix = "") {
+    const char* keep = std::getenv("DRUVAN_KEEP_SHOTS");
+    if (keep == nullptr) return;
+    for (int frame : frames) {
+      const std::string file = "frame-" + std::to_string(frame) + ".png";
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / (prefix + file),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+
   // Runs the loop through the current screen.
   void runStages() {
     run([&](int) {
@@ -407,12 +433,7 @@ TEST_F(CampaignMapTest, TheLastWayEndsInTheNameEntryOnlyAboveTheFifthHighscore) 
   for (const auto& c : cases) {
     SetUp();
     build("[Sol_RM]\nway=4\nfield=0\n");
-    auto* name = new GameStageCampagneHighscoreName();
-    auto* table = new GameStageCampagneHighscore();
-    manager->registerStage(Stage::CampagneHighscoreName, name);
-    manager->registerStage(Stage::CampagneHighscore, table);
-    const int values[5] = {35500, 34200, 32500, 31200, 30800};
-    for (int r = 0; r < 5; ++r) theSettings->campaignHighscores[r].value = values[r];
+    const auto [name, table] = addCampaignTables();
     theSettings->setLastGameResult(c.total, 0, 0, 0, 0, 0, 0, 0);
     manager->changeStage(Stage::PlayMenu);
     manager->changeStage(Stage::SolitaireMenu);
@@ -438,12 +459,7 @@ TEST_F(CampaignMapTest, TheNameEntryInsertsTheTotalAndTheTableReturnsToTheMap) {
   for (const auto& c : cases) {
     SetUp();
     build("[Sol_RM]\nway=4\nfield=0\n[Player1]\nName=Mira\n");
-    auto* name = new GameStageCampagneHighscoreName();
-    auto* table = new GameStageCampagneHighscore();
-    manager->registerStage(Stage::CampagneHighscoreName, name);
-    manager->registerStage(Stage::CampagneHighscore, table);
-    const int values[5] = {35500, 34200, 32500, 31200, 30800};
-    for (int r = 0; r < 5; ++r) theSettings->campaignHighscores[r].value = values[r];
+    const auto [name, table] = addCampaignTables();
     manager->changeStage(Stage::CampagneHighscoreName);
     name->setPoints(c.total);
     EXPECT_STREQ(name->nameBox->text, "Mira");
@@ -483,12 +499,10 @@ class CampaignEndScreens : public CampaignMapTest {
 
 TEST_F(CampaignEndScreens, TheLastWayEndsThroughTheNameEntryAndTheTableOnTheMapsGoal) {
   build(finishedCampaign() + "[Player1]\nName=Mira\n", "", 430, "150,230,330,420");
-  auto* name = new GameStageCampagneHighscoreName();
-  auto* table = new GameStageCampagneHighscore();
-  manager->registerStage(Stage::CampagneHighscoreName, name);
-  manager->registerStage(Stage::CampagneHighscore, table);
-  const int values[5] = {35500, 34200, 32500, 31200, 30800};
-  for (int r = 0; r < 5; ++r) theSettings->campaignHighscores[r].value = values[r];
+  // Plain pointers: the frame lambda below uses both.
+  const CampaignTables screens = addCampaignTables();
+  GameStageCampagneHighscoreName* name = screens.name;
+  GameStageCampagneHighscore* table = screens.table;
   GamefieldEntry& last = *theSettings->getGamefieldEntry(3, 5);
   last.prevdoublePieces = 2;
   last.prevsolBonusRepeat = 1;
@@ -530,14 +544,7 @@ TEST_F(CampaignEndScreens, TheLastWayEndsThroughTheNameEntryAndTheTableOnTheMaps
   EXPECT_FLOAT_EQ(druidX(), 597 - 35);
   EXPECT_FALSE(visible(1)) << "no Play at the goal";
   for (int frame : {150, 230, 330, 420}) EXPECT_EQ(screenshot(frame).width, 1024) << frame;
-  // DRUVAN_KEEP_SHOTS=DIR keeps the pictures for a look.
-  if (const char* keep = std::getenv("DRUVAN_KEEP_SHOTS")) {
-    for (int frame : {150, 230, 330, 420}) {
-      const std::string file = "frame-" + std::to_string(frame) + ".png";
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / file,
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-  }
+  keepShots({150, 230, 330, 420});
 }
 
 // After the last way, a total that does not enter the table shows the table over the map
@@ -545,12 +552,7 @@ TEST_F(CampaignEndScreens, TheLastWayEndsThroughTheNameEntryAndTheTableOnTheMaps
 // controls (its Continue among them).
 TEST_F(CampaignEndScreens, TheTableShownOverTheMapKeepsTheMapPictureWithoutItsControls) {
   build(finishedCampaign(), "", 260, "120,250");
-  auto* name = new GameStageCampagneHighscoreName();
-  auto* table = new GameStageCampagneHighscore();
-  manager->registerStage(Stage::CampagneHighscoreName, name);
-  manager->registerStage(Stage::CampagneHighscore, table);
-  const int values[5] = {35500, 34200, 32500, 31200, 30800};
-  for (int r = 0; r < 5; ++r) theSettings->campaignHighscores[r].value = values[r];
+  const auto [name, table] = addCampaignTables();
   theSettings->setLastGameResult(30000, 40, 0, 20, 0, 0, 12, 100);
   manager->changeStage(Stage::PlayMenu);
   manager->changeStage(Stage::SolitaireMenu);
@@ -567,13 +569,7 @@ TEST_F(CampaignEndScreens, TheTableShownOverTheMapKeepsTheMapPictureWithoutItsCo
   EXPECT_EQ(table->under, map);
   const guitest::Picture before = screenshot(120);  // the way-end panel on the map
   const guitest::Picture shown = screenshot(250);   // the table over the map
-  if (const char* keep = std::getenv("DRUVAN_KEEP_SHOTS")) {
-    for (int frame : {120, 250}) {
-      const std::string file = "frame-" + std::to_string(frame) + ".png";
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / ("table-over-map-" + file),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-  }
+  keepShots({120, 250}, "table-over-map-");
   // Pixels of a region that are not black.
   auto lit = [](const guitest::Picture& p, int x0, int y0, int x1, int y1) {
     int n = 0;
