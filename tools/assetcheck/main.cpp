@@ -5,7 +5,8 @@
 // conversions the code passes; every sound is a WAVE file the audio library reads; every
 // music track decodes to more than the two stream buffers; every picture a screen draws as
 // a rectangle of a fixed size has that size (and one drawn at several sizes loses no visible
-// pixel in the smaller ones). Prints one line per fault and "N passed, N failed" at the end.
+// pixel in the smaller ones); the Moorvale board picture draws each link of the grid and no
+// link between cells that have none. Prints one line per fault and "N passed, N failed" at the end.
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -22,6 +23,7 @@
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeStringTable.h"
+#include "tools/assetcheck/MoorvaleLinks.h"
 #include "tools/assetgen/AssetList.h"
 #if ASSETCHECK_WITH_RESOURCES
 #include "presentation/resources/Resources.h"
@@ -294,17 +296,31 @@ struct DrawnRect {
 };
 std::map<std::string, std::vector<DrawnRect>> gDrawnRects;
 
-// The alpha of every pixel of a picture as the engine reads it, or false.
-bool readPicture(const std::string& path, int& width, int& height, std::vector<uint32_t>& alpha) {
+// A picture's pixels as the engine reads them, or false.
+bool decodePicture(const std::string& path, DdsImage& image) {
   std::ifstream in(theEngine->Resource_MakePath(path.c_str()), std::ios::binary);
   std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decodeDds(b.data(), b.size(), &image) == DdsResult::Ok;
+}
+
+// The alpha of every pixel of a picture as the engine reads it, or false.
+bool readPicture(const std::string& path, int& width, int& height, std::vector<uint32_t>& alpha) {
   DdsImage image;
-  if (decodeDds(b.data(), b.size(), &image) != DdsResult::Ok) return false;
+  if (!decodePicture(path, image)) return false;
   width = image.width;
   height = image.height;
   alpha.resize(image.argb.size());
   for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = image.argb[i] >> 24;
   return true;
+}
+
+// The Moorvale board picture shows the links of the grid that is played, and no others.
+void checkMoorvaleBoard() {
+  const std::string path = "data/UI/gameback3.dds";
+  DdsImage image;
+  if (!decodePicture(path, image)) return;  // checkPictures names it
+  for (const MoorvaleLinkResult& r : checkMoorvaleLinks(image.argb, image.width, image.height))
+    result(r.ok, path, r.what + " " + r.why);
 }
 
 // Every picture that code draws as a fixed rectangle has the size of that rectangle. A
@@ -496,6 +512,7 @@ int main(int argc, char** argv) {
   checkCodeTables();
   checkScreens();
   checkDrawnRectangles();
+  checkMoorvaleBoard();
   checkSounds();
   checkMusic();
   engine->System_Shutdown();

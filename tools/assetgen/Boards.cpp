@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "presentation/layout/LayoutData.h"
+#include "tools/assetgen/MoorvaleGrid.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/Style.h"
 
@@ -131,31 +132,10 @@ void moorvaleBoard(Canvas& c) {
   forestBackdrop(c, 30);
   glade(c, 390, 270, 360, 260, 4);
   plateau(c, 375, 493, 125, 22);
-  for (int r = 0; r < 5; ++r) {
-    std::vector<float> pts;
-    for (int col = 0; col < MoorvaleColumns; ++col) {
-      LayoutPoint p = L.moorvaleNodes[r][col];
-      if (p.x < 0) continue;
-      pts.push_back(p.x);
-      pts.push_back(p.y);
-    }
-    if (pts.size() >= 4) pathStroke(c, pts, rgb(0x9A8A6A));
-  }
-  // Cross links between neighbouring rows of one column.
-  for (int col = 0; col < MoorvaleColumns; ++col)
-    for (int r = 0; r + 1 < 5; ++r) {
-      LayoutPoint a = L.moorvaleNodes[r][col], b = L.moorvaleNodes[r + 1][col];
-      if (a.x < 0 || b.x < 0) continue;
-      c.fill(strokeMask(kW, kH, {a.x, a.y, b.x, b.y}, 5), withAlpha(rgb(0x3B2E22), 0.7f));
-    }
   for (int k = 0; k < 5; ++k)
     stampPlinth(c, L.moorvaleRowColorPositions[k].x, L.moorvaleRowColorPositions[k].y, cardColor(k));
-  for (int r = 0; r < 5; ++r)
-    for (int col = 0; col < MoorvaleColumns; ++col) {
-      LayoutPoint p = L.moorvaleNodes[r][col];
-      if (p.x < 0) continue;
-      stampNode(c, p.x, p.y, rgb(0xCBBE9A), col >= 7, 13);
-    }
+  // The rules model's own links and cell colours: the board shows the grid that is played.
+  paintMoorvaleGrid(c, GridPlacement{});
   shade(c, 40, 550, 684, 712);
   shade(c, 712, 8, 1020, 760);
   for (int k = 0; k < 5; ++k)
