@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "logic/rules/Scoring.h"
 #include "presentation/layout/LayoutData.h"
 #include "tools/assetgen/MoorvaleGrid.h"
 #include "tools/assetgen/Pictures.h"
@@ -146,16 +147,9 @@ void moorvaleBoard(Canvas& c) {
 void campaignField(Canvas& c) {
   const LayoutData& L = theLayout;
   paintBackdrop(c, 40, rgb(0x2A2440), rgb(0x101424));
+  // No grooves or rings for the stone columns: one picture serves every field, and the fields
+  // differ in their number of paths and steps. The stones the board lays are the paths.
   glade(c, 420, 300, 380, 250, 5);
-  for (int p = 0; p < 6; ++p) {
-    float x = 151 + 100 * float(p);
-    Mask groove = roundRectMask(kW, kH, x - 22, 507 - 40 * 10 - 20 - 22, x + 22, 507 + 22, 20);
-    c.fill(groove, withAlpha(Color{0, 0, 0, 1}, 0.3f));
-    for (int s = 0; s <= 10; ++s) {
-      float y = 507 - 40 * float(s) - (s == 10 ? 20.0f : 0.0f);
-      c.fill(circleRing(kW, kH, x, y, 14, 1.2f), withAlpha(kCream, 0.25f));
-    }
-  }
   shade(c, 100, 545, 780, 712);
   slot(c, L.campaignDrawPile.x, L.campaignDrawPile.y, 46, 62, kGold);
   slot(c, L.campaignDiscardPile.x, L.campaignDiscardPile.y, 40, 52, kCream);
@@ -432,23 +426,121 @@ const RulesPage kRulesPages[] = {
     {"rules_kamp_04", "Skulls",
      "A skull on the path throws a figure two steps back. Plan your rows so that your figures pass it.", 10},
     {"rules_mv_01", "Moorvale",
-     "Moorvale is played on a grid of five rows and ten columns. Paths branch and meet, "
-     "so a figure may change its row on the way.",
+     "Moorvale is played on a grid of five lanes and ten columns. All figures start on the stone field "
+     "below the first column and climb towards the top.\n"
+     "Arrows join the cells. A figure only goes along an arrow, one column up at a time. Where two arrows "
+     "leave a cell the way forks; where two arrive, ways meet.\n"
+     "Every cell shows the colour of the cards that lead onto it. A striped cell takes a card of any colour.",
      11},
     {"rules_mv_02", "Moving in Moorvale",
-     "A card moves a figure one column on. Where the way forks you choose the next cell; "
-     "the marked cells show where your figure may go.",
-     3},
-    {"rules_mv_03", "Colour symbols",
-     "Instead of wish stones Moorvale has colour symbols. Every different colour you collect counts like one "
-     "wish stone, and three symbols of one colour bring 10 more points.\n"
-     "A discard tile lets you put away one more card.",
+     "Each card you lay moves one of your figures one step: along an arrow onto a next cell of the card's "
+     "colour, or onto a striped cell. From the stone field a figure enters a first cell the same way.\n"
+     "A figure whose next cells have other colours cannot move with that card.\n"
+     "Only where two such cells follow are you asked which one to take: the marked cells show the choice.",
+     18},
+    {"rules_mv_03", "Tiles and colour symbols",
+     "A figure that stops on a tile takes it. A clover moves a figure once more; point tiles bring 2 or 3 "
+     "points.\n"
+     "The discard tile lets you put one more card away: a card from your hand or the top card of one of "
+     "your rows goes onto its discard pile. You may not draw from that pile in the same turn.\n"
+     "A stack of colour symbols shows how many are left on it; every figure that stops there takes one.",
      17},
     {"rules_mv_04", "End and scoring",
-     "The game ends when five figures stand in the last three columns or the draw pile is empty.\n"
-     "Columns score -4, -2, 0, 5, 3, 6, 8, 7, 6 and 10 points.",
+     "The game ends when five figures stand in the last three columns, marked with a gold ring, or the "
+     "draw pile is empty.\n"
+     "A figure scores by its column, and the points do not rise everywhere: -4, -2, 0, 5, 3, 6, 8, 7, 6 "
+     "and 10. A figure on the stone field scores nothing.\n"
+     "Colour symbols: no colour -4, one -3, two 2, three 3, four 6, all five 10 points, and 10 more for "
+     "each colour of which you hold three symbols. Point tiles are added.",
      13},
 };
+
+// The Moorvale pages draw the board of the rules model like the board picture, smaller.
+const xq::druvan::MoorvaleCell& moorvaleCell(int row, int column) {
+  return *moorvaleGridModel().cells[row * xq::druvan::MoorvaleColumns + column];
+}
+
+// The whole grid over the stone field, and a legend: a coloured cell, a striped cell, an arrow.
+void moorvaleOverview(Canvas& c, TextPainter& t) {
+  const GridPlacement at{0.58f, 556, 156};
+  // A patch of the board's ground, so the light links stand out as they do on the board.
+  Mask ground = roundRectMask(kW, kH, 616, 162, 946, 460, 14);
+  c.shadow(ground, 2, 3, 5, 0.5f);
+  c.fill(ground,
+         [](float x, float y) { return mix(rgb(0x2F5A3A), rgb(0x4C7A46), fractalNoise(x, y, 60, 4, 3)); });
+  Mask field =
+      ellipseMask(kW, kH, at.x + 375 * at.scale, at.y + 493 * at.scale, 125 * at.scale, 22 * at.scale);
+  c.fill(field, rgb(0x8F897C));
+  paintMoorvaleGrid(c, at);
+  const float x = 668, textX = 712;
+  paintMoorvaleCell(c, moorvaleCell(0, 0), {x, 488}, 0.8f);
+  t.draw(c, Face::Serif, 18, textX, 494, 0, "entered with a red card", kInk, 0);
+  paintMoorvaleCell(c, moorvaleCell(0, 3), {x, 522}, 0.8f);
+  t.draw(c, Face::Serif, 18, textX, 528, 0, "entered with any card", kInk, 0);
+  paintMoorvaleLink(c, {x - 16, 568}, {x + 16, 546}, 0.8f);
+  t.draw(c, Face::Serif, 18, textX, 562, 0, "one way, towards the top", kInk, 0);
+}
+
+// A close look at a fork: the figure on the yellow cell of the second lane, column 2. A pink
+// card reaches both next cells (the pink one and the striped one), a yellow card only the
+// striped one.
+void moorvaleFork(Canvas& c, TextPainter& t) {
+  const float x0 = 640, y0 = 165, x1 = 950, y1 = 395;
+  const LayoutPoint centre = theLayout.moorvaleNodes[1][2];
+  const float k = 1.5f;
+  const GridPlacement at{k, (x0 + x1) / 2 - k * (centre.x - 20), (y0 + y1) / 2 - k * (centre.y - 25)};
+  Canvas view(kW, kH);
+  view.fillAll(
+      [](float x, float y) { return mix(rgb(0x2F5A3A), rgb(0x4C7A46), fractalNoise(x, y, 60, 4, 3)); });
+  paintMoorvaleGrid(view, at);
+  for (const xq::druvan::MoorvaleCell* next : moorvaleCell(1, 2).successors) {
+    const LayoutPoint p = theLayout.moorvaleNodes[next->row][next->column];
+    const float px = at.x + k * p.x, py = at.y + k * p.y;
+    view.fill(roundRectRing(kW, kH, px - 46, py - 21, px + 46, py + 21, 21, 3.5f), kGold);
+  }
+  paintFigure(view, at.x + k * centre.x, at.y + k * centre.y - 14, 44, playerColor(0), 0);
+  view.clipTo(roundRectMask(kW, kH, x0, y0, x1, y1, 14));
+  c.shadow(roundRectMask(kW, kH, x0, y0, x1, y1, 14), 2, 3, 5, 0.5f);
+  c.draw(view, 0, 0);
+  c.fill(roundRectRing(kW, kH, x0, y0, x1, y1, 14, 2), withAlpha(rgb(0x5A3510), 0.8f));
+  const std::pair<int, const char*> cards[2][2] = {{{2, "pink: two cells,"}, {0, "you choose"}},
+                                                   {{1, "yellow: only the"}, {0, "striped cell"}}};
+  for (int i = 0; i < 2; ++i) {
+    const float cx = 650 + 160 * float(i);
+    Canvas card(70, 92);
+    paintCardFace(card, t, 3, 3, 64, 86, cards[i][0].first, 6);
+    c.shadow(card.alpha(), 2, 3, 3, 0.5f);
+    c.draw(card, int(cx), 410);
+    t.draw(c, Face::Serif, 17, cx, 526, 0, cards[i][0].second, kInk, 0);
+    t.draw(c, Face::Serif, 17, cx, 548, 0, cards[i][1].second, kInk, 0);
+  }
+}
+
+// The tiles of the board, as the board shows them, with what each does.
+void moorvaleTiles(Canvas& c, TextPainter& t) {
+  const float x = 670, textX = 722;
+  auto label = [&](float y, const char* first, const char* second) {
+    t.draw(c, Face::Serif, 18, textX, y - 4, 0, first, kInk, 0);
+    t.draw(c, Face::Serif, 18, textX, y + 18, 0, second, kInk, 0);
+  };
+  Canvas tiles(kW, kH);
+  paintTile(tiles, x, 215, 56, rgb(0x2F6B3A));
+  paintClover(tiles, x, 213, 23);
+  label(215, "clover:", "move once more");
+  paintTile(tiles, x - 20, 315, 40, rgb(0xC98F2A));
+  paintTile(tiles, x + 20, 315, 40, rgb(0xC98F2A));
+  label(315, "point tiles:", "2 or 3 points");
+  paintTile(tiles, x, 415, 56, rgb(0x3E6A8C));
+  paintCardBack(tiles, x - 12, 397, 24, 34);
+  label(415, "discard tile:", "put one more card away");
+  paintTile(tiles, x, 515, 56, rgb(0x2C3340));
+  paintEmblem(tiles, 3, x - 6, 522, 14, cardColor(3));
+  label(515, "symbol stack:", "the number left on it");
+  c.draw(tiles, 0, 0);
+  t.draw(c, Face::SansBold, 22, x - 20, 323, 2, "2", white(), 0.8f);
+  t.draw(c, Face::SansBold, 22, x + 20, 323, 2, "3", white(), 0.8f);
+  t.draw(c, Face::SansBold, 22, x + 22, 505, 1, "5", white(), 0.8f);
+}
 
 void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
   const float cx = 790, cy = 390;
@@ -520,8 +612,7 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
     case 13: {
       // Points by step (classic) or by column (Moorvale) as bars.
       static const int classic[] = {-4, -3, -2, 1, 2, 3, 6, 7, 10};
-      static const int moorvale[] = {-4, -2, 0, 5, 3, 6, 8, 7, 6, 10};
-      const int* values = kind == 7 ? classic : moorvale;
+      const int* values = kind == 7 ? classic : xq::druvan::MoorvaleColumnPoints;
       const int count = kind == 7 ? 9 : 10;
       for (int s = 0; s < count; ++s) {
         float x = 650 + 28 * float(s), v = float(values[s]);
@@ -603,30 +694,16 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       t.draw(c, Face::Serif, 20, cx + 80, cy + 90, 2, "points joker", kInk, 0);
       break;
     }
-    case 17: {
-      // The five colour symbols, and three of one colour.
-      for (int k = 0; k < 5; ++k) {
-        Canvas tile(80, 80);
-        paintTile(tile, 40, 40, 64, rgb(0x2C3340));
-        paintEmblem(tile, k, 40, 40, 20, cardColor(k));
-        c.draw(tile, int(cx) - 215 + 72 * k, int(cy) - 110);
-      }
-      for (int i = 0; i < 3; ++i) {
-        Canvas tile(80, 80);
-        paintTile(tile, 40, 40, 64, rgb(0x2C3340));
-        paintEmblem(tile, 3, 40, 40, 20, cardColor(3));
-        c.draw(tile, int(cx) - 170 + 70 * i, int(cy) + 20);
-      }
-      t.draw(c, Face::SerifBold, 28, cx + 75, cy + 72, 0, "+10", kInk, 0);
+    case 11:
+      moorvaleOverview(c, t);
       break;
-    }
+    case 17:
+      moorvaleTiles(c, t);
+      break;
+    case 18:
+      moorvaleFork(c, t);
+      break;
     default:
-      for (int r = 0; r < 5; ++r)
-        for (int col = 0; col < 6; ++col) {
-          if ((r + col) % 4 == 3) continue;
-          c.fill(circleMask(kW, kH, 680 + 44 * float(col), 250 + 56 * float(r), 12), rgb(0x8A8578));
-          c.fill(circleRing(kW, kH, 680 + 44 * float(col), 250 + 56 * float(r), 12, 2), cardColor(r));
-        }
       break;
   }
 }

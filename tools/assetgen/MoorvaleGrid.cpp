@@ -41,8 +41,10 @@ LayoutPoint placed(const GridPlacement& at, LayoutPoint p) {
   return {at.x + at.scale * p.x, at.y + at.scale * p.y};
 }
 
-// One link: a light band with a dark edge and, halfway, an arrow head towards the later cell.
-void paintLink(Canvas& c, LayoutPoint a, LayoutPoint b, float k) {
+}  // namespace
+
+// A light band with a dark edge and, halfway, an arrow head towards the later cell.
+void paintMoorvaleLink(Canvas& c, LayoutPoint a, LayoutPoint b, float k) {
   const int w = c.width(), h = c.height();
   c.fill(strokeMask(w, h, {a.x, a.y, b.x, b.y}, 11 * k), kLinkEdge);
   const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
@@ -60,7 +62,7 @@ void paintLink(Canvas& c, LayoutPoint a, LayoutPoint b, float k) {
   c.fill(strokeMask(w, h, {a.x, a.y, b.x, b.y}, 6 * k), moorvaleLinkInk());
 }
 
-void paintCell(Canvas& c, const MoorvaleCell& cell, LayoutPoint p, float k) {
+void paintMoorvaleCell(Canvas& c, const MoorvaleCell& cell, LayoutPoint p, float k) {
   const int w = c.width(), h = c.height();
   const float hw = MoorvalePlateHalfWidth * k, hh = MoorvalePlateHalfHeight * k;
   Mask plate = roundRectMask(w, h, p.x - hw, p.y - hh, p.x + hw, p.y + hh, hh);
@@ -87,13 +89,11 @@ void paintCell(Canvas& c, const MoorvaleCell& cell, LayoutPoint p, float k) {
     c.fill(circleRing(w, h, p.x, p.y, r + 2.2f * k, 2.2f * k), kGold);
 }
 
-}  // namespace
-
 void paintMoorvaleGrid(Canvas& c, const GridPlacement& at) {
   const MoorvaleBoard& board = moorvaleGridModel();
   for (const MoorvaleCell* cell : board.cells)
     for (const MoorvaleCell* next : cell->successors)
-      paintLink(c, placed(at, moorvaleNodeOf(*cell)), placed(at, moorvaleNodeOf(*next)), at.scale);
+      paintMoorvaleLink(c, placed(at, moorvaleNodeOf(*cell)), placed(at, moorvaleNodeOf(*next)), at.scale);
   for (const MoorvaleCell* cell : board.cells)
-    if (cell->active) paintCell(c, *cell, placed(at, moorvaleNodeOf(*cell)), at.scale);
+    if (cell->active) paintMoorvaleCell(c, *cell, placed(at, moorvaleNodeOf(*cell)), at.scale);
 }

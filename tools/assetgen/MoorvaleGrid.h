@@ -29,6 +29,11 @@ struct GridPlacement {
   float y = 0;
 };
 
+// One cell's plate at p (the legend of the rules pages uses it too).
+void paintMoorvaleCell(Canvas& c, const xq::druvan::MoorvaleCell& cell, LayoutPoint p, float scale);
+// One link from a to b, with its arrow head towards b.
+void paintMoorvaleLink(Canvas& c, LayoutPoint a, LayoutPoint b, float scale);
+
 // Every link, with an arrow head pointing to the higher column, then every active cell in
 // its colour (five stripes for a cell that takes any colour); end-zone cells get a gold ring.
 void paintMoorvaleGrid(Canvas& c, const GridPlacement& at);
