@@ -1,7 +1,8 @@
 # Builds a copy of the data tree (as links) with known faults and runs the checker on it:
 # a picture of the wrong size, a missing sound, a format key with the wrong conversion, a
 # picture and a help text that only the screens' own code names, and pictures whose size
-# differs from the rectangle a screen draws them in.
+# differs from the rectangle a screen draws them in, and a Moorvale board picture with lanes
+# in place of the grid's links (the classic board).
 # The checker must fail and name each fault.
 # cmake -DASSETCHECK=... -DREFERENCE=... -DOUT=... -P BrokenTree.cmake
 file(REMOVE_RECURSE ${OUT})
@@ -12,9 +13,10 @@ foreach(f IN LISTS files)
   file(CREATE_LINK ${REFERENCE}/data/${f} ${OUT}/data/${f} SYMBOLIC)
 endforeach()
 file(REMOVE ${OUT}/data/UI/box.dds ${OUT}/data/sfx/coin.wav ${OUT}/data/Text/strings.tbl ${OUT}/data/UI/lgz.dds
-            ${OUT}/data/UI/solit_druide.dds)
+            ${OUT}/data/UI/solit_druide.dds ${OUT}/data/UI/gameback3.dds)
 file(COPY_FILE ${REFERENCE}/data/UI/editboxbig.dds ${OUT}/data/UI/box.dds)
 file(COPY_FILE ${REFERENCE}/data/UI/solit_start_normal.dds ${OUT}/data/UI/solit_druide.dds)
+file(COPY_FILE ${REFERENCE}/data/UI/gameback.dds ${OUT}/data/UI/gameback3.dds)
 file(READ ${REFERENCE}/data/Text/strings.tbl table)
 string(REGEX REPLACE "\nRanking=[^\n]*" "\nRanking=Rank %s" table "${table}")
 string(REGEX REPLACE "\nMainMenuCreditsHelptext=[^\n]*" "" table "${table}")
@@ -29,6 +31,7 @@ foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
                  "FAIL data/UI/box.dds: is 450 x 40, drawn at 625 x 170 by screen 19 control 21"
                  "FAIL data/UI/solit_druide.dds: is 128 x 64, drawn at 128 x 128 by screen 6 control 45"
                  "FAIL data/sfx/coin.wav: missing"
+                 "FAIL data/UI/gameback3.dds: link (1, 2) -> (0, 3) is not drawn"
                  "FAIL Ranking: has conversions \"s\""
                  "FAIL screen 1: Can't load 'data/UI/lgz.dds'"
                  "FAIL screen 3: help text key MainMenuCreditsHelptext: missing")
