@@ -78,6 +78,11 @@ void paintMoorvaleCell(Canvas& c, const MoorvaleCell& cell, LayoutPoint p, float
     });
   }
   c.fill(roundRectRing(w, h, p.x - hw, p.y - hh, p.x + hw, p.y + hh, hh, 1.6f * k), kLinkEdge);
+  // The end zone's plates get a gold rim, which shows beside a tile or a figure as well.
+  const bool endZone = cell.column >= xq::druvan::MoorvaleEndZoneColumn;
+  if (endZone)
+    c.fill(roundRectRing(w, h, p.x - hw + k, p.y - hh + k, p.x + hw - k, p.y + hh - k, hh - k, 2.2f * k),
+           kGold);
   // The stone in the middle, where figures and tiles stand.
   const float r = 8.5f * k;
   c.fill(circleMask(w, h, p.x, p.y, r), [&](float x, float y) {
@@ -85,8 +90,7 @@ void paintMoorvaleCell(Canvas& c, const MoorvaleCell& cell, LayoutPoint p, float
                std::clamp(std::hypot(x - p.x + r / 3, y - p.y + r / 3) / (r * 1.6f), 0.0f, 1.0f));
   });
   c.fill(circleRing(w, h, p.x, p.y, r, 1.5f * k), kLinkEdge);
-  if (cell.column >= xq::druvan::MoorvaleEndZoneColumn)
-    c.fill(circleRing(w, h, p.x, p.y, r + 2.2f * k, 2.2f * k), kGold);
+  if (endZone) c.fill(circleRing(w, h, p.x, p.y, r + 2.2f * k, 2.2f * k), kGold);
 }
 
 void paintMoorvaleGrid(Canvas& c, const GridPlacement& at) {

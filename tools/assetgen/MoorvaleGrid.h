@@ -35,5 +35,5 @@ void paintMoorvaleCell(Canvas& c, const xq::druvan::MoorvaleCell& cell, LayoutPo
 void paintMoorvaleLink(Canvas& c, LayoutPoint a, LayoutPoint b, float scale);
 
 // Every link, with an arrow head pointing to the higher column, then every active cell in
-// its colour (five stripes for a cell that takes any colour); end-zone cells get a gold ring.
+// its colour (five stripes for a cell that takes any colour); end-zone cells get gold rims.
 void paintMoorvaleGrid(Canvas& c, const GridPlacement& at);
