@@ -158,7 +158,9 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
   }
   if (sent) {
     failure.clear();
-  } else if (address.empty() && broadcastAddress == kLimitedBroadcast && destinations.size() == 1) {
+  } else if (address.empty() && broadcastAddress == kLimitedBroadcast && destinations.size() == 1 &&
+             !druvan::platform::loopbackOnly()) {
+    // (While the guard is on, it is what left the interfaces out.)
     failure += "; no network interface is up and can broadcast";
   }
   return sent;
