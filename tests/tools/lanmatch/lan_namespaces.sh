@@ -146,6 +146,7 @@ search multi || fail "the two-network search ended with $?: $(cat "$work/search-
 for found in "192.0.2.1 .* maxpl=2 " "198.51.100.1 .* maxpl=4 "; do
   grep -q "^match $found" "$work/search-multi.out" || fail "the machine on both networks did not find $found"
 done
+grep -q "^matches 2$" "$work/search-multi.out" || fail "the machine on both networks did not list exactly two games"
 search lonely
 code=$?
 [ "$code" = 3 ] || fail "a search with no network ended with $code, not 3"
