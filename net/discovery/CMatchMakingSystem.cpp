@@ -112,6 +112,7 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
     if (failure.empty()) failure = "the discovery socket is not open";
     return false;
   }
+  failure.clear();
   if (port == 0 || !query) return false;
   std::string text;
   query->toString(text);
@@ -141,7 +142,6 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
   // One datagram per destination, the same query and id; the search went out when
   // any of them was sent.
   bool sent = false;
-  failure.clear();
   for (uint32_t destination : destinations) {
     UdpEndpoint to;
     to.address = destination;
