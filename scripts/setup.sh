@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   libclang-rt-14-dev
   clang-format
+  iproute2
 )
 
 missing=()

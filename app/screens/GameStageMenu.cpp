@@ -84,9 +84,10 @@ const char* GameStageMenu::helpKeyOf(int id) const {
 
 void GameStageMenu::renderHelpLine() { drawHelpLine(gui, helpKeyOf(gui->GetFocus())); }
 
-void drawHelpLine(hgeGUI* gui, const char* key) {
+void drawHelpLine(hgeGUI* gui, const char* key) { drawHelpLineAfter(gui->GetCtrl(gui->GetFocus()), key); }
+
+void drawHelpLineAfter(hgeGUIObject* control, const char* key) {
   const char* help = key != nullptr ? getText(key) : nullptr;
-  hgeGUIObject* control = gui->GetCtrl(gui->GetFocus());
   hgeFont* font = theLayout.fonts[Fonts::Arnold18];
   if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
   font->SetColor(theLayout.textColor);

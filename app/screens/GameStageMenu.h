@@ -9,6 +9,7 @@
 #include "presentation/gui/GameStage.h"
 
 class hgeGUI;
+class hgeGUIObject;
 
 // One item of a menu: its control id, text key, entry delay in seconds, help key (null:
 // no help line) and the screen it leads to (none: the menu's own choose says).
@@ -26,6 +27,8 @@ void bringInControls(hgeGUI* gui);
 
 // Draws the help line of the key (null: none) once the focused control has faded in.
 void drawHelpLine(hgeGUI* gui, const char* key);
+// Draws the help line of the key (null: none) once the control has faded in.
+void drawHelpLineAfter(hgeGUIObject* control, const char* key);
 
 class GameStageMenu : public GameStage {
  public:

@@ -1,8 +1,10 @@
 #include "net/discovery/CMatchMakingSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "net/discovery/CGenericUrl.h"
 #include "net/discovery/MatchMakingDatagram.h"
@@ -30,7 +32,28 @@ struct PooledUrl {
   ~PooledUrl() { genericUrlPool().release(url); }
 };
 
+constexpr uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
+
+// "call: error text" for the log.
+std::string failureText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
 }  // namespace
+
+std::vector<uint32_t> searchDestinations(uint32_t configured,
+                                         const std::vector<localaddress::InterfaceEntry>& interfaces) {
+  std::vector<uint32_t> destinations{configured};
+  if (configured != kLimitedBroadcast) return destinations;
+  for (const localaddress::InterfaceEntry& entry : interfaces) {
+    uint32_t address = 0;
+    if (!entry.up || entry.loopback || !entry.broadcast ||
+        !druvan::platform::parseIPv4(entry.broadcastAddress, address) ||
+        !druvan::platform::isDestinationAllowed(address))
+      continue;
+    if (std::find(destinations.begin(), destinations.end(), address) == destinations.end())
+      destinations.push_back(address);
+  }
+  return destinations;
+}
 
 CMatchMakingSystem::CMatchMakingSystem() {
   frequency = static_cast<int64_t>(Clock::period::den / Clock::period::num);
@@ -57,12 +80,14 @@ bool CMatchMakingSystem::start(uint16_t port, IMatchMakingSystemEventSink* event
   if (started) return true;
   started = true;
   acceptAnyReply = acceptAny;
+  failure.clear();
   try {
     if (!socket.open()) throw "socket";
     if (!socket.setBroadcast(true)) throw "setsockopt - SO_BROADCAST";
     if (!socket.setReuseAddress(true)) throw "setsockopt - SO_REUSEADDR";
     if (!socket.bind(bindAddress, port)) throw "bind";
-  } catch (const char*) {
+  } catch (const char* what) {
+    failure = failureText(what, socket.lastError());
     socket.close();
     started = false;
     return false;
@@ -83,19 +108,26 @@ void CMatchMakingSystem::stop() {
 
 bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::string& address,
                               bool keepQueryId) {
-  if (!started || port == 0 || !query) return false;
+  if (!started) {
+    if (failure.empty()) failure = "the discovery socket is not open";
+    return false;
+  }
+  failure.clear();
+  if (port == 0 || !query) return false;
   std::string text;
   query->toString(text);
   if (text.empty() || text.size() > matchmaking::kMaxQueryText) return false;
 
   // A text that is not a dotted address fails here instead of turning into
   // a broadcast.
-  UdpEndpoint to;
-  to.port = port;
-  if (address.empty())
-    to.address = broadcastAddress;
-  else if (!druvan::platform::parseIPv4(address, to.address))
+  std::vector<uint32_t> destinations(1);
+  if (address.empty()) {
+    std::vector<localaddress::InterfaceEntry> interfaces;
+    if (broadcastAddress == kLimitedBroadcast) interfaces = localaddress::listInterfaces();
+    destinations = searchDestinations(broadcastAddress, interfaces);
+  } else if (!druvan::platform::parseIPv4(address, destinations[0])) {
     return false;
+  }
 
   // Query ids lie in 0..32767, the range the protocol gives them (the C library's
   // rand may reach far beyond it).
@@ -107,7 +139,31 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
   header.lengthAndFlag = static_cast<uint16_t>(text.size());
   uint8_t head[matchmaking::kHeaderSize];
   matchmaking::writeHeader(header, head);
-  return socket.sendTo(to, head, sizeof head, text.data(), text.size()) == UdpSend::Sent;
+  // One datagram per destination, the same query and id; the search went out when
+  // any of them was sent.
+  bool sent = false;
+  for (uint32_t destination : destinations) {
+    UdpEndpoint to;
+    to.address = destination;
+    to.port = port;
+    const UdpSend result = socket.sendTo(to, head, sizeof head, text.data(), text.size());
+    if (result == UdpSend::Sent) {
+      sent = true;
+      continue;
+    }
+    const std::string where = druvan::platform::formatIPv4(destination);
+    if (!failure.empty()) failure += ", ";
+    failure += result == UdpSend::Refused ? where + ": outside 127.0.0.0/8 while DRUVAN_LOOPBACK_ONLY is set"
+                                          : failureText(where, socket.lastError());
+  }
+  if (sent) {
+    failure.clear();
+  } else if (address.empty() && broadcastAddress == kLimitedBroadcast && destinations.size() == 1 &&
+             !druvan::platform::loopbackOnly()) {
+    // (While the guard is on, it is what left the interfaces out.)
+    failure += "; no network interface is up and can broadcast";
+  }
+  return sent;
 }
 
 bool CMatchMakingSystem::update() {

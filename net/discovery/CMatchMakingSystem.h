@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/discovery/DiscoveryPools.h"
 #include "net/discovery/IMatchMakingSystem.h"
+#include "platform/net/LocalAddress.h"
 #include "platform/net/UdpSocket.h"
 
 // The UDP port the game's discovery listens on and sends its queries to.
@@ -13,6 +15,15 @@ constexpr uint16_t kDefaultDiscoveryPort = 29001;
 constexpr const char* kDefaultBroadcastAddress = "255.255.255.255";
 // The address the discovery socket binds to (every local address).
 constexpr const char* kDefaultDiscoveryBindAddress = "0.0.0.0";
+
+// Where a search without an address goes. The limited broadcast address goes to
+// itself and to the directed broadcast address of every interface that is up, not
+// loopback and can broadcast: a LAN with no default route has no route for the
+// limited address, and a machine on two networks sends it out on one of them only.
+// Any other configured address is used as it stands. Each address appears once; an
+// interface's address that the loopback guard forbids is left out, so it is never sent.
+std::vector<uint32_t> searchDestinations(uint32_t configured,
+                                         const std::vector<localaddress::InterfaceEntry>& interfaces);
 
 // The LAN discovery over one UDP socket that both broadcasts queries and
 // answers them.
@@ -33,6 +44,8 @@ class CMatchMakingSystem : public IMatchMakingSystem {
   bool setBindAddress(const std::string& address);
 
   uint16_t getQueryId() const { return queryId; }
+  // Why the last start or send failed, for the log; empty after one that succeeded.
+  const std::string& lastFailure() const { return failure; }
 
  private:
   // Sends the replies the sink appended, last appended first, and releases them.
@@ -49,4 +62,5 @@ class CMatchMakingSystem : public IMatchMakingSystem {
 
   uint32_t broadcastAddress = 0xFFFFFFFFu;
   uint32_t bindAddress = 0;
+  std::string failure;
 };

@@ -283,13 +283,12 @@ void NetworkGame::ensureLanDiscovery() {
   m_lanDiscovery->start();
 }
 
-void NetworkGame::refreshLanGames(const std::string& query) {
+bool NetworkGame::refreshLanGames(const std::string& query) {
   ensureLanDiscovery();
   CGenericUrl* url = genericUrlPool().acquire();
-  if (url->parse(query)) {
-    m_lanDiscovery->sendQuery(url);
-  }
+  const bool sent = url->parse(query) && m_lanDiscovery->sendQuery(url);
   genericUrlPool().release(url);
+  return sent;
 }
 
 void NetworkGame::poll() {

@@ -98,8 +98,9 @@ class NetworkGame {
   // Queue a message towards the clients or the host; null is dropped.
   void sendToClients(MPEvent* event);
   void sendToServer(MPEvent* event);
-  // Sends a LAN search with the query text ("game=DRUVANMARK").
-  void refreshLanGames(const std::string& query);
+  // Sends a LAN search with the query text ("game=DRUVANMARK"); false when no
+  // query could be sent (the log says why).
+  bool refreshLanGames(const std::string& query);
   // Opens the LAN search's endpoint on first use.
   void ensureLanDiscovery();
   void resetSlots();

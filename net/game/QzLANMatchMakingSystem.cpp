@@ -8,6 +8,7 @@
 #include "net/discovery/CMatchMakingSystem.h"
 #include "net/discovery/DiscoveryPools.h"
 #include "net/discovery/IGenericUrl.h"
+#include "net/game/NetLog.h"
 
 namespace {
 
@@ -55,7 +56,18 @@ void QzLANMatchMakingSystem::update() { m_endpoint->update(); }
 
 bool QzLANMatchMakingSystem::sendQuery(IGenericUrl* query) {
   m_listedSenders.clear();
-  return m_endpoint->send(m_owner.getSettings().discoveryPort, query, std::string(), false);
+  if (m_endpoint->send(m_owner.getSettings().discoveryPort, query, std::string(), false)) {
+    m_loggedFailure.clear();
+    return true;
+  }
+  // Said once while the same cause lasts, not at every refresh of the games list.
+  const std::string& why = m_endpoint->lastFailure();
+  if (why != m_loggedFailure) {
+    netLog("network: no LAN search could be sent: " +
+           (why.empty() ? std::string("the query is not valid") : why));
+    m_loggedFailure = why;
+  }
+  return false;
 }
 
 void QzLANMatchMakingSystem::onQuery(const std::string& sender, IGenericUrl* query,

@@ -46,7 +46,8 @@ class QzLANMatchMakingSystem : public IMatchMakingSystemEventSink {
   void stop();
   // Handles at most one waiting datagram.
   void update();
-  // Broadcasts the query with a new query id.
+  // Broadcasts the query with a new query id; false, with a log line saying why,
+  // when not one datagram of it could be sent.
   bool sendQuery(IGenericUrl* query);
 
   void onReply(const std::string& sender, IGenericUrl* reply, float latencySeconds) override;
@@ -56,5 +57,7 @@ class QzLANMatchMakingSystem : public IMatchMakingSystemEventSink {
   CMatchMakingSystem* m_endpoint = nullptr;
   // The hosts already listed for the current search.
   std::set<std::string> m_listedSenders;
+  // The cause of failed searches last written to the log; empty after a sent one.
+  std::string m_loggedFailure;
   Owner& m_owner;
 };

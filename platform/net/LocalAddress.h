@@ -12,6 +12,10 @@ struct InterfaceEntry {
   bool up = false;
   bool pointToPoint = false;
   bool loopback = false;
+  // The interface can send to its network's directed broadcast address, which
+  // broadcastAddress then holds (dotted decimal; empty when the system gives none).
+  bool broadcast = false;
+  std::string broadcastAddress;
 };
 
 // The entry to show: the first that is up, point-to-point and not loopback;

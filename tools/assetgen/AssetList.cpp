@@ -452,6 +452,7 @@ std::vector<TextKey> buildKeys() {
       "NetworkClientMenuMatchListHelptext",
       "NetworkClientMenuBackHelptext",
       "NetworkClientMenuStartHelptext",
+      "NetworkClientMenuSearchFailedHelptext",
       // LAN lobby
       "NetworkLobbyMatchName",
       "NetworkLobbyMatchPassword",

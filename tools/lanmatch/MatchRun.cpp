@@ -413,7 +413,10 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       screens.line("lost");
       break;
     }
-    if (screens.justAccepted()) game.sendToServer(new MPLobbyReadyEvent(true));
+    if (screens.justAccepted()) {
+      game.sendToServer(new MPLobbyReadyEvent(true));
+      if (options.chat) game.sendChat(options.chatText);
+    }
     // A record the screen applies in this frame must give its match the host's state.
     const bool applying = screen->receivedStatePending;
     std::uint8_t applied[kLanStateRecordBytes];

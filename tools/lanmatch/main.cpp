@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "net/events/LobbyEvents.h"
+#include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
 #include "net/game/QzLANMatchMakingSystem.h"
 #include "tools/lanmatch/MatchRun.h"
@@ -55,6 +56,10 @@ void frame(NetworkGame& game) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
+
+// The network layers' log lines (why a port could not be opened, why no search
+// could be sent) go to the standard error, apart from the event lines.
+void printLogLine(const std::string& line) { std::fprintf(stderr, "log: %s\n", line.c_str()); }
 
 bool timeLeft(Clock::time_point end) { return Clock::now() < end; }
 
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
     return LanMatchExit::Usage;
   }
 
+  setNetLogFunction(printLogLine);
   NetworkSettings settings;
   settings.tcpPort = options.port;
   settings.discoveryPort = options.discoveryPort;

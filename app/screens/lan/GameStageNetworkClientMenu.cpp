@@ -134,7 +134,7 @@ void GameStageNetworkClientMenu::refreshMatchList() {
   matchList->selected = -1;
   matchList->firstVisible = 0;
   rowNeedsPassword.clear();
-  if (theNetworkGame != nullptr) theNetworkGame->refreshLanGames(kQuery);
+  searchFailed = theNetworkGame != nullptr && !theNetworkGame->refreshLanGames(kQuery);
   updateScrollButtons();
 }
 
@@ -206,6 +206,22 @@ bool GameStageNetworkClientMenu::update(float seconds) {
   if (theEngine != nullptr && theEngine->Input_GetKey() == HGEK_F5) refreshMatchList();
   updateControls(seconds);
   return false;
+}
+
+void GameStageNetworkClientMenu::render() {
+  GameStage::render();
+  renderHelpText();
+  gui->Render();
+}
+
+void GameStageNetworkClientMenu::renderHelpText() {
+  // Without a search the list stays empty whatever is focused, so the way round it is
+  // shown in place of every control's own help, from when the list has faded in.
+  if (searchFailed) {
+    drawHelpLineAfter(matchList, "NetworkClientMenuSearchFailedHelptext");
+    return;
+  }
+  renderHelpLine();
 }
 
 bool GameStageNetworkClientMenu::onControl(int id) {

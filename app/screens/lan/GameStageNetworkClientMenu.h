@@ -37,6 +37,7 @@ class GameStageNetworkClientMenu : public GameStageMenu {
 
   void enter() override;
   bool update(float seconds) override;
+  void render() override;
   void notify(int tag, int button, const char* text) override;
   const char* helpKeyOf(int id) const override;
 
@@ -50,11 +51,16 @@ class GameStageNetworkClientMenu : public GameStageMenu {
   LanJoinTarget resolveTarget() const;
   // Ends the editing of the name and address boxes, keeping what was typed.
   void takeTypedTexts();
+  // The help line: the focused control's, or while the search fails, what to do instead.
+  void renderHelpText();
   // Starts a connection to the target with the password (null: none); false when none
   // was started.
   bool connect(const char* password);
 
   float refreshTimer = 0.0f;
+  // The last search could not be sent at all (no network, no interface that can
+  // broadcast): the help line then tells the player to type the host's address.
+  bool searchFailed = false;
   std::string rememberedAddress;
   hgeGUIEditbox* nameBox = nullptr;
   hgeGUIEditbox* addressBox = nullptr;

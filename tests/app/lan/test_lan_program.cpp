@@ -389,6 +389,32 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
   EXPECT_GT(differing(client.shot("network-menu"), browser, 0, 280, 1024, 700), 0.05);
 }
 
+// A search that cannot be sent anywhere (here the loopback guard refuses the default
+// limited broadcast, as a network without a route for it does): the games list's help
+// line tells the player to type the host's address, and the log says why.
+TEST(LanProgram, TheGamesListSaysToTypeTheAddressWhenNoSearchCouldBeSent) {
+  NetworkIni unsent = loopbackNetwork();
+  unsent.broadcast = "255.255.255.255";
+  Peer blocked("blocked", clientSide(unsent));
+  Peer searching("searching", clientSide(loopbackNetwork()));
+  for (Peer* peer : {&blocked, &searching}) {
+    Script s;
+    toNetworkMenu(s.start()).click(menuItem(1, 3), 100).leaveWindow().shot("browser");
+    ASSERT_TRUE(peer->spawn(s));
+  }
+  ASSERT_TRUE(drive({&blocked, &searching}, {}));
+  expectCleanRun(blocked);
+  expectCleanRun(searching);
+  // The help line sits below Back and Join; with nothing focused only the failed
+  // search writes there.
+  EXPECT_GT(ink(blocked.shot("browser"), 0, 705, 1024, 740), 200);
+  EXPECT_EQ(ink(searching.shot("browser"), 0, 705, 1024, 740), 0);
+  EXPECT_LT(differing(blocked.shot("browser"), searching.shot("browser"), 0, 0, 1024, 700), 0.01);
+  const std::string search = "network: no LAN search could be sent: 255.255.255.255";
+  EXPECT_EQ(countOf(blocked.log(), search), 1) << blocked.log();
+  EXPECT_EQ(countOf(searching.log(), "no LAN search"), 0) << searching.log();
+}
+
 // A player who discards the first hand card whenever asked and draws from the pile.
 Script& discardFor(Script& s, int frames) {
   const At firstCard{90, 593};

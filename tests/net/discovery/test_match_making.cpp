@@ -346,6 +346,9 @@ TEST(MatchMakingLifecycle, StartSendUpdateStop) {
   ASSERT_TRUE(system.setBindAddress("203.0.113.9"));
   EXPECT_FALSE(system.start(port, &sink, false));
   EXPECT_EQ(system.getSocket(), -1);
+  EXPECT_EQ(system.lastFailure().rfind("bind: ", 0), 0u) << system.lastFailure();
+  EXPECT_FALSE(system.send(port, &query, "", false));
+  EXPECT_EQ(system.lastFailure().rfind("bind: ", 0), 0u) << system.lastFailure();
   EXPECT_FALSE(system.update());
 
   ASSERT_TRUE(system.setBindAddress("127.0.0.1"));
@@ -376,6 +379,69 @@ TEST(MatchMakingLifecycle, StartSendUpdateStop) {
   EXPECT_EQ(system.getQueryId(), 0);
   EXPECT_FALSE(system.update());
   system.stop();  // a second stop changes nothing
+}
+
+// The limited broadcast also goes to every interface's own broadcast address (a LAN
+// without a default route has no route for it; a second network is reached only this
+// way); any other configured address stands alone; the loopback guard leaves out
+// every interface address outside 127.0.0.0/8.
+TEST(MatchMakingDestinations, LimitedBroadcastAddsEachInterfaceThatCanBroadcast) {
+  using localaddress::InterfaceEntry;
+  const InterfaceEntry lo{"127.0.0.1", true, false, true, false, ""};
+  const InterfaceEntry netA{"192.0.2.3", true, false, false, true, "192.0.2.255"};
+  const InterfaceEntry netB{"198.51.100.3", true, false, false, true, "198.51.100.255"};
+  const InterfaceEntry secondOnA{"192.0.2.4", true, false, false, true, "192.0.2.255"};
+  const InterfaceEntry down{"203.0.113.3", false, false, false, true, "203.0.113.255"};
+  const InterfaceEntry tunnel{"10.8.0.2", true, true, false, false, ""};
+  const InterfaceEntry noAddress{"203.0.113.7", true, false, false, true, ""};
+  const InterfaceEntry loopbackNet{"127.0.0.2", true, false, false, true, "127.255.255.255"};
+  const std::vector<InterfaceEntry> all{lo, netA, down, tunnel, netB, secondOnA, noAddress, loopbackNet};
+  uint32_t limited = 0, a = 0, b = 0, loopbackBroadcast = 0, other = 0;
+  ASSERT_TRUE(druvan::platform::parseIPv4("255.255.255.255", limited));
+  ASSERT_TRUE(druvan::platform::parseIPv4("192.0.2.255", a));
+  ASSERT_TRUE(druvan::platform::parseIPv4("198.51.100.255", b));
+  ASSERT_TRUE(druvan::platform::parseIPv4("127.255.255.255", loopbackBroadcast));
+  ASSERT_TRUE(druvan::platform::parseIPv4("198.51.100.7", other));
+  const struct {
+    const char* name;
+    bool guard;
+    uint32_t configured;
+    std::vector<InterfaceEntry> interfaces;
+    std::vector<uint32_t> expected;
+  } cases[] = {
+      {"every network once", false, limited, all, {limited, a, b, loopbackBroadcast}},
+      {"no interface", false, limited, {lo, down}, {limited}},
+      {"a configured address as it stands", false, other, all, {other}},
+      {"the guard keeps 127.0.0.0/8", true, limited, all, {limited, loopbackBroadcast}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("DRUVAN_LOOPBACK_ONLY", c.guard ? "1" : "0", 1);
+    EXPECT_EQ(searchDestinations(c.configured, c.interfaces), c.expected);
+  }
+  setenv("DRUVAN_LOOPBACK_ONLY", "1", 1);
+}
+
+// A search that cannot go out anywhere returns false and says why; the next one that
+// is sent clears the reason.
+TEST(MatchMakingDestinations, ASearchThatCannotBeSentSaysWhy) {
+  ASSERT_TRUE(loopbackGuardOn);
+  RecordingSink sink;
+  CMatchMakingSystem system;
+  CGenericUrl query;
+  ASSERT_TRUE(query.parse("game=DRUVANMARK"));
+  ASSERT_TRUE(system.setBindAddress("127.0.0.1"));
+  const uint16_t port = freePort();
+  ASSERT_TRUE(system.start(port, &sink, false));
+  EXPECT_TRUE(system.lastFailure().empty());
+  // The default limited broadcast lies outside what the guard allows.
+  EXPECT_FALSE(system.send(port, &query, "", false));
+  EXPECT_NE(system.lastFailure().find("255.255.255.255: outside 127.0.0.0/8"), std::string::npos)
+      << system.lastFailure();
+  ASSERT_TRUE(system.setBroadcastAddress("127.255.255.255"));
+  EXPECT_TRUE(system.send(port, &query, "", false));
+  EXPECT_TRUE(system.lastFailure().empty()) << system.lastFailure();
+  system.stop();
 }
 
 TEST(MatchMakingLifecycle, PoolHandsOutDiscoveryObjects) {

@@ -592,4 +592,20 @@ TEST_F(NetworkGameTest, TheLanSearchFindsAHostInItsLobby) {
   }
 }
 
+// A search that cannot be sent (here the loopback guard refuses the default limited
+// broadcast) reports it to its caller at every refresh and says why in the log once
+// while the cause lasts.
+TEST_F(NetworkGameTest, AnUnsentSearchIsReportedAndLoggedOnce) {
+  NetworkSettings clientSettings = loopbackSettings();
+  clientSettings.broadcastAddress = "255.255.255.255";
+  Peer client(clientSettings);
+  logLines.clear();
+  setNetLogFunction(keepLogLine);
+  EXPECT_FALSE(client.game.refreshLanGames("game=DRUVANMARK"));
+  EXPECT_FALSE(client.game.refreshLanGames("game=DRUVANMARK"));
+  setNetLogFunction(nullptr);
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_EQ(logLines[0].rfind("network: no LAN search could be sent: 255.255.255.255", 0), 0u) << logLines[0];
+}
+
 }  // namespace

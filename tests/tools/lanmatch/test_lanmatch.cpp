@@ -340,8 +340,11 @@ class LanMatchGameTest : public LanMatchTest {
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<LanMatch>(args, dir.string());
   }
-  std::unique_ptr<LanMatch> join(const std::string& name, const std::string& play = "discard") {
-    return std::make_unique<LanMatch>(joinArgs(name, {"--play", play, "--seconds", "50"}), dir.string());
+  std::unique_ptr<LanMatch> join(const std::string& name, const std::string& play = "discard",
+                                 std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--play", play, "--seconds", "50"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return std::make_unique<LanMatch>(joinArgs(name, args), dir.string());
   }
 
   // The client's seat was played by its computer player: every request was answered
@@ -379,9 +382,11 @@ class LanMatchGameTest : public LanMatchTest {
 TEST_F(LanMatchGameTest, ClassicTwoSeats) {
   auto h = host("remote,normal");
   ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
-  auto bob = join("Bob");
+  auto bob = join("Bob", "discard", {"--chat", "good luck"});
   expectSameMatch(*h, *bob);
   EXPECT_TRUE(bob->hasLine("request 1")) << bob->transcript();
+  // A chat line asked for goes out with the match as in the lobby-only run.
+  EXPECT_TRUE(h->hasLine("chat 1 Bob: good luck")) << h->transcript();
 }
 
 TEST_F(LanMatchGameTest, ClassicThreeSeatsTwoClients) {

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# LAN games on networks of their own with the default settings: no [Network] section,
+# the default ports, bind and broadcast addresses, and no default route, as on a switch
+# at a LAN party. Every machine is a network namespace of this run; the two networks
+# are bridges inside a namespace of their own, so nothing here touches the machine's
+# network, and no namespace has a route or a link out. Every namespace (and with it
+# every link) is removed on every exit.
+#
+#   lan_namespaces.sh LANMATCH DRUVAN DATA_ROOT
+#
+# Exit 0 when every check holds, 1 when one fails, 77 (a skip) without root or ip.
+
+set -u
+
+lanmatch=$(realpath "$1")
+druvan=$(realpath "$2")
+dataRoot=$(realpath "$3")
+readonly skipCode=77
+
+skip() {
+  echo "SKIP: $*"
+  exit "$skipCode"
+}
+
+[ "$(id -u)" = 0 ] || skip "creating network namespaces needs root"
+command -v ip > /dev/null || skip "creating network namespaces needs ip (package iproute2)"
+
+# Names unique to this run: ctest runs tests side by side.
+tag="dvn$$"
+made=()
+pids=()
+work=$(mktemp -d "/tmp/druvan-netns-XXXXXX")
+failures=0
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
+  wait 2> /dev/null
+  for name in "${made[@]}"; do ip netns del "$name" 2> /dev/null; done
+  if [ -z "${DRUVAN_KEEP_RUNS:-}" ]; then rm -rf "$work"; else echo "runs kept in $work"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A namespace of this run, with its loopback up.
+makeNamespace() {
+  ip netns add "$tag$1" || return 1
+  made+=("$tag$1")
+  ip -n "$tag$1" link set lo up
+}
+
+if ! makeNamespace sw 2> "$work/netns.err"; then
+  skip "network namespaces cannot be created here: $(cat "$work/netns.err")"
+fi
+ip -n "${tag}sw" link add brA type bridge && ip -n "${tag}sw" link set brA up &&
+  ip -n "${tag}sw" link add brB type bridge && ip -n "${tag}sw" link set brB up || exit 1
+
+# Plugs machine NS into bridge BR as interface IF with ADDRESS/24. Both ends of the
+# cable are made inside the namespaces, never in the machine's own.
+cables=0
+plug() {
+  local ns=$tag$1 bridge=$2 interface=$3 address=$4
+  cables=$((cables + 1))
+  ip -n "${tag}sw" link add "c$cables" type veth peer name "$interface" netns "$ns" &&
+    ip -n "${tag}sw" link set "c$cables" master "$bridge" up &&
+    ip -n "$ns" addr add "$address/24" brd + dev "$interface" &&
+    ip -n "$ns" link set "$interface" up
+}
+
+# Network A 192.0.2.0/24: the match's host, a client, and a machine on both networks.
+# Network B 198.51.100.0/24: a second host, a player's program and that machine again.
+# lonely has no network at all.
+for machine in host client multi other player lonely; do makeNamespace "$machine" || exit 1; done
+plug host brA eth0 192.0.2.1 && plug client brA eth0 192.0.2.2 && plug multi brA eth0 192.0.2.3 &&
+  plug multi brB eth1 198.51.100.3 && plug other brB eth0 198.51.100.1 &&
+  plug player brB eth0 198.51.100.2 || exit 1
+for machine in host client multi other player lonely; do
+  if [ -n "$(ip -n "$tag$machine" route show default)" ]; then fail "$machine has a default route"; fi
+done
+
+# Becomes a command in a machine, in a folder of its own that holds the data, without
+# the loopback guard: these networks are the test's own. Called in the background, so
+# that $! is the command itself, for the clean-up to end.
+inMachine() {
+  local machine=$1 dir=$work/$2
+  shift 2
+  mkdir -p "$dir"
+  ln -sfn "$dataRoot/data" "$dir/data"
+  cd "$dir" || exit 1
+  exec ip netns exec "$tag$machine" env -u DRUVAN_LOOPBACK_ONLY ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 "$@"
+}
+
+# Runs a command in a machine to its end with its output in OUT; returns its exit code.
+# It runs in the background, so that a signal ends this script at once and the clean-up
+# ends the command.
+runInMachine() {
+  local out=$1
+  shift
+  inMachine "$@" > "$out" 2>&1 &
+  pids+=($!)
+  wait $!
+}
+
+# Waits up to SECONDS for a line starting with TEXT in FILE.
+waitLine() {
+  local file=$1 text=$2 seconds=$3
+  for ((i = 0; i < seconds * 10; i++)); do
+    grep -q "^$text" "$file" 2> /dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+defaults=(--port 29000 --discovery-port 29001 --broadcast 255.255.255.255)
+
+inMachine host alpha "$lanmatch" host "${defaults[@]}" --name Alpha --seats remote,easy --seed 0.3721 \
+  --seconds 90 > "$work/alpha.out" 2>&1 &
+pids+=($!)
+alpha=$!
+inMachine other beta "$lanmatch" host "${defaults[@]}" --name Beta --seconds 90 > "$work/beta.out" 2>&1 &
+pids+=($!)
+
+for name in alpha beta; do
+  if ! waitLine "$work/$name.out" hosting 20; then
+    echo "FAIL: $name is not hosting: $(cat "$work/$name.out")"
+    exit 1
+  fi
+done
+
+# The search from each machine: the client finds the host of its network, the machine
+# on both networks finds both hosts, and a machine with no network says why.
+search() {
+  runInMachine "$work/search-$1.out" "$1" "search-$1" timeout 30 "$lanmatch" query --discovery-port 29001 \
+    --broadcast 255.255.255.255 --seconds 2
+}
+search client || fail "the client's search ended with $?: $(cat "$work/search-client.out")"
+# Alpha's match has two seats, Beta's lobby four.
+grep -q "^match 192.0.2.1 .* maxpl=2 " "$work/search-client.out" || fail "the client did not find Alpha"
+grep -q "^matches 1$" "$work/search-client.out" || fail "the client did not list exactly one game"
+search multi || fail "the two-network search ended with $?: $(cat "$work/search-multi.out")"
+for found in "192.0.2.1 .* maxpl=2 " "198.51.100.1 .* maxpl=4 "; do
+  grep -q "^match $found" "$work/search-multi.out" || fail "the machine on both networks did not find $found"
+done
+grep -q "^matches 2$" "$work/search-multi.out" || fail "the machine on both networks did not list exactly two games"
+search lonely
+code=$?
+[ "$code" = 3 ] || fail "a search with no network ended with $code, not 3"
+grep -q "^log: network: no LAN search could be sent: 255.255.255.255: Network is unreachable" \
+  "$work/search-lonely.out" || fail "no log line says why nothing was sent: $(cat "$work/search-lonely.out")"
+
+# The player's program on network B: the games list finds Beta, and choosing its row
+# and Join reaches Beta's lobby. Frames of 20 ms: the list, entered at frame 243, has
+# faded in by 300 and searches again at 743, so the row is chosen before then.
+{
+  for frame in 2 25 50 60; do echo "$frame key 0x1B"; done
+  echo "100 mouse 517 344"
+  echo "101 click left"
+  echo "171 mouse 517 470"
+  echo "172 click left"
+  echo "242 mouse 517 470"
+  echo "243 click left"
+  echo "550 leave"
+  echo "570 mouse 400 392"
+  echo "571 click left"
+  echo "600 mouse 645 600"
+  echo "601 click left"
+  echo "700 leave"
+} > "$work/player-script.txt"
+mkdir -p "$work/player"
+printf '[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\nGamespeed=3\n' > "$work/player/Druvan.ini"
+inMachine player player timeout 120 env DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.02 \
+  DRUVAN_INPUT_SCRIPT="$work/player-script.txt" DRUVAN_SCREENSHOTS=560,590,800 \
+  DRUVAN_SCREENSHOT_DIR="$work/player" DRUVAN_EXIT_AFTER=820 "$druvan" > "$work/player.out" 2>&1 &
+pids+=($!)
+player=$!
+
+# The match between host and client on network A, with a chat line on the way.
+runInMachine "$work/bob.out" client bob timeout 120 "$lanmatch" join --address 192.0.2.1 --port 29000 \
+  --name Bob --play discard --chat "hello over the switch" --seconds 80
+code=$?
+[ "$code" = 0 ] || fail "the client's match ended with $code: $(tail -5 "$work/bob.out")"
+wait "$alpha"
+code=$?
+[ "$code" = 0 ] || fail "the host's match ended with $code: $(tail -5 "$work/alpha.out")"
+grep -q "^chat 1 Bob: hello over the switch" "$work/alpha.out" || fail "the client's chat line did not reach the host"
+grep '^hash=' "$work/alpha.out" > "$work/alpha.hashes"
+grep '^hash=' "$work/bob.out" > "$work/bob.hashes"
+[ "$(wc -l < "$work/alpha.hashes")" -gt 10 ] || fail "the host sent too few match states"
+cmp -s "$work/alpha.hashes" "$work/bob.hashes" || fail "host and client hash sequences differ"
+[ "$(grep -c '^summary' "$work/alpha.out")" = 1 ] || fail "the host has no single summary"
+[ "$(grep '^summary' "$work/alpha.out")" = "$(grep '^summary' "$work/bob.out")" ] ||
+  fail "host and client summaries differ"
+
+wait "$player"
+code=$?
+[ "$code" = 0 ] || fail "the player's program ended with $code: $(tail -5 "$work/player.out")"
+grep -q "^joined 1 " "$work/beta.out" || fail "the player's program did not join Beta from its games list"
+if grep -q "no LAN search could be sent" "$work/player/logfile.txt"; then
+  fail "the player's search was not sent: $(grep 'no LAN search' "$work/player/logfile.txt")"
+fi
+for shot in 560 590 800; do [ -s "$work/player/frame-$shot.png" ] || fail "no screenshot of frame $shot"; done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed; outputs in $work (set DRUVAN_KEEP_RUNS=1 to keep them)"
+  exit 1
+fi
+echo "every check passed"
+exit 0
