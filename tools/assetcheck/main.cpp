@@ -22,6 +22,7 @@
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeStringTable.h"
+#include "tools/assetcheck/TextBoxes.h"
 #include "tools/assetgen/AssetList.h"
 #if ASSETCHECK_WITH_RESOURCES
 #include "presentation/resources/Resources.h"
@@ -192,8 +193,7 @@ int wrappedLines(hgeFont& font, const std::string& text, float w) {
 }
 
 // Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the 230-pixel text box
-// at scale 0.8 above the Next label, help lines across the screen, briefings and field-end texts in the panel
-// right of x 700.
+// at scale 0.8 above the Next label, help lines across the screen (the boxes of TextBoxes.cpp come after).
 void checkTextFit() {
   hgeStringTable table("data/Text/strings.tbl");
   hgeFont small("data/Fonts/Galahad28.fnt"), help("data/Fonts/Arnold18.fnt"), big("data/Fonts/Galahad42.fnt");
@@ -223,13 +223,6 @@ void checkTextFit() {
     } else if (k.key.find("Helptext") != std::string::npos || k.key.find("HelpText") != std::string::npos ||
                (k.key.size() > 4 && k.key.compare(k.key.size() - 4, 4, "Help") == 0)) {
       result(help.GetStringWidth(text) <= 1000, k.key + " fit", "wider than the screen");
-    } else if (k.key.rfind("SolitaireBriefing", 0) == 0 || k.key.rfind("SolitaireFieldEnd", 0) == 0 ||
-               k.key == "SolitaireWon") {
-      std::string t = text;
-      size_t pct = t.find("%d");
-      if (pct != std::string::npos) t.replace(pct, 2, "99");
-      result(small.GetStringWidth(t.c_str()) <= 1024 - 700, k.key + " fit",
-             "a line runs past the right edge");
     }
   }
 }
@@ -493,6 +486,7 @@ int main(int argc, char** argv) {
   checkFonts();
   checkStrings();
   checkTextFit();
+  checkTextBoxes(result);
   checkCodeTables();
   checkScreens();
   checkDrawnRectangles();
