@@ -5,7 +5,8 @@
 // conversions the code passes; every sound is a WAVE file the audio library reads; every
 // music track decodes to more than the two stream buffers; every picture a screen draws as
 // a rectangle of a fixed size has that size (and one drawn at several sizes loses no visible
-// pixel in the smaller ones). Prints one line per fault and "N passed, N failed" at the end.
+// pixel in the smaller ones); every text drawn into a box of fixed size fits it (TextBoxes.cpp).
+// Prints one line per fault and "N passed, N failed" at the end.
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
