@@ -184,6 +184,8 @@ std::string ranges(const std::vector<int>& values) {
   return out;
 }
 
+}  // namespace
+
 bool readPixels(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb) {
   std::ifstream in(theEngine->Resource_MakePath(path.c_str()), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -194,8 +196,6 @@ bool readPixels(const std::string& path, int& width, int& height, std::vector<ui
   argb = std::move(image.argb);
   return true;
 }
-
-}  // namespace
 
 void checkScoreBadge(const std::vector<uint32_t>& argb, int width, int height, const std::string& fontPath,
                      const std::string& what, const CheckResult& result) {

@@ -10,6 +10,9 @@
 
 using CheckResult = std::function<void(bool ok, const std::string& what, const std::string& why)>;
 
+// Reads a picture of the data tree as the engine reads it: 0xAARRGGBB pixels, rows top first.
+bool readPixels(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb);
+
 // Checks every such box of the data tree in the current folder.
 void checkTextBoxes(const CheckResult& result);
 

@@ -290,14 +290,8 @@ std::map<std::string, std::vector<DrawnRect>> gDrawnRects;
 
 // The alpha of every pixel of a picture as the engine reads it, or false.
 bool readPicture(const std::string& path, int& width, int& height, std::vector<uint32_t>& alpha) {
-  std::ifstream in(theEngine->Resource_MakePath(path.c_str()), std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  DdsImage image;
-  if (decodeDds(b.data(), b.size(), &image) != DdsResult::Ok) return false;
-  width = image.width;
-  height = image.height;
-  alpha.resize(image.argb.size());
-  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = image.argb[i] >> 24;
+  if (!readPixels(path, width, height, alpha)) return false;
+  for (uint32_t& a : alpha) a >>= 24;
   return true;
 }
 
