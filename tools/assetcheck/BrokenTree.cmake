@@ -1,8 +1,9 @@
 # Builds a copy of the data tree (as links) with known faults and runs the checker on it:
 # a picture of the wrong size, a missing sound, a format key with the wrong conversion, a
-# picture and a help text that only the screens' own code names, and pictures whose size
-# differs from the rectangle a screen draws them in, and a Moorvale board picture with lanes
-# in place of the grid's links (the classic board).
+# picture and a help text that only the screens' own code names, pictures whose size
+# differs from the rectangle a screen draws them in, a Moorvale board picture with lanes
+# in place of the grid's links (the classic board), and a briefing line wider than the
+# campaign map's panel.
 # The checker must fail and name each fault.
 # cmake -DASSETCHECK=... -DREFERENCE=... -DOUT=... -P BrokenTree.cmake
 file(REMOVE_RECURSE ${OUT})
@@ -20,6 +21,10 @@ file(COPY_FILE ${REFERENCE}/data/UI/gameback.dds ${OUT}/data/UI/gameback3.dds)
 file(READ ${REFERENCE}/data/Text/strings.tbl table)
 string(REGEX REPLACE "\nRanking=[^\n]*" "\nRanking=Rank %s" table "${table}")
 string(REGEX REPLACE "\nMainMenuCreditsHelptext=[^\n]*" "" table "${table}")
+# A briefing line too long for the campaign map's panel.
+string(REGEX REPLACE "\nSolitaireBriefingWay01Field01=[^\n]*"
+       "\nSolitaireBriefingWay01Field01=The sandstone way begins.\\\\nReach 250 points\\\\nto win the field."
+       table "${table}")
 file(WRITE ${OUT}/data/Text/strings.tbl "${table}")
 execute_process(COMMAND ${ASSETCHECK} --data ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 file(REMOVE_RECURSE ${OUT})
@@ -34,7 +39,8 @@ foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
                  "FAIL data/UI/gameback3.dds: link (1, 2) -> (0, 3) is not drawn"
                  "FAIL Ranking: has conversions \"s\""
                  "FAIL screen 1: Can't load 'data/UI/lgz.dds'"
-                 "FAIL screen 3: help text key MainMenuCreditsHelptext: missing")
+                 "FAIL screen 3: help text key MainMenuCreditsHelptext: missing"
+                 "FAIL SolitaireBriefingWay01Field01 fit: \"The sandstone way begins.\" runs to x 1002, past the panel's text edge at 996")
   string(FIND "${out}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

@@ -6,7 +6,8 @@
 // music track decodes to more than the two stream buffers; every picture a screen draws as
 // a rectangle of a fixed size has that size (and one drawn at several sizes loses no visible
 // pixel in the smaller ones); the Moorvale board picture draws each link of the grid and no
-// link between cells that have none. Prints one line per fault and "N passed, N failed" at the end.
+// link between cells that have none; every text drawn into a box of fixed size fits it
+// (TextBoxes.cpp). Prints one line per fault and "N passed, N failed" at the end.
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -24,6 +25,7 @@
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeStringTable.h"
 #include "tools/assetcheck/MoorvaleLinks.h"
+#include "tools/assetcheck/TextBoxes.h"
 #include "tools/assetgen/AssetList.h"
 #if ASSETCHECK_WITH_RESOURCES
 #include "presentation/resources/Resources.h"
@@ -194,8 +196,7 @@ int wrappedLines(hgeFont& font, const std::string& text, float w) {
 }
 
 // Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the 230-pixel text box
-// at scale 0.8 above the Next label, help lines across the screen, briefings and field-end texts in the panel
-// right of x 700.
+// at scale 0.8 above the Next label, help lines across the screen (the boxes of TextBoxes.cpp come after).
 void checkTextFit() {
   hgeStringTable table("data/Text/strings.tbl");
   hgeFont small("data/Fonts/Galahad28.fnt"), help("data/Fonts/Arnold18.fnt"), big("data/Fonts/Galahad42.fnt");
@@ -225,13 +226,6 @@ void checkTextFit() {
     } else if (k.key.find("Helptext") != std::string::npos || k.key.find("HelpText") != std::string::npos ||
                (k.key.size() > 4 && k.key.compare(k.key.size() - 4, 4, "Help") == 0)) {
       result(help.GetStringWidth(text) <= 1000, k.key + " fit", "wider than the screen");
-    } else if (k.key.rfind("SolitaireBriefing", 0) == 0 || k.key.rfind("SolitaireFieldEnd", 0) == 0 ||
-               k.key == "SolitaireWon") {
-      std::string t = text;
-      size_t pct = t.find("%d");
-      if (pct != std::string::npos) t.replace(pct, 2, "99");
-      result(small.GetStringWidth(t.c_str()) <= 1024 - 700, k.key + " fit",
-             "a line runs past the right edge");
     }
   }
 }
@@ -296,30 +290,20 @@ struct DrawnRect {
 };
 std::map<std::string, std::vector<DrawnRect>> gDrawnRects;
 
-// A picture's pixels as the engine reads them, or false.
-bool decodePicture(const std::string& path, DdsImage& image) {
-  std::ifstream in(theEngine->Resource_MakePath(path.c_str()), std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return decodeDds(b.data(), b.size(), &image) == DdsResult::Ok;
-}
-
 // The alpha of every pixel of a picture as the engine reads it, or false.
 bool readPicture(const std::string& path, int& width, int& height, std::vector<uint32_t>& alpha) {
-  DdsImage image;
-  if (!decodePicture(path, image)) return false;
-  width = image.width;
-  height = image.height;
-  alpha.resize(image.argb.size());
-  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = image.argb[i] >> 24;
+  if (!readPixels(path, width, height, alpha)) return false;
+  for (uint32_t& a : alpha) a >>= 24;
   return true;
 }
 
 // The Moorvale board picture shows the links of the grid that is played, and no others.
 void checkMoorvaleBoard() {
   const std::string path = "data/UI/gameback3.dds";
-  DdsImage image;
-  if (!decodePicture(path, image)) return;  // checkPictures names it
-  for (const MoorvaleLinkResult& r : checkMoorvaleLinks(image.argb, image.width, image.height))
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+  if (!readPixels(path, width, height, argb)) return;  // checkPictures names it
+  for (const MoorvaleLinkResult& r : checkMoorvaleLinks(argb, width, height))
     result(r.ok, path, r.what + " " + r.why);
 }
 
@@ -509,6 +493,7 @@ int main(int argc, char** argv) {
   checkFonts();
   checkStrings();
   checkTextFit();
+  checkTextBoxes(result);
   checkCodeTables();
   checkScreens();
   checkDrawnRectangles();

@@ -9,6 +9,7 @@
 #include "tools/assetgen/MoorvaleGrid.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/Style.h"
+#include "tools/assetgen/TextBoxes.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void campaignMap(Canvas& c) {
   c.fill(road, withAlpha(rgb(0x8A7458), 0.85f));
   // The panel's texts start at x 700: its frame stands a little to the left of them,
   // just right of the goal sign.
-  paintPanel(c, 690, 20, 1008, 748, 18, rgb(0x1A2430), 0.85f);
+  paintPanel(c, 690, 20, CampaignPanelRight, 748, 18, rgb(0x1A2430), 0.85f);
 }
 
 void menuFrame(Canvas& c, TextPainter& t) {
@@ -351,24 +352,29 @@ const RulesPage kRulesPages[] = {
      "Whoever has the most points at the end wins.",
      0},
     {"rules02", "The cards",
-     "There are cards of five colours, each with the values 0 to 10.\n"
+     "There are cards of five colours, each with the values 0 to 10, and two of every card: 110 cards in "
+     "all. In a game for two, 30 of them stay out of play.\n"
      "You always hold eight cards in your hand. On your turn you lay one card or put one away, then you draw "
      "one.",
      1},
     {"rules03", "Rising and falling rows",
-     "Every colour has a row of its own in front of you. The second card of a row decides its direction: "
-     "higher than the first makes it rise, lower makes it fall.\n"
-     "After that every card must follow the direction. A card of the same value always fits.",
+     "Every colour has a row of its own in front of you. The first card that differs from the row's first "
+     "card decides its direction: higher makes the row rise, lower makes it fall. Until then equal cards "
+     "keep the choice open; a row that starts with 0 can only rise, one that starts with 10 only fall.\n"
+     "After that every card must follow the direction. A card of the same value as the last always fits.",
      2},
     {"rules04", "Moving the figures",
-     "Each card you lay moves one of your figures one step along the path of its colour. "
-     "The first card of a colour sets a new figure on that path.\n"
-     "One of your figures is a double figure: its points, good or bad, count twice.",
+     "You have four single figures and one double figure. Each card you lay moves your figure on the path "
+     "of its colour one step on. The first card of a colour sets a new figure on that path: you choose a "
+     "single figure or the double figure.\n"
+     "The double figure's points, good or bad, count twice.\n"
+     "When your figure of that colour already stands at the end of its path, the card moves another of your "
+     "figures instead.",
      3},
     {"rules05", "Putting cards away and drawing",
      "Instead of laying a card you may put it face up onto the discard pile of its colour.\n"
      "At the end of your turn you draw one card: the top card of the draw pile or the top card of any "
-     "discard pile.",
+     "discard pile, but not the card you have just put away.",
      4},
     {"rules06", "Tiles on the paths",
      "When a figure stops on a tile, its owner gets what the tile shows.\n"
@@ -377,8 +383,8 @@ const RulesPage kRulesPages[] = {
      "A wish stone is taken along and counts at the end: few of them cost points, many of them bring a lot.",
      5},
     {"rules07", "The end of the game",
-     "The game ends as soon as five figures stand on the last three steps of their paths, "
-     "or when the draw pile runs out.\n"
+     "The game ends as soon as five figures, of all players together, stand on the last three steps of "
+     "their paths, or when the draw pile runs out.\n"
      "The last three steps of every path are marked with a golden ring.",
      6},
     {"rules08", "Scoring",
@@ -389,9 +395,12 @@ const RulesPage kRulesPages[] = {
      7},
     {"rules_soli_01", "Solitaire",
      "In solitaire you play alone against the draw pile. Cards, rows and paths follow the rules of the "
-     "classic game.\n"
-     "The game lasts until you can lay no more cards.",
-     1},
+     "classic game; every card you put away goes onto one discard pile.\n"
+     "At the end of each turn the draw pile quietly loses every card that can no longer follow its row: "
+     "those cards leave the game.\n"
+     "The game lasts until your hand is empty, or until the draw pile is empty and no card of your hand "
+     "fits its row.",
+     20},
     {"rules_soli_02", "Levels",
      "There are four levels. Bring all five figures onto the last step of their paths to go on to the "
      "next level.\n"
@@ -401,7 +410,7 @@ const RulesPage kRulesPages[] = {
     {"rules_soli_03", "Wish stones in solitaire",
      "Wish stones count differently when you play alone: none -4, one or two -3, three or four 2, "
      "five or six 3, seven or eight 6 and nine 10 points.",
-     5},
+     21},
     {"rules_soli_04", "Coins",
      "Some tiles carry coins. Each coin is worth two points at the end of a solitaire game.", 8},
     {"rules_soli_05", "Difficulty",
@@ -410,21 +419,32 @@ const RulesPage kRulesPages[] = {
      12},
     {"rules_kamp_01", "The campaign",
      "Follow the druid on his journey over four ways: sandstone, granite, moonstone and diamond.\n"
-     "Each way has fields; each field is a solitaire game with a target of points and a task of the druid.",
+     "Each way has four to six fields; each field is a solitaire game with a target of points.\n"
+     "The druid pays extra points for his tasks: a figure on the goal stone at the end of a path, the last "
+     "wish stone of the field, a run of consecutive values in a row, three or more equal values in a row, "
+     "and a skull. A note shows each task you meet for a few seconds.",
      9},
     {"rules_kamp_02", "Fields and targets",
-     "Reach the field's target to win it and walk on. Points beyond the target, coins and unused cards "
-     "are carried along as bonus.\n"
-     "The score board beside your cards shows the field's points and its target, and in red your total "
-     "with the druid's points.",
+     "Reach the field's target to win it and walk on. The score board beside your cards shows the field's "
+     "points and its target, and in red your total: the field's points and the druid's points, which you "
+     "carry from field to field.\n"
+     "At the end of each turn the cards that can no longer be laid leave the draw pile, the reserve and "
+     "your hand; for each card that leaves your hand you draw a new one.\n"
+     "The cards left in your hand, on the pile and never dealt come with you onto the next field as extra "
+     "cards, and so do your coins.",
      15},
     {"rules_kamp_03", "Jokers",
      "The clover joker lets you move a figure once more. The points joker adds 30 points, on the "
      "moonstone way 40 and on the diamond way 50, whenever you need them.\n"
-     "Use them with the buttons under your hand; the number beside a button tells how many are left.",
+     "Use them with the buttons under your hand; the number beside a button tells how many are left.\n"
+     "At the end of a way, what is left over turns into druid points, and your total buys jokers and extra "
+     "figures for the next way. After the last way your total may enter the campaign highscores.",
      16},
     {"rules_kamp_04", "Skulls",
-     "A skull on the path throws a figure two steps back. Plan your rows so that your figures pass it.", 10},
+     "Skulls lie on the diamond way. A skull throws the figure that reaches it two steps back and then "
+     "leaves the path: no figure passes a skull without that.\n"
+     "For each skull the druid pays 250 points, 500 for a symbol figure.",
+     10},
     {"rules_mv_01", "Moorvale",
      "Moorvale is played on a grid of five lanes and ten columns. All figures start on the stone field "
      "below the first column and climb towards the top.\n"
@@ -595,6 +615,43 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       paintGem(tiles, 270, 52, 22, 18, rgb(0xC9B6FF));
       c.draw(tiles, int(cx) - 160, int(cy) - 50);
       t.draw(c, Face::SansBold, 36, cx, cy + 12, 2, "2", white(), 0.8f);
+      t.draw(c, Face::Serif, 18, cx - 110, cy + 76, 2, "clover", kInk, 0);
+      t.draw(c, Face::Serif, 18, cx, cy + 76, 2, "point tile", kInk, 0);
+      t.draw(c, Face::Serif, 18, cx + 110, cy + 76, 2, "wish stone", kInk, 0);
+      break;
+    }
+    case 20: {
+      // Solitaire: the draw pile, a falling row of one colour, and a card of the pile that
+      // no longer fits the row and leaves the game.
+      for (int i = 0; i < 6; ++i) {
+        Canvas back(70, 92);
+        paintCardBack(back, 3, 3, 64, 86);
+        c.draw(back, 650 + 2 * i, 215 - 3 * i);
+      }
+      t.draw(c, Face::Serif, 20, 690, 330, 2, "draw pile", kInk, 0);
+      cardsAt(790, 200, {{1, 9}, {1, 7}, {1, 4}}, 40);
+      t.draw(c, Face::Serif, 20, 865, 330, 2, "falling row", kInk, 0);
+      c.fill(strokeMask(kW, kH, {690, 345, 690, 420, 735, 420}, 4), rgb(0x8A6A35));
+      paintArrow(c, 735, 410, 755, 430, 3, rgb(0x8A6A35));
+      cardsAt(760, 374, {{1, 8}}, 0);
+      c.fill(strokeMask(kW, kH, {758, 372, 838, 472}, 6), rgb(0xC03030));
+      c.fill(strokeMask(kW, kH, {838, 372, 758, 472}, 6), rgb(0xC03030));
+      t.draw(c, Face::Serif, 20, 798, 506, 2, "no longer fits the row:", kInk, 0);
+      t.draw(c, Face::Serif, 20, 798, 532, 2, "it leaves the game", kInk, 0);
+      break;
+    }
+    case 21: {
+      // The solitaire worth of wish stones, by count.
+      static const int worth[] = {-4, -3, -3, 2, 2, 3, 3, 6, 6, 10};
+      t.draw(c, Face::SerifBold, 20, 740, 214, 2, "stones", kInk, 0);
+      t.draw(c, Face::SerifBold, 20, 850, 214, 2, "points", kInk, 0);
+      paintGem(c, 690, 207, 12, 10, cardColor(3));
+      for (int k = 0; k < 10; ++k) {
+        const float y = 246 + 32 * float(k);
+        t.draw(c, Face::Serif, 20, 740, y, 2, std::to_string(k), kInk, 0);
+        t.draw(c, Face::SerifBold, 20, 850, y, 2, std::to_string(worth[k]),
+               worth[k] < 0 ? rgb(0xB04030) : rgb(0x3C8A40), 0);
+      }
       break;
     }
     case 6:
@@ -669,15 +726,14 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       break;
     }
     case 15: {
-      // The campaign's score board with its labels, a little left of the others.
-      const float cx = 760;
-      paintPanel(c, cx - 180, cy - 70, cx + 180, cy + 70, 12, rgb(0x2A2418), 0.95f);
+      // The campaign's score board with its labels, right of the text column.
+      paintPanel(c, cx - 160, cy - 70, cx + 160, cy + 70, 12, rgb(0x2A2418), 0.95f);
       t.draw(c, Face::SerifBold, 24, cx, cy - 34, 2, "Sandstone 1/4", rgb(0xD7E884), 0);
-      t.draw(c, Face::SerifBold, 28, cx - 40, cy + 16, 1, "190", white(), 0);
-      t.draw(c, Face::SerifBold, 28, cx - 40, cy + 16, 0, "/250", white(), 0);
-      t.draw(c, Face::SerifBold, 28, cx + 150, cy + 16, 1, "290", rgb(0xFF6060), 0);
+      t.draw(c, Face::SerifBold, 28, cx - 30, cy + 16, 1, "190", white(), 0);
+      t.draw(c, Face::SerifBold, 28, cx - 30, cy + 16, 0, "/250", white(), 0);
+      t.draw(c, Face::SerifBold, 28, cx + 140, cy + 16, 1, "290", rgb(0xFF6060), 0);
       t.draw(c, Face::Sans, 15, cx - 40, cy + 46, 2, "field points / target", kCream, 0);
-      t.draw(c, Face::Sans, 15, cx + 118, cy + 46, 2, "total", rgb(0xFF9090), 0);
+      t.draw(c, Face::Sans, 15, cx + 108, cy + 46, 2, "total", rgb(0xFF9090), 0);
       break;
     }
     case 16: {
@@ -725,19 +781,8 @@ bool rulesPage(Canvas& c, TextPainter& t, const std::string& n) {
   paintBackdrop(c, hashString(n), rgb(0x203446), rgb(0x0C141E));
   paintParchment(c, 60, 30, 964, 628, 1234);
   t.draw(c, Face::SerifBold, 40, 512, 96, 2, page->title, rgb(0x5A3510), 0);
-  // Paragraphs a little apart, each wrapped to the text column.
-  float y = 160;
-  std::string rest = page->text;
-  for (;;) {
-    size_t br = rest.find('\n');
-    for (const std::string& line : t.wrap(Face::Serif, 21, rest.substr(0, br), 500)) {
-      t.draw(c, Face::Serif, 21, 110, y, 0, line, kInk, 0);
-      y += 30;
-    }
-    if (br == std::string::npos) break;
-    rest = rest.substr(br + 1);
-    y += 12;
-  }
+  for (const LaidLine& line : layoutRulesText(t, page->text))
+    t.draw(c, Face::Serif, RulesTextSize, line.x, line.y, 0, line.text, kInk, 0);
   rulesIllustration(c, t, page->picture);
   t.draw(c, Face::Serif, 16, 920, 606, 1, "Page " + std::to_string(index) + " of " + std::to_string(count),
          withAlpha(kInk, 0.7f), 0);
@@ -747,6 +792,39 @@ bool rulesPage(Canvas& c, TextPainter& t, const std::string& n) {
 }
 
 }  // namespace
+
+bool paintRulesIllustration(Canvas& c, TextPainter& t, const std::string& page) {
+  for (const RulesPage& p : kRulesPages)
+    if (page == p.name) {
+      rulesIllustration(c, t, p.picture);
+      return true;
+    }
+  return false;
+}
+
+std::vector<PictureText> rulesPageTexts() {
+  std::vector<PictureText> out;
+  for (const RulesPage& p : kRulesPages) out.push_back({p.name, p.title, p.text});
+  return out;
+}
+
+// Paragraphs a little apart, each wrapped to the text column.
+std::vector<LaidLine> layoutRulesText(TextPainter& t, const std::string& text) {
+  std::vector<LaidLine> out;
+  float y = RulesTextTop;
+  std::string rest = text;
+  for (;;) {
+    size_t br = rest.find('\n');
+    for (const std::string& line : t.wrap(Face::Serif, RulesTextSize, rest.substr(0, br), RulesTextWidth)) {
+      out.push_back({line, RulesTextLeft, y});
+      y += 30;
+    }
+    if (br == std::string::npos) break;
+    rest = rest.substr(br + 1);
+    y += 12;
+  }
+  return out;
+}
 
 bool paintScreenPicture(const std::string& n, TextPainter& t, Canvas& c) {
   if (n == "lgq" || n == "lgz") {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "presentation/layout/LayoutData.h"
 #include "tools/assetgen/Style.h"
+#include "tools/assetgen/TextBoxes.h"
 
 namespace {
 
@@ -113,9 +115,31 @@ void arrowButton(Canvas& c, int dir, int look) {
 void druidNote(Canvas& c, TextPainter& t, const std::string& title, const std::string& text) {
   paintParchment(c, 6, 6, c.width() - 6, c.height() - 6, hashString(title));
   t.draw(c, Face::SerifBold, 26, c.width() / 2.0f, 50, 2, title, rgb(0x5A3510), 0.0f);
-  std::vector<std::string> lines = t.wrap(Face::Serif, 18, text, float(c.width()) - 80);
-  for (size_t i = 0; i < lines.size(); ++i)
-    t.draw(c, Face::Serif, 18, c.width() / 2.0f, 82 + 24 * float(i), 2, lines[i], kInk, 0.0f);
+  for (const LaidLine& line : layoutDruidNote(t, c.width(), text))
+    t.draw(c, Face::Serif, DruidNoteTextSize, line.x, line.y, 2, line.text, kInk, 0.0f);
+}
+
+// The druid's notes. The five task notes show when the player has met a task of the druid
+// (the points box below names what it paid); the three others end a field.
+const PictureText kDruidNotes[] = {
+    {"solit_3_ws_einer_farbe", "Three of a kind", "Three wish stones of one colour!"},
+    {"solit_zielstein", "A task of the druid", "A figure has reached the goal stone at the end of its path."},
+    {"solit_alle_ws", "A task of the druid", "You have taken the last wish stone of the field."},
+    {"solit_kartenfolge", "A task of the druid",
+     "A run in one row: cards of consecutive values, one after the other."},
+    {"solit_3_karten_einer_farbe", "A task of the druid",
+     "Three or more cards of the same value, one after the other in one row."},
+    {"solit_totenkopf_entf", "A task of the druid",
+     "A skull threw your figure two steps back and left the path."},
+    {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
+    {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
+    {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
+};
+
+const PictureText* druidNoteNamed(const std::string& name) {
+  for (const PictureText& note : kDruidNotes)
+    if (note.name == name) return &note;
+  return nullptr;
 }
 
 void drawCardsRow(Canvas& c, TextPainter& t, float x, float y, const std::vector<std::pair<int, int>>& cards,
@@ -242,10 +266,12 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     // of its sixth row, so that the score board has room.
     if (p < 0) return true;
     const LayoutPoint score = theLayout.playerPanelOffsets[7];
-    // Wide enough for a three-character score such as -25.
-    const float ringY = score.y + 19;
-    c.fill(circleMask(W, H, score.x, ringY, 30), withAlpha(rgb(0x0C1016), 0.75f));
-    c.fill(circleRing(W, H, score.x, ringY, 30, 2), kGold);
+    // A rounded box wide enough for three characters such as -23 or 125, between the
+    // fifth lane and the panel's right edge.
+    const float ringY = score.y + 19, x0 = score.x - ScoreBadgeHalfWidth, x1 = score.x + ScoreBadgeHalfWidth;
+    const float y0 = ringY - ScoreBadgeHalfHeight, y1 = ringY + ScoreBadgeHalfHeight;
+    c.fill(roundRectMask(W, H, x0, y0, x1, y1, ScoreBadgeCorner), withAlpha(rgb(0x0C1016), 0.75f));
+    c.fill(roundRectRing(W, H, x0, y0, x1, y1, ScoreBadgeCorner, ScoreBadgeRing), kGold);
     return true;
   }
   if (std::sscanf(n.c_str(), "hud_detail_points_%31s", colour) == 1) {
@@ -652,39 +678,19 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     t.draw(c, Face::SerifBold, 64, W / 2.0f, H / 2.0f + 22, 2, label, rgb(0xFFE9A0), 0.8f);
     return true;
   }
-  if (n == "solit_3_ws_einer_farbe") {
-    druidNote(c, t, "Three of a kind", "Three wish stones of one colour!");
-    for (int i = 0; i < 3; ++i) paintGem(c, W / 2.0f - 60 + 60 * float(i), 200, 20, 16, cardColor(3));
-    return true;
-  }
-  struct Note {
-    const char* name;
-    const char* title;
-    const char* text;
-  };
-  static const Note notes[] = {
-      {"solit_zielstein", "The druid's task", "Bring a figure onto the goal stone at the end of its path."},
-      {"solit_alle_ws", "The druid's task", "Collect every wish stone on the board."},
-      {"solit_kartenfolge", "The druid's task",
-       "Lay a run of cards without a gap, one colour, one after the other."},
-      {"solit_3_karten_einer_farbe", "The druid's task", "Lay three cards of one colour in a row."},
-      {"solit_totenkopf_entf", "The druid's task",
-       "Move your figure past the skull to clear it from the path."},
-      {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
-      {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
-      {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
-  };
-  for (const Note& note : notes) {
-    if (n != note.name) continue;
-    druidNote(c, t, note.title, note.text);
+  if (const PictureText* note = druidNoteNamed(n)) {
+    druidNote(c, t, note->title, note->text);
+    // The note's small picture under the text (see druidNoteTextBottom).
     float y = float(H) - 90;
+    if (n == "solit_3_ws_einer_farbe")
+      for (int i = 0; i < 3; ++i) paintGem(c, W / 2.0f - 60 + 60 * float(i), y, 20, 16, cardColor(3));
     if (n == "solit_zielstein") paintGem(c, W / 2.0f, y, 24, 18, kGold);
     if (n == "solit_alle_ws")
       for (int k = 0; k < 5; ++k) paintGem(c, W / 2.0f - 100 + 50 * float(k), y, 16, 13, cardColor(k));
     if (n == "solit_kartenfolge")
       drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}, 36);
     if (n == "solit_3_karten_einer_farbe")
-      drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{2, 2}, {2, 5}, {2, 9}}, 38);
+      drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{2, 5}, {2, 5}, {2, 5}}, 38);
     if (n == "solit_totenkopf_entf") {
       paintSkull(c, W / 2.0f, y, 24);
       c.fill(strokeMask(W, H, {W / 2.0f - 30, y - 30, W / 2.0f + 30, y + 30}, 6), rgb(0xC03030));
@@ -739,4 +745,17 @@ bool paintPicture(const PictureAsset& asset, TextPainter& text, Canvas& out) {
   const std::string n = baseName(asset.path);
   if (asset.width == 1024 && asset.height == 768) return paintScreenPicture(n, text, out);
   return paintControl(n, text, out) || paintGamePicture(n, text, out) || paintBoardPiece(n, text, out);
+}
+
+std::vector<PictureText> druidNoteTexts() { return {std::begin(kDruidNotes), std::end(kDruidNotes)}; }
+
+std::vector<LaidLine> layoutDruidNote(TextPainter& t, int width, const std::string& text) {
+  std::vector<LaidLine> out;
+  float y = 82;
+  for (const std::string& line :
+       t.wrap(Face::Serif, DruidNoteTextSize, text, float(width) - 2 * DruidNoteMargin)) {
+    out.push_back({line, float(width) / 2.0f, y});
+    y += 24;
+  }
+  return out;
 }

@@ -1,0 +1,244 @@
+#include "tools/assetcheck/TextBoxes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/DdsReader.h"
+#include "platform/engine/HGE.h"
+#include "platform/engine/hgeFont.h"
+#include "platform/engine/hgeStringTable.h"
+#include "presentation/layout/LayoutData.h"
+#include "tools/assetgen/AssetList.h"
+#include "tools/assetgen/TextBoxes.h"
+
+namespace {
+
+std::string number(float v) { return std::to_string(int(std::lround(v))); }
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) out.push_back(line);
+  return out;
+}
+
+// The ink of a .fnt's glyphs: where each byte's letter lies left of and below the pen.
+struct GlyphInk {
+  int xoff = 0, yoff = 0, w = 0, h = 0, advance = 0;
+  bool present = false;
+};
+
+std::vector<GlyphInk> readInk(const std::string& path) {
+  std::vector<GlyphInk> ink(256);
+  std::ifstream in(path);
+  std::string word;
+  while (in >> word) {
+    if (word != "glyph") {
+      std::string rest;
+      std::getline(in, rest);
+      continue;
+    }
+    std::string byte;
+    GlyphInk g;
+    int x = 0, y = 0;
+    in >> byte >> x >> y >> g.w >> g.h >> g.xoff >> g.yoff >> g.advance;
+    g.present = true;
+    const long b = std::strtol(byte.c_str(), nullptr, 0);
+    if (b > 0 && b < 256) ink[size_t(b)] = g;
+  }
+  return ink;
+}
+
+// The box the letters of one line cover when the line starts at pen x 0 on top y 0:
+// [x0, x1) x [y0, y1); empty for a line without ink.
+struct InkBox {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  int advance = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+InkBox inkOf(const std::vector<GlyphInk>& ink, const std::string& text) {
+  InkBox box;
+  bool any = false;
+  int pen = 0;
+  for (unsigned char c : text) {
+    const GlyphInk& g = ink[c];
+    if (!g.present) continue;
+    if (g.w > 0 && g.h > 0) {
+      const int x0 = pen + g.xoff, x1 = x0 + g.w, y0 = g.yoff, y1 = g.yoff + g.h;
+      box.x0 = any ? std::min(box.x0, x0) : x0;
+      box.x1 = any ? std::max(box.x1, x1) : x1;
+      box.y0 = any ? std::min(box.y0, y0) : y0;
+      box.y1 = any ? std::max(box.y1, y1) : y1;
+      any = true;
+    }
+    pen += g.advance;
+  }
+  box.advance = pen;
+  return box;
+}
+
+// The campaign map's panel texts: each line, left-aligned at the panel's text column, ends
+// inside the panel's frame, and all lines fit the text box's height.
+void checkCampaignPanelTexts(const CheckResult& result) {
+  hgeStringTable table("data/Text/strings.tbl");
+  hgeFont font("data/Fonts/Galahad28.fnt");
+  if (!font.IsLoaded()) return;
+  const float right = CampaignPanelRight - CampaignPanelTextMargin;
+  // The field-end text names a count of cards kept in one byte; the widest such number.
+  std::string widest = "0";
+  for (int n = 0; n <= 255; ++n)
+    if (font.GetStringWidth(std::to_string(n).c_str()) > font.GetStringWidth(widest.c_str()))
+      widest = std::to_string(n);
+  for (const TextKey& k : textKeys()) {
+    if (k.key.rfind("SolitaireBriefing", 0) != 0 && k.key.rfind("SolitaireFieldEnd", 0) != 0 &&
+        k.key != "SolitaireWon")
+      continue;
+    const char* raw = table.GetString(k.key.c_str());
+    if (raw == nullptr) continue;
+    std::string text = raw;
+    for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d"))
+      text.replace(at, 2, widest);
+    std::string tooWide;
+    for (const std::string& line : linesOf(text))
+      if (tooWide.empty() && CampaignPanelTextLeft + font.GetStringWidth(line.c_str()) > right)
+        tooWide = line;
+    result(tooWide.empty(), k.key + " fit",
+           "\"" + tooWide + "\" runs to x " +
+               number(CampaignPanelTextLeft + font.GetStringWidth(tooWide.c_str())) +
+               ", past the panel's text edge at " + number(right));
+    const float height = float(linesOf(text).size()) * font.GetHeight();
+    result(height <= CampaignBriefingHeight, k.key + " height",
+           number(height) + " pixels of lines, the box holds " + number(CampaignBriefingHeight));
+  }
+}
+
+// The rules pages: the wrapped body stays in its column and above the page's foot, and the
+// illustration leaves every line's letters clear.
+void checkRulesPages(TextPainter& painter, const CheckResult& result) {
+  for (const PictureText& page : rulesPageTexts()) {
+    const std::string what = "rules page " + page.name;
+    const std::vector<LaidLine> lines = layoutRulesText(painter, page.text);
+    result(painter.width(Face::SerifBold, 40, page.title) <= 880, what + " title",
+           "wider than the parchment");
+    Canvas art(1024, 768);
+    paintRulesIllustration(art, painter, page.name);
+    const Mask& alpha = art.alpha();
+    std::string problem;
+    for (const LaidLine& line : lines) {
+      const float w = painter.width(Face::Serif, RulesTextSize, line.text);
+      if (w > RulesTextWidth) problem = "\"" + line.text + "\" is wider than the text column";
+      if (line.y > RulesTextBottom)
+        problem = "the text runs to baseline " + number(line.y) + ", below " + number(RulesTextBottom);
+      // A line's letters reach 17 pixels above its baseline and 6 below.
+      for (int y = int(line.y) - 17; y <= int(line.y) + 6 && problem.empty(); ++y)
+        for (int x = int(line.x); x <= int(line.x + w) && problem.empty(); ++x)
+          if (alpha.at(x, y) > 0.25f) problem = "the illustration covers \"" + line.text + "\"";
+      if (!problem.empty()) break;
+    }
+    result(problem.empty(), what + " fit", problem);
+  }
+}
+
+// The druid's notes: the title and each body line within the note's margins, the body
+// above the note's picture.
+void checkDruidNotes(TextPainter& painter, const CheckResult& result) {
+  for (const PictureText& note : druidNoteTexts()) {
+    const std::string path = "data/gfx/" + note.name + ".dds";
+    int width = 0, height = 0;
+    for (const PictureAsset& p : pictureAssets())
+      if (p.path == path) {
+        width = p.width;
+        height = p.height;
+      }
+    if (width == 0) {
+      result(false, path, "a druid's note the picture list does not name");
+      continue;
+    }
+    const float column = float(width) - 2 * DruidNoteMargin;
+    std::string problem;
+    if (painter.width(Face::SerifBold, 26, note.title) > column) problem = "the title is wider than the note";
+    for (const LaidLine& line : layoutDruidNote(painter, width, note.text)) {
+      if (painter.width(Face::Serif, DruidNoteTextSize, line.text) > column)
+        problem = "\"" + line.text + "\" is wider than the note";
+      if (line.y > druidNoteTextBottom(height)) problem = "\"" + line.text + "\" reaches the note's picture";
+    }
+    result(problem.empty(), path + " text fit", problem);
+  }
+}
+
+// "-99 to -10, 100 to 199" from a sorted list of numbers.
+std::string ranges(const std::vector<int>& values) {
+  std::string out;
+  for (size_t i = 0; i < values.size();) {
+    size_t j = i;
+    while (j + 1 < values.size() && values[j + 1] == values[j] + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(values[i]);
+    if (j > i) out += " to " + std::to_string(values[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool readPixels(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb) {
+  std::ifstream in(theEngine->Resource_MakePath(path.c_str()), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DdsImage image;
+  if (decodeDds(bytes.data(), bytes.size(), &image) != DdsResult::Ok) return false;
+  width = image.width;
+  height = image.height;
+  argb = std::move(image.argb);
+  return true;
+}
+
+void checkScoreBadge(const std::vector<uint32_t>& argb, int width, int height, const std::string& fontPath,
+                     const std::string& what, const CheckResult& result) {
+  const std::vector<GlyphInk> ink = readInk(fontPath);
+  const LayoutPoint score = theLayout.playerPanelOffsets[7];
+  // The badge's inside is dark; its gold ring and the panel around it are not.
+  auto dark = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const uint32_t p = argb[size_t(y) * size_t(width) + size_t(x)];
+    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return (p >> 24) > 0x80 && std::max({r, g, b}) < 0x40;
+  };
+  const int cx = int(score.x), top = int(score.y);
+  std::vector<int> outside;
+  for (int v = ScoreBadgeLowest; v <= ScoreBadgeHighest; ++v) {
+    const InkBox box = inkOf(ink, std::to_string(v));
+    if (box.empty()) continue;
+    // Centred as the engine centres: the pen starts half the advances left of the point.
+    const int pen = cx - box.advance / 2;
+    bool fits = true;
+    for (int y = top + box.y0; y < top + box.y1 && fits; ++y)
+      for (int x = pen + box.x0; x < pen + box.x1 && fits; ++x) fits = dark(x, y);
+    if (!fits) outside.push_back(v);
+  }
+  result(outside.empty(), what + " score badge",
+         "the scores " + ranges(outside) + " run past it in " + fontPath);
+}
+
+void checkTextBoxes(const CheckResult& result) {
+  checkCampaignPanelTexts(result);
+  TextPainter painter;
+  checkRulesPages(painter, result);
+  checkDruidNotes(painter, result);
+  for (const PictureAsset& p : pictureAssets()) {
+    if (p.path.rfind("data/gfx/hud_norm_", 0) != 0 || p.path.find("_glow") != std::string::npos ||
+        p.path.find("_solit") != std::string::npos)
+      continue;
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+    if (!readPixels(p.path, width, height, argb)) {
+      result(false, p.path, "cannot be read to find its score badge");
+      continue;
+    }
+    checkScoreBadge(argb, width, height, "data/Fonts/Galahad42Outline.fnt", p.path, result);
+  }
+}

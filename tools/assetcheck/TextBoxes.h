@@ -1,0 +1,23 @@
+#pragma once
+// The check that every text drawn into a box of fixed size fits that box in the font it is
+// drawn with: the campaign map's briefings and field-end texts, the rules pages, the
+// druid's notes and the players' score badges.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using CheckResult = std::function<void(bool ok, const std::string& what, const std::string& why)>;
+
+// Reads a picture of the data tree as the engine reads it: 0xAARRGGBB pixels, rows top first.
+bool readPixels(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb);
+
+// Checks every such box of the data tree in the current folder.
+void checkTextBoxes(const CheckResult& result);
+
+// Checks one panel picture (0xAARRGGBB pixels, rows top first) against the score font:
+// every score from the lowest to the highest the panel shows, centred on the score point,
+// keeps its letters on the badge's dark inside.
+void checkScoreBadge(const std::vector<uint32_t>& argb, int width, int height, const std::string& fontPath,
+                     const std::string& what, const CheckResult& result);

@@ -1,0 +1,65 @@
+#pragma once
+// The boxes of fixed size that texts are drawn into, in the generated pictures and on the
+// screens, and how each text is laid out in its box. The generator draws by these rules
+// and the checker proves with them that every text fits its box.
+
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/Text.h"
+
+// One line of a laid-out text: where its baseline starts (left or centre, by the box).
+struct LaidLine {
+  std::string text;
+  float x;
+  float y;
+};
+
+// A text painted into a picture: the picture's name and its title and body.
+struct PictureText {
+  std::string name;
+  std::string title;
+  std::string text;
+};
+
+// Rules pages: the body is wrapped into the column left of the illustration, in Serif 21
+// with 30 pixels a line and 12 more between paragraphs; it must end above the page's foot.
+constexpr float RulesTextLeft = 110;
+constexpr float RulesTextWidth = 500;
+constexpr float RulesTextTop = 160;
+constexpr float RulesTextBottom = 596;  // the lowest baseline; the page number sits at 606
+constexpr int RulesTextSize = 21;
+std::vector<PictureText> rulesPageTexts();
+std::vector<LaidLine> layoutRulesText(TextPainter& t, const std::string& text);
+// Paints only the page's illustration into a clear screen-sized canvas, so that the text's
+// place can be proved free of it; false for an unknown page.
+bool paintRulesIllustration(Canvas& c, TextPainter& t, const std::string& page);
+
+// The druid's notes (500 wide): the body in Serif 18, centred, 24 pixels a line from
+// baseline 82, above the note's small picture, whose top stands 124 pixels above the
+// note's lower edge (150 in the taller notes that end a field).
+constexpr int DruidNoteTextSize = 18;
+constexpr float DruidNoteMargin = 40;
+std::vector<PictureText> druidNoteTexts();
+std::vector<LaidLine> layoutDruidNote(TextPainter& t, int width, const std::string& text);
+// The lowest baseline a note of this height may use: a line's letters reach 4 pixels below
+// its baseline.
+inline float druidNoteTextBottom(int height) { return float(height) - (height > 300 ? 150.0f : 124.0f) - 4; }
+
+// The campaign map's panel: the briefing and field-end texts start at x 700 in Galahad28,
+// centred in a box 200 high; the panel's frame ends at x 1008, and a text keeps 12 pixels
+// from it.
+constexpr float CampaignPanelTextLeft = 700;
+constexpr float CampaignBriefingHeight = 200;
+constexpr float CampaignPanelRight = 1008;
+constexpr float CampaignPanelTextMargin = 12;
+
+// The score badge of a player panel: a rounded box centred on the score, 80 wide and 60
+// high with corners of radius 20, and a 2-pixel gold ring; the score in Galahad42Outline is
+// centred in it. Scores run from -99 to 199 (a solitaire game with many coins passes 100).
+constexpr float ScoreBadgeHalfWidth = 40;
+constexpr float ScoreBadgeHalfHeight = 30;
+constexpr float ScoreBadgeCorner = 20;
+constexpr float ScoreBadgeRing = 2;
+constexpr int ScoreBadgeLowest = -99;
+constexpr int ScoreBadgeHighest = 199;
