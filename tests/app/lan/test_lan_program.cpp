@@ -24,6 +24,7 @@ const At kRowType[2] = {{320, 502}, {320, 537}};
 const At kHostStart{645, 600};
 const At kLobbyStart{675, 600};  // Start on the host, Ready / Not ready on a client
 const At kLobbyChat{739, 556};
+const At kLobbySend{910, 548};  // the arrow beside the chat line
 const At kFirstGame{400, 392};  // the games list's first row
 const At kJoin{645, 600};
 const At kClientNameBox{285, 545};
@@ -538,6 +539,49 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
   EXPECT_NE(hostLines.find("name=Guest"), std::string::npos) << "the roster every lobby shows\n" << hostLines;
   // The client's lobby shows the seat's name beside its type.
   EXPECT_GT(ink(client.shot("lobby"), 350, 450, 600, 475), 200);
+}
+
+// A line typed into the lobby's chat box and sent with the arrow (no Enter) reaches the
+// host, comes back into the client's own chat window, and leaves the box empty.
+TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(
+      client, "host",
+      {"host", "--port", std::to_string(net.tcpPort), "--discovery-port", std::to_string(net.discoveryPort),
+       "--broadcast", "127.255.255.255", "--max-players", "2", "--seconds", "60"});
+  const int toolWait = kNetworkWait;
+  client.paceWithClock();
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), toolWait)
+      .click(kClientNameBox, 5)
+      .type("Guest", 5)
+      .click(kFirstGame, 5)
+      .click(kJoin, toolWait)
+      .leaveWindow()
+      .shot("lobby")
+      .click(kLobbyChat, 5)
+      .typeWithoutEnter("Hello there", 5)
+      .leaveWindow()
+      .shot("typed")
+      .click(kLobbySend, toolWait)
+      .leaveWindow()
+      .shot("sent");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (host.output().find("hosting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const std::string hostLines = host.output();
+  EXPECT_NE(hostLines.find("chat 1 Guest: Hello there"), std::string::npos) << hostLines;
+  const Picture lobby = client.shot("lobby"), typed = client.shot("typed"), sent = client.shot("sent");
+  EXPECT_EQ(countNear(lobby, 610, 395, 895, 530, kClientColor, 40), 0);
+  EXPECT_GT(countNear(sent, 610, 395, 895, 530, kClientColor, 40), 20) << "the line is in the chat window";
+  // The box held the typed line, and is empty again once it is sent.
+  EXPECT_GT(differing(typed, lobby, 626, 538, 852, 574), 0.02);
+  EXPECT_LT(differing(sent, lobby, 626, 538, 852, 574), 0.005);
 }
 
 // A connection that is refused or never says hello leaves no line in the host's lobby;
