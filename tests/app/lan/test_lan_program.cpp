@@ -506,31 +506,50 @@ bool reachedInTime(Peer& peer, const std::string& mark, double seconds = 60.0) {
   return peer.reached(mark);
 }
 
+// lanmatch hosting a game of two seats for the copy, on the copy's loopback settings.
+std::vector<std::string> twoSeatHost(const NetworkIni& net) {
+  return {"host",
+          "--port",
+          std::to_string(net.tcpPort),
+          "--discovery-port",
+          std::to_string(net.discoveryPort),
+          "--broadcast",
+          "127.255.255.255",
+          "--max-players",
+          "2",
+          "--seconds",
+          "60"};
+}
+
+// The host listens and answers searches before the copy looks for games.
+void waitUntilHosting(LanTool& host) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (host.output().find("hosting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// From the main menu into the tool's game as "Guest", the name typed with Enter or (the
+// box still editing when Join is chosen) without; lanmatch answers on its own clock, so
+// the copy runs its frames in step with that clock and waits as long as the network.
+Script& joinToolHostAsGuest(Script& c, bool enterAfterName) {
+  toNetworkMenu(c.start()).click(menuItem(1, 3), kNetworkWait).click(kClientNameBox, 5);
+  if (enterAfterName)
+    c.type("Guest", 5);
+  else
+    c.typeWithoutEnter("Guest", 5);
+  return c.click(kFirstGame, 5).click(kJoin, kNetworkWait).leaveWindow().shot("lobby");
+}
+
 // The name typed into the games list's name box, with or without Enter, is the name the
 // host's lobby and the client's own lobby show.
 TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
-  LanTool host(
-      client, "host",
-      {"host", "--port", std::to_string(net.tcpPort), "--discovery-port", std::to_string(net.discoveryPort),
-       "--broadcast", "127.255.255.255", "--max-players", "2", "--seconds", "60"});
-  // lanmatch answers on its own clock: the copy runs its frames in step with that clock.
-  const int toolWait = kNetworkWait;
+  LanTool host(client, "host", twoSeatHost(net));
   client.paceWithClock();
   Script c;
-  toNetworkMenu(c.start())
-      .click(menuItem(1, 3), toolWait)
-      .click(kClientNameBox, 5)
-      .typeWithoutEnter("Guest", 5)  // no Enter: Join is chosen while the box still edits
-      .click(kFirstGame, 5)
-      .click(kJoin, toolWait)
-      .leaveWindow()
-      .shot("lobby");
-  // The host listens and answers searches before the copy looks for games.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (host.output().find("hosting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  joinToolHostAsGuest(c, false);
+  waitUntilHosting(host);
   ASSERT_TRUE(client.spawn(c));
   ASSERT_TRUE(drive({&client}, {}));
   expectCleanRun(client);
@@ -546,31 +565,18 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
 TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
-  LanTool host(
-      client, "host",
-      {"host", "--port", std::to_string(net.tcpPort), "--discovery-port", std::to_string(net.discoveryPort),
-       "--broadcast", "127.255.255.255", "--max-players", "2", "--seconds", "60"});
-  const int toolWait = kNetworkWait;
+  LanTool host(client, "host", twoSeatHost(net));
   client.paceWithClock();
   Script c;
-  toNetworkMenu(c.start())
-      .click(menuItem(1, 3), toolWait)
-      .click(kClientNameBox, 5)
-      .type("Guest", 5)
-      .click(kFirstGame, 5)
-      .click(kJoin, toolWait)
-      .leaveWindow()
-      .shot("lobby")
+  joinToolHostAsGuest(c, true)
       .click(kLobbyChat, 5)
       .typeWithoutEnter("Hello there", 5)
       .leaveWindow()
       .shot("typed")
-      .click(kLobbySend, toolWait)
+      .click(kLobbySend, kNetworkWait)
       .leaveWindow()
       .shot("sent");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (host.output().find("hosting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  waitUntilHosting(host);
   ASSERT_TRUE(client.spawn(c));
   ASSERT_TRUE(drive({&client}, {}));
   expectCleanRun(client);
