@@ -6,11 +6,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/setup.sh
-
 build_dir=${DRUVAN_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+mkdir -p "$build_dir"
+# Two starts at once share the build folder: one builds while the other waits for the
+# lock, then finds nothing left to do. The lock is let go before the game starts.
+exec 9>"$build_dir/.play.lock"
+flock 9
+bash scripts/setup.sh
+# A configured folder is only built: the build itself configures again when a CMake file
+# has changed.
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 cmake --build "$build_dir" -j "$(nproc)" --target druvan assets
+exec 9>&-
 
 home=${DRUVAN_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/druvan}
 mkdir -p "$home"

@@ -11,7 +11,7 @@ packages=(
   libmpfr-dev libgmp-dev
   libfreetype-dev fonts-dejavu-core
   libpng-dev
-  xvfb xauth
+  xvfb xauth xdotool
   libclang-rt-14-dev
   clang-format
   iproute2

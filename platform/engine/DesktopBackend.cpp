@@ -2,6 +2,7 @@
 // there is one (the software renderer otherwise), and the design size scaled to
 // the window or the display.
 #include "platform/engine/Backend.h"
+#include "platform/engine/X11WindowSize.h"
 
 namespace {
 
@@ -40,7 +41,11 @@ class DesktopBackend : public Backend {
     }
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // SDL letterboxes the design size into the renderer's output size and maps the mouse
+    // back through the same scale; it follows the output's size events. The output's
+    // size is the window's real one once a fullscreen window has got its size.
     SDL_RenderSetLogicalSize(renderer_, settings.width, settings.height);
+    matchFullscreenWindowSize(window_);
     SetHideMouse(settings.hideMouse);
     SDL_StartTextInput();
     return true;
@@ -65,6 +70,7 @@ class DesktopBackend : public Backend {
   void SetWindowed(bool windowed) override {
     if (!window_) return;
     SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    matchFullscreenWindowSize(window_);
     // Back in a window, at the design size (not every window system restores it).
     if (windowed) {
       SDL_SetWindowSize(window_, width_, height_);
@@ -109,7 +115,14 @@ class DesktopBackend : public Backend {
     return true;
   }
 
-  bool PollEvent(SDL_Event* event) override { return videoStarted_ && SDL_PollEvent(event) != 0; }
+  bool PollEvent(SDL_Event* event) override {
+    if (!videoStarted_ || SDL_PollEvent(event) == 0) return false;
+    // A window that was shown or changed size may not have the size it was asked for.
+    if (event->type == SDL_WINDOWEVENT &&
+        (event->window.event == SDL_WINDOWEVENT_SHOWN || event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      matchFullscreenWindowSize(window_);
+    return true;
+  }
 
   void ShowError(const char* title, const char* text) override {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, window_);

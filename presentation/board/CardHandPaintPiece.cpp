@@ -10,6 +10,7 @@
 #include "presentation/board/BoardView.h"
 #include "presentation/board/CardDeckPaintPiece.h"
 #include "presentation/board/DropDeckPaintPiece.h"
+#include "presentation/board/PaintPieceSprite.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
 
@@ -31,6 +32,9 @@ constexpr uint32_t FlightFlags = AnimationFlagHideAtEnd | AnimationFlagInFront; 
 constexpr uint32_t DealFlags = AnimationFlagGlow | AnimationFlagShowAfterWait;   // 9
 constexpr uint32_t SortFlags = AnimationFlagNotMoving | AnimationFlagInFront;    // 0x30
 constexpr int HandSlots = 8;
+// The least alpha of a pulsing card glow: at the pulse's low point a card that may be
+// laid still shows a plain rim, so it never looks like the cards beside it.
+constexpr uint32_t PulseGlowFloor = 0xC0;
 constexpr int VisibleRowPlaces = 8;
 
 // Where cards of other seats enter and leave: 20 pixels beyond the right edge.
@@ -101,6 +105,18 @@ void CardHandPaintPiece::reset() {
   modelColor = -1;
   modelValue = -1;
   sprite = nullptr;
+}
+
+void CardHandPaintPiece::render(Match* match, BoardView* view) {
+  const uint32_t pulsing = StatePulseGlow | StatePulse;
+  if ((state & pulsing) != pulsing || (state & StateOverlay) != 0 || !active || !visible ||
+      sprite == nullptr) {
+    BasePaintPiece::render(match, view);
+    return;
+  }
+  const uint32_t alpha = pulseColor >> 24;
+  const uint32_t held = PulseGlowFloor + alpha * (0xFF - PulseGlowFloor) / 0xFF;
+  sprite->RenderGlow(x, y, rotation, scale, held << 24 | (pulseColor & 0x00FFFFFFu));
 }
 
 void CardHandPaintPiece::setup(Match* match, BoardView* view) {

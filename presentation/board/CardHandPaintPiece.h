@@ -27,6 +27,9 @@ class CardHandPaintPiece : public BasePaintPiece {
   CardHandPaintPiece(PaintPieceSprite** cardSprites, int32_t playerIndex, int32_t handSlot);
 
   void reset() override;
+  // As any element, except that the pulsing glow of a card that may be laid never fades
+  // out: it breathes between a clear rim and full strength.
+  void render(xq::druvan::Match* match, BoardView* view) override;
   // The deal.
   void setup(xq::druvan::Match* match, BoardView* view) override;
   // The leaving card.

@@ -110,7 +110,17 @@ void hgeGUIEditbox::MouseOver(bool over) {
 }
 
 bool hgeGUIEditbox::MouseLButton(bool down) {
-  if (!down) startEditing();
+  if (down || editing) return false;
+  // Only one box edits at a time: a click here ends the editing of any other box of the
+  // container, and the keys go where the caret now is.
+  if (owner != nullptr) {
+    for (hgeGUIObject* other : owner->GetCtrls()) {
+      auto* box = dynamic_cast<hgeGUIEditbox*>(other);
+      if (box != nullptr && box != this && box->editing) box->commit();
+    }
+    owner->SetFocus(id);
+  }
+  startEditing();
   return false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A one-line text entry over a box picture. A click starts editing, which keeps the
-// other controls of the container from taking the focus; Enter (or a right click, or
-// the loss of the focus) takes the edited text over and Escape drops it. A box without
-// a picture draws a plain frame of its rectangle, so that a player sees where to click.
+// A one-line text entry over a box picture. A click starts editing (and ends that of
+// any other box of the container), which keeps the other controls of the container
+// from taking the focus; Enter (or a right click, or the loss of the focus) takes the
+// edited text over and Escape drops it. A box without a picture draws a plain frame of
+// its rectangle, so that a player sees where to click.
 
 #include <cstddef>
 #include <cstdint>

@@ -265,6 +265,7 @@ std::vector<TextKey> buildKeys() {
       "InGameMenuExit",
       "InGameMenuNewHelptext",
       "PlayerInputHelptextPlayCard",
+      "PlayerInputHelptextDiscardCard",
       "PlayerInputHelptextChoosePiece",
       "PlayerInputHelptextChooseDoubleOrSingle",
       "PlayerInputHelptextChooseColor",

@@ -412,12 +412,14 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     // hover look is a solid white frame with a faint veil over the face.
     const float x0 = 4, y0 = 4, x1 = float(W) - 4, y1 = float(H) - 4;
     if (n == "card_glow") {
-      Mask halo = roundRectRing(W, H, x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, 5, 3.0f);
-      blurMask(halo, 1.6f);
-      scaleMask(halo, 1.8f);
-      c.fill(halo, rgb(0xFFC830));
-      c.fill(roundRectRing(W, H, x0 + 0.5f, y0 + 0.5f, x1 - 0.5f, y1 - 0.5f, 4, 1.0f), rgb(0x4A3000));
-      c.fill(roundRectRing(W, H, x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 5, 1.6f), rgb(0xFFF4B0));
+      // The halo fills the whole margin and the rim is two and a half pixels wide, so
+      // that the card reads as one to lay at a glance, not only on a second look.
+      Mask halo = roundRectRing(W, H, x0 - 2.0f, y0 - 2.0f, x1 + 2.0f, y1 + 2.0f, 6, 4.0f);
+      blurMask(halo, 1.2f);
+      scaleMask(halo, 2.6f);
+      c.fill(halo, rgb(0xFFB820));
+      c.fill(roundRectRing(W, H, x0 + 0.6f, y0 + 0.6f, x1 - 0.6f, y1 - 0.6f, 4, 1.2f), rgb(0x4A3000));
+      c.fill(roundRectRing(W, H, x0 - 1.3f, y0 - 1.3f, x1 + 1.3f, y1 + 1.3f, 5, 2.5f), rgb(0xFFF0A0));
     } else {
       c.fill(roundRectMask(W, H, x0, y0, x1, y1, 4), white(0.12f));
       c.fill(roundRectRing(W, H, x0 - 2.0f, y0 - 2.0f, x1 + 2.0f, y1 + 2.0f, 5, 2.6f), white());

@@ -171,6 +171,13 @@ bool isHandCardPlayable(Match* match, Player* player, Card* card) {
   return match->canPlayCard(card, row);
 }
 
+bool handHasPlayableCard(Match* match, Player* player) {
+  if (player == nullptr) return false;
+  for (int i = 0; i < player->hand.count; ++i)
+    if (isHandCardPlayable(match, player, player->hand.at(i))) return true;
+  return false;
+}
+
 bool cardPlayNeedsWarning(Match* match, Player* player, int handIndex) {
   if (match == nullptr || player == nullptr) return false;
   if (handIndex < 0 || handIndex >= player->hand.count) return false;

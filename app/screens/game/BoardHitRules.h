@@ -92,6 +92,8 @@ int resolveHit(const HitScene& scene, int hitMode, float x, float y);
 // The card may be laid now by the match's current player (the shading rule of the hand):
 // the rules model's own check, Match::canPlayCard, on the player's row of its colour.
 bool isHandCardPlayable(xq::druvan::Match* match, xq::druvan::Player* player, xq::druvan::Card* card);
+// Some card of the player's hand may be laid now; when none may, one must be put away.
+bool handHasPlayableCard(xq::druvan::Match* match, xq::druvan::Player* player);
 
 // Laying the hand card would skip a closer card of its colour that the player could lay
 // instead, so the player is asked first.

@@ -6,6 +6,7 @@
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
 #include "app/screens/TextFormat.h"
+#include "app/screens/game/BoardHitRules.h"
 #include "app/screens/game/GameScreenLayout.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
@@ -237,7 +238,9 @@ const char* GameStageGame::helpLineKey() const {
   const int request = client ? remoteRequest : player->phase;
   switch (request) {
     case xq::druvan::PhasePlayCard:
-      return "PlayerInputHelptextPlayCard";
+      // With no card that fits a row, the only move left is to put one away.
+      return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard"
+                                                : "PlayerInputHelptextDiscardCard";
     case xq::druvan::PhaseChoosePiece:
       return match->mode == xq::druvan::MatchModeMoorvale || match->isOverflowChoice(player)
                  ? "PlayerInputHelptextChoosePiece"

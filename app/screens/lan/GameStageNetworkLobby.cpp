@@ -221,6 +221,8 @@ bool GameStageNetworkLobby::onControl(int id) {
       break;
     case ChatBoxId:
     case SendId:
+      // The arrow sends the line as Enter does, also while the box still edits it.
+      if (chatBox->editing) chatBox->commit();
       if (chatBox->text[0] != '\0' && theNetworkGame != nullptr) theNetworkGame->sendChat(chatBox->text);
       chatBox->text[0] = '\0';
       chatBox->buffer[0] = '\0';

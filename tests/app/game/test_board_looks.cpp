@@ -19,6 +19,7 @@
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
 #include "platform/engine/HGE.h"
+#include "platform/engine/PngWriter.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BasePaintPiece.h"
 #include "presentation/board/BoardView.h"
@@ -231,6 +232,78 @@ TEST_F(BoardLooksTest, PlayableCardsGlowOnEveryColourAndAHoveredCardStaysReadabl
   EXPECT_LT(std::abs(meanLuminance(hovered, slotX(0) - 12, band0, slotX(0) + 12, band1) -
                      meanLuminance(hovered, slotX(1) - 12, band0, slotX(1) + 12, band1)),
             40.0);
+}
+
+// A hand of two playable cards among six that may not be laid, as a player sees it at
+// normal size: through the whole pulse, even at its faintest, each playable card's rim
+// stays far brighter than the frame of any other card. The faintest and the brightest
+// frame are written as hand-pulse-faint.png and hand-pulse-bright.png into the folder
+// DRUVAN_LOOKS_DIR names, when it is set.
+TEST_F(BoardLooksTest, TwoPlayableCardsAmongSixStandOutThroughTheWholePulse) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  xq::druvan::Match* m = screen->match;
+  for (int c = 0; c < 5; ++c) layRow(c, {2, 6});
+  // A red and a yellow 8 may be laid on the rising rows 2, 6; the 3s may not.
+  setHand({&m->cards[0][0][8], &m->cards[0][1][8], &m->cards[0][0][3], &m->cards[0][1][3], &m->cards[0][2][3],
+           &m->cards[0][3][3], &m->cards[0][4][3], &m->cards[1][0][3]});
+  constexpr int Frames = 77;  // one whole pulse (about 1.28 s)
+  double faintest = 1e9, brightestPlain = 0;
+  Picture faint, bright;
+  double brightestPlayable = 0;
+  for (int f = 0; f < Frames; ++f) {
+    const Picture p = frame();
+    const double playable =
+        std::min(cardFrameLuminance(p, slotX(0), HandY), cardFrameLuminance(p, slotX(1), HandY));
+    for (int s = 2; s < 8; ++s)
+      brightestPlain = std::max(brightestPlain, cardFrameLuminance(p, slotX(s), HandY));
+    if (playable < faintest) {
+      faintest = playable;
+      faint = p;
+    }
+    if (playable > brightestPlayable) {
+      brightestPlayable = playable;
+      bright = p;
+    }
+  }
+  if (const char* dir = std::getenv("DRUVAN_LOOKS_DIR")) {
+    writePng(std::string(dir) + "/hand-pulse-faint.png", faint.argb.data(), faint.width, faint.height);
+    writePng(std::string(dir) + "/hand-pulse-bright.png", bright.argb.data(), bright.width, bright.height);
+  }
+  EXPECT_GT(faintest, brightestPlain + 50.0)
+      << "plain " << brightestPlain << " brightest " << brightestPlayable;
+}
+
+// The help line names both clicks while some card fits a row; when none does, it says
+// that a card must be put away with a right click.
+TEST_F(BoardLooksTest, TheHelpLineSaysToPutACardAwayWhenNoCardFits) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  xq::druvan::Match* m = screen->match;
+  for (int c = 0; c < 5; ++c) layRow(c, {2, 6});
+  // Eight cards below 6 that no rising row 2, 6 takes; then one of them swapped for an 8.
+  std::vector<xq::druvan::Card*> low = {&m->cards[0][0][3], &m->cards[0][1][3], &m->cards[0][2][3],
+                                        &m->cards[0][3][3], &m->cards[0][4][3], &m->cards[0][0][1],
+                                        &m->cards[0][1][1], &m->cards[0][2][4]};
+  std::vector<xq::druvan::Card*> oneFits = low;
+  oneFits[7] = &m->cards[0][2][8];
+  struct Case {
+    const char* name;
+    std::vector<xq::druvan::Card*> hand;
+    const char* key;
+  } cases[] = {
+      {"one 8 among low cards", oneFits, "PlayerInputHelptextPlayCard"},
+      {"only low cards", low, "PlayerInputHelptextDiscardCard"},
+  };
+  for (const Case& c : cases) {
+    setHand(c.hand);
+    const char* key = screen->helpLineKey();
+    EXPECT_STREQ(key != nullptr ? key : "none", c.key) << c.name;
+  }
+  // The board as the player sees it then (hand-put-away.png into DRUVAN_LOOKS_DIR).
+  const Picture p = frame();
+  if (const char* dir = std::getenv("DRUVAN_LOOKS_DIR"))
+    writePng(std::string(dir) + "/hand-put-away.png", p.argb.data(), p.width, p.height);
 }
 
 // The bounding box of the pixels that are not black.

@@ -174,6 +174,28 @@ TEST_F(ChatScrollTest, ButtonsScrollWithinTheLogAndCountWhereverReleased) {
   EXPECT_EQ(frames[14].scroll, 2);
 }
 
+// The send arrow at the panel's (290, 85) sends the typed line as Enter does.
+class ChatArrowTest : public ChatScreenTest {
+ protected:
+  void SetUp() override {
+    writeScript(
+        "1 mouse 100 700\n2 click left\n3 key 0x59 0x59\n4 key 0x4F 0x6F\n"  // "Yo" typed
+        "5 mouse 345 736\n6 down left\n7 up left\n");
+    ChatScreenTest::SetUp();
+  }
+};
+
+TEST_F(ChatArrowTest, TheArrowSendsTheTypedLine) {
+  theNetworkGame = &network;
+  startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 0}});
+  run(9);
+  EXPECT_EQ(frames[4].line, "Yo_");
+  EXPECT_EQ(frames[4].queued, 0);
+  EXPECT_EQ(frames[7].line, "");
+  EXPECT_FALSE(frames[7].editing);
+  EXPECT_EQ(frames[7].queued, 1);
+}
+
 TEST_F(GameScreenTest, ChatLogKeepsTheNewestHundredInTheSendersColour) {
   screen->chatScroll = 3;
   for (int i = 0; i < 101; ++i) screen->addChatLine("Bo", i % 4, "n" + std::to_string(i));

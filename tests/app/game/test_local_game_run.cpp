@@ -244,6 +244,32 @@ TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
   EXPECT_NE(run.log.find("P0 setChooseNode: x: "), std::string::npos) << run.log;
 }
 
+// Two human seats: a click into the first name field, typing, a click into the second,
+// typing: each field gets its own letters, and only one shows a caret.
+TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondName) {
+  const std::string ini = std::string(kOptions) +
+                          "[Player1]\nName=Alice\nType=0\nDifficulty=1\n"
+                          "[Player2]\nName=Bob\nType=0\nDifficulty=1\n[Player3]\nType=2\n[Player4]\nType=2\n";
+  std::ostringstream script;
+  menusToSetUp(script, false);
+  // The name fields of rows 1 and 2 are (453, 338) to (903, 378) and 42 px lower.
+  script << "450 mouse 678 358\n451 click left\n455 key 0 88\n456 key 0 121\n"
+         << "460 mouse 678 400\n461 click left\n465 key 0 90\n466 key 0 113\n"
+         << "470 leave\n"
+         << "480 mouse 645 580\n481 click left\n";
+  const ProgramRun run = runDruvan("two-names", ini, script.str(), 700, "445,472");
+  expectCleanLog(run);
+  const std::string saved = readFile(run.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Player1", "Name"), "Xy") << saved;
+  EXPECT_EQ(iniValue(saved, "Player2", "Name"), "Zq") << saved;
+  EXPECT_NE(run.log.find("NumPlayers: 2\nPlayer 1: human \nPlayer 2: human "), std::string::npos) << run.log;
+  // The first field is drawn as at rest again (its text in the resting colour), the
+  // second one edits: the rows differ from the set-up as it opened in both fields.
+  const Picture before = shot(run, 445), typed = shot(run, 472);
+  EXPECT_GT(differing(before, typed, 453, 338, 903, 378), 100u);
+  EXPECT_GT(differing(before, typed, 453, 380, 903, 420), 100u);
+}
+
 TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
   const std::string ini =
       std::string(kOptions) +

@@ -24,6 +24,7 @@ const At kRowType[2] = {{320, 502}, {320, 537}};
 const At kHostStart{645, 600};
 const At kLobbyStart{675, 600};  // Start on the host, Ready / Not ready on a client
 const At kLobbyChat{739, 556};
+const At kLobbySend{910, 548};  // the arrow beside the chat line
 const At kFirstGame{400, 392};  // the games list's first row
 const At kJoin{645, 600};
 const At kClientNameBox{285, 545};
@@ -531,31 +532,50 @@ bool reachedInTime(Peer& peer, const std::string& mark, double seconds = 60.0) {
   return peer.reached(mark);
 }
 
+// lanmatch hosting a game of two seats for the copy, on the copy's loopback settings.
+std::vector<std::string> twoSeatHost(const NetworkIni& net) {
+  return {"host",
+          "--port",
+          std::to_string(net.tcpPort),
+          "--discovery-port",
+          std::to_string(net.discoveryPort),
+          "--broadcast",
+          "127.255.255.255",
+          "--max-players",
+          "2",
+          "--seconds",
+          "60"};
+}
+
+// The host listens and answers searches before the copy looks for games.
+void waitUntilHosting(LanTool& host) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (host.output().find("hosting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// From the main menu into the tool's game as "Guest", the name typed with Enter or (the
+// box still editing when Join is chosen) without; lanmatch answers on its own clock, so
+// the copy runs its frames in step with that clock and waits as long as the network.
+Script& joinToolHostAsGuest(Script& c, bool enterAfterName) {
+  toNetworkMenu(c.start()).click(menuItem(1, 3), kNetworkWait).click(kClientNameBox, 5);
+  if (enterAfterName)
+    c.type("Guest", 5);
+  else
+    c.typeWithoutEnter("Guest", 5);
+  return c.click(kFirstGame, 5).click(kJoin, kNetworkWait).leaveWindow().shot("lobby");
+}
+
 // The name typed into the games list's name box, with or without Enter, is the name the
 // host's lobby and the client's own lobby show.
 TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
-  LanTool host(
-      client, "host",
-      {"host", "--port", std::to_string(net.tcpPort), "--discovery-port", std::to_string(net.discoveryPort),
-       "--broadcast", "127.255.255.255", "--max-players", "2", "--seconds", "60"});
-  // lanmatch answers on its own clock: the copy runs its frames in step with that clock.
-  const int toolWait = kNetworkWait;
+  LanTool host(client, "host", twoSeatHost(net));
   client.paceWithClock();
   Script c;
-  toNetworkMenu(c.start())
-      .click(menuItem(1, 3), toolWait)
-      .click(kClientNameBox, 5)
-      .typeWithoutEnter("Guest", 5)  // no Enter: Join is chosen while the box still edits
-      .click(kFirstGame, 5)
-      .click(kJoin, toolWait)
-      .leaveWindow()
-      .shot("lobby");
-  // The host listens and answers searches before the copy looks for games.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (host.output().find("hosting") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  joinToolHostAsGuest(c, false);
+  waitUntilHosting(host);
   ASSERT_TRUE(client.spawn(c));
   ASSERT_TRUE(drive({&client}, {}));
   expectCleanRun(client);
@@ -564,6 +584,36 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
   EXPECT_NE(hostLines.find("name=Guest"), std::string::npos) << "the roster every lobby shows\n" << hostLines;
   // The client's lobby shows the seat's name beside its type.
   EXPECT_GT(ink(client.shot("lobby"), 350, 450, 600, 475), 200);
+}
+
+// A line typed into the lobby's chat box and sent with the arrow (no Enter) reaches the
+// host, comes back into the client's own chat window, and leaves the box empty.
+TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(client, "host", twoSeatHost(net));
+  client.paceWithClock();
+  Script c;
+  joinToolHostAsGuest(c, true)
+      .click(kLobbyChat, 5)
+      .typeWithoutEnter("Hello there", 5)
+      .leaveWindow()
+      .shot("typed")
+      .click(kLobbySend, kNetworkWait)
+      .leaveWindow()
+      .shot("sent");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const std::string hostLines = host.output();
+  EXPECT_NE(hostLines.find("chat 1 Guest: Hello there"), std::string::npos) << hostLines;
+  const Picture lobby = client.shot("lobby"), typed = client.shot("typed"), sent = client.shot("sent");
+  EXPECT_EQ(countNear(lobby, 610, 395, 895, 530, kClientColor, 40), 0);
+  EXPECT_GT(countNear(sent, 610, 395, 895, 530, kClientColor, 40), 20) << "the line is in the chat window";
+  // The box held the typed line, and is empty again once it is sent.
+  EXPECT_GT(differing(typed, lobby, 626, 538, 852, 574), 0.02);
+  EXPECT_LT(differing(sent, lobby, 626, 538, 852, 574), 0.005);
 }
 
 // A connection that is refused or never says hello leaves no line in the host's lobby;

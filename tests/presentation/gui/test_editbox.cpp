@@ -235,6 +235,46 @@ TEST_F(EditboxTest, EditingIsModal) {
   EXPECT_EQ(seen[7].hovers, 1u) << "one hover sound once the edit is over";
 }
 
+// Two boxes: a click into the second while the first edits ends the first's edit (its
+// typing kept), moves the focus and the caret over, and the next keys edit the second
+// only; the flags the first cleared come back, the second's modal mode holds.
+TEST_F(EditboxTest, AClickIntoAnotherBoxEndsTheFirstsEditing) {
+  std::string script =
+      "1 mouse 120 110\n"
+      "2 click left\n"
+      "3 key 0x41 0x61\n"
+      "4 mouse 120 410\n"
+      "5 click left\n"
+      "6 key 0x42 0x62\n"
+      "7 key 0x43 0x63\n";
+  start(script, 8);
+  box = new hgeGUIEditbox(kBoxId, "data/UI/editboxbig.dds", 0, 100, 100, "First");
+  box->rect.Set(100, 100, 550, 140);
+  auto* second = new hgeGUIEditbox(6, nullptr, 0, 100, 400, "Second");
+  second->rect.Set(100, 400, 550, 440);
+  item = new hgeGUIMenuItem(2, kItemId, 0, "Weiter", 0, 100, 300);
+  gui->AddCtrl(box);
+  gui->AddCtrl(second);
+  gui->AddCtrl(item);
+  std::vector<int> editingBoxes;
+  run([&](int) {
+    gui->Update(theEngine->Timer_GetDelta());
+    editingBoxes.push_back(int(box->editing) + int(second->editing));
+  });
+  for (size_t f = 1; f < editingBoxes.size(); ++f) EXPECT_EQ(editingBoxes[f], 1) << "frame " << f + 1;
+  EXPECT_FALSE(box->editing);
+  EXPECT_STREQ(box->text, "a");
+  ASSERT_TRUE(second->editing);
+  EXPECT_STREQ(second->buffer, "bc_");
+  EXPECT_STREQ(second->text, "Second");
+  EXPECT_EQ(gui->GetFocus(), 6);
+  EXPECT_FALSE(box->interactive) << "the second box edits modally";
+  EXPECT_FALSE(item->interactive);
+  second->commit();
+  EXPECT_TRUE(box->interactive);
+  EXPECT_TRUE(item->interactive);
+}
+
 // Entering or leaving the screen while the box edits takes the edit over.
 TEST_F(EditboxTest, EnterAndLeaveCommit) {
   for (bool leave : {false, true}) {
