@@ -154,11 +154,11 @@ TEST(ProfileKill, AKillDuringACampaignResetLeavesTheProfileBeforeOrAfterIt) {
               killed, kKills, old, reset, std::chrono::duration<double, std::milli>(stretch).count());
 }
 
-// Kills the program the moment the temporary of its settings file appears. The program
-// runs as an idle-class task on the CPU this thread runs on, so the wakeup of this
-// thread by the event comes before the program can go on to the rename. True when the
-// temporary was still there after the kill.
-bool killDuringSettingsSave(ProgramRun& run, const Walk& walk) {
+// Kills the program the moment the temporary of its settings file appears. From the
+// shot before the save on, the program runs as an idle-class task on the CPU this thread
+// runs on, so the wakeup of this thread by the event comes before the program can go on
+// to the rename. True when the temporary was still there after the kill.
+bool killDuringSettingsSave(ProgramRun& run, const Walk& walk, const std::string& shotName) {
   const int watch = ::inotify_init1(IN_CLOEXEC);
   if (watch < 0) return false;
   ::inotify_add_watch(watch, run.dir().c_str(), IN_CREATE);
@@ -167,19 +167,25 @@ bool killDuringSettingsSave(ProgramRun& run, const Walk& walk) {
     ::close(watch);
     return false;
   }
-  cpu_set_t here;
-  CPU_ZERO(&here);
-  CPU_SET(sched_getcpu(), &here);
-  ::sched_setaffinity(0, sizeof here, &here);
-  ::sched_setaffinity(pid, sizeof here, &here);
-  sched_param idle{};
-  ::sched_setscheduler(pid, SCHED_IDLE, &idle);
-
+  cpu_set_t before;
+  const bool canPin = ::sched_getaffinity(0, sizeof before, &before) == 0;
+  bool pinned = false;
   bool seen = false;
   int status = 0;
   while (!seen && ::waitpid(pid, &status, WNOHANG) == 0) {
+    const int cpu = sched_getcpu();
+    if (canPin && !pinned && cpu >= 0 && fileThere(run.dir() / shotName)) {
+      cpu_set_t here;
+      CPU_ZERO(&here);
+      CPU_SET(cpu, &here);
+      ::sched_setaffinity(0, sizeof here, &here);
+      ::sched_setaffinity(pid, sizeof here, &here);
+      sched_param idle{};
+      ::sched_setscheduler(pid, SCHED_IDLE, &idle);
+      pinned = true;
+    }
     pollfd p{watch, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
+    if (::poll(&p, 1, pinned ? 100 : 1) <= 0) continue;
     alignas(inotify_event) char events[4096];
     const ssize_t got = ::read(watch, events, sizeof events);
     for (ssize_t at = 0; at < got;) {
@@ -191,21 +197,21 @@ bool killDuringSettingsSave(ProgramRun& run, const Walk& walk) {
   }
   if (seen) ::waitpid(pid, &status, 0);
   ::close(watch);
-  cpu_set_t all;
-  CPU_ZERO(&all);
-  for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &all);
-  ::sched_setaffinity(0, sizeof all, &all);
+  if (pinned) ::sched_setaffinity(0, sizeof before, &before);
   return seen && fileThere(run.dir() / "Druvan.ini.tmp");
 }
 
 TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
   ProgramRun run;
   run.writeFile("Druvan.ini", campaignInProgress());
+  const Walk walk = resetCampaign();
+  const std::string shotName = "frame-" + std::to_string(walk.shots()[0].frame) + ".png";
   // Bounded: the kill almost always lands in time, a busy machine may let a save finish.
   int tries = 0;
-  while (tries < 10 && !killDuringSettingsSave(run, resetCampaign())) {
+  while (tries < 10 && !killDuringSettingsSave(run, walk, shotName)) {
     ++tries;
     run.writeFile("Druvan.ini", campaignInProgress());
+    std::filesystem::remove(run.dir() / shotName);
   }
   ASSERT_LT(tries, 10) << "no kill landed while the temporary existed";
   const std::string settingsAfterKill = run.ini();
