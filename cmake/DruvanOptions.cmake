@@ -29,6 +29,8 @@ if(DRUVAN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "DRUVAN_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
   endif()
-  # Instrument everything for coverage; the fuzz executables add -fsanitize=fuzzer at link time.
+  # Every object is instrumented for coverage, so every executable links the coverage
+  # runtime (fuzzer-no-link: no libFuzzer main); the fuzz targets add -fsanitize=fuzzer.
   add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
 endif()

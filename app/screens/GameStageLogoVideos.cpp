@@ -12,7 +12,6 @@ namespace {
 const char kFirstLogo[] = "data/UI/lgq.dds";
 const char kSecondLogo[] = "data/UI/lgz.dds";
 const char kTitlePicture[] = "data/UI/title.dds";
-const uint32_t kVisible = 0xFFFFFFFF;
 const uint32_t kInvisible = 0x00FFFFFF;
 
 }  // namespace

@@ -115,7 +115,7 @@ int MoorvalePlanNode::evaluatedValue() const {
 
 MoorvalePlanTree::MoorvalePlanTree(Match* match, DruvanMoorvaleAI* player,
                                    const MoorvalePlanSettings& settings)
-    : match_(match), player_(player), board_(match->moorvaleBoard), settings_(settings) {
+    : board_(match->moorvaleBoard), settings_(settings) {
   level_ = player->level;
   seats_ = match->numPlayers;
   drawsLeft_ = player->drawsLeft();

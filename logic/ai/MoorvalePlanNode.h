@@ -190,8 +190,6 @@ class MoorvalePlanTree {
   int tileKindAt(const MoorvaleCell* cell) const;
   int evaluate(MoorvalePlanPosition& position, const MoorvaleCell* target, int depth) const;
 
-  Match* match_;
-  DruvanMoorvaleAI* player_;
   MoorvaleBoard* board_;
   MoorvalePlanSettings settings_;
   std::deque<MoorvalePlanNode> nodes_;

@@ -27,6 +27,7 @@ void IniFile::Open(const std::string& path) {
   sections_.clear();
   sections_.push_back(Section{});
   if (path.empty()) return;
+  removeStaleTemporary(path);
   // A file that cannot be read (missing, not a regular file, far too large) counts as empty.
   std::string text;
   readRegularFile(path, kTextFileLimit, &text);

@@ -9,7 +9,8 @@
 
 class IniFile {
  public:
-  // Reads the file (a missing file is an empty one); "" detaches.
+  // Reads the file (a missing file is an empty one) and removes the temporary a cut-off
+  // save of it left behind; "" detaches.
   void Open(const std::string& path);
   bool IsOpen() const { return !path_.empty(); }
 

@@ -12,6 +12,9 @@ namespace {
 
 FileWriteFunction writeFunction = nullptr;
 
+// The one name a save of `path` writes through before the rename.
+std::string temporaryOf(const std::string& path) { return path + ".tmp"; }
+
 ssize_t writeSome(int fd, const void* buffer, size_t count) {
   return writeFunction ? writeFunction(fd, buffer, count) : ::write(fd, buffer, count);
 }
@@ -108,7 +111,7 @@ std::FILE* openRegularFile(const std::string& path) {
 }
 
 bool replaceFile(const std::string& path, const void* data, size_t size) {
-  const std::string temp = path + ".tmp";
+  const std::string temp = temporaryOf(path);
   // The fixed name keeps cut-off saves from piling up; removing it first means a
   // leftover (or anything else placed there) is never written through.
   if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
@@ -130,5 +133,7 @@ bool replaceFile(const std::string& path, const void* data, size_t size) {
   }
   return ok;
 }
+
+void removeStaleTemporary(const std::string& path) { ::unlink(temporaryOf(path).c_str()); }
 
 void setFileWriteFunction(FileWriteFunction write) { writeFunction = write; }

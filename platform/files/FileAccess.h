@@ -35,6 +35,11 @@ std::FILE* openRegularFile(const std::string& path);
 // untouched, the temporary removed and errno tells the cause.
 bool replaceFile(const std::string& path, const void* data, size_t size);
 
+// Removes the temporary of `path` that a save cut off by a kill or a crash left behind.
+// The owner of a file calls it once when the program starts, before it writes the file,
+// so no stale "<path>.tmp" outlives the run that was cut off. A missing one is fine.
+void removeStaleTemporary(const std::string& path);
+
 // The write call that replaceFile uses; tests put in one that fails. nullptr restores write(2).
 using FileWriteFunction = ssize_t (*)(int fd, const void* buffer, size_t count);
 void setFileWriteFunction(FileWriteFunction write);

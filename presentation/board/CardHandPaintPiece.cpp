@@ -27,7 +27,6 @@ constexpr float SortSeconds = FlightSeconds / 3;
 constexpr float DealStepSeconds = 0.05f;
 constexpr float DealGlowSeconds = 0.1f;
 constexpr float RemoteScale = 1.3f;
-constexpr uint32_t HighlightWhite = 0x00FFFFFFu;
 constexpr uint32_t FlightFlags = AnimationFlagHideAtEnd | AnimationFlagInFront;  // 0x22
 constexpr uint32_t DealFlags = AnimationFlagGlow | AnimationFlagShowAfterWait;   // 9
 constexpr uint32_t SortFlags = AnimationFlagNotMoving | AnimationFlagInFront;    // 0x30

@@ -132,6 +132,8 @@ GameSettings::GameSettings()
       chapterResultPending(false),
       chapterResultParts{} {
   loadOptions();
+  // The settings are made once at the start, before the first save of the scores.
+  removeStaleTemporary(kScoresFile);
   loadScores();
   loadSolitaireProgress();
 }

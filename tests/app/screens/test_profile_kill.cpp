@@ -1,10 +1,15 @@
 // The real program killed while it resets the campaign: whenever the kill comes, the
 // profile on disk is the one before the reset or the one after it, never a mix. The kill
 // moments are spread evenly from the frame before the Ok click to the program's end, as
-// one uncut run measures that stretch.
+// one uncut run measures that stretch. A kill that lands while a save's temporary exists
+// leaves no temporary behind once the program has started again.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -147,6 +152,82 @@ TEST(ProfileKill, AKillDuringACampaignResetLeavesTheProfileBeforeOrAfterIt) {
   EXPECT_EQ(old + reset, kKills);
   std::printf("kills: %d of %d runs killed; profile before the reset %d, after it %d (stretch %.1f ms)\n",
               killed, kKills, old, reset, std::chrono::duration<double, std::milli>(stretch).count());
+}
+
+// Kills the program the moment the temporary of its settings file appears. From the
+// shot before the save on, the program runs as an idle-class task on the CPU this thread
+// runs on, so the wakeup of this thread by the event comes before the program can go on
+// to the rename. True when the temporary was still there after the kill.
+bool killDuringSettingsSave(ProgramRun& run, const Walk& walk, const std::string& shotName) {
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  if (watch < 0) return false;
+  ::inotify_add_watch(watch, run.dir().c_str(), IN_CREATE);
+  const pid_t pid = run.spawn(walk, 10);
+  if (pid <= 0) {
+    ::close(watch);
+    return false;
+  }
+  cpu_set_t before;
+  const bool canPin = ::sched_getaffinity(0, sizeof before, &before) == 0;
+  bool pinned = false;
+  bool seen = false;
+  int status = 0;
+  while (!seen && ::waitpid(pid, &status, WNOHANG) == 0) {
+    const int cpu = sched_getcpu();
+    if (canPin && !pinned && cpu >= 0 && fileThere(run.dir() / shotName)) {
+      cpu_set_t here;
+      CPU_ZERO(&here);
+      CPU_SET(cpu, &here);
+      ::sched_setaffinity(0, sizeof here, &here);
+      ::sched_setaffinity(pid, sizeof here, &here);
+      sched_param idle{};
+      ::sched_setscheduler(pid, SCHED_IDLE, &idle);
+      pinned = true;
+    }
+    pollfd p{watch, POLLIN, 0};
+    if (::poll(&p, 1, pinned ? 100 : 1) <= 0) continue;
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if (e->len > 0 && std::string(e->name) == "Druvan.ini.tmp") seen = true;
+      at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+    if (seen) ::kill(pid, SIGKILL);
+  }
+  if (seen) ::waitpid(pid, &status, 0);
+  ::close(watch);
+  if (pinned) ::sched_setaffinity(0, sizeof before, &before);
+  return seen && fileThere(run.dir() / "Druvan.ini.tmp");
+}
+
+TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
+  ProgramRun run;
+  run.writeFile("Druvan.ini", campaignInProgress());
+  const Walk walk = resetCampaign();
+  const std::string shotName = "frame-" + std::to_string(walk.shots()[0].frame) + ".png";
+  // Bounded: the kill almost always lands in time, a busy machine may let a save finish.
+  int tries = 0;
+  while (tries < 10 && !killDuringSettingsSave(run, walk, shotName)) {
+    ++tries;
+    run.writeFile("Druvan.ini", campaignInProgress());
+    std::filesystem::remove(run.dir() / shotName);
+  }
+  ASSERT_LT(tries, 10) << "no kill landed while the temporary existed";
+  const std::string settingsAfterKill = run.ini();
+  // The scores' temporary as a cut-off save of the tables would leave it.
+  run.writeFile("scores.dat.tmp", scoresWithUnlocked(1, 0, 0));
+
+  // The next start, to the main menu and out again without saving anything.
+  Walk menu;
+  menu.start();
+  EXPECT_EQ(run.run(menu), 0);
+  EXPECT_FALSE(fileThere(run.dir() / "Druvan.ini.tmp"));
+  EXPECT_FALSE(fileThere(run.dir() / "scores.dat.tmp"));
+  EXPECT_EQ(keysOf(run.ini()), keysOf(settingsAfterKill))
+      << "the settings file the kill kept is read as it is";
+  EXPECT_EQ(run.problems(), std::vector<std::string>{});
+  std::printf("kill during a save: %d tries missed the temporary\n", tries);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST(MpfrNumber, StartsAtMpfrDefaultsAndKeepsValuesApartOnCopyAndMove) {
   EXPECT_EQ(a.toFloat(), 7.0f);
   a = std::move(moved);
   EXPECT_EQ(a.toFloat(), 7.5f);
-  a = a;
+  MpfrNumber& same = a;  // a named alias: the self-assignment is meant
+  a = same;
   EXPECT_EQ(a.toFloat(), 7.5f);
 
   EXPECT_EQ((MpfrNumber(6) * 7L).toFloat(), 42.0f);

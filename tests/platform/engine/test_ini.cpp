@@ -77,8 +77,8 @@ TEST_F(IniTest, MissingEntriesGiveTheDefault) {
 TEST_F(IniTest, NamesSurviveARoundTripByteForByte) {
   const char* names[] = {
       "Spieler 1",
-      "J\xFCrgen M\xFCller-Sch\xE4"
-      "fer, Jr.!?",
+      ("J\xFCrgen M\xFCller-Sch\xE4"
+       "fer, Jr.!?"),
       "\xC4\xD6\xDC\xE4\xF6\xFC\xDF",
       " leading and trailing blanks ",
       "a=b [c] ;d #e",

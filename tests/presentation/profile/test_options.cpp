@@ -53,8 +53,8 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
     s.timeLimit = timeLimit;
     const char* names[8] = {"J\xFCrgen M\xFCller",
                             "Anna-Lena",
-                            "Bj\xF6rn, der Gro\xDF"
-                            "e!",
+                            ("Bj\xF6rn, der Gro\xDF"
+                             "e!"),
                             "?",
                             "  two  blanks ",
                             "\xC4\xD6\xDC",
