@@ -66,6 +66,7 @@ bool GameStageGame::updateHost(float dt) {
   boardView->update(dt);
   if (pendingRequestPlayer >= 0) pendingRequestAge_ += dt;
   runMatchFrame(dt);
+  if (!gamescreen::isCurrentStage(this)) return false;
   return handleMenuAndHotkeys(dt);
 }
 
@@ -284,6 +285,7 @@ bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
   runMatchFrame(dt);
+  if (!gamescreen::isCurrentStage(this)) return false;
   return handleMenuAndHotkeys(dt);
 }
 

@@ -29,10 +29,14 @@ bool GameStageGame::updateLocal(float dt) {
   boardView->update(dt);
   match->updateDruidMessages(dt);
   runMatchFrame(dt);
+  if (!gamescreen::isCurrentStage(this)) return false;
   updateDruidMessage();
   return handleMenuAndHotkeys(dt);
 }
 
+// A step that leaves the screen (a campaign field's result goes to the map) or lays a box
+// or page over it ends the screen's frame: the drivers run nothing after it, so a key of
+// that frame opens nothing over the screen now shown.
 void GameStageGame::runMatchFrame(float dt) {
   if (endState != EndIdle) {
     while (updateGameOver(dt)) {
