@@ -122,6 +122,13 @@ class GameStageGame : public GameStage {
   void enter() override;
   void leave() override;
   bool update(float dt) override;
+  // One frame with the input given instead of the engine's: the frame as a tool or a
+  // test hands it over; every handler of the frame reads this input.
+  bool update(float dt, const InputSnapshot& input);
+  // This frame's mouse, buttons, key and character for the input handlers: the snapshot
+  // update took at its start, or the engine's input now for a handler called on its own
+  // (a tool or a test driving one handler).
+  InputSnapshot frameInput() const { return frameInputTaken_ ? frameInput_ : InputSnapshot::read(); }
   void render() override;
   void notify(int tag, int button, const char* text) override;
 
@@ -307,11 +314,6 @@ class GameStageGame : public GameStage {
   // The player class of a computer seat for the match's mode.
   xq::druvan::Player* createComputerPlayer(int seat, int matchMode);
   void freePictures();
-
-  // This frame's mouse, buttons and key for the input handlers: the snapshot update took
-  // at its start, or the engine's input now for a handler called on its own (a tool or a
-  // test driving one handler).
-  InputSnapshot frameInput() const { return frameInputTaken_ ? frameInput_ : InputSnapshot::read(); }
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
   InputSnapshot frameInput_;        // read once at the start of update

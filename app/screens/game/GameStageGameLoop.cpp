@@ -8,9 +8,11 @@
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
 
-bool GameStageGame::update(float dt) {
-  // The mouse and its buttons are read once; every handler of this frame sees the same.
-  frameInput_ = InputSnapshot::read();
+bool GameStageGame::update(float dt) { return update(dt, InputSnapshot::read()); }
+
+bool GameStageGame::update(float dt, const InputSnapshot& input) {
+  // The input is read once; every handler of this frame sees the same.
+  frameInput_ = input;
   frameInputTaken_ = true;
   // Matches given up earlier go once the view has let go of them and nobody thinks.
   releaseRetiredMatches(false);
