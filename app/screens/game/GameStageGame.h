@@ -113,7 +113,12 @@ class GameStageGame : public GameStage {
   float druidAlpha = 1.0f;           // alpha 0-1 of the druid message window
   std::deque<ChatLogEntry> chatLog;  // newest first, at most ChatLogCapacity entries
   float fixedSeed = -1.0f;           // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
-  LayerCache layers;                 // the steady parts of the drawing, kept as one picture
+  // Tools and tests that compare runs frame for frame: the matches set up here wait at
+  // their next update for a seat thinking on its thread, so that its answer is taken in
+  // the frame after the request however fast the frames run. Off, the game's own
+  // threading: the frame goes on while a seat thinks.
+  bool awaitThinking = false;
+  LayerCache layers;  // the steady parts of the drawing, kept as one picture
 
   GameStageGame();
   ~GameStageGame() override;

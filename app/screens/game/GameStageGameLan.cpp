@@ -235,6 +235,7 @@ void GameStageGame::setupClientMatch(float newSeed) {
   seed = newSeed;
   match = moorvale ? new DruvanMatch(xq::druvan::MatchModeMoorvale, this, 0.0f, -1, -1)
                    : new DruvanMatch(xq::druvan::MatchModeClassic, this, newSeed, -1, -1);
+  match->awaitThinking = awaitThinking;
   match->setSeed(newSeed);
   theEngine->System_Log("Seed: %f", static_cast<double>(newSeed));
   match->start(moorvale ? xq::druvan::MatchModeMoorvale : xq::druvan::MatchModeClassic, 0, 0);
