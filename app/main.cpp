@@ -1,13 +1,13 @@
 // The program's entry point: the command line is not read.
 #include "app/Shell.h"
-#include "app/testmode/CampaignTestSeat.h"
+#include "app/testmode/TestModes.h"
 
 namespace {
 
-// The program's start-up; a test mode the environment asks for installs itself after it.
+// The program's start-up; the test modes the environment asks for install themselves after it.
 void startProgram() {
   initGame();
-  installCampaignTestSeat();
+  installTestModes();
 }
 
 }  // namespace

@@ -183,14 +183,13 @@ void GameStageMessageBox::enter() {
 }
 
 bool GameStageMessageBox::update(float seconds) {
-  // A timed picture shows its last, faded-out frame, then closes before the next frame's
-  // update, which goes on to the screen below.
+  // A timed picture shows its last, faded-out frame, then closes in the next frame's
+  // update; the close's update of 0 is the screen below's one update of this frame.
   if (type == MessageBoxType::TimedPicture && timeUp) {
     timeUp = false;
     gui->Leave();
     closeAndReport(false);
-    GameStage* below = theStageManager != nullptr ? theStageManager->current : nullptr;
-    return below != nullptr && below != this ? below->update(seconds) : false;
+    return false;
   }
   int id = gui->Update(seconds);
   if (id == -1) {

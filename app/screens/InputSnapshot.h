@@ -1,7 +1,7 @@
 #pragma once
-// The mouse, its buttons and the key of one frame, read from the engine at once: a
-// screen takes one snapshot at the start of its update and hands it to its input
-// handlers, instead of each handler asking the engine again.
+// The mouse, its buttons, the key and its typed character of one frame, read from the
+// engine at once: a screen takes one snapshot at the start of its update and hands it to
+// its input handlers, instead of each handler asking the engine again.
 
 #include "platform/engine/HGE.h"
 
@@ -13,6 +13,7 @@ struct InputSnapshot {
   bool leftUp = false;    // the left button was released in this frame (a click)
   bool rightUp = false;   // the right button was released in this frame
   int key = 0;            // the key pressed in this frame, 0 none
+  int chr = 0;            // the character that key typed (cp1252), 0 none
 
   // This frame's input; nothing pressed and the mouse away without an engine.
   static InputSnapshot read() {
@@ -24,6 +25,7 @@ struct InputSnapshot {
     in.leftUp = theEngine->Input_KeyUp(HGEK_LBUTTON);
     in.rightUp = theEngine->Input_KeyUp(HGEK_RBUTTON);
     in.key = theEngine->Input_GetKey();
+    in.chr = theEngine->Input_GetChar();
     return in;
   }
 };

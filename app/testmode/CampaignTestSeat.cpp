@@ -1,28 +1,26 @@
 #include "app/testmode/CampaignTestSeat.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "app/GameStageManager.h"
 #include "app/Shell.h"
 #include "app/screens/game/GameStageGame.h"
 #include "app/testmode/ScriptedUser.h"
+#include "app/testmode/TestModes.h"
 #include "logic/rules/Match.h"
 #include "platform/engine/HGE.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/HumanPlayer.h"
 #include "presentation/board/BoardView.h"
 
-bool campaignAutoplayEnabled() {
-  static const bool enabled = [] {
-    const char* value = std::getenv("DRUVAN_CAMPAIGN_AUTOPLAY");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-  }();
-  return enabled;
-}
+namespace {
+
+bool installed = false;  // the test mode's frame function is the engine's
+
+}  // namespace
+
+bool campaignAutoplayEnabled() { return testSettingOn("DRUVAN_CAMPAIGN_AUTOPLAY"); }
 
 void steerCampaignTestSeat() {
-  if (!campaignAutoplayEnabled() || theStageManager == nullptr) return;
+  if (!installed || theStageManager == nullptr) return;
   GameStageGame* screen = theStageManager->gameStage;
   if (screen == nullptr || theStageManager->current != screen || screen->mode != GameMode::CampaignField)
     return;
@@ -48,6 +46,7 @@ bool steeredFrame() {
 }  // namespace
 
 void installCampaignTestSeat() {
-  if (campaignAutoplayEnabled() && theEngine != nullptr)
-    theEngine->System_SetState(HGE_FRAMEFUNC, steeredFrame);
+  if (!campaignAutoplayEnabled()) return;
+  installed = true;
+  theEngine->System_SetState(HGE_FRAMEFUNC, steeredFrame);
 }

@@ -66,9 +66,9 @@ class Match {
   bool enterByChoice = true;
   bool twoSeatReduction = true;
   bool discardAlwaysDrawable = false;
-  // Test runs on a fixed time step: a seat thinking on its own thread is waited for at
-  // the next update, so that its answer is taken in the frame after the request however
-  // fast the frames run or however busy the machine is.
+  // Runs compared frame for frame (tools and tests set it): a seat thinking on its own
+  // thread is waited for at the next update, so that its answer is taken in the frame
+  // after the request however fast the frames run or however busy the machine is.
   bool awaitThinking = false;
   Color colors[MaxColorSlots];
   PathStep steps[StepRows][MaxPathSteps];

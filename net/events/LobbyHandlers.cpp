@@ -34,20 +34,6 @@ NetworkPlayerSlot* acceptedSeat(NetworkGame& net, std::int32_t sender) {
   return &net.slots[sender];
 }
 
-// Shows a chat line on the game screen when it is current, else in the lobby.
-void showChatLine(NetworkGame& net, const std::string& name, std::int32_t senderIndex,
-                  const std::string& text) {
-  LanScreens* screens = net.getScreens();
-  if (screens == nullptr) {
-    return;
-  }
-  if (screens->currentScreen() == LanScreen::Game) {
-    screens->addGameChatLine(name, senderIndex, text);
-  } else {
-    screens->addLobbyChatLine(name, text, senderIndex);
-  }
-}
-
 }  // namespace
 
 bool sameAccessCode(const std::string& typed, const std::string& expected) {
@@ -98,7 +84,7 @@ void MPDisconnectionReasonEvent::handle() {
 void MPChatEvent::handle() {
   NetworkGame* net = game();
   if (net != nullptr && isSeat(senderIndex)) {
-    showChatLine(*net, name, senderIndex, text);
+    net->showChatLine(name, senderIndex, text);
   }
 }
 
@@ -205,5 +191,5 @@ void MPReportChatEvent::handle() {
   relay->senderIndex = senderIndex;
   relay->text = text;
   net->sendToClients(relay);
-  showChatLine(*net, author, senderIndex, text);
+  net->showChatLine(author, senderIndex, text);
 }

@@ -248,6 +248,18 @@ void NetworkGame::startHostedMatch() {
   startMatch(maxPlayers);
 }
 
+void NetworkGame::showChatLine(const std::string& name, int senderIndex, const std::string& text) {
+  if (m_screens == nullptr) {
+    return;
+  }
+  // The game screen keeps its chat under an open box or page; the line is its own.
+  if (m_screens->screenUnderOverlays() == LanScreen::Game) {
+    m_screens->addGameChatLine(name, senderIndex, text);
+  } else {
+    m_screens->addLobbyChatLine(name, text, senderIndex);
+  }
+}
+
 void NetworkGame::sendChat(const std::string& text) {
   if (isServerState(state)) {
     auto* chat = new MPChatEvent();
@@ -255,14 +267,7 @@ void NetworkGame::sendChat(const std::string& text) {
     chat->senderIndex = localPlayerIndex;
     chat->text = text;
     toClients.push(chat);
-    if (m_screens == nullptr) {
-      return;
-    }
-    if (m_screens->currentScreen() == LanScreen::Game) {
-      m_screens->addGameChatLine(localPlayerName, localPlayerIndex, text);
-    } else {
-      m_screens->addLobbyChatLine(localPlayerName, text, localPlayerIndex);
-    }
+    showChatLine(localPlayerName, localPlayerIndex, text);
     return;
   }
   auto* report = new MPReportChatEvent();

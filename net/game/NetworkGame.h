@@ -95,6 +95,9 @@ class NetworkGame {
   // Client: the connection is made and the client waits in the lobby.
   void enterClientLobby() { state = NetworkGameState::ClientInLobby; }
   void sendChat(const std::string& text);
+  // Shows a chat line in the game's chat while a match's screen lies under any box or
+  // page, else in the lobby's window.
+  void showChatLine(const std::string& name, int senderIndex, const std::string& text);
   // Queue a message towards the clients or the host; null is dropped.
   void sendToClients(MPEvent* event);
   void sendToServer(MPEvent* event);

@@ -588,6 +588,11 @@ void Engine::handleEvent(const SDL_Event& ev) {
     case SDL_QUIT:
       quit_ = true;
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // What the targets held is gone; whoever keeps a picture in one draws it again.
+      ++targetsLost_;
+      break;
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_ENTER:

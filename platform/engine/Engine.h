@@ -82,6 +82,7 @@ class Engine : public HGE {
   HTARGET Target_Create(int width, int height, bool zbuffer) override;
   void Target_Free(HTARGET target) override;
   HTEXTURE Target_GetTexture(HTARGET target) override;
+  uint32_t Target_LostCount() override { return targetsLost_; }
 
   HTEXTURE Texture_Load(const char* filename, uint32_t size, bool mipmap) override;
   HTEXTURE Texture_FromPixels(const uint32_t* argb, int width, int height) override;
@@ -180,4 +181,5 @@ class Engine : public HGE {
   std::vector<hgeCommand>* capture_ = nullptr;
   std::map<HTARGET, HTEXTURE> targets_;
   HTARGET nextTarget_ = 1;
+  uint32_t targetsLost_ = 0;  // render-target and device resets the renderer reported
 };

@@ -244,6 +244,10 @@ class HGE {
   // The target's picture, to draw with sprites; it stays the target's (never freed by
   // Texture_Free). 0 for an unknown target.
   virtual HTEXTURE Target_GetTexture(HTARGET target) = 0;
+  // (ours) How often the renderer has lost what its targets hold (the targets or the
+  // whole device were reset); a picture kept in a target before the count last changed
+  // is gone and must be drawn again.
+  virtual uint32_t Target_LostCount() = 0;
 
   // --- Textures ---
   virtual HTEXTURE Texture_Load(const char* filename, uint32_t size = 0, bool mipmap = false) = 0;

@@ -54,7 +54,11 @@ class HeadlessBackend : public Backend {
   }
 
   bool MouseInside(float*, float*) override { return false; }
-  bool PollEvent(SDL_Event*) override { return false; }
+  // Only the renderer's notices of lost targets, when something has started SDL's events.
+  bool PollEvent(SDL_Event* event) override {
+    return SDL_WasInit(SDL_INIT_EVENTS) != 0 &&
+           SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET) > 0;
+  }
   void ShowError(const char*, const char*) override {}
   bool IsHeadless() const override { return true; }
 

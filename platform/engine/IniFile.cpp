@@ -23,7 +23,10 @@ std::string trim(const std::string& s) {
 
 void IniFile::Open(const std::string& path) {
   path_ = path;
-  pending_ = false;  // what a batch set belonged to the file left behind
+  // A batch left open belonged to the file left behind: its writes and its depth go
+  // with it, so the next single set on this file is written at once.
+  pending_ = false;
+  batchDepth_ = 0;
   sections_.clear();
   sections_.push_back(Section{});
   if (path.empty()) return;

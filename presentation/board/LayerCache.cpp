@@ -19,13 +19,22 @@ uint32_t bits(float f) {
   return u;
 }
 
-uint64_t partId(const void* owner, int part) {
-  uint64_t h = mix(HashStart, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner)));
-  h = mix(h, static_cast<uint32_t>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner)) >> 32));
-  return mix(h, static_cast<uint32_t>(part));
+// The 64-bit finaliser of MurmurHash3: each input bit flips about half the output bits.
+uint64_t fmix64(uint64_t k) {
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdull;
+  k ^= k >> 33;
+  k *= 0xc4ceb9fe1a85ec53ull;
+  k ^= k >> 33;
+  return k;
 }
 
 }  // namespace
+
+uint64_t LayerCache::partId(const void* owner, int part) {
+  const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner));
+  return fmix64(fmix64(address) ^ static_cast<uint32_t>(part));
+}
 
 LayerCache::LayerCache() {
   const char* setting = std::getenv("DRUVAN_LAYER_CACHE");
@@ -178,6 +187,15 @@ void LayerCache::finish() {
   std::copy(clip_, clip_ + 4, endClip);
   lastHashes_.swap(hashes_);
 
+  // A reset of the renderer's targets took the picture's pixels: it is drawn anew in a
+  // target of its own again.
+  const uint32_t losses = theEngine->Target_LostCount();
+  if (losses != targetLosses_) {
+    targetLosses_ = losses;
+    if (target_ != 0) theEngine->Target_Free(target_);
+    target_ = 0;
+    built_ = false;
+  }
   bool pictureReady = false;
   if (cachedParts > 0) {
     if (target_ == 0)

@@ -41,6 +41,10 @@ class LayerCache {
   int rebuilds = 0;
   int cachedParts = 0;
 
+  // The key of a part from its owner and number: every bit of both reaches every bit of
+  // the key, so owners at nearby addresses and their small numbers spread evenly.
+  static uint64_t partId(const void* owner, int part);
+
  private:
   struct Box {
     float x0, y0, x1, y1;
@@ -67,6 +71,7 @@ class LayerCache {
   HTARGET target_ = 0;
   uint64_t builtDigest_ = 0;
   bool built_ = false;
+  uint32_t targetLosses_ = 0;  // the engine's count of lost targets when target_ was checked
   // The clipping at the end of the part measured last.
   bool clipped_ = false;
   int clip_[4] = {};

@@ -136,11 +136,16 @@ TEST_F(MessageBoxTest, TimedPictureFadesOnTheTickClockAndClosesWithoutReport) {
   };
   std::vector<Seen> seen;
   GameStageMessageBox* box = smallBox();
+  Lines closingFrame;  // what the screens heard in the frame the box closed
   run(
       [&](int f) {
         if (f == 1)
           manager->showSmallMessageBox(MessageBoxTag::WishStones, game, "", MessageBoxType::TimedPicture);
+        const bool boxShown = manager->current == box;
+        const size_t before = journal().size();
         if (manager->current != nullptr) manager->current->update(theEngine->Timer_GetDelta());
+        if (boxShown && manager->current == game)
+          closingFrame.assign(journal().begin() + static_cast<long>(before), journal().end());
       },
       [&] {
         if (manager->current != box) return;
@@ -164,6 +169,8 @@ TEST_F(MessageBoxTest, TimedPictureFadesOnTheTickClockAndClosesWithoutReport) {
   EXPECT_EQ(seen.back().elapsed, 5000u);
   EXPECT_EQ(manager->current, game);
   EXPECT_EQ(events(), (Lines{"game update 0"}));
+  // The screen below gets one update in that frame, so a key of the frame counts once.
+  EXPECT_EQ(closingFrame, (Lines{"game update 0"}));
 }
 
 TEST_F(MessageBoxTest, BoxWithoutItsPictureStillHasButtonsToPress) {

@@ -12,6 +12,8 @@
 
 #include "app/GameStageManager.h"
 #include "app/Shell.h"
+#include "app/testmode/CampaignTestSeat.h"
+#include "app/testmode/TestModes.h"
 #include "audio/except.h"
 #include "audio/system.h"
 #include "platform/engine/HGE.h"
@@ -140,6 +142,34 @@ TEST_F(ShellTest, FullscreenUnlessTheIniSaysWindowed) {
     theEngine->System_Shutdown();
     theEngine->Release();
   }
+}
+
+// A test setting counts only where the engine runs its test mode: the program a player
+// starts with such a variable left in the environment plays as ever.
+TEST(TestModes, ASettingCountsOnlyInTheEnginesTestMode) {
+  const struct {
+    const char* value;  // null: unset
+    float fixedStep;    // 0: the engine's real clock
+    bool on;
+  } cases[] = {
+      {"1", 0.0f, false},      {"1", 0.02f, true},    {"0", 0.02f, false},
+      {nullptr, 0.02f, false}, {"yes", 0.02f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value != nullptr ? c.value : "unset") + " at step " +
+                 std::to_string(c.fixedStep));
+    if (c.value != nullptr)
+      ::setenv("DRUVAN_CAMPAIGN_AUTOPLAY", c.value, 1);
+    else
+      ::unsetenv("DRUVAN_CAMPAIGN_AUTOPLAY");
+    HGE* engine = hgeCreate(HGE_VERSION);
+    engine->System_SetState(HGE_FIXEDDELTA, c.fixedStep);
+    EXPECT_EQ(testSettingOn("DRUVAN_CAMPAIGN_AUTOPLAY"), c.on);
+    EXPECT_EQ(campaignAutoplayEnabled(), c.on);
+    engine->Release();
+  }
+  EXPECT_FALSE(testSettingOn("DRUVAN_CAMPAIGN_AUTOPLAY")) << "no engine, no test mode";
+  ::unsetenv("DRUVAN_CAMPAIGN_AUTOPLAY");
 }
 
 }  // namespace

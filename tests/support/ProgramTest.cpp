@@ -120,6 +120,9 @@ std::vector<std::string> scriptEnvironment(const fs::path& dir, const std::strin
                                            const std::string& frameSeconds) {
   std::vector<std::string> env = headlessEnvironment();
   env.push_back("DRUVAN_FIXED_DT=" + frameSeconds);
+  // Scripted runs are checked at fixed frames: a thinking seat answers in the frame after
+  // its question, however busy the machine.
+  env.push_back("DRUVAN_AWAIT_THINKING=1");
   if (!script.empty()) env.push_back("DRUVAN_INPUT_SCRIPT=" + script);
   if (!shots.empty()) env.push_back("DRUVAN_SCREENSHOTS=" + shots);
   env.push_back("DRUVAN_SCREENSHOT_DIR=" + dir.string());

@@ -132,6 +132,9 @@ void DemoMatch::buildMatch() {
       break;
     }
   }
+  // The demo's frames are compared from run to run: a thinking seat's answer comes in
+  // the frame after its question, however fast the machine.
+  match_->awaitThinking = true;
 }
 
 void DemoMatch::seatPlayers() {

@@ -125,6 +125,9 @@ void startMatch() {
   screen->campaignWay = options.way;
   screen->campaignField = options.field;
   screen->soloLevel = options.level;
+  // Runs of the same seed are compared: a thinking seat's answer comes in the frame
+  // after its question, however fast the machine.
+  screen->awaitThinking = true;
   theStageManager->changeStage(Stage::Game);
   started = true;
 }

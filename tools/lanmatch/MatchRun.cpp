@@ -290,6 +290,8 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   HeadlessProgram program;
   if (!program.ok()) return LanMatchExit::ProtocolError;
   auto screen = std::make_unique<GameStageGame>();
+  // Both ends' hashes are compared: thinking seats answer in the frame after the question.
+  screen->awaitThinking = true;
   MatchScreens screens(game, out, *screen);
   game.setScreens(&screens);
   const int seats = static_cast<int>(options.seats.size());
@@ -390,6 +392,8 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   HeadlessProgram program;
   if (!program.ok()) return LanMatchExit::ProtocolError;
   auto screen = std::make_unique<GameStageGame>();
+  // Both ends' hashes are compared: thinking seats answer in the frame after the question.
+  screen->awaitThinking = true;
   MatchScreens screens(game, out, *screen);
   game.setScreens(&screens);
   game.setDispatchObserver(&screens);

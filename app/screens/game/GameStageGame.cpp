@@ -277,6 +277,7 @@ void GameStageGame::setupLocalMatch() {
     match->start(mode == GameMode::Solitaire ? xq::druvan::MatchModeSolitaire : xq::druvan::MatchModeClassic,
                  difficulty, soloLevel);
   }
+  match->awaitThinking = awaitThinking;
 
   theEngine->System_Log("\n\n\n --------------------------------");
   theEngine->System_Log("GameMode: %d", gameModeNumber(mode));

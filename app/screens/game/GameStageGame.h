@@ -113,7 +113,12 @@ class GameStageGame : public GameStage {
   float druidAlpha = 1.0f;           // alpha 0-1 of the druid message window
   std::deque<ChatLogEntry> chatLog;  // newest first, at most ChatLogCapacity entries
   float fixedSeed = -1.0f;           // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
-  LayerCache layers;                 // the steady parts of the drawing, kept as one picture
+  // Tools and tests that compare runs frame for frame: the matches set up here wait at
+  // their next update for a seat thinking on its thread, so that its answer is taken in
+  // the frame after the request however fast the frames run. Off, the game's own
+  // threading: the frame goes on while a seat thinks.
+  bool awaitThinking = false;
+  LayerCache layers;  // the steady parts of the drawing, kept as one picture
 
   GameStageGame();
   ~GameStageGame() override;
@@ -122,6 +127,13 @@ class GameStageGame : public GameStage {
   void enter() override;
   void leave() override;
   bool update(float dt) override;
+  // One frame with the input given instead of the engine's: the frame as a tool or a
+  // test hands it over; every handler of the frame reads this input.
+  bool update(float dt, const InputSnapshot& input);
+  // This frame's mouse, buttons, key and character for the input handlers: the snapshot
+  // update took at its start, or the engine's input now for a handler called on its own
+  // (a tool or a test driving one handler).
+  InputSnapshot frameInput() const { return frameInputTaken_ ? frameInput_ : InputSnapshot::read(); }
   void render() override;
   void notify(int tag, int button, const char* text) override;
 
@@ -307,11 +319,6 @@ class GameStageGame : public GameStage {
   // The player class of a computer seat for the match's mode.
   xq::druvan::Player* createComputerPlayer(int seat, int matchMode);
   void freePictures();
-
-  // This frame's mouse, buttons and key for the input handlers: the snapshot update took
-  // at its start, or the engine's input now for a handler called on its own (a tool or a
-  // test driving one handler).
-  InputSnapshot frameInput() const { return frameInputTaken_ ? frameInput_ : InputSnapshot::read(); }
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
   InputSnapshot frameInput_;        // read once at the start of update

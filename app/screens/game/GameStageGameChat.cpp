@@ -140,7 +140,7 @@ void GameStageGame::handleChatInput() {
   }
   if (!chatEditing) return;
 
-  const int key = theEngine->Input_GetKey();
+  const int key = in.key;
   if (key == 0) return;
   if (key == KeyBackspace) {
     editline::erase(chatLine);
@@ -154,8 +154,8 @@ void GameStageGame::handleChatInput() {
   } else {
     // The typed character goes in before the cursor while the line with its cursor
     // stays shorter than 255 characters and fits the input line.
-    editline::type(chatLine, ChatLineSize - 1, theEngine->Input_GetChar() & 0xFF,
-                   theLayout.fonts[Fonts::Arial12], theLayout.chatInputWidth);
+    editline::type(chatLine, ChatLineSize - 1, in.chr & 0xFF, theLayout.fonts[Fonts::Arial12],
+                   theLayout.chatInputWidth);
   }
 }
 

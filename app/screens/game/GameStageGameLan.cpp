@@ -66,6 +66,7 @@ bool GameStageGame::updateHost(float dt) {
   boardView->update(dt);
   if (pendingRequestPlayer >= 0) pendingRequestAge_ += dt;
   runMatchFrame(dt);
+  if (!gamescreen::isCurrentStage(this)) return false;
   return handleMenuAndHotkeys(dt);
 }
 
@@ -234,6 +235,7 @@ void GameStageGame::setupClientMatch(float newSeed) {
   seed = newSeed;
   match = moorvale ? new DruvanMatch(xq::druvan::MatchModeMoorvale, this, 0.0f, -1, -1)
                    : new DruvanMatch(xq::druvan::MatchModeClassic, this, newSeed, -1, -1);
+  match->awaitThinking = awaitThinking;
   match->setSeed(newSeed);
   theEngine->System_Log("Seed: %f", static_cast<double>(newSeed));
   match->start(moorvale ? xq::druvan::MatchModeMoorvale : xq::druvan::MatchModeClassic, 0, 0);
@@ -284,6 +286,7 @@ bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
   runMatchFrame(dt);
+  if (!gamescreen::isCurrentStage(this)) return false;
   return handleMenuAndHotkeys(dt);
 }
 

@@ -8,9 +8,11 @@
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
 
-bool GameStageGame::update(float dt) {
-  // The mouse and its buttons are read once; every handler of this frame sees the same.
-  frameInput_ = InputSnapshot::read();
+bool GameStageGame::update(float dt) { return update(dt, InputSnapshot::read()); }
+
+bool GameStageGame::update(float dt, const InputSnapshot& input) {
+  // The input is read once; every handler of this frame sees the same.
+  frameInput_ = input;
   frameInputTaken_ = true;
   // Matches given up earlier go once the view has let go of them and nobody thinks.
   releaseRetiredMatches(false);
@@ -29,10 +31,14 @@ bool GameStageGame::updateLocal(float dt) {
   boardView->update(dt);
   match->updateDruidMessages(dt);
   runMatchFrame(dt);
+  if (!gamescreen::isCurrentStage(this)) return false;
   updateDruidMessage();
   return handleMenuAndHotkeys(dt);
 }
 
+// A step that leaves the screen (a campaign field's result goes to the map) or lays a box
+// or page over it ends the screen's frame: the drivers run nothing after it, so a key of
+// that frame opens nothing over the screen now shown.
 void GameStageGame::runMatchFrame(float dt) {
   if (endState != EndIdle) {
     while (updateGameOver(dt)) {

@@ -135,7 +135,7 @@ void holdEndPicture(GameStageGame& g, float dt) {
   if (g.endTimer <= 0.0f) {
     g.endTimer = 0.0f;
     ++g.endState;
-  } else if (theEngine->Input_GetKey() != 0) {
+  } else if (g.frameInput().key != 0) {
     // The fade-out counts on from the hold time that remained.
     ++g.endState;
   }

@@ -116,13 +116,12 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   if (endState == EndIdle) boardView->updateHover(mx, my);
 
   updateRowTooltips(dt, mx, my);
-  if (theEngine->Input_KeyUp(HGEK_LBUTTON) && clickMenuItem(mx, my)) return false;
+  if (in.leftUp && clickMenuItem(mx, my)) return false;
 
   if (isNetworkMode()) {
     const LayoutPoint chat = onScreen(theLayout.chatWindowPosition);
-    if (theEngine->Input_KeyUp(HGEK_LBUTTON) && !chatEditing && mx >= chat.x &&
-        mx <= chat.x + theLayout.chatWindowSize.x - 1.0f && my >= chat.y &&
-        my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
+    if (in.leftUp && !chatEditing && mx >= chat.x && mx <= chat.x + theLayout.chatWindowSize.x - 1.0f &&
+        my >= chat.y && my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
       chatEditing = true;
       std::snprintf(chatLine, sizeof chatLine, "_");
     }

@@ -18,6 +18,7 @@
 #include "app/Shell.h"
 #include "app/StageIds.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/testmode/TestModes.h"
 #include "platform/engine/HGE.h"
 #include "presentation/DruvanMatch.h"
 
@@ -78,6 +79,8 @@ bool frameFunc() {
 
 void init() {
   initGame();
+  // The test settings of the environment count as in the program (its own frame below).
+  installTestModes();
   theEngine->System_SetState(HGE_FRAMEFUNC, frameFunc);
 }
 

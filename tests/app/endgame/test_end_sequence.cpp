@@ -570,8 +570,9 @@ class CampaignEnd : public EndGameTest {
  protected:
   void SetUp() override {
     EndGameTest::SetUp();
-    boot();
+    boot(script_);
   }
+  std::string script_;  // the engine's input script, none when empty
   void play(int way, int field, bool won) {
     theSettings->campaignStart.way = static_cast<uint8_t>(way);
     theSettings->campaignStart.field = static_cast<uint8_t>(field);
@@ -658,6 +659,25 @@ TEST_F(CampaignEnd, TheLastFieldOfAWayOpensTheNextWay) {
   EXPECT_EQ(fresh["campaign"], "1 0");
   EXPECT_EQ(fresh["field.0.3"].substr(0, 2), "1 ");
   EXPECT_EQ(fresh["field.1.0"].substr(0, 2), "1 ");
+}
+
+// Escape in the loop's first frame, the one in which the field's result leaves for the map.
+class CampaignEndWithAKey : public CampaignEnd {
+ protected:
+  CampaignEndWithAKey() { script_ = "1 key 0x1B 0x1B\n"; }
+};
+
+TEST_F(CampaignEndWithAKey, TheFrameThatLeavesForTheMapRunsNoHotkeyOverIt) {
+  play(1, 2, true);
+  toOutcome();
+  // The outcome message has been read: the next update records the field and leaves.
+  game().match->druidMessageId = 0;
+  runLoop(1, [&](int) {
+    game().update(Frame);
+    return false;
+  });
+  EXPECT_EQ(theStageManager->currentId, Stage::SolitaireMenu);
+  EXPECT_FALSE(theStageManager->overlayOpen) << "no Exit box over the map";
 }
 
 TEST_F(CampaignEnd, ALostFieldRecordsNothing) {

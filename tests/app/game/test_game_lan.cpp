@@ -196,6 +196,39 @@ TEST_F(ChatArrowTest, TheArrowSendsTheTypedLine) {
   EXPECT_EQ(frames[7].queued, 1);
 }
 
+// Everything the screen's frame reads of the input comes from the frame's one snapshot:
+// the engine here has no input at all, so a handler that asked it instead would miss the
+// click, the typed key and the key that ends the end picture's hold.
+TEST_F(GameScreenTest, TheFrameReadsTheMouseKeysAndCharactersFromItsSnapshot) {
+  theNetworkGame = nullptr;
+  startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 0}});
+  auto input = [](bool click, int key, int chr) {
+    InputSnapshot in;
+    in.mouseOver = true;
+    in.x = 100.0f;  // over the chat panel
+    in.y = 700.0f;
+    in.leftUp = click;
+    in.key = key;
+    in.chr = chr;
+    return in;
+  };
+  screen->update(1.0f / 60.0f, input(true, 0, 0));
+  EXPECT_TRUE(screen->chatEditing) << "the click on the panel";
+  EXPECT_STREQ(screen->chatLine, "_");
+  screen->update(1.0f / 60.0f, input(false, 0x41, 'a'));
+  EXPECT_STREQ(screen->chatLine, "a_") << "the key and its character";
+  screen->update(1.0f / 60.0f, input(false, HGEK_ESCAPE, 27));
+  EXPECT_FALSE(screen->chatEditing);
+
+  // The end picture's hold: a frame without a key keeps it, a key ends it.
+  screen->endState = EndHold;
+  screen->endTimer = 5.0f;
+  screen->update(1.0f / 60.0f, input(false, 0, 0));
+  EXPECT_EQ(screen->endState, EndHold);
+  screen->update(1.0f / 60.0f, input(false, 0x20, ' '));
+  EXPECT_GT(screen->endState, EndHold) << "the key of the frame ends the hold";
+}
+
 TEST_F(GameScreenTest, ChatLogKeepsTheNewestHundredInTheSendersColour) {
   screen->chatScroll = 3;
   for (int i = 0; i < 101; ++i) screen->addChatLine("Bo", i % 4, "n" + std::to_string(i));

@@ -266,7 +266,7 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
     // As in a window: the frames go on while the computer thinks (its first card, too,
     // which the end of the dealing asks for), so the departure can come in the middle of
     // a decision.
-    screen->match->awaitThinking = false;
+    ASSERT_FALSE(screen->match->awaitThinking);
     ASSERT_TRUE(finishIntro());
     thinker = screen->match->players[0];
     for (int f = 0; f < 20000 && !left && screen->pendingRequestPlayer != 1; ++f) {

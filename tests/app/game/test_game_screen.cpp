@@ -129,6 +129,21 @@ TEST_F(GameScreenTest, SetUpLogsTheMatchAndSeatsTheRightPlayers) {
   EXPECT_EQ(screen->match->campaignField, 2);
 }
 
+// The engine here runs on a fixed time step; the matches keep the game's own threading
+// all the same, and wait for a thinking seat only when the screen is told to.
+TEST_F(GameScreenTest, MatchesWaitForThinkingSeatsOnlyWhenTheScreenAsks) {
+  for (bool asked : {false, true}) {
+    screen->awaitThinking = asked;
+    for (GameMode mode : {GameMode::LocalClassic, GameMode::LocalMoorvale}) {
+      startMatch(mode, {{false, 0}, {false, 1}});
+      ASSERT_NE(screen->match, nullptr);
+      EXPECT_EQ(screen->match->awaitThinking, asked) << gameModeNumber(mode);
+    }
+    screen->setupClientMatch(0.25f);
+    EXPECT_EQ(screen->match->awaitThinking, asked) << "a LAN client's match";
+  }
+}
+
 TEST_F(GameScreenTest, TimeBudgetsChargeComputersATenthMoreAndRemoveASeatAtZero) {
   struct Case {
     const char* what;

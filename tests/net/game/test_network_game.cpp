@@ -538,9 +538,12 @@ TEST_F(NetworkGameTest, ChatGoesOutAndShowsByState) {
   peer.game.sendChat("hi");
   peer.screens.current = LanScreen::Game;
   peer.game.sendChat("ho");
+  peer.screens.overlay = true;  // the game's chat, under a box
+  peer.game.sendChat("hum");
   EXPECT_EQ(drain(peer.game.toClients, EventSide::Client),
-            (std::vector<std::string>{"MPChatEvent", "MPChatEvent"}));
-  EXPECT_EQ(peer.screens.calls, (std::vector<std::string>{"lobbyChat Ann: hi #0", "gameChat Ann: ho #0"}));
+            (std::vector<std::string>{"MPChatEvent", "MPChatEvent", "MPChatEvent"}));
+  EXPECT_EQ(peer.screens.calls, (std::vector<std::string>{"lobbyChat Ann: hi #0", "gameChat Ann: ho #0",
+                                                          "gameChat Ann: hum #0"}));
 }
 
 // Two machines' worth of settings on one: both on every address, or each on

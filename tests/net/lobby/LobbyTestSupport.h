@@ -81,6 +81,7 @@ inline NetworkSettings loopbackSettings(bool searchable = false) {
 // Records every call the network game makes on the screens, one text each.
 struct RecordingScreens : LanScreens {
   LanScreen current = LanScreen::Lobby;
+  bool overlay = false;               // a box or page lies over the current screen
   NetworkGame* clientGame = nullptr;  // set to enter ClientInLobby on connect
   std::vector<std::string> calls;
   std::vector<LanMatchListing> listings;
@@ -92,7 +93,8 @@ struct RecordingScreens : LanScreens {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
   }
 
-  LanScreen currentScreen() const override { return current; }
+  LanScreen currentScreen() const override { return overlay ? LanScreen::Other : current; }
+  LanScreen screenUnderOverlays() const override { return current; }
   std::string text(const char* key) const override { return key; }
   void showConnectionLost(const std::string& message) override { calls.push_back("box " + message); }
   void enterGameScreen() override { calls.push_back("enterGame"); }

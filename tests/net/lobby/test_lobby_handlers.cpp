@@ -120,6 +120,39 @@ TEST_F(LobbyHandlerTest, ChatIsRelayedUnderTheAcceptedName) {
   ASSERT_EQ(game.toClients.size(), 1);
 }
 
+// A line goes to the chat of the screen it was written for: the game's chat while the
+// match's screen lies under a box or the rules, as when it is shown.
+TEST_F(LobbyHandlerTest, ChatLinesGoToTheScreenUnderAnyOverlay) {
+  seatClient(2, "Alice");
+  const struct {
+    LanScreen screen;
+    bool overlay;
+    const char* shown;
+  } cases[] = {
+      {LanScreen::Game, false, "gameChat 2 Alice: hi"},
+      {LanScreen::Game, true, "gameChat 2 Alice: hi"},
+      {LanScreen::Lobby, false, "chat 2 Alice: hi"},
+      {LanScreen::Lobby, true, "chat 2 Alice: hi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + (c.overlay ? " under an overlay" : ""));
+    screens.current = c.screen;
+    screens.overlay = c.overlay;
+    screens.calls.clear();
+    MPChatEvent relayed;  // a client hears the host's relay
+    relayed.name = "Alice";
+    relayed.text = "hi";
+    relayed.senderIndex = 2;
+    relayed.handle();
+    MPReportChatEvent reported;  // the host hears its client
+    reported.senderIndex = 2;
+    reported.name = "Alice";
+    reported.text = "hi";
+    reported.handle();
+    EXPECT_EQ(screens.calls, (std::vector<std::string>{c.shown, c.shown}));
+  }
+}
+
 TEST_F(LobbyHandlerTest, IndicesFromTheHostMustNameASeat) {
   game.localPlayerIndex = 2;
   for (std::int32_t bad : {-1, 4, 1 << 30}) {

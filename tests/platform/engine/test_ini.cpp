@@ -166,6 +166,25 @@ TEST_F(IniTest, ABatchWritesTheFileOnceAtItsOutermostEnd) {
   EXPECT_EQ(engine_->Ini_GetInt("Sol_RM_Gamefield", "Key38", -1), 138);
 }
 
+// A file opened while a batch of the one before was still open starts with no batch:
+// its first set is on disk at once, and a stray end later writes nothing twice.
+TEST_F(IniTest, OpeningAnotherFileInsideABatchEndsThatBatch) {
+  const std::string other = path_ + ".other";
+  std::ofstream(other) << "[Options]\nFullscreen=0\n";
+  engine_->Ini_BeginBatch();
+  engine_->Ini_BeginBatch();
+  engine_->Ini_SetInt("Options", "SFXOn", 0);
+  engine_->System_SetState(HGE_INIFILE, other.c_str());
+  ReplaceCounter counter(other);
+  engine_->Ini_SetInt("Options", "Fullscreen", 1);
+  EXPECT_EQ(counter.writes(), 1) << "the set outside any batch of this file is written at once";
+  EXPECT_EQ(readAll(other), "[Options]\nFullscreen=1\n");
+  engine_->Ini_EndBatch();
+  engine_->Ini_EndBatch();
+  EXPECT_EQ(counter.writes(), 1);
+  std::remove(other.c_str());
+}
+
 TEST(IniFailureTest, AnUnwritableFileIsLoggedAndTheValueKept) {
   std::string log = "ini_fail_log_" + std::to_string(::getpid()) + ".txt";
   HGE* engine = hgeCreate(HGE_VERSION);

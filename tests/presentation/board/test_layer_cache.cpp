@@ -2,6 +2,7 @@
 // in order shows, a changing part drawn before a steady one keeps that one out of the
 // picture, clipping carries over from part to part, and the picture is drawn again only
 // when what it holds changes.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,8 +30,10 @@ HTEXTURE solid(uint32_t argb) {
   return theEngine->Texture_FromPixels(px.data(), 2, 2);
 }
 
-Outcome run(bool enabled) {
-  const std::string dir = std::string("layers-") + (enabled ? "on-" : "off-") + std::to_string(::getpid());
+// One run of the frames; with a reset event, the renderer reports it before frame 4.
+Outcome run(bool enabled, uint32_t resetEvent = 0) {
+  const std::string dir = std::string("layers-") + (enabled ? "on-" : "off-") + std::to_string(resetEvent) +
+                          "-" + std::to_string(::getpid());
   ::mkdir(dir.c_str(), 0755);
   std::string shots;
   for (int f = 1; f <= Frames; ++f) shots += std::to_string(f) + ",";
@@ -43,6 +46,11 @@ Outcome run(bool enabled) {
   EngineRun loop;
   loop.onRender = [&] {
     const int frame = theEngine->Timer_GetFrame();
+    if (resetEvent != 0 && frame == 3) {
+      SDL_Event reset{};
+      reset.type = resetEvent;
+      SDL_PushEvent(&reset);
+    }
     if (back == 0) {
       back = solid(0xFF203040);
       red = solid(0x80FF0000);
@@ -103,6 +111,39 @@ TEST(LayerCacheTest, EveryFrameShowsWhatDrawingEachPartInOrderShows) {
   EXPECT_EQ(kept.rebuilds, 3);
   EXPECT_EQ(kept.cachedParts, 4);
   EXPECT_EQ(drawn.rebuilds, 0);
+}
+
+// Either reset of the renderer takes what the targets held: the kept picture is drawn
+// again in the next frame, which still shows what drawing each part shows.
+TEST(LayerCacheTest, EitherRendererResetRebuildsTheKeptPicture) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  const Outcome drawn = run(false);
+  for (uint32_t event : {uint32_t{SDL_RENDER_TARGETS_RESET}, uint32_t{SDL_RENDER_DEVICE_RESET}}) {
+    SCOPED_TRACE(event == SDL_RENDER_TARGETS_RESET ? "targets reset" : "device reset");
+    const Outcome kept = run(true, event);
+    EXPECT_EQ(kept.rebuilds, 4) << "frames 2, 4, 6 and 7";
+    ASSERT_EQ(kept.frames.size(), drawn.frames.size());
+    for (size_t f = 0; f < kept.frames.size(); ++f)
+      EXPECT_EQ(kept.frames[f].argb, drawn.frames[f].argb) << f + 1;
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// Part keys: one bit more in the owner's address or the part's number changes about half
+// the key's bits, so no two nearby owners or numbers share a run of key bits.
+TEST(LayerCacheTest, APartsKeyMixesEveryBitOfItsOwnerAndNumber) {
+  int owners[64];
+  int fewest = 64;
+  for (int o = 0; o < 64; ++o)
+    for (int part = 0; part < 16; ++part) {
+      const uint64_t key = LayerCache::partId(&owners[o], part);
+      for (int bit = 0; bit < 4; ++bit)
+        fewest =
+            std::min(fewest, __builtin_popcountll(key ^ LayerCache::partId(&owners[o], part ^ (1 << bit))));
+      if (o + 1 < 64)
+        fewest = std::min(fewest, __builtin_popcountll(key ^ LayerCache::partId(&owners[o + 1], part)));
+    }
+  EXPECT_GE(fewest, 10);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "app/testmode/TestModes.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/GameStageManager.h"
+#include "app/screens/game/GameStageGame.h"
+#include "app/testmode/CampaignTestSeat.h"
+#include "platform/engine/HGE.h"
+
+bool testSettingOn(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || std::strcmp(value, "1") != 0) return false;
+  return theEngine != nullptr && theEngine->System_GetState(HGE_FIXEDDELTA) > 0.0f;
+}
+
+void installTestModes() {
+  installCampaignTestSeat();
+  if (testSettingOn("DRUVAN_AWAIT_THINKING") && theStageManager != nullptr &&
+      theStageManager->gameStage != nullptr)
+    theStageManager->gameStage->awaitThinking = true;
+}
