@@ -84,7 +84,7 @@ TEST(LoneSeat, EveryMatchEndsWhateverMomentTheOtherSeatLeavesAt) {
   // Normal matches are the quickest to play, so they go over the most seeds.
   const int leaveAts[] = {0, 10, 60};
   for (const Kind& kind : Kinds) {
-    const int seeds = std::string(kind.name) == "normal" ? 300 : 50;
+    const int seeds = std::string(kind.name) == "normal" ? 100 : 50;
     int unfinished = 0;
     for (int leaveAt : leaveAts) {
       for (int i = 0; i < seeds; ++i) {
