@@ -24,7 +24,7 @@ void steerCampaignTestSeat() {
   GameStageGame* screen = theStageManager->gameStage;
   if (screen == nullptr || theStageManager->current != screen || screen->mode != GameMode::CampaignField)
     return;
-  if (screen->match == nullptr || screen->introRunning || screen->endState != EndIdle) return;
+  if (screen->match == nullptr || screen->introRunning || screen->endState() != EndIdle) return;
   auto* seat = dynamic_cast<xq::druvan::HumanPlayer*>(screen->match->players[0]);
   if (seat == nullptr || !seat->isDecisionPending()) return;
   if (screen->boardView->refreshPhase != RefreshPhaseIdle || screen->currentPlayer != 0) return;

@@ -151,7 +151,7 @@ bool findOverflowingRow(GameStageGame& screen, int& seatOut, int& rowOut, float&
 }
 
 void steerHuman(GameStageGame& screen) {
-  if (options.human < 0 || screen.match == nullptr || screen.introRunning || screen.endState != EndIdle)
+  if (options.human < 0 || screen.match == nullptr || screen.introRunning || screen.endState() != EndIdle)
     return;
   auto* seat = dynamic_cast<HumanPlayer*>(screen.match->players[options.human]);
   if (seat == nullptr || !seat->isDecisionPending()) return;
@@ -225,11 +225,11 @@ bool benchFrame() {
     }
   }
   measuring = options.bench && screen != nullptr && screen->match != nullptr && !screen->introRunning &&
-              screen->endState == EndIdle && theStageManager->current == screen;
+              screen->endState() == EndIdle && theStageManager->current == screen;
   const double before = threadCpuMs();
   const bool quit = frameCallback();
   if (measuring) updateTimes.push_back(threadCpuMs() - before);
-  if (started && !finished && screen != nullptr && screen->endState != EndIdle && !tooltipReported) {
+  if (started && !finished && screen != nullptr && screen->endState() != EndIdle && !tooltipReported) {
     std::printf("gamebench: hand-over to the end sequence after frame %d\n", frame);
     report();
     finished = succeeded = true;

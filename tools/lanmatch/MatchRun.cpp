@@ -216,7 +216,9 @@ void reportSeatsOut(const GameStageGame& screen, const NetworkGame& game, int as
   }
 }
 
-bool matchEnded(const GameStageGame& screen) { return screen.match != nullptr && screen.endState != EndIdle; }
+bool matchEnded(const GameStageGame& screen) {
+  return screen.match != nullptr && screen.endState() != EndIdle;
+}
 
 int strengthOf(const std::string& seat) {
   if (seat == "easy") return 0;
@@ -289,7 +291,7 @@ void answerIllegally(GameStageGame& screen) {
 // Whether the screen would offer the request to the input in this frame.
 bool requestOffered(const GameStageGame& screen) {
   if (screen.remoteRequest == -1 || screen.match == nullptr || screen.introRunning ||
-      screen.endState != EndIdle)
+      screen.endState() != EndIdle)
     return false;
   if (screen.receivedStatePending || screen.boardView->refreshPhase != RefreshPhaseIdle) return false;
   const int current = screen.currentPlayer;

@@ -1,6 +1,7 @@
 #pragma once
-// The states of the end-of-match sequence, held in GameStageGame::endState. The numbers
-// are the sequence's own order: most steps advance by one.
+// The steps of the end-of-match sequence (EndSequence). Which step follows which is
+// written out in the sequence's handlers; the numbers carry no order, they stay as they
+// are because tools print them and runs are compared by them.
 //
 // 0 while the match runs, 1 start, 23/24 jingle and pause, 2-6 the game-over picture
 // (load, fade in, hold, fade out, free), 7 the result by mode, 8-14 the solitaire level-up
@@ -38,3 +39,6 @@ enum EndStep : int32_t {
   EndCampaignMessage = 26,
   EndCampaignResult = 27,
 };
+
+// How many steps there are, for the check that the sequence gives each one a handler.
+constexpr int EndStepCount = 28;

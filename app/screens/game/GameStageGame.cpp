@@ -97,7 +97,7 @@ GameStageGame::GameStageGame() {
   if (!loadWholePicture("data/gfx/menu_small.dds", menuTexture, menuSprite)) {
     theEngine->System_ErrorBox("Can't load menusmall");
   }
-  loadChatTextures();
+  chat_.loadTextures();
   loadWholePicture("data/gfx/solit_points_bg.dds", pointsBoxTexture, pointsBoxSprite);
   PlayerStatusPaintPiece::setWishStoneNotice(&wishStoneNoticeHook);
   DruvanMatchListener::setCurrentMatchLookup(&currentMatchOf);
@@ -113,17 +113,16 @@ GameStageGame::~GameStageGame() {
   retireMatch();
   releaseRetiredMatches(true);
   freePictures();
-  chatLog.clear();
-  jingle.reset();
+  chat_.clearLog();
 }
 
 void GameStageGame::freePictures() {
   freePicture(menuTexture, menuSprite);
-  freePicture(endTexture, endSprite);
+  endSequence_.freePicture();
   freePicture(druidTexture, druidSprite);
   freePicture(taskIconTexture, taskIconSprite);
   freePicture(pointsBoxTexture, pointsBoxSprite);
-  for (int i = 0; i < ChatPictureCount; ++i) freePicture(chatTextures[i], chatSprites[i]);
+  chat_.freeTextures();
 }
 
 bool GameStageGame::isNetworkMode() const { return isLanMode(mode); }
@@ -173,10 +172,7 @@ void GameStageGame::enter() {
   GameStage::enter();
   theEngine->System_SetState(HGE_TEXTUREFILTER, true);
   if (theSettings != nullptr) theSettings->saveOptions();
-  chatEditing = false;
-  chatLine[0] = '\0';
-  chatScroll = 0;
-  for (bool& down : chatButtonDown) down = false;
+  chat_.resetInput();
   playRandomGameTrack();
   resetMatch();
 
@@ -200,8 +196,8 @@ void GameStageGame::enter() {
 void GameStageGame::leave() {
   retireMatch();
   theEngine->System_SetState(HGE_TEXTUREFILTER, false);
-  freePicture(endTexture, endSprite);
-  chatLog.clear();
+  endSequence_.freePicture();
+  chat_.clearLog();
   leaveNetworkGame();
   layers.release();
   GameStage::leave();
@@ -216,14 +212,13 @@ void GameStageGame::playRandomGameTrack() {
 void GameStageGame::resetMatch() {
   receivedStatePending = false;
   currentPlayer = 0;
-  endState = EndIdle;
+  endSequence_.reset();
   discardBonusBoxOpen = false;
   pendingRequestType = -1;
   pendingRequestPlayer = -1;
   remoteRequest = -1;
   requestClock = 0.0f;
   savedTimeLeft = 0.0f;
-  endTimer = 0.0f;
   tooltipTimer = 0.0f;
   tooltipSeat = -1;
   tooltipRow = -1;

@@ -9,9 +9,9 @@
 // (GameStageGame.cpp), the frame loop (GameStageGameLoop.cpp), menu, hotkeys and render
 // (GameStageGameRender.cpp), decision requests and time budgets
 // (GameStageGameRequests.cpp), board input (GameStageGameInput.cpp), applying decisions
-// (GameStageGameApply.cpp), the end sequence (GameStageGameOver.cpp), the campaign
-// display (GameStageGameCampaign.cpp), the LAN match flow (GameStageGameLan.cpp) and the
-// chat (GameStageGameChat.cpp).
+// (GameStageGameApply.cpp), the campaign display (GameStageGameCampaign.cpp) and the
+// LAN match flow (GameStageGameLan.cpp). The end sequence (EndSequence) and the chat
+// panel (ChatPanel) are parts of their own that the screen holds and runs.
 
 #include <cstdint>
 #include <deque>
@@ -21,6 +21,8 @@
 
 #include "app/screens/InputSnapshot.h"
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/ChatPanel.h"
+#include "app/screens/game/EndSequence.h"
 #include "app/screens/game/EndStep.h"
 #include "app/screens/game/RequestType.h"
 #include "audio/samplemanager.h"
@@ -46,16 +48,6 @@ namespace clientdecision {
 struct Row;
 }  // namespace clientdecision
 
-// One line of the in-game chat: colour (ARGB) and the finished text ("name: text").
-struct ChatLogEntry {
-  uint32_t colour = 0xFFFFFFFFu;
-  std::string text;
-};
-
-// The chat panel picture and its three buttons (up, down, send) in three looks each.
-constexpr int ChatPictureCount = 10;
-constexpr int ChatLogCapacity = 100;
-constexpr int ChatLineSize = 256;
 constexpr int DruidTextSize = 1024;
 
 class GameStageGame : public GameStage {
@@ -63,25 +55,19 @@ class GameStageGame : public GameStage {
   // ---- Data (in declaration order of the screen's record) ----
   bool discardBonusBoxOpen = false;  // the discard-card-bonus box was shown for the pending decision
   GameMode mode = GameMode::LocalClassic;
-  float timeLimit = -1.0f;        // seconds per seat for the whole match, -1 none
-  DruvanMatch* match = nullptr;   // the current match; null before the first set-up and after leave
-  int32_t campaignWay = 0;        // campaign way 0-3 of the field being played
-  int32_t campaignField = 0;      // field within the way
-  float seed = 0.0f;              // seed of the current match
-  float campaignEndTimer = 0.0f;  // time the campaign outcome has been shown in the end sequence
-  int32_t currentPlayer = -1;     // seat whose turn the screen processes, -1 none
-  int32_t playerCount = 2;        // seats in use, 1-4
+  float timeLimit = -1.0f;       // seconds per seat for the whole match, -1 none
+  DruvanMatch* match = nullptr;  // the current match; null before the first set-up and after leave
+  int32_t campaignWay = 0;       // campaign way 0-3 of the field being played
+  int32_t campaignField = 0;     // field within the way
+  float seed = 0.0f;             // seed of the current match
+  int32_t currentPlayer = -1;    // seat whose turn the screen processes, -1 none
+  int32_t playerCount = 2;       // seats in use, 1-4
   PlayerSlot players[4];
-  BoardView* boardView = nullptr;   // owned; made by the constructor
-  bool introRunning = false;        // the dealing intro of the board view is running
-  HTEXTURE menuTexture = 0;         // "data/gfx/menu_small.dds"
-  hgeSprite* menuSprite = nullptr;  // null when the picture failed
-  HTEXTURE endTexture = 0;          // picture of the end sequence
-  hgeSprite* endSprite = nullptr;
-  int32_t endState = EndIdle;  // state of the end-of-match sequence (EndStep), EndIdle while the match runs
-  float endTimer = 0.0f;
+  BoardView* boardView = nullptr;               // owned; made by the constructor
+  bool introRunning = false;                    // the dealing intro of the board view is running
+  HTEXTURE menuTexture = 0;                     // "data/gfx/menu_small.dds"
+  hgeSprite* menuSprite = nullptr;              // null when the picture failed
   int32_t soloLevel = 0;                        // solitaire level 0-3: chosen, then reached
-  vox::samplemanager::reference jingle;         // the won or lost jingle while it plays
   xq::druvan::Player* warningPlayer = nullptr;  // whose card play waits for the warning box
   int32_t warningHandIndex = 0;                 // hand index of that card
   float tooltipTimer = 0.0f;                    // seconds the mouse rested on one row area
@@ -92,16 +78,10 @@ class GameStageGame : public GameStage {
   int32_t remoteRequest = -1;                   // client: request the host asked of this machine
   uint8_t receivedState[xq::druvan::MatchStateRecordSize] = {};  // client: last received record
   bool receivedStatePending = false;                             // client: receivedState waits to be applied
-  float requestClock = 0.0f;                      // client: seconds since the host's request came
-  float savedTimeLeft = 0.0f;                     // host: the asked seat's time left at the request
-  bool chatEditing = false;                       // the chat input line is being edited
-  char chatLine[ChatLineSize] = {};               // the chat input line
-  int32_t chatScroll = 0;                         // index of the newest chat entry shown
-  bool chatButtonDown[3] = {};                    // up, down, send pressed and not yet released
-  HTEXTURE chatTextures[ChatPictureCount] = {};   // panel, then the buttons in three looks
-  hgeSprite* chatSprites[ChatPictureCount] = {};  // null where the picture failed
-  char druidText[DruidTextSize] = {};             // the campaign druid message text
-  HTEXTURE druidTexture = 0;                      // picture of the current druid message
+  float requestClock = 0.0f;           // client: seconds since the host's request came
+  float savedTimeLeft = 0.0f;          // host: the asked seat's time left at the request
+  char druidText[DruidTextSize] = {};  // the campaign druid message text
+  HTEXTURE druidTexture = 0;           // picture of the current druid message
   hgeSprite* druidSprite = nullptr;
   int32_t druidPictureId = 0;    // druid message whose picture is loaded, 0 none
   HTEXTURE taskIconTexture = 0;  // task icon of the card-sequence task
@@ -109,10 +89,9 @@ class GameStageGame : public GameStage {
   int32_t taskIconValue = 0;      // sequence length whose icon is loaded, 0 none
   HTEXTURE pointsBoxTexture = 0;  // "data/gfx/solit_points_bg.dds"
   hgeSprite* pointsBoxSprite = nullptr;
-  int32_t druidBoxOffset = 0;        // vertical offset of the points box below the druid picture
-  float druidAlpha = 1.0f;           // alpha 0-1 of the druid message window
-  std::deque<ChatLogEntry> chatLog;  // newest first, at most ChatLogCapacity entries
-  float fixedSeed = -1.0f;           // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
+  int32_t druidBoxOffset = 0;  // vertical offset of the points box below the druid picture
+  float druidAlpha = 1.0f;     // alpha 0-1 of the druid message window
+  float fixedSeed = -1.0f;     // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
   // Tools and tests that compare runs frame for frame: the matches set up here wait at
   // their next update for a seat thinking on its thread, so that its answer is taken in
   // the frame after the request however fast the frames run. Off, the game's own
@@ -238,11 +217,13 @@ class GameStageGame : public GameStage {
 
   // ---- End sequence ----
   // One step; true asks for another step in the same frame.
-  bool updateGameOver(float dt);
-  void renderEndPicture();
-  bool isSolitaireLevelComplete() const;
-  bool isCampaignTargetReached() const;
-  bool isLastFieldOfWay() const;
+  bool updateGameOver(float dt) { return endSequence_.update(dt); }
+  void renderEndPicture() const { endSequence_.render(); }
+  bool isSolitaireLevelComplete() const { return endSequence_.isSolitaireLevelComplete(); }
+  // The step the end sequence is at; EndIdle while the match runs.
+  EndStep endState() const { return endSequence_.step(); }
+  EndSequence& endSequence() { return endSequence_; }
+  const EndSequence& endSequence() const { return endSequence_; }
 
   // ---- Campaign display ----
   void updateDruidMessage();
@@ -287,11 +268,12 @@ class GameStageGame : public GameStage {
   void setRemoteRequest(int requestKind);
 
   // ---- Chat ----
-  void loadChatTextures();
-  void renderChat();
-  void handleChatInput();
-  void sendChatLine();
-  void addChatLine(const std::string& name, const int& senderIndex, const std::string& text);
+  // The frame's chat handling: the panel takes the frame's input.
+  void handleChatInput() { chat_.handleInput(frameInput()); }
+  void addChatLine(const std::string& name, const int& senderIndex, const std::string& text) {
+    chat_.addLine(name, senderIndex, text);
+  }
+  const ChatPanel& chatPanel() const { return chat_; }
 
  private:
   // Host: whether a pending request's answer holds values the seat could have chosen.
@@ -332,6 +314,10 @@ class GameStageGame : public GameStage {
   bool frameInputTaken_ = false;    // update is running with frameInput_
   bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
   float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
+  // The end sequence steps through the screen's match, seats and campaign display.
+  friend class EndSequence;
+  EndSequence endSequence_{*this};
+  ChatPanel chat_;
 
  public:
   // Host, with a time limit: seconds past the asked seat's budget the host still waits
@@ -341,33 +327,7 @@ class GameStageGame : public GameStage {
   float pendingRequestAge() const { return pendingRequestPlayer >= 0 ? pendingRequestAge_ : 0.0f; }
 
  private:
-  // ==== End sequence and campaign display: helpers (GameStageGameOver.cpp,
-  // GameStageGameCampaign.cpp) ====
- public:
-  char winnersText[DruidTextSize] = {};  // the text of the winners box while it is shown
-
- private:
-  // The seats ranked first (all, or the human ones only), in seat order; their count.
-  int collectWinners(int* seats, bool humanOnly) const;
-  // A seat's score as its panel shows it.
-  int32_t seatScore(int seat) const;
-  // Offers the value as a record of the achievement (a Moorvale id for the Moorvale
-  // game); false when it was one and the overlay was opened.
-  bool offerAchievement(int id, int32_t value, int seat);
-  void showAchievementOverlay(int id, int32_t value, int seat);
-  void showWinnersBox();
-  // One of the states 15 to 21; true when the next check may run in the same frame.
-  bool runAchievementCheck();
-  // State 21: the most wish stones among the winners (humans, count of them) of a
-  // Moorvale game, kept as its record when it beats it; false every time.
-  bool checkWishstoneRecord(const int* humans, int count);
-  void showSolitaireResult();
-  void levelUp();
-  // State 25: a campaign field ends without the ranking and the jingle.
-  void startCampaignEnd();
-  void postCampaignOutcome();
-  // State 27; false every time.
-  bool recordCampaignResult(float dt);
+  // ==== Campaign display: helpers (GameStageGameCampaign.cpp) ====
   void freeDruidPicture();
 };
 

@@ -40,7 +40,7 @@ bool GameStageGame::updateLocal(float dt) {
 // or page over it ends the screen's frame: the drivers run nothing after it, so a key of
 // that frame opens nothing over the screen now shown.
 void GameStageGame::runMatchFrame(float dt) {
-  if (endState != EndIdle) {
+  if (endSequence_.running()) {
     while (updateGameOver(dt)) {
     }
     return;
@@ -56,7 +56,7 @@ void GameStageGame::runMatchFrame(float dt) {
   if (over) {
     if (lan) markDisconnectedPlayers();
     if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
-    if (boardView->refreshPhase == RefreshPhaseFinished) endState = EndStart;
+    if (boardView->refreshPhase == RefreshPhaseFinished) endSequence_.start();
   } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
     playTurnStep(dt);
   }

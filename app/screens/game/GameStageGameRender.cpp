@@ -100,7 +100,7 @@ int rowTooltipAreaAt(float panelX, float panelY, bool campaign, float x, float y
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const InputSnapshot in = frameInput();
   const int key = in.key;
-  if (key == HGEK_ESCAPE && !chatEditing) {
+  if (key == HGEK_ESCAPE && !chat_.editing()) {
     gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
                                     MessageBoxType::CancelOk);
     return false;
@@ -113,20 +113,13 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   if (!in.mouseOver) return false;
   const float mx = in.x;
   const float my = in.y;
-  if (endState == EndIdle) boardView->updateHover(mx, my);
+  if (!endSequence_.running()) boardView->updateHover(mx, my);
 
   updateRowTooltips(dt, mx, my);
   if (in.leftUp && clickMenuItem(mx, my)) return false;
 
-  if (isNetworkMode()) {
-    const LayoutPoint chat = onScreen(theLayout.chatWindowPosition);
-    if (in.leftUp && !chatEditing && mx >= chat.x && mx <= chat.x + theLayout.chatWindowSize.x - 1.0f &&
-        my >= chat.y && my <= chat.y + theLayout.chatWindowSize.y - 1.0f) {
-      chatEditing = true;
-      std::snprintf(chatLine, sizeof chatLine, "_");
-    }
-    handleChatInput();
-  }
+  // A click on the panel starts editing the chat line; the panel then takes the frame.
+  if (isNetworkMode()) handleChatInput();
   return false;
 }
 
@@ -167,7 +160,7 @@ bool GameStageGame::clickMenuItem(float mx, float my) {
     // New is neither drawn nor taken where the mode or a finished level rules it out.
     if (!showsNewItem()) return true;
     playGuiSound(SFX_CLICK_POS);
-    if (endState != EndIdle) {
+    if (endSequence_.running()) {
       notify(MessageBoxTag::NewGame, MessageBoxButton::OkRight, nullptr);
     } else {
       gamescreen::showSmallMessageBox(MessageBoxTag::NewGame, this, getText("MessageBoxTitleNewGame"),
@@ -199,7 +192,7 @@ void GameStageGame::render() {
     if (traits().solitaire) renderSolitaireInfo();
     boardView->render(match);
     LayerCache::mark(this, 7);
-    if (endState != EndIdle) renderEndPicture();
+    if (endSequence_.running()) renderEndPicture();
     LayerCache::mark(this, 8);
     renderDruidMessage();
     LayerCache::mark(this, 9);
@@ -215,7 +208,7 @@ void GameStageGame::render() {
 }
 
 bool GameStageGame::showsNewItem() const {
-  return traits().offersNew && !(endState != EndIdle && isSolitaireLevelComplete());
+  return traits().offersNew && !(endSequence_.running() && isSolitaireLevelComplete());
 }
 
 const char* GameStageGame::helpLineKey() const {
@@ -223,7 +216,7 @@ const char* GameStageGame::helpLineKey() const {
   if (match->isGameOver()) {
     // The finished board tells the player how to go on; where New is not offered (a
     // LAN client) there is nothing to name.
-    return endState == EndFinished && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
+    return endSequence_.step() == EndFinished && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
   }
   if (currentPlayer < 0 || currentPlayer >= 4 || !players[currentPlayer].isHuman ||
       !players[currentPlayer].isLocal)
@@ -276,7 +269,7 @@ void GameStageGame::renderMenu() {
     menuSprite->Render(at.x, at.y);
   }
   LayerCache::mark(this, 3);
-  if (isNetworkMode() && chatSprites[0] != nullptr) renderChat();
+  if (isNetworkMode() && chat_.hasPanel()) chat_.render();
   LayerCache::mark(this, 4);
   if (font(Fonts::Galahad28) != nullptr) font(Fonts::Galahad28)->SetColor(MenuTextColour);
   if (font(Fonts::Galahad28Highlight) != nullptr)
@@ -284,7 +277,7 @@ void GameStageGame::renderMenu() {
   float mx = 0;
   float my = 0;
   theEngine->Input_GetMousePos(&mx, &my);
-  const bool mayHighlight = gamescreen::isCurrentStage(this) && endState != EndHold;
+  const bool mayHighlight = gamescreen::isCurrentStage(this) && endSequence_.step() != EndHold;
   if (showsNewItem()) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
   LayerCache::mark(this, 5);
   drawMenuItem(1, mayHighlight && overMenuItem(1, mx, my));

@@ -60,8 +60,8 @@ bool frameFunc() {
   const bool quit = frameCallback();
   GameStageGame* screen = theStageManager != nullptr ? theStageManager->gameStage : nullptr;
   if (screen != nullptr) {
-    if (screen->endState != shownState) {
-      shownState = screen->endState;
+    if (screen->endState() != shownState) {
+      shownState = screen->endState();
       std::printf("endrun: frame %d endState %d\n", frame, shownState);
     }
     if (screen->match != nullptr && screen->match != shownMatch) {

@@ -104,9 +104,9 @@ TEST_F(ClassicEnd, WinnersBoxNamesTheWinnersInSeatOrder) {
   };
   for (const Case& c : cases) {
     for (int s = 0; s < 4; ++s) setResult(s, c.ranks[s], 10);
-    game().endState = 7;
+    game().endSequence().startAt(EndResult);
     EXPECT_FALSE(game().updateGameOver(Frame));
-    EXPECT_EQ(game().endState, 15);
+    EXPECT_EQ(game().endState(), 15);
     EXPECT_EQ(theStageManager->currentId, Stage::MessageBoxSmall);
     ASSERT_NE(smallBox(), nullptr);
     EXPECT_EQ(smallBox()->tag, MessageBoxTag::ShowWinner);
@@ -180,10 +180,10 @@ TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
       game().players[s].cardsPlayed = c.seats[s].cardsPlayed;
       for (int k = 0; k < c.seats[s].longestRow; ++k) panel(s).rows[1][k] = k;
     }
-    game().endState = 15;
+    game().endSequence().startAt(EndCheckHighestScore);
     int overlays = 0;
     std::vector<int> shownValues;
-    for (int step = 0; step < 20 && game().endState != 22; ++step) {
+    for (int step = 0; step < 20 && game().endState() != 22; ++step) {
       while (game().updateGameOver(Frame)) {
       }
       if (theStageManager->overlayOpen) {
@@ -196,7 +196,7 @@ TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
         theStageManager->closeOverlay(true);
       }
     }
-    EXPECT_EQ(game().endState, 22);
+    EXPECT_EQ(game().endState(), 22);
     std::vector<int> changed;
     for (int id = 0; id < AchievementCount; ++id)
       if (theSettings->achievements[id].value != before[id].value) changed.push_back(id);
@@ -215,7 +215,7 @@ TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
 
 TEST_F(ClassicEnd, ANewRecordIsReadBackByANewProfile) {
   for (int s = 0; s < 4; ++s) setResult(s, s + 1, 90 - 10 * s);
-  game().endState = 15;
+  game().endSequence().startAt(EndCheckHighestScore);
   EXPECT_FALSE(game().updateGameOver(Frame));
   EXPECT_EQ(theStageManager->currentId, Stage::AchievementOverlay);
   auto fresh = readProfile();
@@ -229,28 +229,28 @@ TEST_F(ClassicEnd, ANewRecordIsReadBackByANewProfile) {
 
 TEST_F(ClassicEnd, TheHoldStartsOnlyAfterTheJingle) {
   for (int s = 0; s < 4; ++s) setResult(s, s + 1, 10);
-  game().jingle = sounds().get(SFX_GAME_WON);
-  if (game().jingle.empty()) GTEST_SKIP() << "no audio device";
-  ASSERT_TRUE(game().jingle->play(0));
-  game().endState = 4;
-  game().endTimer = 5.0f;
+  vox::samplemanager::reference jingle = sounds().get(SFX_GAME_WON);
+  if (jingle.empty()) GTEST_SKIP() << "no audio device";
+  ASSERT_TRUE(jingle->play(0));
+  game().endSequence().startAt(EndHold, 5.0f, jingle);
+  jingle.reset();
   // Neither time nor the hold's countdown moves while the jingle plays.
   game().updateGameOver(10.0f);
-  EXPECT_EQ(game().endState, 4);
-  EXPECT_FLOAT_EQ(game().endTimer, 5.0f);
-  EXPECT_FALSE(game().jingle.empty());
+  EXPECT_EQ(game().endState(), 4);
+  EXPECT_FLOAT_EQ(game().endSequence().timer(), 5.0f);
+  EXPECT_FALSE(game().endSequence().jingle().empty());
   // Once it has ended it is let go; the five seconds start from the next step.
-  game().jingle->m_implementation->stop();
+  game().endSequence().jingle()->m_implementation->stop();
   game().updateGameOver(10.0f);
-  EXPECT_EQ(game().endState, 4);
-  EXPECT_TRUE(game().jingle.empty());
-  EXPECT_FLOAT_EQ(game().endTimer, 5.0f);
+  EXPECT_EQ(game().endState(), 4);
+  EXPECT_TRUE(game().endSequence().jingle().empty());
+  EXPECT_FLOAT_EQ(game().endSequence().timer(), 5.0f);
   game().updateGameOver(4.0f);
-  EXPECT_EQ(game().endState, 4);
-  EXPECT_FLOAT_EQ(game().endTimer, 1.0f);
+  EXPECT_EQ(game().endState(), 4);
+  EXPECT_FLOAT_EQ(game().endSequence().timer(), 1.0f);
   game().updateGameOver(1.0f);
-  EXPECT_EQ(game().endState, 5);
-  EXPECT_FLOAT_EQ(game().endTimer, 0.0f);
+  EXPECT_EQ(game().endState(), 5);
+  EXPECT_FLOAT_EQ(game().endSequence().timer(), 0.0f);
 }
 
 TEST_F(EndGameTest, AKeyDuringTheHoldEndsItAndThePictureGoesAtOnce) {
@@ -262,16 +262,16 @@ TEST_F(EndGameTest, AKeyDuringTheHoldEndsItAndThePictureGoesAtOnce) {
   std::vector<float> timers;
   runLoop(8, [&](int frame) {
     if (frame == 1) {
-      screen.endState = 2;  // the picture loads, then fades in in one step of 0.2 s
+      screen.endSequence().startAt(EndLoadPicture);  // the picture loads, then fades in in one step of 0.2 s
       screen.updateGameOver(0.0f);
       screen.updateGameOver(0.2f);
-      EXPECT_EQ(screen.endState, 4);
-      EXPECT_NE(screen.endSprite, nullptr);
+      EXPECT_EQ(screen.endState(), 4);
+      EXPECT_NE(screen.endSequence().picture(), nullptr);
       return false;
     }
     screen.updateGameOver(Frame);
-    states.push_back(screen.endState);
-    timers.push_back(screen.endTimer);
+    states.push_back(screen.endState());
+    timers.push_back(screen.endSequence().timer());
     return false;
   });
   // Frames 2, 3 hold; the key in frame 4 ends the hold with almost five seconds left,
@@ -283,7 +283,7 @@ TEST_F(EndGameTest, AKeyDuringTheHoldEndsItAndThePictureGoesAtOnce) {
   EXPECT_NEAR(timers[2], 5.0f - 3 * Frame, 1e-4);
   EXPECT_EQ(states[3], 6);
   EXPECT_EQ(states[4], 7);
-  EXPECT_EQ(screen.endSprite, nullptr);
+  EXPECT_EQ(screen.endSequence().picture(), nullptr);
 }
 
 // Hot seat at the smallest time limit: two humans, nobody moves. Each seat's 30 s run out
@@ -304,8 +304,8 @@ TEST_F(EndGameTest, HotSeatHumansWhoseTimeRunsOutReachTheEndWithARanking) {
   runLoop(5000, [&](int frame) {
     if (screen.match != nullptr && firstOut == 0 && !screen.match->players[0]->joined) firstOut = frame;
     theStageManager->current->update(Frame);
-    if (handOver == 0 && screen.endState != 0) handOver = frame;
-    if (ranked == 0 && screen.endState == 24) ranked = frame;
+    if (handOver == 0 && screen.endState() != 0) handOver = frame;
+    if (ranked == 0 && screen.endState() == 24) ranked = frame;
     if (std::getenv("DRUVAN_KEEP_TEST_DIR") != nullptr && ranked != 0 && frame == ranked + 5)
       theEngine->Gfx_SaveScreenshot((dir() / "ranking.png").c_str());
     return ranked != 0 && frame > ranked + 5;
@@ -406,20 +406,20 @@ TEST_F(EndGameTest, TheDiscardBonusChoiceMakesTheRowEndsBlink) {
 }
 
 TEST_F(ClassicEnd, AfterTheRankingAPauseOfOneSecondThenThePictureFadesIn) {
-  game().endState = 1;
+  game().endSequence().startAt(EndStart);
   game().updateGameOver(Frame);
-  EXPECT_EQ(game().endState, 24);
-  EXPECT_FLOAT_EQ(game().endTimer, 1.0f);
+  EXPECT_EQ(game().endState(), 24);
+  EXPECT_FLOAT_EQ(game().endSequence().timer(), 1.0f);
   game().updateGameOver(0.5f);
-  EXPECT_EQ(game().endState, 24);
+  EXPECT_EQ(game().endState(), 24);
   game().updateGameOver(0.5f);
-  EXPECT_EQ(game().endState, 2);
+  EXPECT_EQ(game().endState(), 2);
   game().updateGameOver(0.0f);
-  EXPECT_EQ(game().endState, 3);
-  ASSERT_NE(game().endSprite, nullptr);
-  EXPECT_EQ(game().endSprite->GetColor() >> 24, 0u);
+  EXPECT_EQ(game().endState(), 3);
+  ASSERT_NE(game().endSequence().picture(), nullptr);
+  EXPECT_EQ(game().endSequence().picture()->GetColor() >> 24, 0u);
   game().updateGameOver(0.1f);
-  EXPECT_EQ(game().endSprite->GetColor(), 0x7FFFFFFFu);
+  EXPECT_EQ(game().endSequence().picture()->GetColor(), 0x7FFFFFFFu);
 }
 
 // ---- Solitaire ----
@@ -444,7 +444,7 @@ TEST_F(EndGameTest, TheSolitaireHighscoreBoxShowsItsBottomEdge) {
   boot("", "60");
   startGame(GameMode::Solitaire, {"Ana"});
   setResult(0, 1, 150, 20);
-  game().endState = 7;
+  game().endSequence().startAt(EndResult);
   game().updateGameOver(Frame);
   ASSERT_EQ(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
   runLoop(62, [&](int) {
@@ -478,7 +478,7 @@ TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
   theSettings->unlockedStartLevel[1] = 1;
   completeLevel();
   setResult(0, 1, 150, 20);
-  game().endState = 7;
+  game().endSequence().startAt(EndResult);
   game().updateGameOver(Frame);
   // Rank 0 at (difficulty 1, level 1), shown in the overlay with the top row marked.
   EXPECT_EQ(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
@@ -491,7 +491,7 @@ TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
   EXPECT_STREQ(overlay->pointsTexts[0], "170");
   EXPECT_EQ(overlay->cells[0]->channels[0].target, GameStageSolitaireHighscoreOverlay::HighlightColor);
   EXPECT_NE(overlay->cells[1]->channels[0].target, GameStageSolitaireHighscoreOverlay::HighlightColor);
-  EXPECT_EQ(game().endState, 8);
+  EXPECT_EQ(game().endState(), 8);
   theStageManager->closeOverlay(true);
 
   const DruvanMatch* finished = game().match;
@@ -500,14 +500,14 @@ TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
   EXPECT_EQ(theSettings->unlockedStartLevel[1], 2);
   EXPECT_NE(game().match, finished);
   EXPECT_EQ(game().match->startLevel, 2);
-  EXPECT_EQ(game().endState, 9);
+  EXPECT_EQ(game().endState(), 9);
   // The new level deals, then its picture is shown and the level is played.
-  for (int f = 0; f < 5000 && game().endState != 11; ++f) game().update(Frame);
-  EXPECT_EQ(game().endState, 11);
-  EXPECT_NE(game().endSprite, nullptr);
-  for (int f = 0; f < 1000 && game().endState != 0; ++f) game().updateGameOver(Frame);
-  EXPECT_EQ(game().endState, 0);
-  EXPECT_EQ(game().endSprite, nullptr);
+  for (int f = 0; f < 5000 && game().endState() != 11; ++f) game().update(Frame);
+  EXPECT_EQ(game().endState(), 11);
+  EXPECT_NE(game().endSequence().picture(), nullptr);
+  for (int f = 0; f < 1000 && game().endState() != 0; ++f) game().updateGameOver(Frame);
+  EXPECT_EQ(game().endState(), 0);
+  EXPECT_EQ(game().endSequence().picture(), nullptr);
 
   auto fresh = readProfile();
   EXPECT_EQ(fresh["unlocked.1"], "2");
@@ -528,7 +528,7 @@ TEST_F(SolitaireEnd, LevelUpKeepsAHigherLevelAlreadyUnlockedAndStopsAtTheTop) {
   for (const Case& c : cases) {
     game().soloLevel = c.level;
     theSettings->unlockedStartLevel[0] = c.unlocked;
-    game().endState = 8;
+    game().endSequence().startAt(EndLevelUp);
     game().updateGameOver(Frame);
     EXPECT_EQ(game().soloLevel, c.newLevel);
     EXPECT_EQ(theSettings->unlockedStartLevel[0], c.newUnlocked) << c.level << " " << c.unlocked;
@@ -539,10 +539,10 @@ TEST_F(SolitaireEnd, LevelUpKeepsAHigherLevelAlreadyUnlockedAndStopsAtTheTop) {
 TEST_F(SolitaireEnd, AScoreOutsideTheTableOpensNothingAndAnOpenLevelEnds) {
   startGame(GameMode::Solitaire, {"Ana"});
   setResult(0, 1, 1);
-  game().endState = 7;
+  game().endSequence().startAt(EndResult);
   game().updateGameOver(Frame);
   EXPECT_NE(theStageManager->currentId, Stage::SolitaireHighscoreOverlay);
-  EXPECT_EQ(game().endState, 22);
+  EXPECT_EQ(game().endState(), 22);
 }
 
 TEST_F(SolitaireEnd, EachSetUpOfTheOverlayMarksOnlyItsOwnRow) {
@@ -587,18 +587,18 @@ class CampaignEnd : public EndGameTest {
   }
   // The three steps to the outcome message: campaign start, its pause, the message.
   void toOutcome() {
-    game().endState = 1;
+    game().endSequence().startAt(EndStart);
     game().update(Frame);
-    EXPECT_EQ(game().endState, 25);
+    EXPECT_EQ(game().endState(), 25);
     game().update(Frame);
-    EXPECT_EQ(game().endState, 26);
+    EXPECT_EQ(game().endState(), 26);
     game().update(Frame);
-    EXPECT_EQ(game().endState, 27);
+    EXPECT_EQ(game().endState(), 27);
   }
   // Runs the frame loop until the sequence has ended (or a limit).
   void finish() {
-    for (int f = 0; f < 2000 && game().endState != 22; ++f) game().update(Frame);
-    EXPECT_EQ(game().endState, 22);
+    for (int f = 0; f < 2000 && game().endState() != 22; ++f) game().update(Frame);
+    EXPECT_EQ(game().endState(), 22);
   }
 };
 
@@ -836,7 +836,7 @@ TEST_F(EndGameTest, TheRecordOverlayOverTheFinishedBoard) {
   startGame(GameMode::LocalClassic, {"Ana", "*Bo"});
   setResult(0, 1, 75);
   setResult(1, 2, 20);
-  game().endState = 15;
+  game().endSequence().startAt(EndCheckHighestScore);
   runLoop(46, [&](int frame) {
     if (frame == 1) {
       while (game().updateGameOver(Frame)) {
@@ -854,7 +854,7 @@ TEST_F(EndGameTest, TheSolitaireHighscoreOverlayMarksTheNewRow) {
   boot("", "45");
   startGame(GameMode::Solitaire, {"Ana"});
   setResult(0, 1, 82);
-  game().endState = 7;
+  game().endSequence().startAt(EndResult);
   runLoop(46, [&](int frame) {
     if (frame == 1) {
       game().updateGameOver(Frame);

@@ -64,9 +64,10 @@ class ChatScreenTest : public GameScreenTest {
   static bool frame() {
     current->screen->update(theEngine->Timer_GetDelta());
     ChatFrame shown;
-    shown.line = current->screen->chatLine;
-    shown.editing = current->screen->chatEditing;
-    shown.scroll = current->screen->chatScroll;
+    const ChatPanel& chat = current->screen->chatPanel();
+    shown.line = chat.line();
+    shown.editing = chat.editing();
+    shown.scroll = chat.scroll();
     shown.queued = current->network.toServer.size();
     current->frames[theEngine->Timer_GetFrame()] = shown;
     return false;
@@ -213,38 +214,52 @@ TEST_F(GameScreenTest, TheFrameReadsTheMouseKeysAndCharactersFromItsSnapshot) {
     return in;
   };
   screen->update(1.0f / 60.0f, input(true, 0, 0));
-  EXPECT_TRUE(screen->chatEditing) << "the click on the panel";
-  EXPECT_STREQ(screen->chatLine, "_");
+  EXPECT_TRUE(screen->chatPanel().editing()) << "the click on the panel";
+  EXPECT_STREQ(screen->chatPanel().line(), "_");
   screen->update(1.0f / 60.0f, input(false, 0x41, 'a'));
-  EXPECT_STREQ(screen->chatLine, "a_") << "the key and its character";
+  EXPECT_STREQ(screen->chatPanel().line(), "a_") << "the key and its character";
   screen->update(1.0f / 60.0f, input(false, HGEK_ESCAPE, 27));
-  EXPECT_FALSE(screen->chatEditing);
+  EXPECT_FALSE(screen->chatPanel().editing());
 
   // The end picture's hold: a frame without a key keeps it, a key ends it.
-  screen->endState = EndHold;
-  screen->endTimer = 5.0f;
+  screen->endSequence().startAt(EndHold, 5.0f);
   screen->update(1.0f / 60.0f, input(false, 0, 0));
-  EXPECT_EQ(screen->endState, EndHold);
+  EXPECT_EQ(screen->endState(), EndHold);
   screen->update(1.0f / 60.0f, input(false, 0x20, ' '));
-  EXPECT_GT(screen->endState, EndHold) << "the key of the frame ends the hold";
+  EXPECT_EQ(screen->endState(), EndFadeOut) << "the key of the frame ends the hold";
 }
 
 TEST_F(GameScreenTest, ChatLogKeepsTheNewestHundredInTheSendersColour) {
-  screen->chatScroll = 3;
-  for (int i = 0; i < 101; ++i) screen->addChatLine("Bo", i % 4, "n" + std::to_string(i));
-  ASSERT_EQ(screen->chatLog.size(), 100u);
-  EXPECT_EQ(screen->chatLog.front().text, "Bo: n100");
-  EXPECT_EQ(screen->chatLog.back().text, "Bo: n1");
-  EXPECT_EQ(screen->chatScroll, 0);
+  // Scrolled back by the up button (pressed, then released), a new line shows the newest again.
+  ChatPanel chat;
+  for (int i = 0; i < 101; ++i) chat.addLine("Bo", i % 4, "n" + std::to_string(i));
+  InputSnapshot press;
+  press.mouseOver = true;
+  press.x = 345.0f;  // the up button
+  press.y = 660.0f;
+  press.leftDown = true;
+  InputSnapshot release = press;
+  release.leftDown = false;
+  release.leftUp = true;
+  for (int i = 0; i < 3; ++i) {
+    chat.handleInput(press);
+    chat.handleInput(release);
+  }
+  ASSERT_EQ(chat.scroll(), 3);
+  chat.addLine("Bo", 0, "n101");
+  ASSERT_EQ(chat.log().size(), 100u);
+  EXPECT_EQ(chat.log().front().text, "Bo: n101");
+  EXPECT_EQ(chat.log().back().text, "Bo: n2");
+  EXPECT_EQ(chat.scroll(), 0);
   const uint32_t colours[4] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
   for (int sender = 0; sender < 4; ++sender) {
     screen->addChatLine("X", sender, "c");
-    EXPECT_EQ(screen->chatLog.front().colour, colours[sender]);
+    EXPECT_EQ(screen->chatPanel().log().front().colour, colours[sender]);
   }
   // A sender that is none of the four seats has no line.
   for (int sender : {-1, 4, 99}) {
     screen->addChatLine("Y", sender, "dropped");
-    EXPECT_NE(screen->chatLog.front().text, "Y: dropped");
+    EXPECT_NE(screen->chatPanel().log().front().text, "Y: dropped");
   }
 }
 
@@ -300,9 +315,9 @@ TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
     for (int f = 0; f < 600 && screen->boardView->isAnimating(); ++f) screen->update(1.0f / 60.0f);
     screen->match->drawPile.clear();  // a classic match is over when the draw pile is empty
     screen->mode = mode;
-    screen->endState = 1;
+    screen->endSequence().startAt(EndStart);
     EXPECT_EQ(screen->helpLineKey(), nullptr);
-    screen->endState = 22;
+    screen->endSequence().startAt(EndFinished);
     const char* key = screen->helpLineKey();
     EXPECT_STREQ(key != nullptr ? key : "none",
                  mode == GameMode::LocalClassic ? "InGameMenuNewHelptext" : "none");
@@ -435,8 +450,8 @@ TEST_F(GameScreenTest, TheHostEndsAMatchWhoseSeatsAllRanOutOfTime) {
   startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 1}}, 2.0f);
   ASSERT_TRUE(finishIntro());
   int frames = 0;
-  for (; frames < 20000 && screen->endState == 0; ++frames) screen->update(1.0f / 60.0f);
-  EXPECT_NE(screen->endState, 0) << "no hand-over within " << frames << " frames";
+  for (; frames < 20000 && screen->endState() == 0; ++frames) screen->update(1.0f / 60.0f);
+  EXPECT_NE(screen->endState(), 0) << "no hand-over within " << frames << " frames";
   for (int s = 0; s < 2; ++s) {
     EXPECT_FALSE(screen->match->players[s]->joined) << s;
     EXPECT_EQ(screen->players[s].timeLeft, 0.0f) << s;

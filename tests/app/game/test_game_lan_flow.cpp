@@ -143,7 +143,7 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
     EXPECT_EQ(game->pendingRequestPlayer, -1);
     EXPECT_EQ(game->pendingRequestType, -1);
     manager->closeOverlay(true);
-    EXPECT_TRUE(framesUntil(20000, [&] { return game->endState != 0; })) << "the match stood still";
+    EXPECT_TRUE(framesUntil(20000, [&] { return game->endState() != 0; })) << "the match stood still";
     if (manager->overlayOpen) manager->closeOverlay(true);
     manager->changeStage(Stage::NetworkgameMenu);
     host.reset();
@@ -197,7 +197,7 @@ TEST_F(LanFlowTest, ASilentClientsSeatLeavesAfterItsBudgetAndTheGrace) {
       EXPECT_FALSE(game->match->players[1]->joined);
       EXPECT_EQ(game->players[1].timeLeft, 0.0f);
       EXPECT_TRUE(host->slots[1].occupied);  // the client stays; only its seat is out
-      EXPECT_TRUE(framesUntil(20000, [&] { return game->endState != 0; }));
+      EXPECT_TRUE(framesUntil(20000, [&] { return game->endState() != 0; }));
     } else {
       EXPECT_EQ(game->pendingRequestPlayer, 1);  // an hour later, still waiting
       EXPECT_TRUE(game->match->players[1]->joined);
@@ -331,11 +331,11 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
   EXPECT_FALSE(screen->match->players[1]->joined);
   // The computer thinks in real time, so the frames wait for it as the program's do.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (screen->endState == 0 && std::chrono::steady_clock::now() < deadline) {
+  while (screen->endState() == 0 && std::chrono::steady_clock::now() < deadline) {
     screen->update(kDt);
     if (thinker->decisionBusy.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  EXPECT_NE(screen->endState, 0);
+  EXPECT_NE(screen->endState(), 0);
 }
 
 }  // namespace

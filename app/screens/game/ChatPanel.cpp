@@ -1,10 +1,13 @@
 // The in-game chat of a LAN match: its pictures, log, input line and sending.
+#include "app/screens/game/ChatPanel.h"
+
+#include <cstdio>
 #include <string>
 
-#include "app/screens/game/GameStageGame.h"
 #include "net/game/NetworkGame.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
+#include "presentation/gui/GameStage.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/layout/LayoutData.h"
 
@@ -54,6 +57,13 @@ bool overButton(int button, float x, float y) {
   return b.x <= x && x <= b.x + ChatButtonWidth && b.y <= y && y <= b.y + ChatButtonHeight;
 }
 
+// The input line's area: the whole panel.
+bool overPanel(float x, float y) {
+  const LayoutPoint panel = panelOrigin();
+  return x >= panel.x && x <= panel.x + theLayout.chatWindowSize.x - 1.0f && y >= panel.y &&
+         y <= panel.y + theLayout.chatWindowSize.y - 1.0f;
+}
+
 void mousePosition(float& x, float& y) {
   x = 0.0f;
   y = 0.0f;
@@ -62,33 +72,45 @@ void mousePosition(float& x, float& y) {
 
 }  // namespace
 
-void GameStageGame::loadChatTextures() {
+ChatPanel::~ChatPanel() { freeTextures(); }
+
+void ChatPanel::loadTextures() {
   for (int i = 0; i < ChatPictureCount; ++i) {
-    chatSprites[i] = nullptr;
-    chatTextures[i] = theEngine->Texture_Load(ChatPictures[i].path);
-    if (chatTextures[i] == 0) {
+    sprites_[i] = nullptr;
+    textures_[i] = theEngine->Texture_Load(ChatPictures[i].path);
+    if (textures_[i] == 0) {
       theEngine->System_ErrorBox(ChatPictures[i].error);
       continue;
     }
-    chatSprites[i] =
-        new hgeSprite(chatTextures[i], 0, 0, static_cast<float>(theEngine->Texture_GetWidth(chatTextures[i])),
-                      static_cast<float>(theEngine->Texture_GetHeight(chatTextures[i])));
+    sprites_[i] =
+        new hgeSprite(textures_[i], 0, 0, static_cast<float>(theEngine->Texture_GetWidth(textures_[i])),
+                      static_cast<float>(theEngine->Texture_GetHeight(textures_[i])));
   }
 }
 
-void GameStageGame::renderChat() {
+void ChatPanel::freeTextures() {
+  for (int i = 0; i < ChatPictureCount; ++i) {
+    if (sprites_[i] != nullptr) {
+      sprites_[i] = destroySprite(sprites_[i]);
+      if (textures_[i] != 0) theEngine->Texture_Free(textures_[i]);
+    }
+    textures_[i] = 0;
+  }
+}
+
+void ChatPanel::render() const {
   const LayoutPoint panel = panelOrigin();
-  if (chatSprites[0] != nullptr) chatSprites[0]->Render(panel.x, panel.y);
+  if (sprites_[0] != nullptr) sprites_[0]->Render(panel.x, panel.y);
   float mx = 0.0f;
   float my = 0.0f;
   mousePosition(mx, my);
   for (int b = 0; b < 3; ++b) {
     const int normal = 1 + 3 * b;
-    hgeSprite* look = chatSprites[normal];
-    if (chatButtonDown[b]) {
-      look = chatSprites[normal + 2];
+    hgeSprite* look = sprites_[normal];
+    if (buttonDown_[b]) {
+      look = sprites_[normal + 2];
     } else if (overButton(b, mx, my)) {
-      look = chatSprites[normal + 1];
+      look = sprites_[normal + 1];
     }
     const LayoutPoint at = buttonAt(b);
     if (look != nullptr) look->Render(at.x, at.y);
@@ -97,80 +119,90 @@ void GameStageGame::renderChat() {
   if (font == nullptr) return;
   font->SetColor(0xFFFFFFFF);
   font->Render(panel.x + theLayout.chatInputOffset.x, panel.y + theLayout.chatInputOffset.y, HGETEXT_LEFT,
-               chatLine);
+               line_);
 
   theEngine->Gfx_SetClipping(static_cast<int>(panel.x), static_cast<int>(panel.y),
                              static_cast<int>(theLayout.chatWindowSize.x),
                              static_cast<int>(theLayout.chatWindowSize.y));
   const float lowest = panel.y + theLayout.chatLogOffset.y + (ChatShownLines - 1) * theLayout.chatLineHeight;
-  for (int line = 0; line < ChatShownLines; ++line) {
-    const std::size_t entry = static_cast<std::size_t>(chatScroll) + static_cast<std::size_t>(line);
-    if (chatScroll < 0 || entry >= chatLog.size()) break;
-    font->SetColor(chatLog[entry].colour);
-    font->Render(panel.x + theLayout.chatLogOffset.x, lowest - line * theLayout.chatLineHeight, HGETEXT_LEFT,
-                 chatLog[entry].text.c_str());
+  for (int shown = 0; shown < ChatShownLines; ++shown) {
+    const std::size_t entry = static_cast<std::size_t>(scroll_) + static_cast<std::size_t>(shown);
+    if (scroll_ < 0 || entry >= log_.size()) break;
+    font->SetColor(log_[entry].colour);
+    font->Render(panel.x + theLayout.chatLogOffset.x, lowest - shown * theLayout.chatLineHeight, HGETEXT_LEFT,
+                 log_[entry].text.c_str());
   }
   theEngine->Gfx_SetClipping();
 }
 
-void GameStageGame::handleChatInput() {
-  const InputSnapshot in = frameInput();
+void ChatPanel::handleInput(const InputSnapshot& in) {
   const float mx = in.mouseOver ? in.x : 0.0f;
   const float my = in.mouseOver ? in.y : 0.0f;
+  if (in.mouseOver && in.leftUp && !editing_ && overPanel(in.x, in.y)) {
+    editing_ = true;
+    std::snprintf(line_, sizeof line_, "_");
+  }
   if (in.leftDown) {
     for (int b = 0; b < 3; ++b) {
-      if (overButton(b, mx, my)) chatButtonDown[b] = true;
+      if (overButton(b, mx, my)) buttonDown_[b] = true;
     }
   } else if (in.leftUp) {
     // The press counts wherever the mouse is released.
-    if (chatButtonDown[0]) {
-      chatButtonDown[0] = false;
-      if (chatScroll < static_cast<int>(chatLog.size()) - ChatShownLines) ++chatScroll;
+    if (buttonDown_[0]) {
+      buttonDown_[0] = false;
+      if (scroll_ < static_cast<int>(log_.size()) - ChatShownLines) ++scroll_;
     }
-    if (chatButtonDown[1]) {
-      chatButtonDown[1] = false;
-      if (chatScroll > 0) --chatScroll;
+    if (buttonDown_[1]) {
+      buttonDown_[1] = false;
+      if (scroll_ > 0) --scroll_;
     }
-    if (chatButtonDown[2]) {
-      chatButtonDown[2] = false;
-      chatEditing = false;
-      editline::dropCursor(chatLine);
-      sendChatLine();
+    if (buttonDown_[2]) {
+      buttonDown_[2] = false;
+      editing_ = false;
+      editline::dropCursor(line_);
+      sendLine();
     }
   }
-  if (!chatEditing) return;
+  if (!editing_) return;
 
   const int key = in.key;
   if (key == 0) return;
   if (key == KeyBackspace) {
-    editline::erase(chatLine);
+    editline::erase(line_);
   } else if (key == KeyEnter) {
-    chatEditing = false;
-    editline::dropCursor(chatLine);
-    sendChatLine();
+    editing_ = false;
+    editline::dropCursor(line_);
+    sendLine();
   } else if (key == KeyEscape) {
-    chatEditing = false;
-    chatLine[0] = '\0';
+    editing_ = false;
+    line_[0] = '\0';
   } else {
     // The typed character goes in before the cursor while the line with its cursor
     // stays shorter than 255 characters and fits the input line.
-    editline::type(chatLine, ChatLineSize - 1, in.chr & 0xFF, theLayout.fonts[Fonts::Arial12],
+    editline::type(line_, ChatLineSize - 1, in.chr & 0xFF, theLayout.fonts[Fonts::Arial12],
                    theLayout.chatInputWidth);
   }
 }
 
-void GameStageGame::sendChatLine() {
-  if (chatLine[0] != '\0' && theNetworkGame != nullptr) theNetworkGame->sendChat(std::string(chatLine));
-  chatLine[0] = '\0';
+void ChatPanel::sendLine() {
+  if (line_[0] != '\0' && theNetworkGame != nullptr) theNetworkGame->sendChat(std::string(line_));
+  line_[0] = '\0';
 }
 
-void GameStageGame::addChatLine(const std::string& name, const int& senderIndex, const std::string& text) {
-  ChatLogEntry entry;
+void ChatPanel::addLine(const std::string& name, int senderIndex, const std::string& text) {
   // A sender outside the four seats has no colour of its own; such a line is dropped.
   if (senderIndex < 0 || senderIndex >= 4) return;
+  ChatLogEntry entry;
   entry.colour = ChatSenderColors[senderIndex];
   entry.text = name + ": " + text;
-  chatLog.push_front(std::move(entry));
-  while (chatLog.size() > static_cast<std::size_t>(ChatLogCapacity)) chatLog.pop_back();
-  chatScroll = 0;
+  log_.push_front(std::move(entry));
+  while (log_.size() > static_cast<std::size_t>(ChatLogCapacity)) log_.pop_back();
+  scroll_ = 0;
+}
+
+void ChatPanel::resetInput() {
+  editing_ = false;
+  line_[0] = '\0';
+  scroll_ = 0;
+  for (bool& down : buttonDown_) down = false;
 }

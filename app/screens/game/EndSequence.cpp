@@ -1,0 +1,721 @@
+// The end of a match: the sequence that starts once the last move has been shown
+// (EndStart), its picture, and the outcome tests it uses. Its steps are in EndStep.h;
+// the table below gives each step its handler, and each handler names its successor.
+#include "app/screens/game/EndSequence.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "app/GameStageManager.h"
+#include "app/MessageBoxTypes.h"
+#include "app/StageIds.h"
+#include "app/screens/GameStageAchievementOverlay.h"
+#include "app/screens/GameStageSolitaireHighscoreOverlay.h"
+#include "app/screens/TextFormat.h"
+#include "app/screens/game/GameScreenShell.h"
+#include "app/screens/game/GameStageGame.h"
+#include "audio/AudioFileNames.h"
+#include "audio/musicmanager.h"
+#include "audio/samplemanager.h"
+#include "audio/singleton.h"
+#include "logic/rules/CampaignLevel.h"
+#include "logic/rules/Player.h"
+#include "logic/rules/Records.h"
+#include "platform/engine/hgeSprite.h"
+#include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
+#include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/layout/LayoutData.h"
+#include "presentation/layout/LayoutPositions.h"
+#include "presentation/profile/GameSettings.h"
+#include "presentation/profile/IniAccess.h"
+#include "presentation/resources/Resources.h"
+
+using xq::druvan::Player;
+
+namespace {
+
+constexpr float FadeTime = 0.2f;
+constexpr float HoldTime = 5.0f;
+constexpr float PauseTime = 1.0f;
+constexpr uint32_t White = 0x00FFFFFFu;
+// Fewer cards than this make a fewest-cards record.
+constexpr int32_t FewestCardsLimit = 10000;
+constexpr int SolitaireTopLevel = 3;
+
+// The picture's alpha byte after t seconds of a fade: 255 per 0.2 s, truncated.
+uint32_t fadeAlpha(float t) { return static_cast<uint32_t>(std::trunc(1275.0f * t)) & 0xFFu; }
+
+vox::samplemanager& sounds() { return vox::util::singleton<vox::samplemanager>::instance(); }
+
+// A seat's score as its panel shows it.
+int32_t panelScore(const PlayerStatusPaintPiece* panel) {
+  return panel != nullptr ? panel->pieceScore + panel->bonusScore : 0;
+}
+
+void tintEndPicture(hgeSprite* sprite, uint32_t argb) {
+  if (sprite != nullptr) sprite->SetColor(argb);
+}
+
+}  // namespace
+
+// ---- The steps and their successors ----
+
+// Each step once; a step finds its row by its name, never by its number.
+constexpr EndSequence::StepRow EndSequence::Steps[] = {
+    {EndIdle, &EndSequence::stay},
+    {EndStart, &EndSequence::begin},
+    {EndLoadPicture, &EndSequence::loadGameOverPicture},
+    {EndFadeIn, &EndSequence::fadeIn},
+    {EndHold, &EndSequence::hold},
+    {EndFadeOut, &EndSequence::fadeOut},
+    {EndFreePicture, &EndSequence::freeGameOverPicture},
+    {EndResult, &EndSequence::showResult},
+    {EndLevelUp, &EndSequence::levelUp},
+    {EndLevelIntro, &EndSequence::levelIntro},
+    {EndLoadLevelPicture, &EndSequence::loadLevelPicture},
+    {EndLevelFadeIn, &EndSequence::levelFadeIn},
+    {EndLevelHold, &EndSequence::levelHold},
+    {EndLevelFadeOut, &EndSequence::levelFadeOut},
+    {EndLevelDone, &EndSequence::levelDone},
+    {EndCheckHighestScore, &EndSequence::checkHighestScore},
+    {EndCheckLowestScore, &EndSequence::checkLowestScore},
+    {EndCheckMostCards, &EndSequence::checkMostCards},
+    {EndCheckNothing, &EndSequence::checkNothing},
+    {EndCheckDifference, &EndSequence::checkDifference},
+    {EndCheckFewestCards, &EndSequence::checkFewestCards},
+    {EndCheckWishstones, &EndSequence::checkWishstones},
+    // The finished board stays until New or Exit.
+    {EndFinished, &EndSequence::stay},
+    {EndJingle, &EndSequence::playJingle},
+    {EndPause, &EndSequence::pause},
+    {EndCampaignStart, &EndSequence::campaignStart},
+    {EndCampaignMessage, &EndSequence::campaignMessage},
+    {EndCampaignResult, &EndSequence::campaignResult},
+};
+
+// Every step has one row: a step left out would stop the sequence, a step twice would
+// hide its second handler.
+constexpr bool EndSequence::eachStepOnce() {
+  int rows = 0;
+  for (const StepRow& row : Steps) {
+    ++rows;
+    int same = 0;
+    for (const StepRow& other : Steps) same += other.step == row.step;
+    if (same != 1) return false;
+  }
+  return rows == EndStepCount;
+}
+bool EndSequence::update(float dt) {
+  static_assert(eachStepOnce(), "each end step needs exactly one row");
+  for (const StepRow& row : Steps) {
+    if (row.step != step_) continue;
+    const Transition t = (this->*row.run)(dt);
+    step_ = t.next;
+    return t.again;
+  }
+  return false;
+}
+
+EndSequence::Transition EndSequence::stay(float) { return {step_}; }
+
+EndSequence::Transition EndSequence::begin(float dt) {
+  // A campaign field ends without the ranking and the jingle.
+  if (screen_.match != nullptr && screen_.match->mode == xq::druvan::MatchModeCampaign)
+    return {EndCampaignStart};
+  return playJingle(dt);
+}
+
+// The final ranking is shown and the won or lost jingle starts; a pause follows.
+EndSequence::Transition EndSequence::playJingle(float) {
+  screen_.boardView->clearHighlights();
+  vox::util::singleton<vox::musicmanager>::instance().stop();
+  const bool humanWon = screen_.boardView->showFinalRanking(screen_.match);
+  jingle_ = sounds().get(humanWon ? SFX_GAME_WON : SFX_GAME_LOST);
+  if (!jingle_.empty()) jingle_->play(0);
+  timer_ = PauseTime;
+  return {EndPause};
+}
+
+EndSequence::Transition EndSequence::pause(float dt) {
+  timer_ -= dt;
+  return {timer_ <= 0.0f ? EndLoadPicture : EndPause};
+}
+
+EndSequence::Transition EndSequence::loadGameOverPicture(float) {
+  loadPicture("data/gfx/gameover.dds");
+  return {EndFadeIn};
+}
+
+EndSequence::Transition EndSequence::fadeIn(float dt) { return {fadePictureIn(dt) ? EndHold : EndFadeIn}; }
+
+EndSequence::Transition EndSequence::hold(float dt) {
+  // The hold's time starts only once the jingle has ended.
+  if (waitForJingle()) return {EndHold};
+  return {holdPicture(dt) ? EndFadeOut : EndHold};
+}
+
+EndSequence::Transition EndSequence::fadeOut(float dt) {
+  return {fadePictureOut(dt) ? EndFreePicture : EndFadeOut};
+}
+
+EndSequence::Transition EndSequence::freeGameOverPicture(float) {
+  freePicture();
+  return {EndResult};
+}
+
+EndSequence::Transition EndSequence::showResult(float) {
+  if (screen_.traits().solitaire) return {showSolitaireResult()};
+  // The checks run once the winners box is closed.
+  step_ = EndCheckHighestScore;
+  showWinnersBox();
+  return {EndCheckHighestScore};
+}
+
+EndSequence::Transition EndSequence::levelUp(float) {
+  raiseSolitaireLevel();
+  return {EndLevelIntro};
+}
+
+EndSequence::Transition EndSequence::levelIntro(float) {
+  if (screen_.match != nullptr && screen_.runIntroStep()) return {EndLoadLevelPicture};
+  return {EndLevelIntro};
+}
+
+// The picture of the solitaire level reached.
+EndSequence::Transition EndSequence::loadLevelPicture(float) {
+  const int level = screen_.soloLevel;
+  loadPicture(level == 1   ? "data/gfx/level2.dds"
+              : level == 2 ? "data/gfx/level3.dds"
+                           : "data/gfx/level4.dds");
+  return {EndLevelFadeIn};
+}
+
+EndSequence::Transition EndSequence::levelFadeIn(float dt) {
+  return {fadePictureIn(dt) ? EndLevelHold : EndLevelFadeIn};
+}
+
+EndSequence::Transition EndSequence::levelHold(float dt) {
+  return {holdPicture(dt) ? EndLevelFadeOut : EndLevelHold};
+}
+
+EndSequence::Transition EndSequence::levelFadeOut(float dt) {
+  return {fadePictureOut(dt) ? EndLevelDone : EndLevelFadeOut};
+}
+
+// The next level's match is running: the sequence is over.
+EndSequence::Transition EndSequence::levelDone(float) {
+  freePicture();
+  return {EndIdle};
+}
+
+EndSequence::Transition EndSequence::checkHighestScore(float) {
+  return runCheck(EndCheckLowestScore, &EndSequence::offerHighestScore);
+}
+
+EndSequence::Transition EndSequence::checkLowestScore(float) {
+  return runCheck(EndCheckMostCards, &EndSequence::offerLowestScore);
+}
+
+EndSequence::Transition EndSequence::checkMostCards(float) {
+  return runCheck(EndCheckNothing, &EndSequence::offerMostCards);
+}
+
+// This check has nothing to look at.
+EndSequence::Transition EndSequence::checkNothing(float) { return {EndCheckDifference, true}; }
+
+EndSequence::Transition EndSequence::checkDifference(float) {
+  return runCheck(EndCheckFewestCards, &EndSequence::offerDifference);
+}
+
+EndSequence::Transition EndSequence::checkFewestCards(float) {
+  return runCheck(EndCheckWishstones, &EndSequence::offerFewestCards);
+}
+
+// The last check runs even without a human winner; it never chains on.
+EndSequence::Transition EndSequence::checkWishstones(float) {
+  int humans[4] = {};
+  const int count = collectWinners(humans, true);
+  step_ = EndFinished;
+  return {EndFinished, checkWishstoneRecord(humans, count)};
+}
+
+EndSequence::Transition EndSequence::runCheck(EndStep next,
+                                              bool (EndSequence::*check)(const int* humans, int count)) {
+  int humans[4] = {};
+  const int count = collectWinners(humans, true);
+  if (count == 0) return {next, true};
+  // The overlay a record opens sees the sequence already at its next check.
+  step_ = next;
+  return {next, (this->*check)(humans, count)};
+}
+
+// The campaign's end: the music stops and the druid's picture goes.
+EndSequence::Transition EndSequence::campaignStart(float) {
+  screen_.boardView->clearHighlights();
+  vox::util::singleton<vox::musicmanager>::instance().stop();
+  timer_ = PauseTime;
+  screen_.freeDruidPicture();
+  return {EndCampaignMessage};
+}
+
+// The outcome message is posted and shown at once.
+EndSequence::Transition EndSequence::campaignMessage(float dt) {
+  postCampaignOutcome();
+  return recordCampaignResult(dt);
+}
+
+EndSequence::Transition EndSequence::campaignResult(float dt) { return recordCampaignResult(dt); }
+
+// ---- The sequence's life and its picture ----
+
+EndSequence::~EndSequence() {
+  freePicture();
+  jingle_.reset();
+}
+
+void EndSequence::reset() {
+  step_ = EndIdle;
+  timer_ = 0.0f;
+}
+
+void EndSequence::startAt(EndStep step, float timer, vox::samplemanager::reference jingle) {
+  step_ = step;
+  timer_ = timer;
+  jingle_ = jingle;
+}
+
+void EndSequence::render() const {
+  if (step_ == EndIdle || sprite_ == nullptr) return;
+  sprite_->Render(theLayout.screenOrigin.x + 512.0f, theLayout.screenOrigin.y + 384.0f);
+}
+
+void EndSequence::freePicture() {
+  if (texture_ != 0) theEngine->Texture_Free(texture_);
+  texture_ = 0;
+  if (sprite_ != nullptr) sprite_ = destroySprite(sprite_);
+}
+
+// The picture is transparent at first, its hot spot at its centre.
+void EndSequence::loadPicture(const char* path) {
+  freePicture();
+  texture_ = theEngine->Texture_Load(path);
+  if (texture_ == 0) {
+    theEngine->System_ErrorBox("Can't load gameover");
+  } else {
+    const float w = static_cast<float>(theEngine->Texture_GetWidth(texture_));
+    const float h = static_cast<float>(theEngine->Texture_GetHeight(texture_));
+    sprite_ = new hgeSprite(texture_, 0, 0, w, h);
+    sprite_->SetHotSpot(w * 0.5f, h * 0.5f);
+    sprite_->SetColor(White);
+  }
+  timer_ = 0.0f;
+}
+
+bool EndSequence::fadePictureIn(float dt) {
+  timer_ += dt;
+  if (timer_ < FadeTime) {
+    tintEndPicture(sprite_, fadeAlpha(timer_) << 24 | White);
+    return false;
+  }
+  tintEndPicture(sprite_, 0xFFFFFFFFu);
+  timer_ = HoldTime;
+  return true;
+}
+
+// Once the jingle has ended the game music comes back.
+bool EndSequence::waitForJingle() {
+  if (jingle_.empty()) return false;
+  if (jingle_->state() != 1) {
+    jingle_ = vox::samplemanager::reference();
+    screen_.playRandomGameTrack();
+  }
+  return true;
+}
+
+bool EndSequence::holdPicture(float dt) {
+  timer_ -= dt;
+  if (timer_ <= 0.0f) {
+    timer_ = 0.0f;
+    return true;
+  }
+  // The fade-out counts on from the hold time that remained.
+  return screen_.frameInput().key != 0;
+}
+
+bool EndSequence::fadePictureOut(float dt) {
+  timer_ += dt;
+  if (timer_ < FadeTime) {
+    tintEndPicture(sprite_, 0xFFFFFFFFu - (fadeAlpha(timer_) << 24));
+    return false;
+  }
+  tintEndPicture(sprite_, White);
+  return true;
+}
+
+// ---- Outcome tests ----
+
+bool EndSequence::isSolitaireLevelComplete() const {
+  const DruvanMatch* match = screen_.match;
+  if (match == nullptr || match->mode != xq::druvan::MatchModeSolitaire) return false;
+  const xq::druvan::Player* seat = match->players[0];
+  if (seat == nullptr) return false;
+  // One piece per path, each on the path's last step.
+  for (int i = 0; i < xq::druvan::ClassicColors; ++i) {
+    const xq::druvan::Piece* piece = seat->pieces[i];
+    if (piece == nullptr || piece->step == nullptr || piece->step->position != xq::druvan::PathLastStep)
+      return false;
+  }
+  return true;
+}
+
+bool EndSequence::isCampaignTargetReached() const {
+  const DruvanMatch* match = screen_.match;
+  if (match == nullptr || match->mode != xq::druvan::MatchModeCampaign) return true;
+  const xq::druvan::Player* seat = match->players[0];
+  const xq::druvan::CampaignLevel* level = match->level();
+  if (seat == nullptr || level == nullptr) return false;
+  return seat->bonusScore(true) + seat->pieceScore() >= level->targetPoints;
+}
+
+bool EndSequence::isLastFieldOfWay() const {
+  const int32_t campaignField = screen_.campaignField;
+  switch (screen_.campaignWay) {
+    case 0:
+      return campaignField == 3;
+    case 1:
+    case 2:
+      return campaignField == 4;
+    case 3:
+      return campaignField == 5;
+    default:
+      return false;
+  }
+}
+
+// ---- Winners and records ----
+
+int EndSequence::collectWinners(int* seats, bool humanOnly) const {
+  int count = 0;
+  for (int s = 0; s < screen_.playerCount && s < 4; ++s) {
+    const PlayerStatusPaintPiece* panel = screen_.boardView->findPlayerStatus(s);
+    if (panel == nullptr || !panel->rankShown || panel->rank != 1) continue;
+    if (humanOnly && !screen_.players[s].isHuman) continue;
+    seats[count++] = s;
+  }
+  return count;
+}
+
+int32_t EndSequence::seatScore(int seat) const {
+  return panelScore(screen_.boardView->findPlayerStatus(seat));
+}
+
+bool EndSequence::offerAchievement(int id, int32_t value, int seat) {
+  if (theSettings == nullptr || seat < 0 || seat >= 4) return true;
+  if (screen_.match != nullptr && screen_.match->mode == xq::druvan::MatchModeMoorvale &&
+      id <= AchievementFewestCardsNeeded)
+    id += AchievementMoorvaleHighestScore;
+  if (!theSettings->updateAchievement(id, value, screen_.players[seat].name)) return true;
+  showAchievementOverlay(id, value, seat);
+  return false;
+}
+
+void EndSequence::showAchievementOverlay(int id, int32_t value, int seat) {
+  if (theStageManager == nullptr) return;
+  auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
+  if (overlay == nullptr) return;
+  overlay->show(&screen_, screen_.players[seat].name, value, id);
+  theStageManager->openOverlay(Stage::AchievementOverlay);
+}
+
+void EndSequence::showWinnersBox() {
+  int winners[4] = {};
+  const int count = collectWinners(winners, false);
+  static const char* const Keys[4] = {"ShowWinner1", "ShowWinner2", "ShowWinner3", "ShowWinner4"};
+  static const char* const Kinds[4] = {"s", "ss", "sss", "ssss"};
+  winnersText_[0] = '\0';
+  if (count > 0) {
+    const char* names[4] = {"", "", "", ""};
+    for (int i = 0; i < count; ++i) names[i] = screen_.players[winners[i]].name;
+    formatChecked(winnersText_, sizeof winnersText_, getText(Keys[count - 1]), Kinds[count - 1], names[0],
+                  names[1], names[2], names[3]);
+  }
+  gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, &screen_, winnersText_,
+                                  MessageBoxType::Continue);
+}
+
+namespace {
+
+// The human winner with the best value of an achievement check; seat -1 when none has one.
+struct BestValue {
+  int seat = -1;
+  int32_t value = 0;
+};
+
+// The most cards in one colour row among the winners' panels.
+BestValue mostCardsInOneColour(const GameStageGame& g, const int* humans, int count) {
+  BestValue best;
+  for (int i = 0; i < count; ++i) {
+    const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(humans[i]);
+    if (panel == nullptr) continue;
+    for (int colour = 0; colour < PanelRowColours; ++colour) {
+      const int32_t cards = panel->rowCardCount(colour);
+      if (cards > best.value) best = {humans[i], cards};
+    }
+  }
+  return best;
+}
+
+// The widest lead of a winner over another seat with a panel.
+BestValue highestScoreDifference(const GameStageGame& g, const int* humans, int count) {
+  BestValue best;
+  for (int i = 0; i < count; ++i) {
+    const int32_t own = panelScore(g.boardView->findPlayerStatus(humans[i]));
+    for (int other = 0; other < g.playerCount && other < 4; ++other) {
+      const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(other);
+      if (other == humans[i] || panel == nullptr) continue;
+      const int32_t difference = own - panelScore(panel);
+      if (difference > best.value) best = {humans[i], difference};
+    }
+  }
+  return best;
+}
+
+// The fewest cards a winner played.
+BestValue fewestCardsNeeded(const GameStageGame& g, const int* humans, int count) {
+  BestValue best{-1, FewestCardsLimit};
+  for (int i = 0; i < count; ++i) {
+    const int32_t cards = g.players[humans[i]].cardsPlayed;
+    if (cards < best.value) best = {humans[i], cards};
+  }
+  return best;
+}
+
+// The most wish stones (the five symbol bonuses) a winner collected.
+BestValue mostWishstones(const GameStageGame& g, const int* humans, int count) {
+  BestValue best;
+  for (int i = 0; i < count; ++i) {
+    const Player* seat = g.match->players[humans[i]];
+    if (seat == nullptr) continue;
+    int32_t symbols = 0;
+    for (int kind = xq::druvan::BonusSymbol21; kind <= xq::druvan::BonusSymbol25; ++kind)
+      symbols += seat->counters[kind];
+    if (symbols > best.value) best = {humans[i], symbols};
+  }
+  return best;
+}
+
+}  // namespace
+
+bool EndSequence::offerHighestScore(const int* humans, int) {
+  return offerAchievement(AchievementHighestScore, seatScore(humans[0]), humans[0]);
+}
+
+bool EndSequence::offerLowestScore(const int* humans, int) {
+  return offerAchievement(AchievementLowestScore, seatScore(humans[0]), humans[0]);
+}
+
+bool EndSequence::offerMostCards(const int* humans, int count) {
+  const BestValue best = mostCardsInOneColour(screen_, humans, count);
+  return best.seat < 0 || offerAchievement(AchievementMostCardsInOneColor, best.value, best.seat);
+}
+
+bool EndSequence::offerDifference(const int* humans, int count) {
+  const BestValue best = highestScoreDifference(screen_, humans, count);
+  return best.seat < 0 || offerAchievement(AchievementHighestScoreDifference, best.value, best.seat);
+}
+
+bool EndSequence::offerFewestCards(const int* humans, int count) {
+  const BestValue best = fewestCardsNeeded(screen_, humans, count);
+  return best.seat < 0 || offerAchievement(AchievementFewestCardsNeeded, best.value, best.seat);
+}
+
+bool EndSequence::checkWishstoneRecord(const int* humans, int count) {
+  if (screen_.match == nullptr || screen_.match->mode != xq::druvan::MatchModeMoorvale ||
+      theSettings == nullptr)
+    return false;
+  const BestValue best = mostWishstones(screen_, humans, count);
+  HighscoreEntry& record = theSettings->achievements[AchievementMostWishstones];
+  if (best.seat < 0 || best.value <= record.value) return false;
+  std::snprintf(record.name, sizeof record.name, "%s", screen_.players[best.seat].name);
+  record.value = best.value;
+  theSettings->saveScores();
+  theSettings->loadScores();
+  showAchievementOverlay(AchievementMostWishstones, best.value, best.seat);
+  return false;
+}
+
+// ---- Solitaire ----
+
+EndStep EndSequence::showSolitaireResult() {
+  if (theSettings != nullptr) {
+    const int32_t difficulty = theSettings->solitaireDifficulty;
+    const int32_t rank =
+        theSettings->insertHighscore(SolitaireStartLevel{screen_.soloLevel}, SolitaireDifficulty{difficulty},
+                                     screen_.players[0].name, seatScore(0));
+    if (rank >= 0 && theStageManager != nullptr) {
+      auto* overlay = dynamic_cast<GameStageSolitaireHighscoreOverlay*>(
+          theStageManager->getStage(Stage::SolitaireHighscoreOverlay));
+      if (overlay != nullptr) {
+        overlay->setup(&screen_, difficulty, screen_.soloLevel, rank);
+        theStageManager->openOverlay(Stage::SolitaireHighscoreOverlay);
+      }
+    }
+  }
+  if (isSolitaireLevelComplete()) {
+    screen_.boardView->setup(nullptr, GameMode::LocalClassic, false, screen_.match);
+    return EndLevelUp;
+  }
+  return EndFinished;
+}
+
+void EndSequence::raiseSolitaireLevel() {
+  screen_.soloLevel = std::min(screen_.soloLevel + 1, SolitaireTopLevel);
+  if (theSettings != nullptr) {
+    const int32_t difficulty = theSettings->solitaireDifficulty;
+    if (difficulty >= 0 && difficulty < SolitaireDifficulties) {
+      // A level already unlocked stays unlocked: replaying a lower level must not take
+      // away the progress earned before.
+      int32_t& unlocked = theSettings->unlockedStartLevel[difficulty];
+      unlocked = std::max(unlocked, screen_.soloLevel);
+    }
+    theSettings->saveScores();
+  }
+  screen_.retireMatch();
+  screen_.resetMatch();
+}
+
+// ---- Campaign ----
+
+void EndSequence::postCampaignOutcome() {
+  DruvanMatch* match = screen_.match;
+  const int32_t way = screen_.campaignWay;
+  int id = 8;
+  if (match != nullptr && match->isCampaignGoalReached()) {
+    const int p = way == 4 ? 20 : campaignPosition(way, screen_.campaignField);
+    const int n = p + 1;
+    if (n >= 20) {
+      id = 9;
+    } else if (n == 0 || isCampaignWayStart(n)) {
+      id = 7;
+    } else {
+      id = 6;
+    }
+  }
+  if (match != nullptr) {
+    match->postDruidMessage(0, 0, id);
+    match->druidMayAdvance = true;
+    if (match->druidMessageId == 0) match->druidShownAt = match->clock;
+  }
+  campaignEndTimer_ = 0.0f;
+}
+
+namespace {
+
+// The won field's result: its points, the druid points so far, and what goes on to the
+// next field (cards left over, jokers, pieces not placed, coins).
+void storeFieldResult(GamefieldEntry& e, Player& seat, DruvanMatch& match,
+                      const xq::druvan::CampaignLevel& level) {
+  const int32_t points = seat.bonusScore(true) + seat.pieceScore();
+  e.enabled = true;
+  e.points = points;
+  e.druidpoints = seat.campaignScore() + points;
+  // The cards left over go on to the next field as a byte: a count above 255 is kept
+  // at 255 rather than wrapped round to a small number.
+  const int64_t leftOver =
+      static_cast<int64_t>(seat.hand.count) + match.drawPile.count + seat.missingCards + match.reserve.count;
+  e.addcards = static_cast<uint8_t>(std::clamp<int64_t>(leftOver, 0, 255));
+  e.solBonusRepeat = static_cast<uint8_t>(match.repeatJokers);
+  e.solBonusPoints = static_cast<uint8_t>(match.pointsJokers);
+  e.symbolPieces = static_cast<uint8_t>(match.countUnplacedSymbolPieces() + match.symbolPiecesPending);
+  e.doublePieces = static_cast<uint8_t>(match.countUnplacedDoublePieces() + match.doublePiecesPending);
+  e.coins = static_cast<uint8_t>(seat.counters[xq::druvan::BonusCoin]);
+  e.nextgoal = level.nextGoal(e.druidpoints);
+  e.prevdruidpoints = e.druidpoints;
+  e.prevaddcards = e.addcards;
+  e.prevcoins = e.coins;
+  e.prevsolBonusRepeat = e.solBonusRepeat;
+  e.prevsolBonusPoints = e.solBonusPoints;
+  e.prevsymbolPieces = e.symbolPieces;
+  e.prevdoublePieces = e.doublePieces;
+}
+
+// The last field of a way: its bonuses by the level's multipliers make the way's total,
+// which is shown as the last game's result and earns the rewards taken to the next way.
+void closeWay(GamefieldEntry& e, const xq::druvan::CampaignLevel& level, GameSettings& settings) {
+  const int m0 = level.chapterBonus();
+  const int m1 = level.extraPieceMultiplier();
+  const int m2 = level.solBonusMultiplier();
+  const int m3 = level.addcardsMultiplier();
+  const int k = std::max(0, std::min<int>(e.coins, level.coinTableSize - 1));
+  const int doubles = m1 * e.doublePieces;
+  const int symbols = m1 * e.symbolPieces;
+  const int repeats = m2 * e.solBonusRepeat;
+  const int pointJokers = m2 * e.solBonusPoints;
+  const int coins = level.coinPoints(k);
+  const int cards = m3 * e.addcards;
+  const int total = e.druidpoints + doubles + symbols + repeats + pointJokers + coins + cards + m0;
+  settings.setLastGameResult(total, doubles, symbols, repeats, pointJokers, coins, cards, m0);
+  e.druidpoints = total;
+  e.addcards = 0;
+  e.coins = 0;
+  e.solBonusRepeat = static_cast<uint8_t>(level.rewardSolBonusRepeat(total));
+  e.solBonusPoints = static_cast<uint8_t>(level.rewardSolBonusPoints(total));
+  e.symbolPieces = static_cast<uint8_t>(level.rewardSymbolPieces(total));
+  e.doublePieces = static_cast<uint8_t>(level.rewardDoublePieces(total));
+}
+
+}  // namespace
+
+EndSequence::Transition EndSequence::recordCampaignResult(float dt) {
+  DruvanMatch* match = screen_.match;
+  const int32_t way = screen_.campaignWay;
+  if (match != nullptr && match->druidMessageId != 0) {
+    campaignEndTimer_ += dt;
+    screen_.updateDruidMessage();
+    return {EndCampaignResult};
+  }
+  screen_.playRandomGameTrack();
+  // The won field, the next way opened, the position and the options reach the file as one.
+  const IniBatch change;
+  Player* seat = match != nullptr ? match->players[0] : nullptr;
+  const xq::druvan::CampaignLevel* level = match != nullptr ? match->level() : nullptr;
+  GamefieldEntry* e = theSettings != nullptr
+                          ? theSettings->getGamefieldEntry(static_cast<int8_t>(way),
+                                                           static_cast<int8_t>(screen_.campaignField))
+                          : nullptr;
+  if (isCampaignTargetReached() && seat != nullptr && level != nullptr && e != nullptr) {
+    storeFieldResult(*e, *seat, *match, *level);
+
+    xq::druvan::CampaignStartRecord& start = theSettings->campaignStart;
+    if (isLastFieldOfWay()) {
+      closeWay(*e, *level, *theSettings);
+      start.field = 0;
+      if (way >= 0 && way <= 3) start.way = static_cast<uint8_t>(way + 1);
+      if (way >= 0 && way <= 2) {
+        GamefieldEntry* next = theSettings->getGamefieldEntry(static_cast<int8_t>(way + 1), 0);
+        if (next != nullptr) {
+          next->enabled = true;
+          // The save below writes only the field just left behind; without this the next
+          // way would be closed again after a restart.
+          theSettings->persistGamefieldEntry(static_cast<int8_t>(way + 1), 0);
+        }
+      }
+    } else {
+      theSettings->fieldResultPending = true;
+      theSettings->chapterResultPending = false;
+      start.field = static_cast<uint8_t>(start.field + 1);
+    }
+  }
+  if (theSettings != nullptr) {
+    theSettings->saveSolitaireProgress();
+    theSettings->saveOptions();
+  }
+  screen_.freeDruidPicture();
+  // Recorded once: should the map not be part of the program, the finished board stays.
+  step_ = EndFinished;
+  gamescreen::changeStage(Stage::SolitaireMenu);
+  return {EndFinished};
+}
