@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "logic/ai/SeatHelpers.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Records.h"
@@ -414,7 +415,7 @@ bool DruvanMoorvaleAI::continueWithBestExtraMove() {
 void DruvanMoorvaleAI::drawCard(Match* m) {
   if (m == nullptr) return;
   analyseColors();
-  const int colour = chooseDrawPile();
+  const int colour = drawsFromDrawPileOnly(*m, *this) ? -1 : chooseDrawPile();
   m->drawCardFrom(this, colour >= 0 ? &m->colors[colour] : nullptr);
 }
 

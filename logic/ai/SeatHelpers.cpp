@@ -36,6 +36,18 @@ Card* drawableDiscardTop(Match* m, Player& seat, int colour, const Card* planned
   return top;
 }
 
+bool drawsFromDrawPileOnly(const Match& m, const Player& seat) {
+  if (!seat.joined || m.drawPile.drawableCount() <= 0) return false;
+  // A match of one seat (solitaire, the campaign) has nobody who could have left.
+  bool othersLeft = false;
+  for (const Player* other : m.players) {
+    if (other == nullptr || other == &seat) continue;
+    if (other->joined) return false;
+    othersLeft = true;
+  }
+  return othersLeft;
+}
+
 bool discardsLike(const PlanResult& plan, const Card* card) {
   return plan.discard && plan.card != nullptr && plan.card->colour == card->colour &&
          plan.card->value == card->value;

@@ -1,7 +1,7 @@
 #pragma once
-// Seat helpers the Normal and Hard computer players share: the think-delay test hook,
-// the open-row direction of a line record, the discard-pile top a plan may take, and
-// the piece and colour questions answered from a plan.
+// Seat helpers the computer players share: the think-delay test hook, the open-row
+// direction of a line record, the discard-pile top a plan may take, the draw of a seat
+// left alone, and the piece and colour questions answered from a plan.
 
 #include <cstdint>
 #include <random>
@@ -34,6 +34,11 @@ int openRowDirection(const ColorLineRecord& record);
 // The top card of the colour's discard pile when the seat may draw it and lay
 // it on its row and it is not the card the plan lays; null otherwise.
 Card* drawableDiscardTop(Match* m, Player& seat, int colour, const Card* planned);
+// Whether the seat must draw from the draw pile: every other seat of the match has left
+// and the pile holds a card it may draw. A lone seat that takes discard-pile tops could
+// lay a card away and take another back turn after turn without ever shrinking the draw
+// pile, and the match would never end; with every draw from the pile it does.
+bool drawsFromDrawPileOnly(const Match& m, const Player& seat);
 // Whether the plan discards a card of the same colour and value as the card.
 bool discardsLike(const PlanResult& plan, const Card* card);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screens/game/ClientDecisions.h"
 #include "app/screens/game/GameStageGame.h"
 #include "audio/system.h"
 #include "logic/rules/Match.h"
@@ -130,6 +131,7 @@ class MatchScreens : public ToolScreens {
   }
   void setRemoteRequest(int requestKind) override {
     line("request " + std::to_string(requestKind));
+    ++requestsHeard;
     // A silent player never takes the request up, so its own clock never runs out
     // either and no time-out is sent.
     if (!silent) screen_.setRemoteRequest(requestKind);
@@ -145,6 +147,7 @@ class MatchScreens : public ToolScreens {
   }
 
   int matchDataMessages = 0;
+  int requestsHeard = 0;  // client: the requests of its own seat so far
   bool finished = false;
   bool silent = false;
 
@@ -272,6 +275,15 @@ void answerByDiscarding(GameStageGame& screen) {
       screen.remoteRequest = -1;
       break;
   }
+}
+
+// The client's card request is answered with a hand card its seat does not hold, as an
+// independent client might send; the host must ask again.
+void answerIllegally(GameStageGame& screen) {
+  const int seat = screen.firstLocalPlayer();
+  const xq::druvan::Player* player = seat >= 0 ? screen.match->players[seat] : nullptr;
+  if (player != nullptr)
+    screen.sendClientDecision(clientdecision::PlayCard::build(player->hand.count, false));
 }
 
 // Whether the screen would offer the request to the input in this frame.
@@ -406,9 +418,18 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   screens.silent = options.play == "silent";
   if (options.play != "discard" && !screens.silent) computer = std::make_unique<ComputerAnswer>(options.play);
   bool refusedNoted = false;
+  bool illegalSent = false;
+  bool left = false;
   int code = LanMatchExit::ProtocolError;
   while (Clock::now() < end) {
     networkFrame(game);
+    if (options.leaveAfter >= 0 && screens.requestsHeard > options.leaveAfter) {
+      // The client goes as a player who closes the program mid-match does.
+      screens.line("leaving at request " + std::to_string(options.leaveAfter));
+      left = true;
+      code = LanMatchExit::Success;
+      break;
+    }
     if (screens.connectFailed()) {
       code = LanMatchExit::Refused;
       break;
@@ -432,7 +453,11 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
     }
     if (requestOffered(*screen)) {
-      if (computer == nullptr) {
+      if (options.illegalAnswer && !illegalSent && screen->remoteRequest == xq::druvan::PhasePlayCard) {
+        illegalSent = true;
+        screens.line("illegal-answer " + std::to_string(screen->remoteRequest));
+        answerIllegally(*screen);
+      } else if (computer == nullptr) {
         answerByDiscarding(*screen);
       } else if (!computer->playsMatch(*screen)) {
         if (!refusedNoted) screens.line("play-refused " + options.play + " plays Moorvale only");
@@ -459,7 +484,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   // The match is over here too: stay until the host closes, so that every seat is
   // still there for the host's final ranking.
   const Clock::time_point linger = Clock::now() + std::chrono::seconds(5);
-  while (code == LanMatchExit::Success && Clock::now() < linger && !screens.connectionLost() &&
+  while (code == LanMatchExit::Success && !left && Clock::now() < linger && !screens.connectionLost() &&
          game.state != NetworkGameState::Idle) {
     networkFrame(game);
   }

@@ -58,6 +58,10 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
       out.moorvale = true;
       continue;
     }
+    if (key == "--illegal-answer") {
+      out.illegalAnswer = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       error = "missing value after " + key;
       return false;
@@ -152,6 +156,12 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
         return false;
       }
       out.play = value;
+    } else if (key == "--leave-after") {
+      if (!parseNumber(value, 0, 100000, number)) {
+        error = "--leave-after takes a request number from 0: " + value;
+        return false;
+      }
+      out.leaveAfter = static_cast<int>(number);
     } else if (key == "--seconds") {
       if (!parseNumber(value, 0, 3600, number)) {
         error = "seconds must be 0 to 3600: " + value;
@@ -188,6 +198,10 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
     case LanMatchOptions::Mode::Join:
       if (out.address.empty() || !havePort || out.name.empty()) {
         error = "join needs --address, --port and --name";
+        return false;
+      }
+      if ((out.leaveAfter >= 0 || out.illegalAnswer) && (out.play.empty() || out.play == "silent")) {
+        error = "--leave-after and --illegal-answer need a --play that answers";
         return false;
       }
       break;

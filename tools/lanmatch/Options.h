@@ -37,6 +37,12 @@ struct LanMatchOptions {
   // not at all (silent: no answer and no time-out, while the connection is kept alive);
   // empty runs the lobby only.
   std::string play;
+  // The client leaves the match (and the host) as its own seat's request number
+  // leaveAfter comes, counted from 0, without answering it; -1 stays to the end.
+  int leaveAfter = -1;
+  // The client answers its first card request with a hand card it does not hold, and
+  // the request that comes again as --play says.
+  bool illegalAnswer = false;
 };
 
 // Reads the arguments after the program name; false with a message in error

@@ -274,7 +274,8 @@ class GameStageGame : public GameStage {
   bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) const;
   // Host: a client's answer. Only the pending request's seat and kind from the
   // connection that owns the seat, with values the seat's own input could have
-  // given, is applied; anything else is dropped and the request stays out.
+  // given, is applied; anything else is dropped and the request stays out. An answer
+  // of that seat and kind that cannot be taken has the seat asked again.
   void onClientDecision(const MPClientDecisionEvent& decision);
   // Client: the host's Moorvale bonus tiles; false when the board refuses them.
   bool importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEntries],
@@ -296,6 +297,12 @@ class GameStageGame : public GameStage {
   // Host: whether a pending request's answer holds values the seat could have chosen.
   bool remoteDecisionIsLegal(const clientdecision::Row& row, const MPClientDecisionEvent& decision,
                              xq::druvan::Player* player);
+  // Host: sends the seat's client the request and notes it as pending.
+  void sendRemoteRequest(int seat, int request);
+  // Host: the seat's answer to the pending request could not be taken. Its time so far
+  // is charged as for any answer, and the same request goes out again; a seat whose
+  // budget that empties leaves the match instead.
+  void askRemoteSeatAgain(int seat, float decisionTime);
   // Host: a client's decision time, finite and between 0 and the request's age.
   float clampedDecisionTime(float decisionTime) const;
   // The seat's player in the current match, or null.

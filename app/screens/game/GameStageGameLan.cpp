@@ -95,6 +95,12 @@ bool GameStageGame::requestRemoteInput(int seat) {
   }
   if (request == xq::druvan::PhaseChoosePiece && match->isOverflowChoice(player))
     request = RequestChooseOverflowPiece;
+  sendRemoteRequest(seat, request);
+  savedTimeLeft = players[seat].timeLeft;
+  return true;
+}
+
+void GameStageGame::sendRemoteRequest(int seat, int request) {
   if (NetworkGame* net = network()) {
     auto* event = new MPRequestClientInputEvent();
     event->playerIndex = seat;
@@ -103,9 +109,20 @@ bool GameStageGame::requestRemoteInput(int seat) {
   }
   pendingRequestPlayer = seat;
   pendingRequestType = request;
-  savedTimeLeft = players[seat].timeLeft;
   pendingRequestAge_ = 0.0f;
-  return true;
+}
+
+void GameStageGame::askRemoteSeatAgain(int seat, float decisionTime) {
+  const int request = pendingRequestType;
+  players[seat].timeLeft = savedTimeLeft;
+  if (accountTime(seat, decisionTime)) {
+    // The seat has left and the turn has passed on: the clients hear of it.
+    savedTimeLeft = 0.0f;
+    broadcastMatchData();
+    return;
+  }
+  savedTimeLeft = players[seat].timeLeft;
+  sendRemoteRequest(seat, request);
 }
 
 Player* GameStageGame::takePendingRemoteRequest(int seat, int requestType, int senderIndex) {
@@ -190,14 +207,18 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
   if (row == nullptr || seat != pendingRequestPlayer || row->request != pendingRequestType ||
       decision.senderIndex != seat)
     return;
-  Player* asked = seatPlayer(seat);
-  if (asked != nullptr && asked->getType() == xq::druvan::PlayerTypeHuman &&
-      !remoteDecisionIsLegal(*row, decision, asked))
-    return;
   // The seat is charged at most the time the request has been out; a time no clock
   // can measure counts as none, and the answer itself is applied as any other (the
   // client never sends it again, so dropping it would leave the seat waiting for ever).
   const float time = clampedDecisionTime(decision.decisionTime);
+  Player* asked = seatPlayer(seat);
+  if (asked != nullptr && asked->getType() == xq::druvan::PlayerTypeHuman &&
+      !remoteDecisionIsLegal(*row, decision, asked)) {
+    // The client's screen has put the request away with its answer: it is offered
+    // the request again, or the match would wait for an answer that never comes.
+    askRemoteSeatAgain(seat, time);
+    return;
+  }
 
   Player* player = takePendingRemoteRequest(seat, row->request, decision.senderIndex);
   if (player == nullptr) return;
@@ -207,10 +228,11 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
       return;
     case clientdecision::AfterAnswer::CompleteUnlessRefused:
       // A setter that refused the value (a cell the piece cannot reach, say) leaves the
-      // seat waiting: the request stays out and the answer is dropped.
+      // seat waiting: the answer is dropped and the seat asked again.
       if (static_cast<HumanPlayer*>(player)->waitingForUser) {
         pendingRequestPlayer = seat;
         pendingRequestType = row->request;
+        askRemoteSeatAgain(seat, time);
         return;
       }
       break;

@@ -161,7 +161,8 @@ bool GameStageGame::accountTime(int seat, float dt) {
     slot.timeLeft -= t;
     if (slot.timeLeft <= 0.0f) {
       // The budget is used up: the seat leaves the match for good.
-      if (Player* player = seatPlayer(seat)) {
+      Player* player = seatPlayer(seat);
+      if (player != nullptr) {
         // A computer seat may still be thinking on its own thread, which reads the match:
         // the match changes only once that thread is done.
         player->waitForDecision();
@@ -173,7 +174,9 @@ bool GameStageGame::accountTime(int seat, float dt) {
         pendingRequestPlayer = -1;
         pendingRequestType = -1;
       }
-      if (match != nullptr) match->nextPlayer();
+      // The update of this frame may have ended the seat's turn already; the seat now in
+      // turn keeps it.
+      if (match != nullptr && match->currentPlayer == player) match->nextPlayer();
       boardView->requestRefresh();
       slot.timeLeft = 0.0f;
       return true;

@@ -248,6 +248,56 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
   }
 }
 
+// An answer of the asked seat and kind that cannot be taken: the seat pays its time as
+// for any answer and is asked again (the request goes out anew), and the legal answer
+// that follows is taken; a seat whose budget that time empties leaves the match instead.
+TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
+  const struct {
+    const char* what;
+    float budget;  // the seat's time left when asked
+    bool out;
+  } cases[] = {
+      {"with time to spare", 30.0f, false}, {"without a limit", -1.0f, false}, {"at its last", 0.4f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
+    screen->players[1].isLocal = false;
+    ASSERT_TRUE(finishIntro());
+    for (int f = 0; f < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1); ++f)
+      screen->update(kDt);
+    ASSERT_EQ(screen->pendingRequestPlayer, 1);
+    screen->savedTimeLeft = c.budget;
+    for (int f = 0; f < 60; ++f) screen->update(kDt);
+    const float used = screen->players[1].timeUsed;
+    const int hand = screen->match->players[1]->hand.count;
+    MPClientPlayCardEvent answer;
+    answer.playerIndex = 1;
+    answer.senderIndex = 1;
+    answer.handIndex = hand;  // one past the hand
+    answer.discard = true;
+    answer.decisionTime = 0.5f;
+    screen->onClientDecision(answer);
+    EXPECT_EQ(screen->match->players[1]->hand.count, hand) << "nothing is applied";
+    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + 0.5f);
+    if (c.out) {
+      EXPECT_FALSE(screen->match->players[1]->joined);
+      EXPECT_EQ(screen->pendingRequestPlayer, -1);
+      EXPECT_NE(screen->match->currentPlayer, screen->match->players[1]);
+      continue;
+    }
+    EXPECT_EQ(screen->pendingRequestPlayer, 1);
+    EXPECT_EQ(screen->pendingRequestType, 1);
+    EXPECT_EQ(screen->pendingRequestAge(), 0.0f) << "asked anew";
+    EXPECT_FLOAT_EQ(screen->savedTimeLeft, c.budget > 0.0f ? c.budget - 0.5f : c.budget);
+    for (int f = 0; f < 30; ++f) screen->update(kDt);
+    answer.handIndex = 0;
+    answer.decisionTime = 0.25f;
+    screen->onClientDecision(answer);
+    EXPECT_EQ(screen->match->players[1]->hand.count, hand - 1) << "the legal answer is taken";
+    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + 0.75f);
+  }
+}
+
 }  // namespace
 
 namespace {

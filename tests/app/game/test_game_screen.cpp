@@ -195,6 +195,43 @@ TEST_F(GameScreenTest, TimeBudgetsChargeComputersATenthMoreAndRemoveASeatAtZero)
   }
 }
 
+// A budget that runs out in the very frame whose update ends the seat's own turn: the
+// turn has already passed on, so the next seat keeps it. The frame is found in a first
+// run of the seed; a second run of the same seed empties the budget just then.
+TEST_F(GameScreenTest, ATimeOutInTheFrameThatEndsTheTurnSkipsNobody) {
+  constexpr float Seed = 0.4242f;
+  const std::vector<SeatSpec> seats = {{false, 0}, {false, 0}, {false, 0}};
+  auto start = [&] {
+    screen->fixedSeed = Seed;
+    startMatch(GameMode::LocalClassic, seats, 300.0f);
+    // Every decision is waited for inside the update, so both runs play frame for frame alike.
+    screen->match->awaitThinking = true;
+    return finishIntro();
+  };
+  ASSERT_TRUE(start());
+  int endingFrame = -1;
+  int first = -1;
+  for (int f = 0; f < 3000 && endingFrame < 0; ++f) {
+    const Player* before = screen->match->currentPlayer;
+    screen->update(Frame);
+    if (before != nullptr && screen->match->currentPlayer != before) {
+      endingFrame = f;
+      first = before->getIndex();
+    }
+  }
+  ASSERT_GE(endingFrame, 0) << "no turn ended";
+  const int next = (first + 1) % 3;
+
+  ASSERT_TRUE(start());
+  for (int f = 0; f < endingFrame; ++f) screen->update(Frame);
+  ASSERT_EQ(screen->match->currentPlayer, screen->match->players[first]);
+  screen->players[first].timeLeft = 0.01f;
+  screen->update(Frame);
+  EXPECT_FALSE(screen->match->players[first]->joined) << "the budget ran out";
+  EXPECT_EQ(screen->players[first].timeLeft, 0.0f);
+  EXPECT_EQ(screen->match->currentPlayer, screen->match->players[next]) << "the next seat keeps its turn";
+}
+
 TEST_F(GameScreenTest, ShownBudgetCountsDownToZeroOnly) {
   startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
   struct Case {

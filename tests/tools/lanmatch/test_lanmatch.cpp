@@ -313,6 +313,11 @@ TEST(LanMatchUsage, BadCommandLinesAreRefused) {
            {"join", "--address", "127.0.0.1", "--port", "70000", "--name", "A"},
            {"join", "--address", "localhost", "--port", "29000", "--name", "A"},
            {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "expert"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "discard",
+            "--leave-after", "-1"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--leave-after", "3"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "silent",
+            "--illegal-answer"},
            {"host", "--port", "1", "--discovery-port", "2", "--broadcast", "127.255.255.255", "--max-players",
             "2", "--computer-slot", "2"},
        }) {
@@ -489,6 +494,44 @@ TEST_F(LanMatchGameTest, ASilentClientsSeatIsTimedOutAndTheMatchEnds) {
   EXPECT_EQ(h->linesStarting("summary"), bob->linesStarting("summary"));
 }
 
+// The client leaves as one of its seat's requests comes: the host's Normal seat plays on
+// alone to the end of the match, and the host sends match data only as the match
+// changes (never twice the same), not in every frame.
+TEST_F(LanMatchGameTest, ALoneComputerSeatEndsItsMatch) {
+  for (const char* leaveAt : {"0", "4", "5", "6", "10"}) {
+    SCOPED_TRACE(std::string("leaving at request ") + leaveAt);
+    settings = lobbytest::loopbackSettings();
+    LanMatch h(hostArgs({"--seats", "normal,remote", "--seed", "0.05", "--seconds", "50"}), dir.string());
+    ASSERT_TRUE(h.waitLine("hosting")) << h.transcript();
+    LanMatch bob(joinArgs("Bob", {"--play", "discard", "--leave-after", leaveAt, "--seconds", "50"}),
+                 dir.string());
+    EXPECT_EQ(bob.exitCode(std::chrono::milliseconds(45000)), 0) << bob.transcript();
+    EXPECT_TRUE(bob.hasLine(std::string("leaving at request ") + leaveAt)) << bob.transcript();
+    EXPECT_EQ(h.exitCode(std::chrono::milliseconds(45000)), 0) << h.transcript();
+    EXPECT_TRUE(h.hasLine("left 1")) << h.transcript();
+    EXPECT_EQ(h.linesStarting("summary").size(), 1u) << h.transcript();
+    const std::vector<std::string> hashes = h.linesStarting("hash=");
+    EXPECT_LT(hashes.size(), 1000u);
+    for (std::size_t i = 1; i < hashes.size(); ++i) EXPECT_NE(hashes[i], hashes[i - 1]) << i;
+  }
+}
+
+// A client answers its first card request with a card it does not hold: the host asks
+// the seat again, the legal answer is taken and the match runs to its end in step.
+TEST_F(LanMatchGameTest, AnIllegalAnswerIsAskedAgainAndTheMatchEnds) {
+  auto h = host("remote,easy");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  LanMatch bob(joinArgs("Bob", {"--play", "discard", "--illegal-answer", "--seconds", "50"}), dir.string());
+  expectSameMatch(*h, bob);
+  // The line after the illegal answer (match data aside) is the same request again.
+  const std::string lines = bob.transcript();
+  const std::size_t sent = lines.find("\nillegal-answer 1\n");
+  ASSERT_NE(sent, std::string::npos) << lines;
+  std::size_t at = sent + std::string("\nillegal-answer 1\n").size();
+  while (lines.compare(at, 5, "hash=") == 0) at = lines.find('\n', at) + 1;
+  EXPECT_EQ(lines.compare(at, 10, "request 1\n"), 0) << lines.substr(sent, 200);
+}
+
 TEST_F(LanMatchGameTest, AHostKilledMidMatchEndsTheClientsMatchAsALostConnection) {
   auto h = host("remote,hard");
   ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
@@ -502,14 +545,19 @@ TEST_F(LanMatchGameTest, AHostKilledMidMatchEndsTheClientsMatchAsALostConnection
 
 // A client of our own over the sockets sends answers the host must drop: wrong seats,
 // another seat's, values no input could give, bad decision times, a second answer and
-// id 29. Nothing of it is applied (no match data follows) and the right answer still is.
+// id 29. Nothing of it is applied (no match data follows), an answer of the asked seat
+// and kind has the seat asked again, and the right answer still is taken.
 struct HostileScreens : lobbytest::RecordingScreens {
   NetworkGame* game = nullptr;
   int request = -1;
   int matchData = 0;
   bool hasGameScreen() const override { return true; }
   bool isLocalSeat(int seat) const override { return game != nullptr && seat == game->localPlayerIndex; }
-  void setRemoteRequest(int kind) override { request = kind; }
+  void setRemoteRequest(int kind) override {
+    request = kind;
+    ++requests;
+  }
+  int requests = 0;
   void receiveMatchData(const LanSeatData*, const std::uint8_t*) override { ++matchData; }
 };
 
@@ -577,8 +625,12 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
   node->playerIndex = 1;
   node->x = 99;
   node->y = -7;
+  const int asked = screens.requests;
   EXPECT_FALSE(applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0), playCard(1, 1000),
                         playCard(1, -1), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
+  // The seat's own card answers that cannot be taken have it asked again; the rest are
+  // not its answers to this request.
+  EXPECT_EQ(screens.requests - asked, 2);
   // The right answer is still taken, even with a time no clock measures (it counts as
   // none), and a second one right behind it is not.
   screens.request = -1;
@@ -594,8 +646,11 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
     screens.request = -1;
     if (kind == 6 && !triedDraw) {
       triedDraw = true;
+      const int before = screens.requests;
       EXPECT_FALSE(
           applied({valueEvent<MPClientCardToDrawEvent>(1, 99), valueEvent<MPClientCardToDrawEvent>(1, -2)}));
+      EXPECT_EQ(screens.requests - before, 2) << "each asked again";
+      screens.request = -1;
     }
     if (kind == 1) {
       // The later cards go with times that are not numbers or endless; each is taken.

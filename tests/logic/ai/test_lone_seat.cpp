@@ -1,0 +1,106 @@
+// A computer seat left alone at its table: whatever moment the other seat leaves at, the
+// match reaches its end. A lone seat that keeps taking back the other discard pile's top
+// card never shrinks the draw pile, so without care such a match would never end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "logic/ai/DruvanMoorvaleAI.h"
+#include "logic/ai/DruvanPlayerImpl_AI_ShortTerm4.h"
+#include "logic/ai/DruvanPlayerImpl_AI_v7.h"
+#include "logic/ai/DruvanPlayerImpl_AI_v9.h"
+#include "logic/rules/Match.h"
+#include "logic/rules/MoorvaleBoard.h"
+#include "logic/rules/Player.h"
+
+namespace xq::druvan {
+namespace {
+
+constexpr int MaxUpdates = 20000;
+
+// One kind of computer seat, by the name the tools give it.
+struct Kind {
+  const char* name;
+  bool moorvale;
+  Player* (*make)(Match* m, int seat);
+};
+
+const Kind Kinds[] = {
+    {"easy", false,
+     [](Match* m, int s) -> Player* { return new AI_v0::DruvanPlayerImpl_AI_ShortTerm4(m, s); }},
+    {"normal", false, [](Match* m, int s) -> Player* { return new AI_v7::DruvanPlayerImpl_AI_v7(m, s); }},
+    {"hard", false, [](Match* m, int s) -> Player* { return new AI_v9::DruvanPlayerImpl_AI_v9(m, s); }},
+    {"mv0", true, [](Match* m, int s) -> Player* { return new AI_MV::DruvanMoorvaleAI(m, s, 0); }},
+    {"mv1", true, [](Match* m, int s) -> Player* { return new AI_MV::DruvanMoorvaleAI(m, s, 1); }},
+    {"mv2", true, [](Match* m, int s) -> Player* { return new AI_MV::DruvanMoorvaleAI(m, s, 2); }},
+    {"mv3", true, [](Match* m, int s) -> Player* { return new AI_MV::DruvanMoorvaleAI(m, s, 3); }},
+    {"mv4", true, [](Match* m, int s) -> Player* { return new AI_MV::DruvanMoorvaleAI(m, s, 4); }},
+};
+
+// Two seats of the kind, built as the game screen builds a match.
+std::unique_ptr<Match> twoSeats(const Kind& kind, float seed) {
+  const int mode = kind.moorvale ? MatchModeMoorvale : MatchModeClassic;
+  auto m = std::make_unique<Match>(mode, kind.moorvale ? 0.0f : seed, -1, -1);
+  if (kind.moorvale) {
+    m->setSeed(seed);
+    m->moorvaleBoard->buildLayout();
+  }
+  m->start(mode, 0, 0);
+  for (int s = 0; s < 2; ++s) {
+    Player* seat = kind.make(m.get(), s);
+    if (!m->addPlayer(s, seat)) delete seat;
+  }
+  m->begin();
+  return m;
+}
+
+// Joins every seat's decision thread, so that the match is stepped or changed only while
+// nobody thinks.
+void awaitThinking(Match& m) {
+  for (Player* p : m.players) {
+    if (p != nullptr) p->waitForDecision();
+  }
+}
+
+// Steps the match; seat 1 leaves before update leaveAt, as a client that goes does. True
+// when the match ended.
+bool playsToTheEnd(Match& m, int leaveAt) {
+  for (int u = 0; u < MaxUpdates; ++u) {
+    awaitThinking(m);
+    if (m.isGameOver()) return true;
+    if (u == leaveAt) {
+      Player* leaving = m.players[1];
+      leaving->joined = false;
+      if (m.currentPlayer == leaving) m.nextPlayer();
+    }
+    m.update(false);
+  }
+  return false;
+}
+
+TEST(LoneSeat, EveryMatchEndsWhateverMomentTheOtherSeatLeavesAt) {
+  // Normal matches are the quickest to play, so they go over the most seeds.
+  const int leaveAts[] = {0, 10, 60};
+  for (const Kind& kind : Kinds) {
+    const int seeds = std::string(kind.name) == "normal" ? 100 : 50;
+    int unfinished = 0;
+    for (int leaveAt : leaveAts) {
+      for (int i = 0; i < seeds; ++i) {
+        const float seed = (static_cast<float>(i) + 0.5f) / static_cast<float>(seeds);
+        std::unique_ptr<Match> m = twoSeats(kind, seed);
+        if (!playsToTheEnd(*m, leaveAt)) {
+          ++unfinished;
+          ADD_FAILURE() << kind.name << ": seed " << seed << ", seat 1 left at update " << leaveAt
+                        << ": the match never ended";
+        }
+        awaitThinking(*m);
+      }
+    }
+    EXPECT_EQ(unfinished, 0) << kind.name;
+  }
+}
+
+}  // namespace
+}  // namespace xq::druvan
