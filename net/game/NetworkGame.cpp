@@ -296,6 +296,14 @@ bool NetworkGame::refreshLanGames(const std::string& query) {
   return sent;
 }
 
+void NetworkGame::settleSockets() {
+  if (isServerState(state) && m_server) {
+    m_server->settle();
+  } else if (isClientState(state) && m_client) {
+    m_client->settle();
+  }
+}
+
 void NetworkGame::poll() {
   RunningGameScope scope(this);
   ++m_pollDepth;

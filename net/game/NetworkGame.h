@@ -110,6 +110,10 @@ class NetworkGame {
 
   // Per frame, in this order.
   void poll();
+  // Waits until the sockets' threads have sent what is queued and read what has
+  // arrived; a run on a fixed time step does so before each poll, so that a message
+  // takes frames to cross, not whatever time the machine gives those threads.
+  void settleSockets();
   void flush();
 
   // Host side, called by the game server and the handlers.
