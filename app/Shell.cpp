@@ -23,11 +23,9 @@ namespace {
 const int kIconResource = 101;
 
 // One frame of the LAN game: received messages, pings and time-outs, then the outgoing
-// queues, then the discovery object once more. On a fixed time step (a test run) the
-// sockets' threads settle first, so that what crosses the network does so in frames.
+// queues, then the discovery object once more.
 void stepNetworkGame() {
   if (theNetworkGame == nullptr) return;
-  if (theEngine != nullptr && theEngine->System_GetState(HGE_FIXEDDELTA) > 0) theNetworkGame->settleSockets();
   theNetworkGame->poll();
   theNetworkGame->flush();
   if (QzLANMatchMakingSystem* discovery = theNetworkGame->getLanDiscovery()) discovery->update();

@@ -305,6 +305,7 @@ void NetworkGame::settleSockets() {
 }
 
 void NetworkGame::poll() {
+  if (m_settleBeforePoll && m_pollDepth == 0) settleSockets();
   RunningGameScope scope(this);
   ++m_pollDepth;
   if (isServerState(state)) {
