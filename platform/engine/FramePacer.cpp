@@ -12,10 +12,10 @@ constexpr double kFallbackRate = 60.0;
 
 }  // namespace
 
-bool FramePacer::openStep(bool testMode, const std::string& ownPath, const std::string& otherPath,
+bool FramePacer::openStep(bool testMode, const std::string& ownPath, const std::string& otherPaths,
                           std::string* error) {
   if (!testMode || ownPath.empty() || step_.active()) return true;
-  return step_.open(ownPath, otherPath, error);
+  return step_.open(ownPath, otherPaths, error);
 }
 
 void FramePacer::choose(bool testMode, int fps, bool outputHasVsync) {

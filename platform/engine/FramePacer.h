@@ -11,14 +11,15 @@
 
 class FramePacer {
  public:
-  // Test mode with a frame file: this copy's frame step beside the other copy's file;
-  // false with the reason when it cannot be made. Otherwise does nothing.
-  bool openStep(bool testMode, const std::string& ownPath, const std::string& otherPath, std::string* error);
+  // Test mode with a frame file: this copy's frame step beside the counts it keeps in
+  // step with (FrameStep::open); false with the reason when it cannot be made. Otherwise
+  // does nothing.
+  bool openStep(bool testMode, const std::string& ownPath, const std::string& otherPaths, std::string* error);
   // Chooses the pacing once the output is open, from the frame rate asked for
   // (HGEFPS_VSYNC, HGEFPS_UNLIMITED or frames a second) and the output's vsync.
   void choose(bool testMode, int fps, bool outputHasVsync);
-  // Before each loop frame: keeps in step with the other copy (waits logged through the
-  // callback).
+  // Before each loop frame: keeps in step with the other counts (waits logged through
+  // the callback).
   void beforeFrame(void (*log)(const char* line)) { step_.nextFrame(log); }
   // After a frame that took delta seconds and began at frameBegan on the clock now:
   // waits out the rest of its interval.
