@@ -108,6 +108,7 @@ constexpr bool EndSequence::eachStepOnce() {
   }
   return rows == EndStepCount;
 }
+
 bool EndSequence::update(float dt) {
   static_assert(eachStepOnce(), "each end step needs exactly one row");
   for (const StepRow& row : Steps) {
@@ -168,7 +169,7 @@ EndSequence::Transition EndSequence::freeGameOverPicture(float) {
 
 EndSequence::Transition EndSequence::showResult(float) {
   if (screen_.traits().solitaire) return {showSolitaireResult()};
-  // The checks run once the winners box is closed.
+  // The winners box opens with the sequence already at its first check.
   step_ = EndCheckHighestScore;
   showWinnersBox();
   return {EndCheckHighestScore};
