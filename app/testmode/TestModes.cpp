@@ -18,5 +18,5 @@ void installTestModes() {
   installCampaignTestSeat();
   if (testSettingOn("DRUVAN_AWAIT_THINKING") && theStageManager != nullptr &&
       theStageManager->gameStage != nullptr)
-    theStageManager->gameStage->awaitThinking = true;
+    theStageManager->gameStage->setAwaitThinking(true);
 }

@@ -177,7 +177,7 @@ TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
     std::memcpy(before, theSettings->achievements, sizeof before);
     for (int s = 0; s < 4; ++s) {
       setResult(s, c.seats[s].rank, c.seats[s].score);
-      game().players[s].cardsPlayed = c.seats[s].cardsPlayed;
+      game().setSeatCardsPlayed(s, c.seats[s].cardsPlayed);
       for (int k = 0; k < c.seats[s].longestRow; ++k) panel(s).rows[1][k] = k;
     }
     game().endState = 15;
@@ -294,9 +294,11 @@ TEST_F(EndGameTest, HotSeatHumansWhoseTimeRunsOutReachTheEndWithARanking) {
   GameStageGame& screen = game();
   screen.setPlayerSlot(0, "Ana", true, true, 0, 0);
   screen.setPlayerSlot(1, "Bo", true, true, 0, 1);
-  screen.playerCount = 2;
-  screen.mode = GameMode::LocalClassic;
-  screen.timeLimit = 30.0f;
+  MatchSetup setup = screen.matchSetup();
+  setup.playerCount = 2;
+  setup.mode = GameMode::LocalClassic;
+  setup.timeLimit = 30.0f;
+  applyMatchSetup(screen, setup);
   theStageManager->changeStage(Stage::Game);
   int handOver = 0;
   int ranked = 0;
@@ -756,11 +758,11 @@ TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
 TEST_F(ClassicEnd, NoDruidWindowOutsideTheCampaign) {
   game().match->druidMessageId = 1;
   game().match->druidMayAdvance = true;
-  game().druidAlpha = 0.25f;
+  const float alpha = game().druidAlpha;
   game().updateDruidMessage();
   game().loadDruidPicture();
   game().renderDruidMessage();
-  EXPECT_EQ(game().druidAlpha, 0.25f);
+  EXPECT_EQ(game().druidAlpha, alpha);
   EXPECT_STREQ(game().druidText, "");
   EXPECT_EQ(game().druidSprite, nullptr);
 }

@@ -171,7 +171,7 @@ TEST_F(BoardClickTest, TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway) {
   };
   for (const Step& step : steps) {
     const size_t before = logLines().size();
-    frame([&] { screen->inputDiscardBonusCard(seat, 0); });
+    frame([&] { screen->boardInput().inputDiscardBonusCard(seat, 0); });
     const std::vector<std::string> lines = linesSince(before);
     if (step.line == nullptr) {
       EXPECT_TRUE(lines.empty()) << step.what << ": " << (lines.empty() ? "" : lines[0]);
@@ -187,15 +187,17 @@ TEST_F(BoardClickTest, TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway) {
   screen->boardView->findHandCard(0, 2)->shownCard = &m->cards[0][1][4];
   for (int s = 3; s < 7; ++s) screen->boardView->findHandCard(0, s)->shownCard = seat->hand.at(s);
   const size_t before = logLines().size();
-  frame([&] { screen->inputDiscardBonusCard(seat, 0); });
+  frame([&] { screen->boardInput().inputDiscardBonusCard(seat, 0); });
   const std::vector<std::string> lines = linesSince(before);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "P0 setPlayCard: pos 4 (ylw/6)");
 }
 
 TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
-  screen->campaignWay = 1;
-  screen->campaignField = 0;
+  MatchSetup setup = screen->matchSetup();
+  setup.campaignWay = 1;
+  setup.campaignField = 0;
+  applyMatchSetup(*screen, setup);
   startMatch(GameMode::CampaignField, {{true, 0}});
   ASSERT_TRUE(finishIntro());
   xq::druvan::Match* m = screen->match;
@@ -215,7 +217,7 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
   repeat->count = 1;
   const int extra = seat->extraPoints;
 
-  auto play = [&] { screen->inputPlayCard(seat, 0); };
+  auto play = [&] { screen->boardInput().inputPlayCard(seat, 0); };
   frame(play);
   EXPECT_EQ(points->state, StatePulseGlow | StatePulse);
   EXPECT_EQ(repeat->state, StatePulseGlow | StatePulse);
@@ -268,8 +270,10 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
 class SpecialFieldTest : public BoardClickTest {
  protected:
   void startSpecialField(int cardColour) {
-    screen->campaignWay = 3;
-    screen->campaignField = 1;
+    MatchSetup setup = screen->matchSetup();
+    setup.campaignWay = 3;
+    setup.campaignField = 1;
+    applyMatchSetup(*screen, setup);
     startMatch(GameMode::CampaignField, {{true, 0}});
     ASSERT_TRUE(finishIntro());
     m = screen->match;
@@ -302,7 +306,7 @@ class SpecialFieldTest : public BoardClickTest {
     return n;
   }
   void choose() {
-    frame([&] { screen->inputSolitairePath(human, 0); });
+    frame([&] { screen->boardInput().inputSolitairePath(human, 0); });
   }
   uint32_t look(int path) { return screen->boardView->findPathStart(path)->state; }
 
@@ -371,7 +375,7 @@ TEST_F(SpecialFieldTest, AnOrdinaryCampaignCardTakesTheClickedPieceAtOnce) {
 TEST_F(SpecialFieldTest, TheSixthPathIsOfferedWhileItIsEmpty) {
   startSpecialField(0);
   human->phase = xq::druvan::PhaseColorToMove;
-  auto ask = [&] { screen->inputChooseColor(human, 0); };
+  auto ask = [&] { screen->boardInput().inputChooseColor(human, 0); };
   frame(ask);
   EXPECT_EQ(look(5), Selectable);
   const size_t before = logLines().size();
