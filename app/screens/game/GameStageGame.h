@@ -8,7 +8,8 @@
 // The screen's work is split over several sources by concern: set-up and seats
 // (GameStageGame.cpp), the frame loop (GameStageGameLoop.cpp), menu, hotkeys and render
 // (GameStageGameRender.cpp), decision requests and time budgets
-// (GameStageGameRequests.cpp), board input (GameStageGameInput.cpp), applying decisions
+// (GameStageGameRequests.cpp), the board input (class BoardInput, BoardInput.cpp),
+// the set-up record (MatchSetup.cpp), applying decisions
 // (GameStageGameApply.cpp), the end sequence (GameStageGameOver.cpp), the campaign
 // display (GameStageGameCampaign.cpp), the LAN match flow (GameStageGameLan.cpp) and the
 // chat (GameStageGameChat.cpp).

@@ -474,7 +474,9 @@ TEST_F(EndGameTest, TheSolitaireHighscoreBoxShowsItsBottomEdge) {
 }
 
 TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
-  game().soloLevel = 1;
+  MatchSetup setup = game().matchSetup();
+  setup.soloLevel = 1;
+  applyMatchSetup(game(), setup);
   startGame(GameMode::Solitaire, {"Ana"});
   theSettings->solitaireDifficulty = 1;
   theSettings->unlockedStartLevel[1] = 1;
@@ -528,7 +530,9 @@ TEST_F(SolitaireEnd, LevelUpKeepsAHigherLevelAlreadyUnlockedAndStopsAtTheTop) {
   const Case cases[] = {{0, 3, 1, 3}, {1, 0, 2, 2}, {3, 3, 3, 3}, {2, 2, 3, 3}};
   startGame(GameMode::Solitaire, {"Ana"});
   for (const Case& c : cases) {
-    game().soloLevel = c.level;
+    MatchSetup setup = game().matchSetup();
+    setup.soloLevel = c.level;
+    applyMatchSetup(game(), setup);
     theSettings->unlockedStartLevel[0] = c.unlocked;
     game().endState = 8;
     game().updateGameOver(Frame);
@@ -578,8 +582,10 @@ class CampaignEnd : public EndGameTest {
   void play(int way, int field, bool won) {
     theSettings->campaignStart.way = static_cast<uint8_t>(way);
     theSettings->campaignStart.field = static_cast<uint8_t>(field);
-    game().campaignWay = way;
-    game().campaignField = field;
+    MatchSetup setup = game().matchSetup();
+    setup.campaignWay = way;
+    setup.campaignField = field;
+    applyMatchSetup(game(), setup);
     startGame(GameMode::CampaignField, {"Ana"});
     xq::druvan::Match& m = *game().match;
     m.campaignLevel->level->targetPoints = won ? 0 : 1000000;
@@ -877,8 +883,10 @@ TEST_F(EndGameTest, TheSolitaireHighscoreOverlayMarksTheNewRow) {
 
 TEST_F(EndGameTest, ADruidTaskMessageWithItsPointsAndTheSequenceIcon) {
   boot("", "3,6");
-  game().campaignWay = 0;
-  game().campaignField = 0;
+  MatchSetup setup = game().matchSetup();
+  setup.campaignWay = 0;
+  setup.campaignField = 0;
+  applyMatchSetup(game(), setup);
   startGame(GameMode::CampaignField, {"Ana"});
   xq::druvan::Match& m = *game().match;
   runLoop(7, [&](int frame) {
