@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageBoxTypes.h"
 #include "app/screens/game/BoardHitRules.h"
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Card.h"
@@ -42,6 +43,10 @@ std::string slot(int k, bool campaign = false) {
 using Frames = std::vector<std::vector<std::string>>;
 const std::map<std::string, Frames>& scripts() {
   static const std::map<std::string, Frames> all = {
+      {"AWarnedCardWaitsForTheBoxsYes",
+       {
+           {"mouse " + slot(0), "click left"},  // the card that skips a closer one
+       }},
       {"TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway",
        {
            {"mouse " + slot(2), "click left"},   // the gap
@@ -191,6 +196,40 @@ TEST_F(BoardClickTest, TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway) {
   const std::vector<std::string> lines = linesSince(before);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "P0 setPlayCard: pos 4 (ylw/6)");
+}
+
+// A click on a card that would skip a closer card of its colour plays nothing: the
+// card waits for the warning box. Its Yes plays that card, its No nothing, and a Yes
+// with no card waiting plays nothing.
+TEST_F(BoardClickTest, AWarnedCardWaitsForTheBoxsYes) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  xq::druvan::Match* m = screen->match;
+  xq::druvan::Player* seat = m->players[0];
+  seat->rows[0].clear();
+  for (int v : {2, 4}) seat->rows[0].push(&m->cards[1][0][v]);
+  seat->hand.clear();
+  for (int v : {9, 6}) {
+    seat->hand.push(&m->cards[0][0][v]);
+    m->cards[0][0][v].location = xq::druvan::LocationHand;
+  }
+  ASSERT_TRUE(screen->cardPlayWarning(seat, 0));
+
+  size_t before = logLines().size();
+  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
+  EXPECT_TRUE(linesSince(before).empty()) << "no card waits yet";
+
+  frame([&] { screen->boardInput().inputPlayCard(seat, 0); });
+  EXPECT_TRUE(linesSince(before).empty()) << "the click only asks";
+  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::No, nullptr);
+  EXPECT_TRUE(linesSince(before).empty());
+  EXPECT_EQ(screen->players[0].cardsPlayed, 0);
+
+  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
+  const std::vector<std::string> played = linesSince(before);
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played[0], "P0 setPlayCard: pos 0 (pple (MV: brwn)/9)") << "the 9 of colour 0";
+  EXPECT_EQ(screen->players[0].cardsPlayed, 1);
 }
 
 TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
