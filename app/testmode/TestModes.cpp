@@ -23,5 +23,5 @@ void installTestModes() {
     theNetworkGame->setSettleBeforePoll(true);
   if (testSettingOn("DRUVAN_AWAIT_THINKING") && theStageManager != nullptr &&
       theStageManager->gameStage != nullptr)
-    theStageManager->gameStage->awaitThinking = true;
+    theStageManager->gameStage->setAwaitThinking(true);
 }

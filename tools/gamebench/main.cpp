@@ -35,6 +35,7 @@
 #include "app/Shell.h"
 #include "app/StageIds.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/screens/game/MatchSetup.h"
 #include "app/testmode/ScriptedUser.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -119,15 +120,17 @@ void startMatch() {
     std::snprintf(name, sizeof name, human ? "Human %d" : "Computer %d", s + 1);
     screen->setPlayerSlot(s, name, human, true, options.strengths[s], single ? 0 : s);
   }
-  screen->playerCount = seats;
-  screen->mode = static_cast<GameMode>(options.mode);
-  screen->timeLimit = options.timeLimit;
-  screen->campaignWay = options.way;
-  screen->campaignField = options.field;
-  screen->soloLevel = options.level;
+  MatchSetup setup = screen->matchSetup();
+  setup.playerCount = seats;
+  setup.mode = static_cast<GameMode>(options.mode);
+  setup.timeLimit = options.timeLimit;
+  setup.campaignWay = options.way;
+  setup.campaignField = options.field;
+  setup.soloLevel = options.level;
+  applyMatchSetup(*screen, setup);
   // Runs of the same seed are compared: a thinking seat's answer comes in the frame
   // after its question, however fast the machine.
-  screen->awaitThinking = true;
+  screen->setAwaitThinking(true);
   theStageManager->changeStage(Stage::Game);
   started = true;
 }

@@ -9,6 +9,7 @@
 
 #include "app/screens/game/ClientDecisions.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/screens/game/MatchSetup.h"
 #include "audio/system.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -103,10 +104,12 @@ class MatchScreens : public ToolScreens {
   }
   void prepareClientMatch(bool variant, int playerCount, int timeLimitSeconds) override {
     ToolScreens::prepareClientMatch(variant, playerCount, timeLimitSeconds);
-    screen_.mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
-    screen_.playerCount = playerCount;
-    screen_.timeLimit = timeLimitSeconds > 0 ? static_cast<float>(timeLimitSeconds) : -1.0f;
-    screen_.soloLevel = 0;
+    MatchSetup setup = screen_.matchSetup();
+    setup.mode = variant ? GameMode::LanClientMoorvale : GameMode::LanClientClassic;
+    setup.playerCount = playerCount;
+    setup.timeLimit = timeLimitSeconds > 0 ? static_cast<float>(timeLimitSeconds) : -1.0f;
+    setup.soloLevel = 0;
+    applyMatchSetup(screen_, setup);
   }
   void setupClientMatch(float seed) override {
     if (!std::isfinite(seed) || seed < 0.0f || seed >= 1.0f) return;
@@ -305,7 +308,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   if (!program.ok()) return LanMatchExit::ProtocolError;
   auto screen = std::make_unique<GameStageGame>();
   // Both ends' hashes are compared: thinking seats answer in the frame after the question.
-  screen->awaitThinking = true;
+  screen->setAwaitThinking(true);
   MatchScreens screens(game, out, *screen);
   game.setScreens(&screens);
   const int seats = static_cast<int>(options.seats.size());
@@ -365,11 +368,13 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       screen->setPlayerSlot(i, "Computer", false, true, strengthOf(order[i]), i);
     }
   }
-  screen->mode = options.moorvale ? GameMode::LanHostMoorvale : GameMode::LanHostClassic;
-  screen->playerCount = seats;
+  MatchSetup setup = screen->matchSetup();
+  setup.mode = options.moorvale ? GameMode::LanHostMoorvale : GameMode::LanHostClassic;
+  setup.playerCount = seats;
   const int limit = timeLimitSeconds(options.timeLimitIndex);
-  screen->timeLimit = limit > 0 ? static_cast<float>(limit) : -1.0f;
-  screen->fixedSeed = options.seed;
+  setup.timeLimit = limit > 0 ? static_cast<float>(limit) : -1.0f;
+  applyMatchSetup(*screen, setup);
+  screen->setFixedSeed(options.seed);
   game.startMatch(seats);
   screens.line("start seats=" + std::to_string(seats));
   screens.enterGameScreen();
@@ -407,7 +412,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   if (!program.ok()) return LanMatchExit::ProtocolError;
   auto screen = std::make_unique<GameStageGame>();
   // Both ends' hashes are compared: thinking seats answer in the frame after the question.
-  screen->awaitThinking = true;
+  screen->setAwaitThinking(true);
   MatchScreens screens(game, out, *screen);
   game.setScreens(&screens);
   game.setDispatchObserver(&screens);

@@ -219,9 +219,7 @@ void GameStageGame::resetMatch() {
   remoteRequest = -1;
   requestClock = 0.0f;
   savedTimeLeft = 0.0f;
-  tooltipTimer = 0.0f;
-  tooltipSeat = -1;
-  tooltipRow = -1;
+  boardInput_.resetRowTooltips();
   for (PlayerSlot& slot : players) {
     slot.timeUsed = 0.0f;
     slot.cardsPlayed = 0;

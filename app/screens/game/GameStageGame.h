@@ -8,10 +8,11 @@
 // The screen's work is split over several sources by concern: set-up and seats
 // (GameStageGame.cpp), the frame loop (GameStageGameLoop.cpp), menu, hotkeys and render
 // (GameStageGameRender.cpp), decision requests and time budgets
-// (GameStageGameRequests.cpp), board input (GameStageGameInput.cpp), applying decisions
+// (GameStageGameRequests.cpp), the set-up record (MatchSetup.cpp), applying decisions
 // (GameStageGameApply.cpp), the campaign display (GameStageGameCampaign.cpp) and the
-// LAN match flow (GameStageGameLan.cpp). The end sequence (EndSequence) and the chat
-// panel (ChatPanel) are parts of their own that the screen holds and runs.
+// LAN match flow (GameStageGameLan.cpp). The board input (BoardInput), the end sequence
+// (EndSequence) and the chat panel (ChatPanel) are parts of their own that the screen
+// holds and runs.
 
 #include <cstdint>
 #include <deque>
@@ -21,9 +22,11 @@
 
 #include "app/screens/InputSnapshot.h"
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/BoardInput.h"
 #include "app/screens/game/ChatPanel.h"
 #include "app/screens/game/EndSequence.h"
 #include "app/screens/game/EndStep.h"
+#include "app/screens/game/MatchSetup.h"
 #include "app/screens/game/RequestType.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
@@ -63,19 +66,14 @@ class GameStageGame : public GameStage {
   int32_t currentPlayer = -1;    // seat whose turn the screen processes, -1 none
   int32_t playerCount = 2;       // seats in use, 1-4
   PlayerSlot players[4];
-  BoardView* boardView = nullptr;               // owned; made by the constructor
-  bool introRunning = false;                    // the dealing intro of the board view is running
-  HTEXTURE menuTexture = 0;                     // "data/gfx/menu_small.dds"
-  hgeSprite* menuSprite = nullptr;              // null when the picture failed
-  int32_t soloLevel = 0;                        // solitaire level 0-3: chosen, then reached
-  xq::druvan::Player* warningPlayer = nullptr;  // whose card play waits for the warning box
-  int32_t warningHandIndex = 0;                 // hand index of that card
-  float tooltipTimer = 0.0f;                    // seconds the mouse rested on one row area
-  int32_t tooltipSeat = -1;                     // seat of that panel, -1 none
-  int32_t tooltipRow = -1;                      // colour row 0-5 of that area, -1 none
-  int32_t pendingRequestType = -1;              // host: request asked of a client, -1 none
-  int32_t pendingRequestPlayer = -1;            // host: seat asked, -1 none
-  int32_t remoteRequest = -1;                   // client: request the host asked of this machine
+  BoardView* boardView = nullptr;     // owned; made by the constructor
+  bool introRunning = false;          // the dealing intro of the board view is running
+  HTEXTURE menuTexture = 0;           // "data/gfx/menu_small.dds"
+  hgeSprite* menuSprite = nullptr;    // null when the picture failed
+  int32_t soloLevel = 0;              // solitaire level 0-3: chosen, then reached
+  int32_t pendingRequestType = -1;    // host: request asked of a client, -1 none
+  int32_t pendingRequestPlayer = -1;  // host: seat asked, -1 none
+  int32_t remoteRequest = -1;         // client: request the host asked of this machine
   uint8_t receivedState[xq::druvan::MatchStateRecordSize] = {};  // client: last received record
   bool receivedStatePending = false;                             // client: receivedState waits to be applied
   float requestClock = 0.0f;           // client: seconds since the host's request came
@@ -120,6 +118,19 @@ class GameStageGame : public GameStage {
   // Fills one seat record before a game; a null name gives "Spieler <seat>".
   void setPlayerSlot(int seat, const char* name, bool isHuman, bool isLocal, int aiDifficulty,
                      int colorIndex);
+  // The match settings as a set-up without seats: a tool or a test changes one of them
+  // and hands it back through applyMatchSetup.
+  MatchSetup matchSetup() const;
+  // A tool's seed in [0, 1) for the matches set up here; -1: the clock's.
+  void setFixedSeed(float seed) { fixedSeed = seed; }
+  // Whether the matches set up here wait for a seat thinking on its thread (awaitThinking).
+  void setAwaitThinking(bool wait) { awaitThinking = wait; }
+  // Whether the seat's decisions are made on this machine (a LAN seat handed over).
+  void setSeatLocal(int seat, bool isLocal);
+  // The seat's time budget left and its thinking time so far.
+  void setSeatClock(int seat, float timeLeft, float timeUsed);
+  // The cards the seat played or discarded in this match.
+  void setSeatCardsPlayed(int seat, int count);
   // Clears the per-match state and starts a match by mode.
   void resetMatch();
   // Creates and seats the match on this machine.
@@ -151,8 +162,6 @@ class GameStageGame : public GameStage {
 
   // ---- Menu, hotkeys and render ----
   bool handleMenuAndHotkeys(float dt);
-  // Row tooltips: the mouse (mx, my) has to rest on one card row of a panel.
-  void updateRowTooltips(float dt, float mx, float my);
   // A released click at (mx, my) on the menu's New or Exit; true when it hit one.
   bool clickMenuItem(float mx, float my);
   void renderHelpText();
@@ -176,18 +185,10 @@ class GameStageGame : public GameStage {
   void countDownTime(int seat, float dt);
 
   // ---- Board input ----
-  int hitTest(int hitMode, int seat);
-  void inputPlayCard(xq::druvan::Player* player, int seat);
-  void inputDiscardBonusCard(xq::druvan::Player* player, int seat);
-  void inputCardToDraw(xq::druvan::Player* player, int seat);
-  void inputChoosePiece(xq::druvan::Player* player, int seat);
-  void inputChoosePieceOnNode(xq::druvan::Player* player, int seat);
-  void inputChooseColor(xq::druvan::Player* player, int seat);
-  void inputSolitairePath(xq::druvan::Player* player, int seat);
-  void inputBonusActPiece(xq::druvan::Player* player, int seat);
-  void inputBonusActPieceVariant(xq::druvan::Player* player, int seat);
-  void inputChooseOverflowPiece(xq::druvan::Player* player, int seat);
-  void inputChooseNode(xq::druvan::Player* player, int seat);
+  // The hit tests and the handlers of a human seat's requests (BoardInput.cpp); tools
+  // and tests drive one handler through it.
+  BoardInput& boardInput() { return boardInput_; }
+  const BoardInput& boardInput() const { return boardInput_; }
 
   // ---- Applying decisions ----
   void applyPlayCard(int handIndex, xq::druvan::Player* player, xq::druvan::Card* card, bool discard);
@@ -205,11 +206,7 @@ class GameStageGame : public GameStage {
   // player is asked first.
   bool cardPlayWarning(xq::druvan::Player* player, int handIndex);
 
-  // ---- Board input and applying decisions: helpers ----
-  // The positions of the board elements a hit test of the seat compares.
-  HitScene collectHitScene(int seat) const;
-  // The element under the mouse position (x, y) for the selector.
-  int hitTestAt(int hitMode, int seat, float x, float y) const;
+  // ---- Applying decisions: helpers ----
   // A LAN client hands its decision (a new message, taken over) to the host, from its
   // first local seat and stamped with the time since the host's request; the request it
   // answered is done.
@@ -310,6 +307,7 @@ class GameStageGame : public GameStage {
   void freePictures();
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
+  BoardInput boardInput_{*this};    // the board input part
   InputSnapshot frameInput_;        // read once at the start of update
   bool frameInputTaken_ = false;    // update is running with frameInput_
   bool viewHoldsRetired_ = false;   // the board view still refers to a retired match

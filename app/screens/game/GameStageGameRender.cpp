@@ -28,7 +28,6 @@ using xq::druvan::Player;
 
 namespace {
 
-constexpr float TooltipDelay = 0.5f;
 constexpr uint32_t MenuTextColour = 0xFFD7E884u;
 constexpr uint32_t MenuHighlightColour = 0xFFFFFFFFu;
 constexpr uint32_t SolitaireInfoColour = 0xFFD7E8C0u;
@@ -115,43 +114,12 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const float my = in.y;
   if (!endSequence_.running()) boardView->updateHover(mx, my);
 
-  updateRowTooltips(dt, mx, my);
+  boardInput_.updateRowTooltips(dt, mx, my);
   if (in.leftUp && clickMenuItem(mx, my)) return false;
 
   // A click on the panel starts editing the chat line; the panel then takes the frame.
   if (isNetworkMode()) handleChatInput();
   return false;
-}
-
-// Row tooltips: the mouse (mx, my) has to rest on one card row of a panel.
-void GameStageGame::updateRowTooltips(float dt, float mx, float my) {
-  int hoverSeat = -1;
-  int hoverRow = -1;
-  const bool campaign = traits().campaign;
-  for (int s = 0; s < playerCount && s < 4; ++s) {
-    const LayoutPoint panel = boardView->playerStatusPosition(s);
-    const int row = rowTooltipAreaAt(panel.x, panel.y, campaign, mx, my);
-    if (row >= 0) {
-      hoverSeat = s;
-      hoverRow = row;
-    }
-  }
-  if (hoverSeat == tooltipSeat && hoverRow == tooltipRow) {
-    PlayerStatusPaintPiece* panel = tooltipSeat >= 0 ? boardView->findPlayerStatus(tooltipSeat) : nullptr;
-    if (panel != nullptr && tooltipRow >= 0 && panel->isRowOverflowing(tooltipRow)) {
-      if (tooltipTimer <= TooltipDelay) tooltipTimer += dt;
-      if (tooltipTimer > TooltipDelay) {
-        panel->tooltipVisible = true;
-        panel->tooltipRow = tooltipRow;
-      }
-    }
-  } else {
-    if (PlayerStatusPaintPiece* old = tooltipSeat >= 0 ? boardView->findPlayerStatus(tooltipSeat) : nullptr)
-      old->tooltipVisible = false;
-    tooltipSeat = hoverSeat;
-    tooltipRow = hoverRow;
-    tooltipTimer = 0.0f;
-  }
 }
 
 // A released click at (mx, my) on the menu's New or Exit; true when it hit one.
@@ -348,8 +316,7 @@ void GameStageGame::notify(int tag, int button, const char* text) {
       return;
     }
     case MessageBoxTag::CardPlayError:
-      if (button != MessageBoxButton::Yes || warningPlayer == nullptr) return;
-      applyPlayCard(warningHandIndex, warningPlayer, nullptr, false);
+      if (button != MessageBoxButton::Yes || !boardInput_.confirmWarnedCardPlay()) return;
       if (!traits().client && match != nullptr) {
         match->update(false);
         boardView->requestRefresh();

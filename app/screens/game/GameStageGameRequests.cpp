@@ -88,7 +88,7 @@ void GameStageGame::dispatchLocalInput(int seat) {
   // A campaign field that has reached its end takes no more cards.
   if (request == xq::druvan::PhasePlayCard && traits().campaign && match->isGameOver()) return;
   if (request == xq::druvan::PhaseChoosePathToMove) {
-    inputSolitairePath(player, seat);
+    boardInput_.inputSolitairePath(player, seat);
     return;
   }
   if (request == xq::druvan::PhaseDiscardBonusDone) return;
@@ -102,35 +102,35 @@ bool GameStageGame::routeBoardInput(int request, Player* player, int seat) {
   const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
   switch (request) {
     case xq::druvan::PhasePlayCard:
-      inputPlayCard(player, seat);
+      boardInput_.inputPlayCard(player, seat);
       return true;
     case xq::druvan::PhaseChoosePiece:
       if (moorvale) {
-        inputChoosePieceOnNode(player, seat);
+        boardInput_.inputChoosePieceOnNode(player, seat);
       } else {
-        inputChoosePiece(player, seat);
+        boardInput_.inputChoosePiece(player, seat);
       }
       return true;
     case xq::druvan::PhaseColorToMove:
-      inputChooseColor(player, seat);
+      boardInput_.inputChooseColor(player, seat);
       return true;
     case xq::druvan::PhaseBonusActPiece:
       if (moorvale) {
-        inputBonusActPieceVariant(player, seat);
+        boardInput_.inputBonusActPieceVariant(player, seat);
       } else {
-        inputBonusActPiece(player, seat);
+        boardInput_.inputBonusActPiece(player, seat);
       }
       return true;
     case xq::druvan::PhaseCardToDraw:
     case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
       discardBonusBoxOpen = false;
-      inputCardToDraw(player, seat);
+      boardInput_.inputCardToDraw(player, seat);
       return true;
     case RequestChooseOverflowPiece:
-      inputChooseOverflowPiece(player, seat);
+      boardInput_.inputChooseOverflowPiece(player, seat);
       return true;
     case xq::druvan::PhaseChooseNode:
-      inputChooseNode(player, seat);
+      boardInput_.inputChooseNode(player, seat);
       return true;
     case xq::druvan::PhaseChooseToUseDiscardBonus:
       // The question is put once, however many frames it stays open.
@@ -142,7 +142,7 @@ bool GameStageGame::routeBoardInput(int request, Player* player, int seat) {
       }
       return true;
     case xq::druvan::PhaseChooseDiscardBonusCard:
-      inputDiscardBonusCard(player, seat);
+      boardInput_.inputDiscardBonusCard(player, seat);
       discardBonusBoxOpen = false;
       return true;
     default:

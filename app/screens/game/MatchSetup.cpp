@@ -29,6 +29,31 @@ void applyMatchSetup(GameStageGame& game, const MatchSetup& setup) {
   game.campaignField = setup.campaignField;
 }
 
+MatchSetup GameStageGame::matchSetup() const {
+  MatchSetup setup;
+  setup.mode = mode;
+  setup.playerCount = playerCount;
+  setup.timeLimit = timeLimit;
+  setup.soloLevel = soloLevel;
+  setup.campaignWay = campaignWay;
+  setup.campaignField = campaignField;
+  return setup;
+}
+
+void GameStageGame::setSeatLocal(int seat, bool isLocal) {
+  if (seat >= 0 && seat < MatchSetup::MaxSeats) players[seat].isLocal = isLocal;
+}
+
+void GameStageGame::setSeatClock(int seat, float timeLeft, float timeUsed) {
+  if (seat < 0 || seat >= MatchSetup::MaxSeats) return;
+  players[seat].timeLeft = timeLeft;
+  players[seat].timeUsed = timeUsed;
+}
+
+void GameStageGame::setSeatCardsPlayed(int seat, int count) {
+  if (seat >= 0 && seat < MatchSetup::MaxSeats) players[seat].cardsPlayed = count;
+}
+
 bool enterMatch(const MatchSetup& setup) {
   GameStageGame* game = theStageManager != nullptr ? theStageManager->gameStage : nullptr;
   if (game == nullptr) return false;

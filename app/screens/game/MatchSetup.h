@@ -3,7 +3,8 @@
 // order, the mode, the seat count, the thinking time, the solitaire start level and
 // the campaign field. Every way into a match (local, solitaire, campaign, LAN host and
 // client) fills the screen through this one record, so the screen's match fields are
-// always written together.
+// always written together; a tool or a test that changes one of them takes the
+// screen's settings (GameStageGame::matchSetup), changes the field and applies them.
 
 #include <cstdint>
 #include <optional>

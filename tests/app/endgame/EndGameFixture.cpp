@@ -115,9 +115,11 @@ void EndGameTest::startGame(GameMode mode, const std::vector<std::string>& seats
     const std::string name = computer ? seats[s].substr(1) : seats[s];
     screen.setPlayerSlot(static_cast<int>(s), name.c_str(), !computer, true, 0, static_cast<int>(s));
   }
-  screen.playerCount = static_cast<int>(seats.size());
-  screen.mode = mode;
-  screen.timeLimit = -1.0f;
+  MatchSetup setup = screen.matchSetup();
+  setup.playerCount = static_cast<int>(seats.size());
+  setup.mode = mode;
+  setup.timeLimit = -1.0f;
+  applyMatchSetup(screen, setup);
   theStageManager->changeStage(Stage::Game);
   for (int f = 0; f < 5000 && screen.introRunning; ++f) screen.update(Frame);
   ASSERT_FALSE(screen.introRunning);

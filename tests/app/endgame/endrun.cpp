@@ -48,9 +48,11 @@ void start() {
     std::snprintf(name, sizeof name, single ? "Human %d" : "Computer %d", s + 1);
     screen->setPlayerSlot(s, name, single, true, 0, single ? 0 : s);
   }
-  screen->playerCount = count;
-  screen->mode = static_cast<GameMode>(mode);
-  screen->timeLimit = -1.0f;
+  MatchSetup setup = screen->matchSetup();
+  setup.playerCount = count;
+  setup.mode = static_cast<GameMode>(mode);
+  setup.timeLimit = -1.0f;
+  applyMatchSetup(*screen, setup);
   theStageManager->changeStage(Stage::Game);
 }
 

@@ -177,7 +177,7 @@ TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
     std::memcpy(before, theSettings->achievements, sizeof before);
     for (int s = 0; s < 4; ++s) {
       setResult(s, c.seats[s].rank, c.seats[s].score);
-      game().players[s].cardsPlayed = c.seats[s].cardsPlayed;
+      game().setSeatCardsPlayed(s, c.seats[s].cardsPlayed);
       for (int k = 0; k < c.seats[s].longestRow; ++k) panel(s).rows[1][k] = k;
     }
     game().endSequence().startAt(EndCheckHighestScore);
@@ -294,9 +294,11 @@ TEST_F(EndGameTest, HotSeatHumansWhoseTimeRunsOutReachTheEndWithARanking) {
   GameStageGame& screen = game();
   screen.setPlayerSlot(0, "Ana", true, true, 0, 0);
   screen.setPlayerSlot(1, "Bo", true, true, 0, 1);
-  screen.playerCount = 2;
-  screen.mode = GameMode::LocalClassic;
-  screen.timeLimit = 30.0f;
+  MatchSetup setup = screen.matchSetup();
+  setup.playerCount = 2;
+  setup.mode = GameMode::LocalClassic;
+  setup.timeLimit = 30.0f;
+  applyMatchSetup(screen, setup);
   theStageManager->changeStage(Stage::Game);
   int handOver = 0;
   int ranked = 0;
@@ -472,7 +474,9 @@ TEST_F(EndGameTest, TheSolitaireHighscoreBoxShowsItsBottomEdge) {
 }
 
 TEST_F(SolitaireEnd, ACompletedLevelEntersTheTableAndUnlocksTheNextLevel) {
-  game().soloLevel = 1;
+  MatchSetup setup = game().matchSetup();
+  setup.soloLevel = 1;
+  applyMatchSetup(game(), setup);
   startGame(GameMode::Solitaire, {"Ana"});
   theSettings->solitaireDifficulty = 1;
   theSettings->unlockedStartLevel[1] = 1;
@@ -526,7 +530,9 @@ TEST_F(SolitaireEnd, LevelUpKeepsAHigherLevelAlreadyUnlockedAndStopsAtTheTop) {
   const Case cases[] = {{0, 3, 1, 3}, {1, 0, 2, 2}, {3, 3, 3, 3}, {2, 2, 3, 3}};
   startGame(GameMode::Solitaire, {"Ana"});
   for (const Case& c : cases) {
-    game().soloLevel = c.level;
+    MatchSetup setup = game().matchSetup();
+    setup.soloLevel = c.level;
+    applyMatchSetup(game(), setup);
     theSettings->unlockedStartLevel[0] = c.unlocked;
     game().endSequence().startAt(EndLevelUp);
     game().updateGameOver(Frame);
@@ -576,8 +582,10 @@ class CampaignEnd : public EndGameTest {
   void play(int way, int field, bool won) {
     theSettings->campaignStart.way = static_cast<uint8_t>(way);
     theSettings->campaignStart.field = static_cast<uint8_t>(field);
-    game().campaignWay = way;
-    game().campaignField = field;
+    MatchSetup setup = game().matchSetup();
+    setup.campaignWay = way;
+    setup.campaignField = field;
+    applyMatchSetup(game(), setup);
     startGame(GameMode::CampaignField, {"Ana"});
     xq::druvan::Match& m = *game().match;
     m.campaignLevel->level->targetPoints = won ? 0 : 1000000;
@@ -756,11 +764,11 @@ TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
 TEST_F(ClassicEnd, NoDruidWindowOutsideTheCampaign) {
   game().match->druidMessageId = 1;
   game().match->druidMayAdvance = true;
-  game().druidAlpha = 0.25f;
+  const float alpha = game().druidAlpha;
   game().updateDruidMessage();
   game().loadDruidPicture();
   game().renderDruidMessage();
-  EXPECT_EQ(game().druidAlpha, 0.25f);
+  EXPECT_EQ(game().druidAlpha, alpha);
   EXPECT_STREQ(game().druidText, "");
   EXPECT_EQ(game().druidSprite, nullptr);
 }
@@ -875,8 +883,10 @@ TEST_F(EndGameTest, TheSolitaireHighscoreOverlayMarksTheNewRow) {
 
 TEST_F(EndGameTest, ADruidTaskMessageWithItsPointsAndTheSequenceIcon) {
   boot("", "3,6");
-  game().campaignWay = 0;
-  game().campaignField = 0;
+  MatchSetup setup = game().matchSetup();
+  setup.campaignWay = 0;
+  setup.campaignField = 0;
+  applyMatchSetup(game(), setup);
   startGame(GameMode::CampaignField, {"Ana"});
   xq::druvan::Match& m = *game().match;
   runLoop(7, [&](int frame) {

@@ -47,9 +47,11 @@ void GameScreenTest::startMatch(GameMode mode, const std::vector<SeatSpec>& seat
   for (size_t s = 0; s < seats.size(); ++s)
     screen->setPlayerSlot(static_cast<int>(s), nullptr, seats[s].human, true, seats[s].strength,
                           static_cast<int>(s));
-  screen->playerCount = static_cast<int>(seats.size());
-  screen->mode = mode;
-  screen->timeLimit = timeLimit;
+  MatchSetup setup = screen->matchSetup();
+  setup.playerCount = static_cast<int>(seats.size());
+  setup.mode = mode;
+  setup.timeLimit = timeLimit;
+  applyMatchSetup(*screen, setup);
   screen->resetMatch();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageBoxTypes.h"
 #include "app/screens/game/BoardHitRules.h"
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Card.h"
@@ -42,6 +43,10 @@ std::string slot(int k, bool campaign = false) {
 using Frames = std::vector<std::vector<std::string>>;
 const std::map<std::string, Frames>& scripts() {
   static const std::map<std::string, Frames> all = {
+      {"AWarnedCardWaitsForTheBoxsYes",
+       {
+           {"mouse " + slot(0), "click left"},  // the card that skips a closer one
+       }},
       {"TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway",
        {
            {"mouse " + slot(2), "click left"},   // the gap
@@ -171,7 +176,7 @@ TEST_F(BoardClickTest, TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway) {
   };
   for (const Step& step : steps) {
     const size_t before = logLines().size();
-    frame([&] { screen->inputDiscardBonusCard(seat, 0); });
+    frame([&] { screen->boardInput().inputDiscardBonusCard(seat, 0); });
     const std::vector<std::string> lines = linesSince(before);
     if (step.line == nullptr) {
       EXPECT_TRUE(lines.empty()) << step.what << ": " << (lines.empty() ? "" : lines[0]);
@@ -187,15 +192,51 @@ TEST_F(BoardClickTest, TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway) {
   screen->boardView->findHandCard(0, 2)->shownCard = &m->cards[0][1][4];
   for (int s = 3; s < 7; ++s) screen->boardView->findHandCard(0, s)->shownCard = seat->hand.at(s);
   const size_t before = logLines().size();
-  frame([&] { screen->inputDiscardBonusCard(seat, 0); });
+  frame([&] { screen->boardInput().inputDiscardBonusCard(seat, 0); });
   const std::vector<std::string> lines = linesSince(before);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "P0 setPlayCard: pos 4 (ylw/6)");
 }
 
+// A click on a card that would skip a closer card of its colour plays nothing: the
+// card waits for the warning box. Its Yes plays that card, its No nothing, and a Yes
+// with no card waiting plays nothing.
+TEST_F(BoardClickTest, AWarnedCardWaitsForTheBoxsYes) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  xq::druvan::Match* m = screen->match;
+  xq::druvan::Player* seat = m->players[0];
+  seat->rows[0].clear();
+  for (int v : {2, 4}) seat->rows[0].push(&m->cards[1][0][v]);
+  seat->hand.clear();
+  for (int v : {9, 6}) {
+    seat->hand.push(&m->cards[0][0][v]);
+    m->cards[0][0][v].location = xq::druvan::LocationHand;
+  }
+  ASSERT_TRUE(screen->cardPlayWarning(seat, 0));
+
+  size_t before = logLines().size();
+  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
+  EXPECT_TRUE(linesSince(before).empty()) << "no card waits yet";
+
+  frame([&] { screen->boardInput().inputPlayCard(seat, 0); });
+  EXPECT_TRUE(linesSince(before).empty()) << "the click only asks";
+  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::No, nullptr);
+  EXPECT_TRUE(linesSince(before).empty());
+  EXPECT_EQ(screen->players[0].cardsPlayed, 0);
+
+  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
+  const std::vector<std::string> played = linesSince(before);
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played[0], "P0 setPlayCard: pos 0 (pple (MV: brwn)/9)") << "the 9 of colour 0";
+  EXPECT_EQ(screen->players[0].cardsPlayed, 1);
+}
+
 TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
-  screen->campaignWay = 1;
-  screen->campaignField = 0;
+  MatchSetup setup = screen->matchSetup();
+  setup.campaignWay = 1;
+  setup.campaignField = 0;
+  applyMatchSetup(*screen, setup);
   startMatch(GameMode::CampaignField, {{true, 0}});
   ASSERT_TRUE(finishIntro());
   xq::druvan::Match* m = screen->match;
@@ -215,7 +256,7 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
   repeat->count = 1;
   const int extra = seat->extraPoints;
 
-  auto play = [&] { screen->inputPlayCard(seat, 0); };
+  auto play = [&] { screen->boardInput().inputPlayCard(seat, 0); };
   frame(play);
   EXPECT_EQ(points->state, StatePulseGlow | StatePulse);
   EXPECT_EQ(repeat->state, StatePulseGlow | StatePulse);
@@ -268,8 +309,10 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
 class SpecialFieldTest : public BoardClickTest {
  protected:
   void startSpecialField(int cardColour) {
-    screen->campaignWay = 3;
-    screen->campaignField = 1;
+    MatchSetup setup = screen->matchSetup();
+    setup.campaignWay = 3;
+    setup.campaignField = 1;
+    applyMatchSetup(*screen, setup);
     startMatch(GameMode::CampaignField, {{true, 0}});
     ASSERT_TRUE(finishIntro());
     m = screen->match;
@@ -302,7 +345,7 @@ class SpecialFieldTest : public BoardClickTest {
     return n;
   }
   void choose() {
-    frame([&] { screen->inputSolitairePath(human, 0); });
+    frame([&] { screen->boardInput().inputSolitairePath(human, 0); });
   }
   uint32_t look(int path) { return screen->boardView->findPathStart(path)->state; }
 
@@ -371,7 +414,7 @@ TEST_F(SpecialFieldTest, AnOrdinaryCampaignCardTakesTheClickedPieceAtOnce) {
 TEST_F(SpecialFieldTest, TheSixthPathIsOfferedWhileItIsEmpty) {
   startSpecialField(0);
   human->phase = xq::druvan::PhaseColorToMove;
-  auto ask = [&] { screen->inputChooseColor(human, 0); };
+  auto ask = [&] { screen->boardInput().inputChooseColor(human, 0); };
   frame(ask);
   EXPECT_EQ(look(5), Selectable);
   const size_t before = logLines().size();

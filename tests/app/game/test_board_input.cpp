@@ -200,18 +200,18 @@ TEST_F(BoardInputTest, TheHitTestFindsTheBoardsOwnElements) {
   startClassic();
   const LayoutPoint draw = theLayout.drawPile;
   const LayoutPoint pile = theLayout.discardPilePositions[2];
-  EXPECT_EQ(screen->hitTestAt(HitMode::Hand, 0, 90, 656), 0);
-  EXPECT_EQ(screen->hitTestAt(HitMode::Hand, 0, 327, 640), 7);
-  EXPECT_EQ(screen->hitTestAt(HitMode::DrawSource, 0, draw.x, draw.y), 30);
-  EXPECT_EQ(screen->hitTestAt(HitMode::DrawSource, 0, pile.x, pile.y), 34);
+  EXPECT_EQ(screen->boardInput().hitTestAt(HitMode::Hand, 0, 90, 656), 0);
+  EXPECT_EQ(screen->boardInput().hitTestAt(HitMode::Hand, 0, 327, 640), 7);
+  EXPECT_EQ(screen->boardInput().hitTestAt(HitMode::DrawSource, 0, draw.x, draw.y), 30);
+  EXPECT_EQ(screen->boardInput().hitTestAt(HitMode::DrawSource, 0, pile.x, pile.y), 34);
   // Every seat's pieces wait off the board after the deal: each waiting figure is a kind.
   bool isDouble = false;
   bool isSymbol = false;
   const LayoutPoint waiting = screen->boardView->waitingFigurePosition(0, 0, &isDouble, &isSymbol);
   ASSERT_TRUE(waiting.x > 0 || waiting.y > 0);
-  EXPECT_EQ(screen->hitTestAt(HitMode::PieceKind, 0, waiting.x, waiting.y), isDouble ? 45 : 44);
+  EXPECT_EQ(screen->boardInput().hitTestAt(HitMode::PieceKind, 0, waiting.x, waiting.y), isDouble ? 45 : 44);
   const LayoutPoint figure = screen->boardView->figurePosition(0, 0);
-  const int piece = screen->hitTestAt(HitMode::BonusPiece, 0, figure.x, figure.y);
+  const int piece = screen->boardInput().hitTestAt(HitMode::BonusPiece, 0, figure.x, figure.y);
   EXPECT_GE(piece, 24);
   EXPECT_LE(piece, 41);
 }
@@ -219,7 +219,7 @@ TEST_F(BoardInputTest, TheHitTestFindsTheBoardsOwnElements) {
 TEST_F(BoardInputTest, TheColourQuestionOffersOnlyTheMatchsFreeColours) {
   startClassic();
   // The seat has no piece on the board after the deal: every colour of the match is free.
-  screen->inputChooseColor(player, 0);
+  screen->boardInput().inputChooseColor(player, 0);
   for (int c = 0; c < 5; ++c) {
     BasePaintPiece* label = screen->boardView->findRowColor(c);
     ASSERT_NE(label, nullptr) << c;
@@ -299,7 +299,9 @@ TEST_F(BoardInputTest, AppliedCardsCountAndReachTheHumanPlayer) {
   EXPECT_TRUE(discardLine);
 
   // On a LAN client the decision goes to the host: the request is done, the seat is not told.
-  screen->mode = GameMode::LanClientClassic;
+  MatchSetup setup = screen->matchSetup();
+  setup.mode = GameMode::LanClientClassic;
+  applyMatchSetup(*screen, setup);
   screen->remoteRequest = xq::druvan::PhasePlayCard;
   const size_t before = logLines().size();
   screen->applyPlayCard(0, player, nullptr, false);

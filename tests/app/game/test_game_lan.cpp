@@ -269,8 +269,10 @@ TEST_F(GameScreenTest, ChatLogKeepsTheNewestHundredInTheSendersColour) {
 TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
   screen->setPlayerSlot(0, "Host", true, false, 0, 0);
   screen->setPlayerSlot(1, "Client", true, true, 0, 1);
-  screen->playerCount = 2;
-  screen->mode = GameMode::LanClientClassic;
+  MatchSetup setup = screen->matchSetup();
+  setup.playerCount = 2;
+  setup.mode = GameMode::LanClientClassic;
+  applyMatchSetup(*screen, setup);
   screen->setupClientMatch(0.25f);
   ASSERT_TRUE(finishIntro());
   for (int f = 0; f < 600 && screen->boardView->isAnimating(); ++f) screen->update(1.0f / 60.0f);
@@ -314,7 +316,9 @@ TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
     ASSERT_TRUE(finishIntro());
     for (int f = 0; f < 600 && screen->boardView->isAnimating(); ++f) screen->update(1.0f / 60.0f);
     screen->match->drawPile.clear();  // a classic match is over when the draw pile is empty
-    screen->mode = mode;
+    MatchSetup setup = screen->matchSetup();
+    setup.mode = mode;
+    applyMatchSetup(*screen, setup);
     screen->endSequence().startAt(EndStart);
     EXPECT_EQ(screen->helpLineKey(), nullptr);
     screen->endSequence().startAt(EndFinished);
@@ -329,7 +333,7 @@ TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
 TEST_F(GameScreenTest, TheHostDropsAnswersNoInputCouldGive) {
   for (GameMode mode : {GameMode::LanHostClassic, GameMode::LanHostMoorvale}) {
     startMatch(mode, {{false, 0}, {true, 0}});
-    screen->players[1].isLocal = false;
+    screen->setSeatLocal(1, false);
     ASSERT_TRUE(finishIntro());
     auto* human = dynamic_cast<xq::druvan::HumanPlayer*>(screen->match->players[1]);
     ASSERT_NE(human, nullptr);
@@ -388,9 +392,11 @@ std::string bitsOf(QzMemorySerializer& stream) {
 TEST_F(GameScreenTest, AClientsAnswersLeaveInTheirMessagesLayout) {
   NetworkGame network;
   theNetworkGame = &network;
-  screen->mode = GameMode::LanClientMoorvale;
-  screen->playerCount = 3;
-  screen->players[2].isLocal = true;
+  MatchSetup setup = screen->matchSetup();
+  setup.mode = GameMode::LanClientMoorvale;
+  setup.playerCount = 3;
+  applyMatchSetup(*screen, setup);
+  screen->setSeatLocal(2, true);
   xq::druvan::Card rowCard;
   rowCard.colour = 4;
   rowCard.location = 3;

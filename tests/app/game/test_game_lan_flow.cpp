@@ -62,10 +62,12 @@ class LanFlowTest : public GameScreenTest {
     connect(&hostScreens, &clientScreens, true);
     game->setPlayerSlot(0, "Host", false, true, 0, 0);
     game->setPlayerSlot(1, "Bob", true, false, 0, 1);
-    game->mode = GameMode::LanHostClassic;
-    game->playerCount = 2;
-    game->timeLimit = timeLimit;
-    game->fixedSeed = 0.25f;
+    MatchSetup setup = game->matchSetup();
+    setup.mode = GameMode::LanHostClassic;
+    setup.playerCount = 2;
+    setup.timeLimit = timeLimit;
+    applyMatchSetup(*game, setup);
+    game->setFixedSeed(0.25f);
     host->startMatch(2);
     manager->changeStage(Stage::Game);
   }
@@ -158,8 +160,10 @@ TEST_F(LanFlowTest, AHostLostUnderTheRulesGivesTheLostConnectionBox) {
   client->state = NetworkGameState::ClientInMatch;
   game->setPlayerSlot(0, "Host", true, false, 0, 0);
   game->setPlayerSlot(1, "Bob", true, true, 0, 1);
-  game->mode = GameMode::LanClientClassic;
-  game->playerCount = 2;
+  MatchSetup setup = game->matchSetup();
+  setup.mode = GameMode::LanClientClassic;
+  setup.playerCount = 2;
+  applyMatchSetup(*game, setup);
   manager->changeStage(Stage::Game);
   gamescreen::openRules(false, false, false);
   ASSERT_EQ(manager->currentId, Stage::Rules);
@@ -220,7 +224,7 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reported);
     startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
-    screen->players[1].isLocal = false;
+    screen->setSeatLocal(1, false);
     ASSERT_TRUE(finishIntro());
     int frames = 0;
     for (; frames < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1);
@@ -261,7 +265,7 @@ TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
-    screen->players[1].isLocal = false;
+    screen->setSeatLocal(1, false);
     ASSERT_TRUE(finishIntro());
     for (int f = 0; f < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1); ++f)
       screen->update(kDt);
@@ -312,7 +316,7 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
   xq::druvan::Player* thinker = nullptr;
   for (int attempt = 0; attempt < 20 && !left; ++attempt) {
     startMatch(GameMode::LanHostClassic, {{false, 1}, {true, 0}});
-    screen->players[1].isLocal = false;
+    screen->setSeatLocal(1, false);
     // As in a window: the frames go on while the computer thinks (its first card, too,
     // which the end of the dealing asks for), so the departure can come in the middle of
     // a decision.

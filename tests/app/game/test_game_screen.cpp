@@ -58,10 +58,12 @@ std::vector<std::string> setupBlock(const std::vector<std::string>& lines) {
 
 TEST_F(GameScreenTest, SeatRecordsTakeNameKindAndColourAndStartEmpty) {
   const std::string longName(2000, 'x');
+  // A match played before: its seats are active and have played cards.
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}, {false, 0}, {false, 0}});
+  screen->setSeatCardsPlayed(1, 5);
   screen->setPlayerSlot(0, nullptr, true, true, 1, 2);
   screen->setPlayerSlot(2, nullptr, false, false, 2, 0);
   screen->setPlayerSlot(3, longName.c_str(), false, true, 0, 3);
-  screen->players[1].active = true;
   screen->setPlayerSlot(1, "Alma", false, true, 0, 1);
   EXPECT_STREQ(screen->players[0].name, "Spieler 0");
   EXPECT_STREQ(screen->players[2].name, "Spieler 2");
@@ -121,8 +123,10 @@ TEST_F(GameScreenTest, SetUpLogsTheMatchAndSeatsTheRightPlayers) {
   // The single seat of a solitaire game, and a campaign field.
   startMatch(GameMode::Solitaire, {{true, 0}});
   EXPECT_EQ(screen->match->mode, xq::druvan::MatchModeSolitaire);
-  screen->campaignWay = 1;
-  screen->campaignField = 2;
+  MatchSetup setup = screen->matchSetup();
+  setup.campaignWay = 1;
+  setup.campaignField = 2;
+  applyMatchSetup(*screen, setup);
   startMatch(GameMode::CampaignField, {{true, 0}});
   EXPECT_EQ(screen->match->mode, xq::druvan::MatchModeCampaign);
   EXPECT_EQ(screen->match->campaignWay, 1);
@@ -133,7 +137,7 @@ TEST_F(GameScreenTest, SetUpLogsTheMatchAndSeatsTheRightPlayers) {
 // all the same, and wait for a thinking seat only when the screen is told to.
 TEST_F(GameScreenTest, MatchesWaitForThinkingSeatsOnlyWhenTheScreenAsks) {
   for (bool asked : {false, true}) {
-    screen->awaitThinking = asked;
+    screen->setAwaitThinking(asked);
     for (GameMode mode : {GameMode::LocalClassic, GameMode::LocalMoorvale}) {
       startMatch(mode, {{false, 0}, {false, 1}});
       ASSERT_NE(screen->match, nullptr);
@@ -170,8 +174,7 @@ TEST_F(GameScreenTest, TimeBudgetsChargeComputersATenthMoreAndRemoveASeatAtZero)
     ASSERT_TRUE(finishIntro());
     Player* seat = screen->match->players[0];
     screen->match->currentPlayer = seat;
-    screen->players[0].timeLeft = c.timeLeft;
-    screen->players[0].timeUsed = 0.0f;
+    screen->setSeatClock(0, c.timeLeft, 0.0f);
     // As on a LAN host that has asked this seat's client for a card.
     screen->pendingRequestPlayer = 0;
     screen->pendingRequestType = 1;
@@ -202,7 +205,7 @@ TEST_F(GameScreenTest, ATimeOutInTheFrameThatEndsTheTurnSkipsNobody) {
   constexpr float Seed = 0.4242f;
   const std::vector<SeatSpec> seats = {{false, 0}, {false, 0}, {false, 0}};
   auto start = [&] {
-    screen->fixedSeed = Seed;
+    screen->setFixedSeed(Seed);
     startMatch(GameMode::LocalClassic, seats, 300.0f);
     // Every decision is waited for inside the update, so both runs play frame for frame alike.
     screen->match->awaitThinking = true;
@@ -225,7 +228,7 @@ TEST_F(GameScreenTest, ATimeOutInTheFrameThatEndsTheTurnSkipsNobody) {
   ASSERT_TRUE(start());
   for (int f = 0; f < endingFrame; ++f) screen->update(Frame);
   ASSERT_EQ(screen->match->currentPlayer, screen->match->players[first]);
-  screen->players[first].timeLeft = 0.01f;
+  screen->setSeatClock(first, 0.01f, screen->players[first].timeUsed);
   screen->update(Frame);
   EXPECT_FALSE(screen->match->players[first]->joined) << "the budget ran out";
   EXPECT_EQ(screen->players[first].timeLeft, 0.0f);
@@ -240,8 +243,7 @@ TEST_F(GameScreenTest, ShownBudgetCountsDownToZeroOnly) {
     float expect;
   } cases[] = {{10.0f, 0.5f, 9.5f}, {0.2f, 0.5f, 0.0f}, {-1.0f, 0.5f, -1.0f}, {0.0f, 0.5f, 0.0f}};
   for (const Case& c : cases) {
-    screen->players[1].timeLeft = c.left;
-    screen->players[1].timeUsed = 3.0f;
+    screen->setSeatClock(1, c.left, 3.0f);
     screen->countDownTime(1, c.dt);
     EXPECT_FLOAT_EQ(screen->players[1].timeLeft, c.expect) << c.left;
     EXPECT_EQ(screen->players[1].timeUsed, 3.0f);
@@ -349,7 +351,7 @@ TEST_F(GameScreenTest, DiscardBonusQuestionOpensOneBoxAndTakesItsAnswer) {
   ASSERT_TRUE(finishIntro());
   Player* seat = screen->match->players[0];
   screen->match->currentPlayer = seat;
-  screen->currentPlayer = 0;
+  screen->pickCurrentPlayer();
   for (const int button : {MessageBoxButton::DiscardCard, MessageBoxButton::EndTurn}) {
     screen->match->setPhase(seat, xq::druvan::PhaseChooseToUseDiscardBonus);
     screen->dispatchLocalInput(0);
@@ -368,7 +370,9 @@ TEST_F(GameScreenTest, DiscardBonusQuestionOpensOneBoxAndTakesItsAnswer) {
       EXPECT_EQ(seat->phase, xq::druvan::PhaseCardToDraw);
       EXPECT_FALSE(screen->discardBonusBoxOpen);
     }
-    screen->discardBonusBoxOpen = false;
+    // The card question's frame closes the bonus question for the next round.
+    screen->dispatchLocalInput(0);
+    EXPECT_FALSE(screen->discardBonusBoxOpen);
   }
   screen.reset();
   theStageManager = nullptr;
@@ -395,7 +399,9 @@ TEST_F(GameScreenTest, ExitBoxLeadsBackByMode) {
                {GameMode::Tutorial, Stage::MainMenu}};
   for (const Case& c : cases) {
     manager.changeStage(Stage::Game);
-    screen->mode = c.mode;
+    MatchSetup setup = screen->matchSetup();
+    setup.mode = c.mode;
+    applyMatchSetup(*screen, setup);
     screen->notify(MessageBoxTag::ExitGame, MessageBoxButton::CancelLeft, nullptr);
     EXPECT_EQ(manager.currentId, Stage::Game);
     screen->notify(MessageBoxTag::ExitGame, MessageBoxButton::OkRight, nullptr);
@@ -426,8 +432,10 @@ TEST_F(GameScreenTest, AMatchStartWritesTheProfileOnce) {
   std::strcpy(theSettings->classicPlayers[1].name, "Orlea");
   theSettings->classicPlayers[3].type = 2;
   for (int s = 0; s < 3; ++s) screen->setPlayerSlot(s, nullptr, s == 0, true, 1, s);
-  screen->playerCount = 3;
-  screen->mode = GameMode::LocalClassic;
+  MatchSetup setup = screen->matchSetup();
+  setup.playerCount = 3;
+  setup.mode = GameMode::LocalClassic;
+  applyMatchSetup(*screen, setup);
   ReplaceCounter counter("Druvan.ini");
   screen->enter();
   EXPECT_EQ(counter.writes(), 1) << "the 37 keys of the options and set-ups";

@@ -134,7 +134,9 @@ TEST_F(MatchSetupTest, AClientStartSeatsTheRosterAndTakesTheHostsMatch) {
   setSlot(0, NetworkPlayerType::Human, "Host");
   setSlot(1, NetworkPlayerType::Computer, "", 1);
   setSlot(2, NetworkPlayerType::Human, "Me");
-  screen->soloLevel = 3;
+  MatchSetup earlier = screen->matchSetup();
+  earlier.soloLevel = 3;
+  applyMatchSetup(*screen, earlier);
   network->startClientMatch(true, 3);
   EXPECT_EQ(network->state, NetworkGameState::ClientInMatch);
   EXPECT_EQ(screen->mode, GameMode::LanClientMoorvale);

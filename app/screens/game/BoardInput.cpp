@@ -1,11 +1,14 @@
-// Board input of a human seat decided on this machine: the hit test and the mouse
-// handlers of every request. Each handler marks what may be chosen, gives the element
+// Board input of a human seat decided on this machine: the hit test, the mouse
+// handlers of every request and the row tooltips. Each handler marks what may be chosen, gives the element
 // under the mouse the hover look and hands a click's choice to its apply operation; it
 // never waits, and a click on something that may not be chosen is ignored.
+#include "app/screens/game/BoardInput.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "app/MessageBoxTypes.h"
+#include "app/screens/game/GameScreenLayout.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
 #include "logic/rules/CampaignLevel.h"
@@ -56,6 +59,7 @@ void setLook(BasePaintPiece* element, Look look) {
 }
 
 constexpr float JokerHoldSeconds = 0.6f;
+constexpr float TooltipDelay = 0.5f;
 constexpr int MoorvalePieces = 5;
 constexpr int MoorvaleDoublePiece = 4;
 constexpr int ClassicLastStep = 8;
@@ -146,59 +150,59 @@ int chosenCardColour(const xq::druvan::Match* m, const Player* player) {
 
 }  // namespace
 
-HitScene GameStageGame::collectHitScene(int seat) const {
+HitScene BoardInput::collectHitScene(int seat) const {
   HitScene s;
-  if (match == nullptr || boardView == nullptr) return s;
+  if (screen_.match == nullptr || screen_.boardView == nullptr) return s;
   const LayoutPoint origin = theLayout.screenOrigin;
-  s.campaign = isCampaign(match);
-  s.moorvale = match->mode == xq::druvan::MatchModeMoorvale;
+  s.campaign = isCampaign(screen_.match);
+  s.moorvale = screen_.match->mode == xq::druvan::MatchModeMoorvale;
   const LayoutPoint hand = s.campaign ? theLayout.campaignHandPanel : theLayout.handPanel;
-  const bool lanHand = isLanMode(mode);
+  const bool lanHand = isLanMode(screen_.mode);
   for (int i = 0; i < HitHandSlots; ++i) {
     const LayoutPoint slot = lanHand ? theLayout.handSlotOffsetsSmall[i] : theLayout.handSlotOffsets[i];
     s.handSlots[i] = {origin.x + hand.x + slot.x, origin.y + hand.y + slot.y};
   }
   s.handHalfSize = theLayout.handCardHalfSize;
-  if (const BasePaintPiece* points = boardView->findBonusPointsButton())
+  if (const BasePaintPiece* points = screen_.boardView->findBonusPointsButton())
     s.pointsJoker = {points->x, points->y};
-  if (const BasePaintPiece* repeat = boardView->findBonusRepeatButton())
+  if (const BasePaintPiece* repeat = screen_.boardView->findBonusRepeatButton())
     s.repeatJoker = {repeat->x, repeat->y};
 
   // The card rows are counted on the seat's panel and placed on the first panel's spot.
   const LayoutPoint rowBase = s.campaign ? theLayout.panelSizes[1] : theLayout.panelSizes[0];
   s.cardRowOrigin = {origin.x + rowBase.x + theLayout.playerPanelPositions[0].x,
                      origin.y + rowBase.y + theLayout.playerPanelPositions[0].y};
-  if (const PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat)) {
+  if (const PlayerStatusPaintPiece* panel = screen_.boardView->findPlayerStatus(seat)) {
     for (int c = 0; c < HitColours; ++c) s.rowCounts[c] = panel->rowCardCount(c);
   }
 
   for (int c = 0; c < HitColours; ++c) {
     LayoutPoint pile = theLayout.discardPilePositions[c];
-    if (mode == GameMode::Solitaire) pile = theLayout.solitaireDiscardPile;
-    if (mode == GameMode::CampaignField) pile = theLayout.campaignDiscardPile;
+    if (screen_.mode == GameMode::Solitaire) pile = theLayout.solitaireDiscardPile;
+    if (screen_.mode == GameMode::CampaignField) pile = theLayout.campaignDiscardPile;
     s.discardPiles[c] = {origin.x + pile.x, origin.y + pile.y};
   }
   LayoutPoint draw = theLayout.drawPile;
-  if (mode == GameMode::Solitaire) draw = theLayout.solitaireDrawPile;
-  if (mode == GameMode::CampaignField) draw = theLayout.campaignDrawPile;
+  if (screen_.mode == GameMode::Solitaire) draw = theLayout.solitaireDrawPile;
+  if (screen_.mode == GameMode::CampaignField) draw = theLayout.campaignDrawPile;
   s.drawPile = {origin.x + draw.x, origin.y + draw.y};
   s.pileRadius = theLayout.discardPilePickRadius;
 
   for (int i = 0; i < HitPieces; ++i) {
-    s.figures[i] = boardView->figurePosition(seat, i);
-    const SpielfigurPaintPiece* figure = boardView->findFigure(seat, i);
+    s.figures[i] = screen_.boardView->figurePosition(seat, i);
+    const SpielfigurPaintPiece* figure = screen_.boardView->findFigure(seat, i);
     s.figureDouble[i] = figure != nullptr && (figure->kind == 1 || figure->isDouble);
     bool isDouble = false;
     bool isSymbol = false;
-    s.waitingFigures[i] = boardView->waitingFigurePosition(seat, i, &isDouble, &isSymbol);
+    s.waitingFigures[i] = screen_.boardView->waitingFigurePosition(seat, i, &isDouble, &isSymbol);
     s.waitingDouble[i] = isDouble;
     s.waitingSymbol[i] = isSymbol;
   }
 
-  const bool campaignNodes = mode == GameMode::CampaignField;
+  const bool campaignNodes = screen_.mode == GameMode::CampaignField;
   for (int c = 0; c < HitColours; ++c) {
     if (s.campaign) {
-      const StonePosition stone = boardView->pathStonePosition(c, 0);
+      const StonePosition stone = screen_.boardView->pathStonePosition(c, 0);
       s.colourLabels[c] = {static_cast<float>(stone.x), static_cast<float>(stone.y)};
     } else {
       // The label as it is drawn: the Moorvale board has its own places.
@@ -216,7 +220,7 @@ HitScene GameStageGame::collectHitScene(int seat) const {
   s.nodesPerPath = s.moorvale ? 0 : (s.campaign ? 1 : HitNodes);
 
   int marker = 0;
-  for (const BasePaintPiece* element : boardView->elements) {
+  for (const BasePaintPiece* element : screen_.boardView->elements) {
     if (element->type != PaintPieceNodeSelection || marker >= HitMarkers) continue;
     s.markers[marker] = {element->x, element->y};
     s.markerVisible[marker] = element->visible;
@@ -225,55 +229,56 @@ HitScene GameStageGame::collectHitScene(int seat) const {
   return s;
 }
 
-int GameStageGame::hitTestAt(int hitMode, int seat, float x, float y) const {
+int BoardInput::hitTestAt(int hitMode, int seat, float x, float y) const {
   return resolveHit(collectHitScene(seat), hitMode, x, y);
 }
 
-int GameStageGame::hitTest(int hitMode, int seat) {
-  const InputSnapshot in = frameInput();
+int BoardInput::hitTest(int hitMode, int seat) const {
+  const InputSnapshot in = screen_.frameInput();
   if (!in.mouseOver) return HitElement::None;
   return hitTestAt(hitMode, seat, in.x, in.y);
 }
 
-void GameStageGame::inputPlayCard(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
-  const bool campaign = isCampaign(match);
-  const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
+void BoardInput::inputPlayCard(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
+  const bool campaign = isCampaign(screen_.match);
+  const bool moorvale = screen_.match->mode == xq::druvan::MatchModeMoorvale;
   for (int slot = 0; slot < HitHandSlots; ++slot) {
     Card* card = slot < player->hand.count ? player->hand.at(slot) : nullptr;
-    setLook(boardView->findHandCard(seat, slot),
-            card != nullptr && isHandCardPlayable(match, player, card) ? Look::Selectable : Look::Plain);
+    setLook(
+        screen_.boardView->findHandCard(seat, slot),
+        card != nullptr && isHandCardPlayable(screen_.match, player, card) ? Look::Selectable : Look::Plain);
   }
 
   const int h = hitTest(HitMode::Hand, seat);
   if (h >= HitElement::HandSlot0 && h < HitElement::HandSlot0 + HitHandSlots) {
     Card* card = h < player->hand.count ? player->hand.at(h) : nullptr;
     if (in.leftUp) {
-      if (card != nullptr && isHandCardPlayable(match, player, card)) {
-        if (cardPlayWarning(player, h)) {
-          warningPlayer = player;
-          warningHandIndex = h;
-          gamescreen::showSmallMessageBox(MessageBoxTag::CardPlayError, this,
+      if (card != nullptr && isHandCardPlayable(screen_.match, player, card)) {
+        if (screen_.cardPlayWarning(player, h)) {
+          warningPlayer_ = player;
+          warningHandIndex_ = h;
+          gamescreen::showSmallMessageBox(MessageBoxTag::CardPlayError, &screen_,
                                           getText("MessageBoxTitleCardPlayError"), MessageBoxType::NoYes);
         } else {
-          applyPlayCard(h, player, moorvale ? card : nullptr, false);
+          screen_.applyPlayCard(h, player, moorvale ? card : nullptr, false);
           if (campaign) {
-            setLook(boardView->findBonusPointsButton(), Look::Plain);
-            setLook(boardView->findBonusRepeatButton(), Look::Plain);
+            setLook(screen_.boardView->findBonusPointsButton(), Look::Plain);
+            setLook(screen_.boardView->findBonusRepeatButton(), Look::Plain);
           }
           return;
         }
       }
     } else if (in.rightUp) {
       // Any hand card may be discarded.
-      if (card != nullptr) applyPlayCard(h, player, nullptr, true);
+      if (card != nullptr) screen_.applyPlayCard(h, player, nullptr, true);
     } else {
-      setLook(boardView->findHandCard(seat, h), Look::Hover);
+      setLook(screen_.boardView->findHandCard(seat, h), Look::Hover);
     }
   }
 
-  if (SolBonusRepeatButtonPaintPiece* repeat = boardView->findBonusRepeatButton()) {
-    if (hitTest(HitMode::Hand, seat) == HitElement::RepeatJoker && match->repeatJokers > 0) {
+  if (SolBonusRepeatButtonPaintPiece* repeat = screen_.boardView->findBonusRepeatButton()) {
+    if (hitTest(HitMode::Hand, seat) == HitElement::RepeatJoker && screen_.match->repeatJokers > 0) {
       setLook(repeat, Look::Hover);
       if (in.leftUp) {
         repeat->duration = JokerHoldSeconds;
@@ -283,12 +288,12 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
         repeat->animStarted = true;
         repeat->highlight = true;
         repeat->highlightColor = 0x00FFFFFFu;
-        if (match->repeatJokers > 0) --match->repeatJokers;
-        boardView->requestRefresh();
+        if (screen_.match->repeatJokers > 0) --screen_.match->repeatJokers;
+        screen_.boardView->requestRefresh();
         const int old = player->phase;
         player->phase = xq::druvan::PhaseRepeatBonusActPiece;
-        player->requestDecision(match, old, xq::druvan::PhaseRepeatBonusActPiece);
-        match->notifyPhaseChanged(match, player, old, xq::druvan::PhaseRepeatBonusActPiece);
+        player->requestDecision(screen_.match, old, xq::druvan::PhaseRepeatBonusActPiece);
+        screen_.match->notifyPhaseChanged(screen_.match, player, old, xq::druvan::PhaseRepeatBonusActPiece);
         return;
       }
     } else if (repeat->count > 0) {
@@ -296,14 +301,14 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
     }
   }
 
-  if (SolBonusPointsButtonPaintPiece* points = boardView->findBonusPointsButton()) {
-    if (hitTest(HitMode::Hand, seat) == HitElement::PointsJoker && match->pointsJokers > 0) {
+  if (SolBonusPointsButtonPaintPiece* points = screen_.boardView->findBonusPointsButton()) {
+    if (hitTest(HitMode::Hand, seat) == HitElement::PointsJoker && screen_.match->pointsJokers > 0) {
       setLook(points, Look::Hover);
       if (in.leftUp) {
         points->startCustomAnimation(true);
-        match->applySolBonusPoints(player);
-        if (match->pointsJokers > 0) --match->pointsJokers;
-        boardView->requestRefresh();
+        screen_.match->applySolBonusPoints(player);
+        if (screen_.match->pointsJokers > 0) --screen_.match->pointsJokers;
+        screen_.boardView->requestRefresh();
         return;
       }
     } else if (points->count > 0) {
@@ -312,12 +317,12 @@ void GameStageGame::inputPlayCard(Player* player, int seat) {
   }
 }
 
-void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
+void BoardInput::inputDiscardBonusCard(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
   for (int slot = 0; slot < HitHandSlots; ++slot)
-    setLook(boardView->findHandCard(seat, slot), Look::Selectable);
+    setLook(screen_.boardView->findHandCard(seat, slot), Look::Selectable);
   // The last cards of the panel's rows blink: they may be put away as well.
-  PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat);
+  PlayerStatusPaintPiece* panel = screen_.boardView->findPlayerStatus(seat);
   if (panel != nullptr) panel->blinkLastCards = true;
 
   const int h = hitTest(HitMode::DiscardBonus, seat);
@@ -327,9 +332,9 @@ void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
     if (click) {
       Card* card = player->rows[c].top();
       if (card == nullptr) return;
-      applyDiscardBonusCard(card, player, c);
+      screen_.applyDiscardBonusCard(card, player, c);
       card->flag = 1;
-      if (isLanHostMode(mode)) queueBonusDiscardAnimation(seat, c);
+      if (isLanHostMode(screen_.mode)) screen_.queueBonusDiscardAnimation(seat, c);
       if (panel != nullptr) panel->startBonusDiscardAnimation(c);
       return;
     }
@@ -342,7 +347,7 @@ void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
   // one gap: the first slot that shows no card lying in the hand.
   int gap = -1;
   for (int slot = 0; slot < HitHandSlots && gap < 0; ++slot) {
-    const CardHandPaintPiece* shown = boardView->findHandCard(seat, slot);
+    const CardHandPaintPiece* shown = screen_.boardView->findHandCard(seat, slot);
     const bool inHand = shown != nullptr && shown->shownCard != nullptr &&
                         shown->shownCard->location == xq::druvan::LocationHand;
     if (!inHand) gap = slot;
@@ -352,30 +357,30 @@ void GameStageGame::inputDiscardBonusCard(Player* player, int seat) {
   if (click) {
     Card* card = position < player->hand.count ? player->hand.at(position) : nullptr;
     if (card == nullptr) return;
-    applyDiscardBonusCard(card, player, position);
+    screen_.applyDiscardBonusCard(card, player, position);
     card->flag = 1;
     return;
   }
-  setLook(boardView->findHandCard(seat, h), Look::Hover);
+  setLook(screen_.boardView->findHandCard(seat, h), Look::Hover);
 }
 
-void GameStageGame::inputCardToDraw(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
+void BoardInput::inputCardToDraw(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
   auto pileOffered = [&](int c) {
-    return match->discardPiles[c].count > 0 && match->canDrawFromDiscardPile(c);
+    return screen_.match->discardPiles[c].count > 0 && screen_.match->canDrawFromDiscardPile(c);
   };
   bool anyPile = false;
-  if (!isSolitaireLikeMode(mode)) {
+  if (!isSolitaireLikeMode(screen_.mode)) {
     for (int c = 0; c < HitColours; ++c) {
       if (!pileOffered(c)) continue;
-      setLook(boardView->findDiscardPile(c), Look::Selectable);
+      setLook(screen_.boardView->findDiscardPile(c), Look::Selectable);
       anyPile = true;
     }
   }
-  const bool deckHasCards = match->drawPile.count > 0;
-  if (deckHasCards) setLook(boardView->findCardDeck(), Look::Selectable);
+  const bool deckHasCards = screen_.match->drawPile.count > 0;
+  if (deckHasCards) setLook(screen_.boardView->findCardDeck(), Look::Selectable);
   if (!anyPile || in.rightUp) {
-    applyCardToDraw(-1, player);
+    screen_.applyCardToDraw(-1, player);
     return;
   }
   const int h = hitTest(HitMode::DrawSource, seat);
@@ -383,21 +388,21 @@ void GameStageGame::inputCardToDraw(Player* player, int seat) {
     const int c = h - HitElement::DiscardPile0;
     if (!pileOffered(c)) return;
     if (in.leftUp) {
-      applyCardToDraw(c, player);
+      screen_.applyCardToDraw(c, player);
     } else {
-      setLook(boardView->findDiscardPile(c), Look::Hover);
+      setLook(screen_.boardView->findDiscardPile(c), Look::Hover);
     }
   } else if (h == HitElement::DrawPile && deckHasCards) {
     if (in.leftUp) {
-      applyCardToDraw(-1, player);
+      screen_.applyCardToDraw(-1, player);
     } else {
-      setLook(boardView->findCardDeck(), Look::Hover);
+      setLook(screen_.boardView->findCardDeck(), Look::Hover);
     }
   }
 }
 
-void GameStageGame::inputChoosePiece(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
+void BoardInput::inputChoosePiece(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
   int normal = 0;
   int twice = 0;
   int symbol = 0;
@@ -405,29 +410,29 @@ void GameStageGame::inputChoosePiece(Player* player, int seat) {
   // With a single kind waiting the match takes it by itself.
   if ((normal > 0) + (twice > 0) + (symbol > 0) < 2) return;
 
-  const bool campaign = isCampaign(match);
-  const xq::druvan::CampaignLevel* level = levelOf(match);
+  const bool campaign = isCampaign(screen_.match);
+  const xq::druvan::CampaignLevel* level = levelOf(screen_.match);
   const int last = campaign && level != nullptr ? 3 * level->pathCount - 1 : 5;
   for (int i = 0; i <= last && i < HitPieces; ++i) {
     const Piece* piece = pieceAt(player, i);
     if (piece != nullptr && (piece->step == nullptr || piece->step->colour == -1))
-      setLook(boardView->findFigure(seat, i), Look::Selectable);
+      setLook(screen_.boardView->findFigure(seat, i), Look::Selectable);
   }
 
   const int h = hitTest(HitMode::PieceKind, seat);
   if (h < HitElement::WaitingNormal || h > HitElement::WaitingSymbol) return;
   const int kind = h - HitElement::WaitingNormal;
   if (in.leftUp) {
-    applyChoosePiece(kind, player);
+    screen_.applyChoosePiece(kind, player);
   } else if (kind < 2 || campaign) {
-    setLook(boardView->findWaitingFigure(seat, kind), Look::Hover);
+    setLook(screen_.boardView->findWaitingFigure(seat, kind), Look::Hover);
   }
 }
 
-void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
+void BoardInput::inputChoosePieceOnNode(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
   std::vector<Piece*> movable;
-  player->movablePiecesVariant(movable, chosenCardColour(match, player));
+  player->movablePiecesVariant(movable, chosenCardColour(screen_.match, player));
   bool marked[MoorvalePieces] = {};
   int first = -1;
   bool anyDouble = false;
@@ -436,7 +441,7 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
   for (Piece* piece : movable) {
     const int i = player->pieceIndex(piece);
     if (i < 0 || i >= MoorvalePieces) continue;
-    setLook(boardView->findFigure(seat, i), Look::Selectable);
+    setLook(screen_.boardView->findFigure(seat, i), Look::Selectable);
     marked[i] = true;
     if (first < 0) first = i;
     anyDouble = anyDouble || piece->kind == 1;
@@ -449,7 +454,7 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
   }
   if (first < 0) return;
   if (movable.size() == 1 || (!anyDouble && oneCell)) {
-    applyChoosePieceOnNode(first, player);
+    screen_.applyChoosePieceOnNode(first, player);
     return;
   }
   const int h = hitTest(HitMode::PieceKind, seat);
@@ -457,43 +462,43 @@ void GameStageGame::inputChoosePieceOnNode(Player* player, int seat) {
   const int k = h == HitElement::MoorvaleDouble ? MoorvaleDoublePiece : h - HitElement::MoorvalePiece0;
   if (!marked[k]) return;
   if (in.leftUp) {
-    applyChoosePieceOnNode(k, player);
+    screen_.applyChoosePieceOnNode(k, player);
   } else {
-    setLook(boardView->findFigure(seat, k), Look::Hover);
+    setLook(screen_.boardView->findFigure(seat, k), Look::Hover);
   }
 }
 
-void GameStageGame::inputChooseColor(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
-  if (!isCampaign(match)) {
+void BoardInput::inputChooseColor(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
+  if (!isCampaign(screen_.match)) {
     // Only the match's own colours have a path; the sixth label stands unused at the
     // screen's corner.
-    const int colours = match->colorCount();
+    const int colours = screen_.match->colorCount();
     for (int c = 0; c < HitColours && c < colours; ++c)
-      if (player->pieceOnColor(c) == nullptr) setLook(boardView->findRowColor(c), Look::Selectable);
+      if (player->pieceOnColor(c) == nullptr) setLook(screen_.boardView->findRowColor(c), Look::Selectable);
     const int h = hitTest(HitMode::Colour, seat);
     if (h < HitElement::Colour0 || h >= HitElement::Colour0 + colours) return;
     const int c = h - HitElement::Colour0;
     if (player->pieceOnColor(c) != nullptr) return;
     if (in.leftUp) {
-      applyColorToMove(c, player);
+      screen_.applyColorToMove(c, player);
     } else {
-      setLook(boardView->findRowColor(c), Look::Hover);
+      setLook(screen_.boardView->findRowColor(c), Look::Hover);
     }
     return;
   }
 
-  const xq::druvan::CampaignLevel* level = levelOf(match);
+  const xq::druvan::CampaignLevel* level = levelOf(screen_.match);
   const int pathCount = level != nullptr ? level->pathCount : 0;
   auto offered = [&](int c) {
-    return player->pieceForColorInMatch(match, c) == nullptr && match->campaignLevel != nullptr &&
-           match->campaignLevel->contains(c);
+    return player->pieceForColorInMatch(screen_.match, c) == nullptr &&
+           screen_.match->campaignLevel != nullptr && screen_.match->campaignLevel->contains(c);
   };
   // The special field's sixth path may be entered while no piece stands on it.
-  const bool sixthOpen = isSpecialField(match) && pathEmpty(match, 5);
+  const bool sixthOpen = isSpecialField(screen_.match) && pathEmpty(screen_.match, 5);
   for (int c = 0; c < HitColours; ++c)
-    if (offered(c)) setLook(boardView->findPathStart(c), Look::Selectable);
-  if (sixthOpen) setLook(boardView->findPathStart(5), Look::Selectable);
+    if (offered(c)) setLook(screen_.boardView->findPathStart(c), Look::Selectable);
+  if (sixthOpen) setLook(screen_.boardView->findPathStart(5), Look::Selectable);
 
   const int h = hitTest(HitMode::Colour, seat);
   if (h < HitElement::Colour0 || h >= HitElement::Colour0 + HitColours) return;
@@ -501,19 +506,19 @@ void GameStageGame::inputChooseColor(Player* player, int seat) {
   const bool special = sixthOpen && c == 5;
   bool firstStepOfSomePath = false;
   for (int p = 0; p < pathCount; ++p)
-    firstStepOfSomePath = firstStepOfSomePath || firstStepColour(match, p) == c;
+    firstStepOfSomePath = firstStepOfSomePath || firstStepColour(screen_.match, p) == c;
   if (!special && !firstStepOfSomePath) return;
   if (offered(c)) {
     if (in.leftUp) {
-      applyColorToMove(c, player);
+      screen_.applyColorToMove(c, player);
     } else {
-      setLook(boardView->findPathStart(c), Look::Hover);
+      setLook(screen_.boardView->findPathStart(c), Look::Hover);
     }
   } else if (special) {
     if (in.leftUp) {
-      applyColorToMove(5, player);
+      screen_.applyColorToMove(5, player);
     } else {
-      setLook(boardView->findPathStart(5), Look::Hover);
+      setLook(screen_.boardView->findPathStart(5), Look::Hover);
     }
   }
 }
@@ -573,37 +578,37 @@ OffBoardRule offBoardRule(GameStageGame& g, Player* player, int c) {
 
 }  // namespace
 
-void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
-  const InputSnapshot in = frameInput();
+void BoardInput::inputSolitairePath(Player* player, int /*seat*/) {
+  const InputSnapshot in = screen_.frameInput();
   constexpr int seat = 0;  // the solitaire seat
-  const int c = match->cardInPlay != nullptr ? match->cardInPlay->colour : -1;
-  const bool special = isSpecialField(match);
+  const int c = screen_.match->cardInPlay != nullptr ? screen_.match->cardInPlay->colour : -1;
+  const bool special = isSpecialField(screen_.match);
 
   // The special field's second question: which of the two colour-0 paths. It follows
   // once the entering piece is chosen and the seat still waits.
   const auto* human = dynamic_cast<const xq::druvan::HumanPlayer*>(player);
   const bool pieceChosen = human != nullptr && human->pathToMove.has_value();
   if (pieceChosen && special && c == 0) {
-    setLook(boardView->findPathStart(0), Look::Selectable);
-    setLook(boardView->findPathStart(5), Look::Selectable);
+    setLook(screen_.boardView->findPathStart(0), Look::Selectable);
+    setLook(screen_.boardView->findPathStart(5), Look::Selectable);
     const int h = hitTest(HitMode::Colour, seat);
     if (h < HitElement::Colour0 || h >= HitElement::Colour0 + HitColours) return;
     const int p = h - HitElement::Colour0;
-    const int first = firstStepColour(match, p);
+    const int first = firstStepColour(screen_.match, p);
     if (first != 0 && first != 5) return;
     if (in.leftUp) {
       if (auto* human = dynamic_cast<xq::druvan::HumanPlayer*>(player)) human->setChosenPathColor(p);
     } else {
-      setLook(boardView->findPathStart(p), Look::Hover);
+      setLook(screen_.boardView->findPathStart(p), Look::Hover);
     }
     return;
   }
 
   // Whether a piece on the board may advance with the card.
   auto boardPieceAllowed = [&](const Piece* piece) {
-    return !atEnd(match, piece) && nextStepColour(match, piece) == c;
+    return !atEnd(screen_.match, piece) && nextStepColour(screen_.match, piece) == c;
   };
-  const OffBoardRule rule = offBoardRule(*this, player, c);
+  const OffBoardRule rule = offBoardRule(screen_, player, c);
   const bool offBoardAllowed = rule.allowed;
   const bool offBoardKeepsWaiting = rule.keepsWaiting;
 
@@ -611,7 +616,7 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
     const Piece* piece = pieceAt(player, i);
     if (piece == nullptr) continue;
     const bool selectable = piece->step == nullptr ? offBoardAllowed : boardPieceAllowed(piece);
-    setLook(boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
+    setLook(screen_.boardView->findFigure(seat, i), selectable ? Look::Selectable : Look::Plain);
   }
   const int h = hitTest(HitMode::OverflowPiece, seat);
   if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
@@ -621,70 +626,70 @@ void GameStageGame::inputSolitairePath(Player* player, int /*seat*/) {
   const bool allowed = piece->step == nullptr ? offBoardAllowed : boardPieceAllowed(piece);
   if (!allowed) return;
   if (in.leftUp) {
-    applySolitairePath(player, i, piece->step == nullptr && offBoardKeepsWaiting);
+    screen_.applySolitairePath(player, i, piece->step == nullptr && offBoardKeepsWaiting);
   } else {
-    setLook(boardView->findFigure(seat, i), Look::Hover);
+    setLook(screen_.boardView->findFigure(seat, i), Look::Hover);
   }
 }
 
-void GameStageGame::inputChooseOverflowPiece(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
-  const bool campaign = isCampaign(match);
-  const bool bringIn = mayBringIn(match, player);
-  markMovablePieces(match, player, boardView, seat, bringIn);
+void BoardInput::inputChooseOverflowPiece(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
+  const bool campaign = isCampaign(screen_.match);
+  const bool bringIn = mayBringIn(screen_.match, player);
+  markMovablePieces(screen_.match, player, screen_.boardView, seat, bringIn);
   const int h = hitTest(HitMode::OverflowPiece, seat);
   if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
   const int i = h - HitElement::Piece0;
   const Piece* piece = pieceAt(player, i);
-  if (piece == nullptr || atEnd(match, piece)) return;
+  if (piece == nullptr || atEnd(screen_.match, piece)) return;
   if (campaign && piece->step == nullptr && !bringIn) return;
   if (in.leftUp) {
-    applyChooseOverflowPiece(i, player);
+    screen_.applyChooseOverflowPiece(i, player);
   } else {
-    setLook(boardView->findFigure(seat, i), Look::Hover);
+    setLook(screen_.boardView->findFigure(seat, i), Look::Hover);
   }
 }
 
-void GameStageGame::inputBonusActPiece(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
-  const bool campaign = isCampaign(match);
-  if (campaign && match->isGameOver()) return;
-  const bool bringIn = mayBringIn(match, player);
-  markMovablePieces(match, player, boardView, seat, bringIn);
+void BoardInput::inputBonusActPiece(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
+  const bool campaign = isCampaign(screen_.match);
+  if (campaign && screen_.match->isGameOver()) return;
+  const bool bringIn = mayBringIn(screen_.match, player);
+  markMovablePieces(screen_.match, player, screen_.boardView, seat, bringIn);
   const int h = hitTest(HitMode::BonusPiece, seat);
   if (h < HitElement::Piece0 || h >= HitElement::Piece0 + HitPieces) return;
   const int i = h - HitElement::Piece0;
   const Piece* piece = pieceAt(player, i);
   // A piece off the board glows, but takes no click once no further piece may come in.
-  if (piece == nullptr || atEnd(match, piece) || (piece->step == nullptr && !bringIn)) return;
+  if (piece == nullptr || atEnd(screen_.match, piece) || (piece->step == nullptr && !bringIn)) return;
   if (in.leftUp) {
-    applyBonusActPiece(i, player);
+    screen_.applyBonusActPiece(i, player);
   } else {
-    setLook(boardView->findFigure(seat, i), Look::Hover);
+    setLook(screen_.boardView->findFigure(seat, i), Look::Hover);
   }
 }
 
-void GameStageGame::inputBonusActPieceVariant(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
+void BoardInput::inputBonusActPieceVariant(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
   auto movable = [&](const Piece* piece) {
     return piece != nullptr && piece->cell != nullptr &&
            piece->cell->column != xq::druvan::MoorvaleLastColumn;
   };
   for (int k = 0; k < MoorvalePieces; ++k)
-    if (movable(pieceAt(player, k))) setLook(boardView->findFigure(seat, k), Look::Selectable);
+    if (movable(pieceAt(player, k))) setLook(screen_.boardView->findFigure(seat, k), Look::Selectable);
   const int h = hitTest(HitMode::BonusPiece, seat);
   if (h < HitElement::MoorvalePiece0 || h > HitElement::MoorvaleDouble) return;
   const int k = h - HitElement::MoorvalePiece0;
   if (!movable(pieceAt(player, k))) return;
   if (in.leftUp) {
-    applyBonusActPiece(k, player);
+    screen_.applyBonusActPiece(k, player);
   } else {
-    setLook(boardView->findFigure(seat, k), Look::Hover);
+    setLook(screen_.boardView->findFigure(seat, k), Look::Hover);
   }
 }
 
-void GameStageGame::inputChooseNode(Player* player, int seat) {
-  const InputSnapshot in = frameInput();
+void BoardInput::inputChooseNode(Player* player, int seat) {
+  const InputSnapshot in = screen_.frameInput();
   const Piece* piece = pieceAt(player, player->chosenPiece);
   if (piece == nullptr || piece->cell == nullptr) return;
   const std::vector<MoorvaleCell*>& neighbours = piece->cell->successors;
@@ -693,14 +698,14 @@ void GameStageGame::inputChooseNode(Player* player, int seat) {
     if (player->extraMove) {
       targets = neighbours;
     } else {
-      player->reachableCells(targets, chosenCardColour(match, player));
+      player->reachableCells(targets, chosenCardColour(screen_.match, player));
     }
   } else {
     targets.assign(neighbours.begin(), neighbours.end());
   }
 
   std::vector<NodeSelectionPaintPiece*> markers;
-  for (BasePaintPiece* element : boardView->elements)
+  for (BasePaintPiece* element : screen_.boardView->elements)
     if (auto* marker = elementAs<NodeSelectionPaintPiece>(element, PaintPieceNodeSelection))
       markers.push_back(marker);
   // Markers 1 and 2 show the first two targets; 3 and 4 appear only with four targets.
@@ -718,7 +723,7 @@ void GameStageGame::inputChooseNode(Player* player, int seat) {
     marker->color = cell->anyColor ? -1 : cell->color;
     marker->visible = true;
     marker->active = true;
-    marker->sync(match, boardView);
+    marker->sync(screen_.match, screen_.boardView);
   }
 
   const int h = hitTest(HitMode::Node, seat);
@@ -726,8 +731,52 @@ void GameStageGame::inputChooseNode(Player* player, int seat) {
   const size_t n = static_cast<size_t>(h - HitElement::NodeMarker1);
   if (n >= markers.size()) return;
   if (in.leftUp) {
-    applyChooseNode(markers[n]->row, markers[n]->column, player);
+    screen_.applyChooseNode(markers[n]->row, markers[n]->column, player);
   } else {
     setLook(markers[n], Look::Hover);
   }
+}
+
+bool BoardInput::confirmWarnedCardPlay() {
+  if (warningPlayer_ == nullptr) return false;
+  screen_.applyPlayCard(warningHandIndex_, warningPlayer_, nullptr, false);
+  return true;
+}
+
+void BoardInput::updateRowTooltips(float dt, float mx, float my) {
+  int hoverSeat = -1;
+  int hoverRow = -1;
+  const bool campaign = screen_.traits().campaign;
+  for (int s = 0; s < screen_.playerCount && s < 4; ++s) {
+    const LayoutPoint panel = screen_.boardView->playerStatusPosition(s);
+    const int row = rowTooltipAreaAt(panel.x, panel.y, campaign, mx, my);
+    if (row >= 0) {
+      hoverSeat = s;
+      hoverRow = row;
+    }
+  }
+  if (hoverSeat == tooltipSeat_ && hoverRow == tooltipRow_) {
+    PlayerStatusPaintPiece* panel =
+        tooltipSeat_ >= 0 ? screen_.boardView->findPlayerStatus(tooltipSeat_) : nullptr;
+    if (panel != nullptr && tooltipRow_ >= 0 && panel->isRowOverflowing(tooltipRow_)) {
+      if (tooltipTimer_ <= TooltipDelay) tooltipTimer_ += dt;
+      if (tooltipTimer_ > TooltipDelay) {
+        panel->tooltipVisible = true;
+        panel->tooltipRow = tooltipRow_;
+      }
+    }
+  } else {
+    if (PlayerStatusPaintPiece* old =
+            tooltipSeat_ >= 0 ? screen_.boardView->findPlayerStatus(tooltipSeat_) : nullptr)
+      old->tooltipVisible = false;
+    tooltipSeat_ = hoverSeat;
+    tooltipRow_ = hoverRow;
+    tooltipTimer_ = 0.0f;
+  }
+}
+
+void BoardInput::resetRowTooltips() {
+  tooltipTimer_ = 0.0f;
+  tooltipSeat_ = -1;
+  tooltipRow_ = -1;
 }

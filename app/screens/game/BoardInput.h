@@ -1,0 +1,62 @@
+#pragma once
+// The board input of the in-game screen: the mouse handlers of a human seat decided on
+// this machine, one per request, the hit tests they share, the card-play warning that
+// waits for its box and the card-row tooltips of the seat panels. It reads the frame's
+// input snapshot from the screen and hands a click's choice to the screen's apply
+// operations; its own state is the warning's card and the tooltip's row.
+
+#include <cstdint>
+
+#include "app/screens/game/BoardHitRules.h"
+
+class GameStageGame;
+
+namespace xq::druvan {
+class Player;
+}  // namespace xq::druvan
+
+class BoardInput {
+ public:
+  explicit BoardInput(GameStageGame& screen) : screen_(screen) {}
+  BoardInput(const BoardInput&) = delete;
+  BoardInput& operator=(const BoardInput&) = delete;
+
+  // ---- Hit tests ----
+  // The positions of the board elements a hit test of the seat compares.
+  HitScene collectHitScene(int seat) const;
+  // The element under the mouse position (x, y) for the selector.
+  int hitTestAt(int hitMode, int seat, float x, float y) const;
+  // The element under this frame's mouse, HitElement::None when the mouse is away.
+  int hitTest(int hitMode, int seat) const;
+
+  // ---- One handler per request ----
+  void inputPlayCard(xq::druvan::Player* player, int seat);
+  void inputDiscardBonusCard(xq::druvan::Player* player, int seat);
+  void inputCardToDraw(xq::druvan::Player* player, int seat);
+  void inputChoosePiece(xq::druvan::Player* player, int seat);
+  void inputChoosePieceOnNode(xq::druvan::Player* player, int seat);
+  void inputChooseColor(xq::druvan::Player* player, int seat);
+  void inputSolitairePath(xq::druvan::Player* player, int seat);
+  void inputBonusActPiece(xq::druvan::Player* player, int seat);
+  void inputBonusActPieceVariant(xq::druvan::Player* player, int seat);
+  void inputChooseOverflowPiece(xq::druvan::Player* player, int seat);
+  void inputChooseNode(xq::druvan::Player* player, int seat);
+
+  // ---- Card-play warning ----
+  // The warning box's Yes: the card it asked about is played; false when no card waits.
+  bool confirmWarnedCardPlay();
+
+  // ---- Row tooltips ----
+  // The mouse (mx, my) has to rest on one card row of a panel.
+  void updateRowTooltips(float dt, float mx, float my);
+  // A new match starts with no row hovered.
+  void resetRowTooltips();
+
+ private:
+  GameStageGame& screen_;
+  xq::druvan::Player* warningPlayer_ = nullptr;  // whose card play waits for the warning box
+  int32_t warningHandIndex_ = 0;                 // hand index of that card
+  float tooltipTimer_ = 0.0f;                    // seconds the mouse rested on one row area
+  int32_t tooltipSeat_ = -1;                     // seat of that panel, -1 none
+  int32_t tooltipRow_ = -1;                      // colour row 0-5 of that area, -1 none
+};
