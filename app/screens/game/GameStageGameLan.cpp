@@ -405,20 +405,6 @@ namespace clientdecision {
 
 namespace {
 
-// A row from its kind: the host's check and apply read the received message as the
-// kind's class, which the dispatch made from the same type id.
-template <typename Kind>
-Row rowOf() {
-  using Message = typename Kind::Message;
-  return {Kind::typeId, Kind::request,
-          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
-            return Kind::isLegal(game, static_cast<const Message&>(decision), player);
-          },
-          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
-            return Kind::apply(game, static_cast<const Message&>(decision), player);
-          }};
-}
-
 // A new message of one number (the layout ids 24 to 28 share).
 template <typename Event>
 Event* valueEvent(int value) {
@@ -433,19 +419,7 @@ bool isMoorvale(const GameStageGame& game) { return game.match->mode == xq::druv
 }  // namespace
 
 const Row* find(std::int32_t typeId) {
-  static const Row rows[] = {
-      rowOf<TimeLimitOver>(),
-      rowOf<PlayCard>(),
-      rowOf<ChoosePiece>(),
-      rowOf<ChooseNode>(),
-      rowOf<ChooseToUseKartenablageBonus>(),
-      rowOf<ChooseDiscardBonusCard>(),
-      rowOf<ChooseOverflowPiece>(),
-      rowOf<BonusActPiece>(),
-      rowOf<ColorToMove>(),
-      rowOf<CardToDraw>(),
-      rowOf<CardToDrawAfterDiscardBonus>(),
-  };
+  static const auto rows = rowsOf(Kinds{});
   for (const Row& row : rows) {
     if (row.typeId == typeId) return &row;
   }
