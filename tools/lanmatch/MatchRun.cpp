@@ -376,7 +376,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   bool seatOut[kLanSeats] = {};
   while (Clock::now() < end) {
     networkFrame(game);
-    const int asked = screen->pendingRequestPlayer;
+    const int asked = screen->hostRequest().pendingRequestPlayer();
     const float askedFor = screen->pendingRequestAge();
     screen->update(FrameSeconds);
     reportSeatsOut(*screen, game, asked, askedFor + FrameSeconds, seatOut, screens);

@@ -218,11 +218,9 @@ void GameStageGame::resetMatch() {
   currentPlayer = 0;
   endState = EndIdle;
   discardBonusBoxOpen = false;
-  pendingRequestType = -1;
-  pendingRequestPlayer = -1;
+  hostRequest_.reset();
   remoteRequest = -1;
   requestClock = 0.0f;
-  savedTimeLeft = 0.0f;
   endTimer = 0.0f;
   tooltipTimer = 0.0f;
   tooltipSeat = -1;

@@ -22,6 +22,7 @@
 #include "app/screens/InputSnapshot.h"
 #include "app/screens/game/BoardHitRules.h"
 #include "app/screens/game/EndStep.h"
+#include "app/screens/game/HostRemoteRequest.h"
 #include "app/screens/game/RequestType.h"
 #include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
@@ -87,13 +88,10 @@ class GameStageGame : public GameStage {
   float tooltipTimer = 0.0f;                    // seconds the mouse rested on one row area
   int32_t tooltipSeat = -1;                     // seat of that panel, -1 none
   int32_t tooltipRow = -1;                      // colour row 0-5 of that area, -1 none
-  int32_t pendingRequestType = -1;              // host: request asked of a client, -1 none
-  int32_t pendingRequestPlayer = -1;            // host: seat asked, -1 none
   int32_t remoteRequest = -1;                   // client: request the host asked of this machine
   uint8_t receivedState[xq::druvan::MatchStateRecordSize] = {};  // client: last received record
   bool receivedStatePending = false;                             // client: receivedState waits to be applied
   float requestClock = 0.0f;                      // client: seconds since the host's request came
-  float savedTimeLeft = 0.0f;                     // host: the asked seat's time left at the request
   bool chatEditing = false;                       // the chat input line is being edited
   char chatLine[ChatLineSize] = {};               // the chat input line
   int32_t chatScroll = 0;                         // index of the newest chat entry shown
@@ -303,8 +301,6 @@ class GameStageGame : public GameStage {
   // is charged as for any answer, and the same request goes out again; a seat whose
   // budget that empties leaves the match instead.
   void askRemoteSeatAgain(int seat, float decisionTime);
-  // Host: a client's decision time, finite and between 0 and the request's age.
-  float clampedDecisionTime(float decisionTime) const;
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
   // Returns once no seat of the current match is thinking on its decision thread.
@@ -328,17 +324,21 @@ class GameStageGame : public GameStage {
   void freePictures();
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
-  InputSnapshot frameInput_;        // read once at the start of update
-  bool frameInputTaken_ = false;    // update is running with frameInput_
-  bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
-  float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
+  InputSnapshot frameInput_;       // read once at the start of update
+  bool frameInputTaken_ = false;   // update is running with frameInput_
+  bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+  HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
 
  public:
-  // Host, with a time limit: seconds past the asked seat's budget the host still waits
-  // for an answer or a time-out before it removes the seat.
-  static constexpr float SilentSeatGraceSeconds = 5.0f;
+  // Host: the request out to a client's seat (its seat, kind, age and saved time).
+  const HostRemoteRequest& hostRequest() const { return hostRequest_; }
+  // Host: notes a request as out to the seat without sending it, as a tool or a test
+  // sets the host up to receive an answer.
+  void notePendingRequest(int seat, int request) { hostRequest_.ask(seat, request); }
+  // Host: the seat's time left at the pending request, from which its answer is charged.
+  void saveRequestTimeLeft(float timeLeft) { hostRequest_.saveTimeLeft(timeLeft); }
   // Host: seconds since the pending request went out (0 when none is out).
-  float pendingRequestAge() const { return pendingRequestPlayer >= 0 ? pendingRequestAge_ : 0.0f; }
+  float pendingRequestAge() const { return hostRequest_.pendingRequestAge(); }
 
  private:
   // ==== End sequence and campaign display: helpers (GameStageGameOver.cpp,

@@ -319,14 +319,13 @@ TEST_F(GameScreenTest, TheHostDropsAnswersNoInputCouldGive) {
     auto* human = dynamic_cast<xq::druvan::HumanPlayer*>(screen->match->players[1]);
     ASSERT_NE(human, nullptr);
     auto forged = [&](int request, MPClientDecisionEvent&& answer) {
-      screen->pendingRequestPlayer = 1;
-      screen->pendingRequestType = request;
+      screen->notePendingRequest(1, request);
       answer.playerIndex = 1;
       answer.senderIndex = 1;
       const int handBefore = human->hand.count;
       screen->onClientDecision(answer);
-      EXPECT_EQ(screen->pendingRequestPlayer, 1) << answer.getName();
-      EXPECT_EQ(screen->pendingRequestType, request) << answer.getName();
+      EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), 1) << answer.getName();
+      EXPECT_EQ(screen->hostRequest().pendingRequestType(), request) << answer.getName();
       EXPECT_EQ(human->hand.count, handBefore) << answer.getName();
       EXPECT_EQ(screen->players[1].cardsPlayed, 0) << answer.getName();
     };

@@ -122,7 +122,7 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
   for (Over over : {Over::ExitQuestion, Over::Rules, Over::DiscardBonusBox}) {
     SCOPED_TRACE(static_cast<int>(over));
     hostWithClient(-1.0f);
-    ASSERT_TRUE(framesUntil(20000, [&] { return game->pendingRequestPlayer == 1; }));
+    ASSERT_TRUE(framesUntil(20000, [&] { return game->hostRequest().pendingRequestPlayer() == 1; }));
     switch (over) {
       case Over::ExitQuestion:
         manager->showSmallMessageBox(MessageBoxTag::ExitGame, game, "leave?", MessageBoxType::NoYes);
@@ -140,8 +140,8 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
     ASSERT_TRUE(lobbytest::pumpUntil({host.get()}, [&] { return !host->slots[1].occupied; }));
     // Heard under the overlay: the seat is out and its question void.
     EXPECT_FALSE(game->match->players[1]->joined);
-    EXPECT_EQ(game->pendingRequestPlayer, -1);
-    EXPECT_EQ(game->pendingRequestType, -1);
+    EXPECT_EQ(game->hostRequest().pendingRequestPlayer(), -1);
+    EXPECT_EQ(game->hostRequest().pendingRequestType(), -1);
     manager->closeOverlay(true);
     EXPECT_TRUE(framesUntil(20000, [&] { return game->endState != 0; })) << "the match stood still";
     if (manager->overlayOpen) manager->closeOverlay(true);
@@ -184,22 +184,22 @@ TEST_F(LanFlowTest, ASilentClientsSeatLeavesAfterItsBudgetAndTheGrace) {
   for (float limit : {30.0f, -1.0f}) {
     SCOPED_TRACE(limit);
     hostWithClient(limit);
-    ASSERT_TRUE(framesUntil(20000, [&] { return game->pendingRequestPlayer == 1; }));
-    const float budget = game->savedTimeLeft;
+    ASSERT_TRUE(framesUntil(20000, [&] { return game->hostRequest().pendingRequestPlayer() == 1; }));
+    const float budget = game->hostRequest().savedTimeLeft();
     int frames = 0;
-    while (game->pendingRequestPlayer == 1 && frames < 60 * 60) {
+    while (game->hostRequest().pendingRequestPlayer() == 1 && frames < 60 * 60) {
       frame();
       ++frames;
     }
     if (limit > 0.0f) {
       EXPECT_EQ(budget, limit);
-      EXPECT_NEAR(frames * kDt, budget + GameStageGame::SilentSeatGraceSeconds, 0.05);
+      EXPECT_NEAR(frames * kDt, budget + HostRemoteRequest::SilentSeatGraceSeconds, 0.05);
       EXPECT_FALSE(game->match->players[1]->joined);
       EXPECT_EQ(game->players[1].timeLeft, 0.0f);
       EXPECT_TRUE(host->slots[1].occupied);  // the client stays; only its seat is out
       EXPECT_TRUE(framesUntil(20000, [&] { return game->endState != 0; }));
     } else {
-      EXPECT_EQ(game->pendingRequestPlayer, 1);  // an hour later, still waiting
+      EXPECT_EQ(game->hostRequest().pendingRequestPlayer(), 1);  // an hour later, still waiting
       EXPECT_TRUE(game->match->players[1]->joined);
     }
     if (manager->overlayOpen) manager->closeOverlay(true);
@@ -223,14 +223,15 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
     screen->players[1].isLocal = false;
     ASSERT_TRUE(finishIntro());
     int frames = 0;
-    for (; frames < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1);
+    for (; frames < 20000 && !(screen->hostRequest().pendingRequestPlayer() == 1 &&
+                               screen->hostRequest().pendingRequestType() == 1);
          ++frames)
       screen->update(kDt);
-    ASSERT_EQ(screen->pendingRequestPlayer, 1);
-    ASSERT_EQ(screen->pendingRequestType, 1);
+    ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+    ASSERT_EQ(screen->hostRequest().pendingRequestType(), 1);
     for (int f = 0; f < 60; ++f) screen->update(kDt);
     const float age = screen->pendingRequestAge();
-    const float saved = screen->savedTimeLeft;
+    const float saved = screen->hostRequest().savedTimeLeft();
     const float used = screen->players[1].timeUsed;
     const int hand = screen->match->players[1]->hand.count;
     MPClientPlayCardEvent answer;
@@ -240,7 +241,7 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
     answer.discard = true;
     answer.decisionTime = c.reported;
     screen->onClientDecision(answer);
-    EXPECT_NE(screen->pendingRequestPlayer, 1);  // taken
+    EXPECT_NE(screen->hostRequest().pendingRequestPlayer(), 1);  // taken
     EXPECT_EQ(screen->match->players[1]->hand.count, hand - 1);
     const float charged = c.charged < 0.0f ? age : c.charged;
     EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + charged);
@@ -263,10 +264,12 @@ TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
     startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
     screen->players[1].isLocal = false;
     ASSERT_TRUE(finishIntro());
-    for (int f = 0; f < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1); ++f)
+    for (int f = 0; f < 20000 && !(screen->hostRequest().pendingRequestPlayer() == 1 &&
+                                   screen->hostRequest().pendingRequestType() == 1);
+         ++f)
       screen->update(kDt);
-    ASSERT_EQ(screen->pendingRequestPlayer, 1);
-    screen->savedTimeLeft = c.budget;
+    ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+    screen->saveRequestTimeLeft(c.budget);
     for (int f = 0; f < 60; ++f) screen->update(kDt);
     const float used = screen->players[1].timeUsed;
     const int hand = screen->match->players[1]->hand.count;
@@ -281,14 +284,14 @@ TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
     EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + 0.5f);
     if (c.out) {
       EXPECT_FALSE(screen->match->players[1]->joined);
-      EXPECT_EQ(screen->pendingRequestPlayer, -1);
+      EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), -1);
       EXPECT_NE(screen->match->currentPlayer, screen->match->players[1]);
       continue;
     }
-    EXPECT_EQ(screen->pendingRequestPlayer, 1);
-    EXPECT_EQ(screen->pendingRequestType, 1);
+    EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+    EXPECT_EQ(screen->hostRequest().pendingRequestType(), 1);
     EXPECT_EQ(screen->pendingRequestAge(), 0.0f) << "asked anew";
-    EXPECT_FLOAT_EQ(screen->savedTimeLeft, c.budget > 0.0f ? c.budget - 0.5f : c.budget);
+    EXPECT_FLOAT_EQ(screen->hostRequest().savedTimeLeft(), c.budget > 0.0f ? c.budget - 0.5f : c.budget);
     for (int f = 0; f < 30; ++f) screen->update(kDt);
     answer.handIndex = 0;
     answer.decisionTime = 0.25f;
@@ -319,7 +322,7 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
     ASSERT_FALSE(screen->match->awaitThinking);
     ASSERT_TRUE(finishIntro());
     thinker = screen->match->players[0];
-    for (int f = 0; f < 20000 && !left && screen->pendingRequestPlayer != 1; ++f) {
+    for (int f = 0; f < 20000 && !left && screen->hostRequest().pendingRequestPlayer() != 1; ++f) {
       screen->update(kDt);
       if (!thinker->decisionBusy.load()) continue;
       screen->onPlayerDisconnected(1);
