@@ -214,13 +214,11 @@ void GameStageGame::playRandomGameTrack() {
 }
 
 void GameStageGame::resetMatch() {
-  receivedStatePending = false;
+  clientRequest_.reset();
   currentPlayer = 0;
   endState = EndIdle;
   discardBonusBoxOpen = false;
   hostRequest_.reset();
-  remoteRequest = -1;
-  requestClock = 0.0f;
   endTimer = 0.0f;
   tooltipTimer = 0.0f;
   tooltipSeat = -1;

@@ -21,6 +21,7 @@
 
 #include "app/screens/InputSnapshot.h"
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/ClientRequest.h"
 #include "app/screens/game/EndStep.h"
 #include "app/screens/game/HostRemoteRequest.h"
 #include "app/screens/game/RequestType.h"
@@ -88,10 +89,7 @@ class GameStageGame : public GameStage {
   float tooltipTimer = 0.0f;                    // seconds the mouse rested on one row area
   int32_t tooltipSeat = -1;                     // seat of that panel, -1 none
   int32_t tooltipRow = -1;                      // colour row 0-5 of that area, -1 none
-  int32_t remoteRequest = -1;                   // client: request the host asked of this machine
-  uint8_t receivedState[xq::druvan::MatchStateRecordSize] = {};  // client: last received record
-  bool receivedStatePending = false;                             // client: receivedState waits to be applied
-  float requestClock = 0.0f;                      // client: seconds since the host's request came
+  // The host's and the client's requests are parts of their own: hostRequest_, clientRequest_.
   bool chatEditing = false;                       // the chat input line is being edited
   char chatLine[ChatLineSize] = {};               // the chat input line
   int32_t chatScroll = 0;                         // index of the newest chat entry shown
@@ -283,6 +281,10 @@ class GameStageGame : public GameStage {
   void receiveMatchData(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]);
   // Client: the host asks a local seat; the decision clock restarts.
   void setRemoteRequest(int requestKind);
+  // Client: the host's request to this machine's seat and the last received record
+  // (read them; a tool or a test drives them through the part's operations).
+  const ClientRequest& clientRequest() const { return clientRequest_; }
+  ClientRequest& clientRequest() { return clientRequest_; }
 
   // ---- Chat ----
   void loadChatTextures();
@@ -328,6 +330,7 @@ class GameStageGame : public GameStage {
   bool frameInputTaken_ = false;   // update is running with frameInput_
   bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
   HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
+  ClientRequest clientRequest_;    // client: the host's request to this machine and its records
 
  public:
   // Host: the request out to a client's seat (its seat, kind, age and saved time).

@@ -258,7 +258,8 @@ void GameStageGame::setupClientMatch(float newSeed) {
     match->moorvaleBoard->buildLayout();
     // The host's record sets every card and piece; one this match cannot hold leaves
     // the board as built.
-    if (!match->readState(receivedState)) theEngine->System_Log("%s", "LAN: seed record refused");
+    if (!match->readState(clientRequest_.receivedState()))
+      theEngine->System_Log("%s", "LAN: seed record refused");
   }
   markDisconnectedPlayers();
   match->begin();
@@ -274,6 +275,9 @@ bool GameStageGame::importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEn
   return match->moorvaleBoard->importBonusLayout(kinds, rows, columns);
 }
 
+static_assert(kLanStateRecordBytes == xq::druvan::MatchStateRecordSize,
+              "a match-data message carries one state record");
+
 void GameStageGame::receiveMatchData(const LanSeatData seats[kLanSeats],
                                      const std::uint8_t record[kLanStateRecordBytes]) {
   for (int i = 0; i < kLanSeats; ++i) {
@@ -282,14 +286,10 @@ void GameStageGame::receiveMatchData(const LanSeatData seats[kLanSeats],
     players[i].timeUsed = seats[i].timeUsed;
     players[i].active = seats[i].active;
   }
-  std::copy(record, record + kLanStateRecordBytes, receivedState);
-  receivedStatePending = true;
+  clientRequest_.receiveState(record);
 }
 
-void GameStageGame::setRemoteRequest(int requestKind) {
-  remoteRequest = requestKind;
-  requestClock = 0.0f;
-}
+void GameStageGame::setRemoteRequest(int requestKind) { clientRequest_.setRemoteRequest(requestKind); }
 
 bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;
@@ -300,10 +300,11 @@ bool GameStageGame::updateClient(float dt) {
 }
 
 void GameStageGame::playClientTurnStep(float dt) {
-  if (receivedStatePending) {
+  if (clientRequest_.receivedStatePending()) {
     // A record the rules model refuses is dropped; the match keeps its state.
-    if (!match->readState(receivedState)) theEngine->System_Log("%s", "LAN: match record refused");
-    receivedStatePending = false;
+    if (!match->readState(clientRequest_.receivedState()))
+      theEngine->System_Log("%s", "LAN: match record refused");
+    clientRequest_.receivedStateApplied();
     boardView->requestRefresh();
   } else if (currentPlayer >= 0 && currentPlayer < 4 && players[currentPlayer].isLocal) {
     dispatchClientInput(dt);
@@ -313,12 +314,12 @@ void GameStageGame::playClientTurnStep(float dt) {
 }
 
 void GameStageGame::dispatchClientInput(float dt) {
-  if (remoteRequest == -1) return;
+  if (!clientRequest_.isOut()) return;
   const int seat = firstLocalPlayer();
   if (seat < 0) return;
   Player* player = seatPlayer(seat);
   if (player == nullptr || player->getType() != xq::druvan::PlayerTypeHuman) return;
-  requestClock += dt;
+  clientRequest_.advanceClock(dt);
   PlayerSlot& slot = players[seat];
   if (slot.timeLeft > 0.0f) {
     slot.timeLeft -= dt;
@@ -329,20 +330,20 @@ void GameStageGame::dispatchClientInput(float dt) {
     }
   }
   // A request no input answers is dropped.
-  if (!routeBoardInput(remoteRequest, player, seat)) remoteRequest = -1;
+  if (!routeBoardInput(clientRequest_.remoteRequest(), player, seat)) clientRequest_.dropRemoteRequest();
 }
 
 void GameStageGame::sendClientDecision(MPClientDecisionEvent* decision) {
   // The request this decision answered is done either way, so the handler is not
   // offered it again.
-  remoteRequest = -1;
+  clientRequest_.dropRemoteRequest();
   NetworkGame* net = network();
   if (net == nullptr) {
     delete decision;
     return;
   }
   decision->playerIndex = firstLocalPlayer();
-  decision->decisionTime = requestClock;
+  decision->decisionTime = clientRequest_.requestClock();
   net->sendToServer(decision);
 }
 

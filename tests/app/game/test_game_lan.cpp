@@ -284,7 +284,7 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
     EXPECT_STREQ(key != nullptr ? key : "none", c.key != nullptr ? c.key : "none") << c.request;
   }
   screen->setRemoteRequest(xq::druvan::PhasePlayCard);
-  screen->remoteRequest = -1;  // answered: sent to the host
+  screen->clientRequest().dropRemoteRequest();  // answered: sent to the host
   EXPECT_EQ(screen->helpLineKey(), nullptr);
   screen->setRemoteRequest(xq::druvan::PhasePlayCard);
   m->currentPlayer = m->players[0];  // the host's own seat is played on the host
@@ -413,10 +413,10 @@ TEST_F(GameScreenTest, AClientsAnswersLeaveInTheirMessagesLayout) {
        [&](QzMemorySerializer& w) { w.writeInt32(-1), w.writeFloat(t); }},
   };
   for (const Case& c : cases) {
-    screen->remoteRequest = 1;
-    screen->requestClock = t;
+    screen->clientRequest().setRemoteRequest(1);
+    screen->clientRequest().advanceClock(t);
     c.answer();
-    EXPECT_EQ(screen->remoteRequest, -1) << c.name;
+    EXPECT_EQ(screen->clientRequest().remoteRequest(), -1) << c.name;
     QzMemorySerializer sent;
     network.toServer.flush(sent);
     QzMemorySerializer expected;
