@@ -13,7 +13,9 @@
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
 #include "app/screens/GameStageMessageBox.h"
+#include "app/screens/game/ClientRequest.h"
 #include "app/screens/game/GameScreenShell.h"
+#include "app/screens/game/HostRemoteRequest.h"
 #include "app/screens/rules/GameStageRules.h"
 #include "logic/rules/Player.h"
 #include "net/events/MatchEvents.h"
@@ -339,6 +341,85 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
     if (thinker->decisionBusy.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   EXPECT_NE(screen->endState, 0);
+}
+
+// The host's request on its own: an answer takes it only for the seat and kind asked and
+// from the seat's own connection, and taking it keeps the seat's saved time, which the
+// answer is charged from.
+TEST(HostRemoteRequestTest, AnAnswerTakesTheRequestOnlyWhenSeatKindAndSenderMatch) {
+  struct Case {
+    int seat, request, sender;
+    bool taken;
+  };
+  const Case cases[] = {
+      {2, 1, 2, true}, {1, 1, 1, false}, {2, 3, 2, false}, {2, 1, 0, false}, {-1, -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    HostRemoteRequest request;
+    request.ask(2, 1);
+    request.saveTimeLeft(12.5f);
+    request.advance(0.75f);
+    EXPECT_EQ(request.take(c.seat, c.request, c.sender), c.taken)
+        << c.seat << "/" << c.request << "/" << c.sender;
+    EXPECT_EQ(request.isOut(), !c.taken);
+    EXPECT_EQ(request.pendingRequestPlayer(), c.taken ? -1 : 2);
+    EXPECT_EQ(request.pendingRequestAge(), c.taken ? 0.0f : 0.75f);
+    EXPECT_EQ(request.savedTimeLeft(), 12.5f);
+  }
+  HostRemoteRequest request;
+  request.advance(3.0f);  // no request out: no age
+  request.ask(1, 2);
+  EXPECT_EQ(request.pendingRequestAge(), 0.0f);
+  request.clearOf(0);
+  EXPECT_TRUE(request.isOut()) << "another seat's departure leaves the request out";
+  request.clearOf(1);
+  EXPECT_FALSE(request.isOut());
+}
+
+// A silent seat is given its saved budget (none when it is spent) and the grace.
+TEST(HostRemoteRequestTest, ASilentSeatIsPastItsGraceAfterItsBudget) {
+  struct Case {
+    float saved, age;
+    bool past;
+  };
+  const float grace = HostRemoteRequest::SilentSeatGraceSeconds;
+  const Case cases[] = {
+      {10.0f, 10.0f + grace, true},
+      {10.0f, 9.5f + grace, false},
+      {0.0f, grace, true},
+      {-4.0f, grace - 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    HostRemoteRequest request;
+    request.ask(1, 1);
+    request.saveTimeLeft(c.saved);
+    request.advance(c.age);
+    EXPECT_EQ(request.isSilentPastGrace(), c.past) << c.saved << " " << c.age;
+  }
+}
+
+// The client's side: the set-up record waits for nothing, a match-data record waits to be
+// applied, and a new match keeps the last record (the client's match is set up from it
+// after the reset) while its request and clock start afresh.
+TEST(ClientRequestTest, RecordsWaitOnlyFromMatchDataAndSurviveANewMatch) {
+  ClientRequest client;
+  std::uint8_t record[xq::druvan::MatchStateRecordSize] = {};
+  record[0] = 7;
+  client.storeReceivedState(record);
+  EXPECT_FALSE(client.receivedStatePending());
+  record[xq::druvan::MatchStateRecordSize - 1] = 9;
+  client.receiveState(record);
+  EXPECT_TRUE(client.receivedStatePending());
+  client.setRemoteRequest(1);
+  client.advanceClock(2.0f);
+  EXPECT_EQ(client.requestClock(), 2.0f);
+  client.setRemoteRequest(6);
+  EXPECT_EQ(client.requestClock(), 0.0f) << "each request restarts the clock";
+  client.reset();
+  EXPECT_FALSE(client.isOut());
+  EXPECT_FALSE(client.receivedStatePending());
+  EXPECT_EQ(client.receivedState()[0], 7);
+  EXPECT_EQ(client.receivedState()[xq::druvan::MatchStateRecordSize - 1], 9);
 }
 
 }  // namespace
