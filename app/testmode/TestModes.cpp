@@ -6,6 +6,7 @@
 #include "app/GameStageManager.h"
 #include "app/screens/game/GameStageGame.h"
 #include "app/testmode/CampaignTestSeat.h"
+#include "net/game/NetworkGame.h"
 #include "platform/engine/HGE.h"
 
 bool testSettingOn(const char* name) {
@@ -16,6 +17,10 @@ bool testSettingOn(const char* name) {
 
 void installTestModes() {
   installCampaignTestSeat();
+  // A run on a fixed time step counts its waits in frames, so its LAN messages must
+  // cross in frames too, however busy the machine is.
+  if (theNetworkGame != nullptr && theEngine != nullptr && theEngine->System_GetState(HGE_FIXEDDELTA) > 0.0f)
+    theNetworkGame->setSettleBeforePoll(true);
   if (testSettingOn("DRUVAN_AWAIT_THINKING") && theStageManager != nullptr &&
       theStageManager->gameStage != nullptr)
     theStageManager->gameStage->awaitThinking = true;

@@ -296,7 +296,16 @@ bool NetworkGame::refreshLanGames(const std::string& query) {
   return sent;
 }
 
+void NetworkGame::settleSockets() {
+  if (isServerState(state) && m_server) {
+    m_server->settle();
+  } else if (isClientState(state) && m_client) {
+    m_client->settle();
+  }
+}
+
 void NetworkGame::poll() {
+  if (m_settleBeforePoll && m_pollDepth == 0) settleSockets();
   RunningGameScope scope(this);
   ++m_pollDepth;
   if (isServerState(state)) {

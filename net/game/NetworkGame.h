@@ -110,6 +110,12 @@ class NetworkGame {
 
   // Per frame, in this order.
   void poll();
+  // Waits until the sockets' threads have sent what is queued and read what has
+  // arrived.
+  void settleSockets();
+  // A test run settles the sockets before each poll, so that a message takes frames to
+  // cross, not whatever time the machine gives those threads; off in the game.
+  void setSettleBeforePoll(bool on) { m_settleBeforePoll = on; }
   void flush();
 
   // Host side, called by the game server and the handlers.
@@ -179,6 +185,7 @@ class NetworkGame {
   std::unique_ptr<QzGameServer> m_server;
   std::unique_ptr<QzLANMatchMakingSystem> m_lanDiscovery;
   int m_pollDepth = 0;
+  bool m_settleBeforePoll = false;
 };
 
 // The program's network game (set by the shell).

@@ -18,6 +18,8 @@ QzGameClient::~QzGameClient() {
 
 void QzGameClient::update() { m_connection->update(0.0f); }
 
+void QzGameClient::settle() { m_connection->getIoThread().settle(); }
+
 bool QzGameClient::send(IBitStream* frame) { return m_connection->send(frame); }
 
 void QzGameClient::detach() {

@@ -40,6 +40,8 @@ class QzGameClient : public Linkwerk::IClientEventHandler {
 
   // Delivers the connect result, received frames and the close.
   void update();
+  // Waits until the socket's thread has sent what is queued and read what has arrived.
+  void settle();
   // Sends one frame to the host; false when it cannot.
   bool send(IBitStream* frame);
   // Stops every further report to the game (the connection stays until the

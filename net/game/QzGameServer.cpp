@@ -52,6 +52,12 @@ void QzGameServer::update() {
   }
 }
 
+void QzGameServer::settle() {
+  if (m_endpoint != nullptr) {
+    m_endpoint->ioThread().settle();
+  }
+}
+
 Linkwerk::IServerSlot* QzGameServer::getConnection(int connectionIndex) const {
   if (connectionIndex < 0 || connectionIndex >= kConnections || m_connections[connectionIndex] == nullptr) {
     return nullptr;

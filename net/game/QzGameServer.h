@@ -61,6 +61,8 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
   void stop();
   // Accepts connections, delivers frames and reports closes.
   void update();
+  // Waits until the sockets' thread has sent what is queued and read what has arrived.
+  void settle();
 
   void onClientConnect(Linkwerk::IServerSlot* connection) override;
   void onClientDisconnect(Linkwerk::IServerSlot* connection) override;

@@ -7,14 +7,10 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <sstream>
-#include <thread>
 
 #include "platform/engine/DdsReader.h"
 #include "platform/engine/KeyMap.h"
 #include "platform/engine/PathResolve.h"
-#include "platform/engine/PngWriter.h"
 #include "platform/engine/QuadGrid.h"
 #include "platform/engine/WinCompat.h"
 #include "platform/files/FileAccess.h"
@@ -37,46 +33,14 @@ void clearToBlack(SDL_Renderer* r) {
 constexpr size_t kIniValueMax = 1023;
 // Largest picture file read: the header and the pixels of the largest picture accepted.
 constexpr size_t kMaxTextureFile = 128 + size_t(kDdsMaxSide) * kDdsMaxSide * 4;
-// Frame rate of the loop when it must pace itself.
-constexpr double kFallbackRate = 60.0;
 
-// Longest fixed time step accepted, in seconds.
-constexpr float kMaxFixedDelta = 10.0f;
-
-float clampDelta(float dt) { return std::isfinite(dt) && dt > 0 ? std::min(dt, kMaxFixedDelta) : 0.0f; }
-
-bool envFlag(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v && std::strcmp(v, "0") != 0;
-}
-
-// The frame numbers of a list such as "1,10 20".
-std::set<int> parseFrameList(const std::string& list) {
-  std::set<int> frames;
-  std::string s = list;
-  for (char& c : s)
-    if (c == ',') c = ' ';
-  std::istringstream in(s);
-  for (long v; in >> v;)
-    if (v > 0 && v <= INT_MAX) frames.insert(int(v));
-  return frames;
+// Writes one line of a test helper into the log.
+void logLine(const char* line) {
+  if (theEngine != nullptr) theEngine->System_Log("%s", line);
 }
 
 SDL_Color toSdlColor(uint32_t argb) {
   return SDL_Color{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
-}
-
-// The character a Windows key message carries for the control keys.
-int controlChar(int vk) {
-  switch (vk) {
-    case HGEK_BACKSPACE:
-    case HGEK_TAB:
-    case HGEK_ENTER:
-    case HGEK_ESCAPE:
-      return vk;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace
@@ -98,43 +62,15 @@ double Engine::realSeconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
 }
 
-// Test settings named in the environment take precedence over the states.
-void Engine::readEnvironment() {
-  if (envFlag("DRUVAN_HEADLESS")) headless_ = true;
-  if (const char* v = std::getenv("DRUVAN_FIXED_DT")) fixedDelta_ = clampDelta(std::strtof(v, nullptr));
-  if (const char* v = std::getenv("DRUVAN_INPUT_SCRIPT")) scriptPath_ = v;
-  if (const char* v = std::getenv("DRUVAN_SCREENSHOTS")) screenshotList_ = v;
-  if (const char* v = std::getenv("DRUVAN_SCREENSHOT_DIR")) screenshotDir_ = v;
-  if (const char* v = std::getenv("DRUVAN_EXIT_AFTER")) exitAfter_ = std::max(0, std::atoi(v));
-  if (const char* v = std::getenv("DRUVAN_DRAW")) drawShotsOnly_ = std::strcmp(v, "shots") == 0;
-  if (const char* v = std::getenv("DRUVAN_FRAME_FILE")) frameFilePath_ = v;
-  if (const char* v = std::getenv("DRUVAN_PACE_WITH")) paceWithPath_ = v;
-}
-
 bool Engine::System_Initiate() {
   if (initiated_) return true;
   error_.clear();
-  readEnvironment();
-  screenshotFrames_ = parseFrameList(screenshotList_);
+  readTestSettings(&test_);
+  shots_.setFrames(test_.screenshots);
+  if (!script_.load(test_.scriptPath, &error_)) return false;
+  if (!pacer_.openStep(testMode(), test_.frameFile, test_.paceWith, &error_)) return false;
 
-  script_.clear();
-  scriptPos_ = 0;
-  if (!scriptPath_.empty()) {
-    std::vector<uint8_t> data;
-    if (!readRegularFile(scriptPath_, kTextFileLimit, &data)) {
-      error_ = "cannot read the input script '" + scriptPath_ + "'";
-      return false;
-    }
-    if (!parseInputScript(std::string(data.begin(), data.end()), &script_, &error_)) return false;
-    std::stable_sort(script_.begin(), script_.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
-  }
-
-  if (testMode() && !frameFilePath_.empty() && !frameStep_.active() &&
-      !frameStep_.open(frameFilePath_, paceWithPath_, &error_))
-    return false;
-
-  backend_ = headless_ ? makeHeadlessBackend() : makeDesktopBackend();
+  backend_ = test_.headless ? makeHeadlessBackend() : makeDesktopBackend();
   BackendSettings settings;
   settings.title = title_;
   settings.width = screenWidth_;
@@ -148,16 +84,9 @@ bool Engine::System_Initiate() {
   }
   SDL_SetRenderDrawBlendMode(backend_->Renderer(), SDL_BLENDMODE_BLEND);
   // A window that opens under the mouse may never hear it enter.
-  mouseOver_ = backend_->MouseInside(&mouseX_, &mouseY_);
+  input_.mouseOver = backend_->MouseInside(&input_.mouseX, &input_.mouseY);
 
-  if (testMode())
-    paceInterval_ = 0;
-  else if (fps_ == HGEFPS_VSYNC)
-    paceInterval_ = backend_->HasVsync() ? 0 : 1.0 / kFallbackRate;
-  else if (fps_ > 0)
-    paceInterval_ = 1.0 / fps_;
-  else
-    paceInterval_ = 0;
+  pacer_.choose(testMode(), fps_, backend_->HasVsync());
   initiated_ = true;
   return true;
 }
@@ -190,16 +119,14 @@ bool Engine::System_Start() {
   quit_ = false;
   lastFrameReal_ = realSeconds();
   for (;;) {
-    frameStep_.nextFrame([](const char* what) {
-      if (theEngine != nullptr) theEngine->System_Log("%s", what);
-    });
-    held_ = scriptHeld();
+    pacer_.beforeFrame(logLine);
+    held_ = script_.held(frame_, logLine);
     if (!held_) ++frame_;
     beginFrameInput();
     if (quit_) break;
     if (testMode()) {
-      virtualMicros_ += std::llround(double(fixedDelta_) * 1e6);
-      delta_ = fixedDelta_;
+      virtualMicros_ += std::llround(double(test_.fixedDelta) * 1e6);
+      delta_ = test_.fixedDelta;
       time_ = float(double(virtualMicros_) / 1e6);
     } else {
       double now = realSeconds();
@@ -211,49 +138,15 @@ bool Engine::System_Start() {
     // A headless test run may put pixels only into the frames it takes a picture of.
     // The drawing code still runs in every frame, so that what it leaves on shared
     // objects (a font's colour) is the same as with every frame drawn.
-    pixels_ = !(headless_ && drawShotsOnly_) || (!held_ && screenshotFrames_.count(frame_) != 0);
+    pixels_ = !(test_.headless && test_.drawShotsOnly) || (!held_ && shots_.listed(frame_));
     if (renderFunc_) renderFunc_();
     pixels_ = true;
-    if (quit_ || (!held_ && exitAfter_ > 0 && frame_ >= exitAfter_)) break;
-    pace();
+    if (quit_ || (!held_ && test_.exitAfter > 0 && frame_ >= test_.exitAfter)) break;
+    pacer_.afterFrame(delta_, lastFrameReal_, [this] { return realSeconds(); });
   }
   held_ = false;
-  frameStep_.end();
+  pacer_.end();
   return true;
-}
-
-// A wait-file of the next frame holds the script while its file is missing, at most
-// for its frame count; the frames go on meanwhile, so the program keeps answering.
-bool Engine::scriptHeld() {
-  for (size_t i = scriptPos_; i < script_.size() && script_[i].frame <= frame_ + 1; ++i) {
-    ScriptEvent& e = script_[i];
-    if (e.kind != ScriptEvent::WaitFile || e.maxFrames <= 0) continue;
-    std::error_code ignored;
-    if (std::filesystem::exists(e.path, ignored)) {
-      e.maxFrames = 0;
-    } else if (heldFrames_ >= e.maxFrames) {
-      System_Log("input script: waited %d frames for '%s'; going on", heldFrames_, e.path.c_str());
-      e.maxFrames = 0;
-    } else {
-      ++heldFrames_;
-      return true;
-    }
-    heldFrames_ = 0;
-  }
-  return false;
-}
-
-// Keeps the loop at the frame rate asked for when presenting does not wait for
-// the display; also notices a vsync that the driver claims but does not keep.
-void Engine::pace() {
-  if (testMode()) return;
-  if (fps_ == HGEFPS_VSYNC && paceInterval_ == 0) {
-    fastPresents_ = delta_ < 1.0 / 90.0 ? fastPresents_ + 1 : 0;
-    if (fastPresents_ >= 30) paceInterval_ = 1.0 / kFallbackRate;
-  }
-  if (paceInterval_ <= 0) return;
-  double wait = lastFrameReal_ + paceInterval_ - realSeconds();
-  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void Engine::System_Log(const char* format, ...) {
@@ -300,7 +193,7 @@ void Engine::System_SetState(hgeBoolState state, bool value) {
       showSplash_ = value;
       break;
     case HGE_HEADLESS:
-      if (!initiated_) headless_ = value;
+      if (!initiated_) test_.headless = value;
       break;
   }
 }
@@ -337,7 +230,7 @@ void Engine::System_SetState(hgeIntState state, int value) {
       if (!initiated_) fps_ = value;
       break;
     case HGE_EXITAFTERFRAMES:
-      exitAfter_ = std::max(0, value);
+      test_.exitAfter = std::max(0, value);
       break;
   }
 }
@@ -345,7 +238,7 @@ void Engine::System_SetState(hgeIntState state, int value) {
 void Engine::System_SetState(hgeFloatState state, float value) {
   switch (state) {
     case HGE_FIXEDDELTA:
-      if (!initiated_) fixedDelta_ = clampDelta(value);
+      if (!initiated_) test_.fixedDelta = clampFixedDelta(value);
       break;
   }
 }
@@ -375,14 +268,14 @@ void Engine::System_SetState(hgeStringState state, const char* value) {
       if (!v.empty()) log_ = std::fopen(v.c_str(), "w");
       break;
     case HGE_INPUTSCRIPT:
-      scriptPath_ = v;
+      test_.scriptPath = v;
       break;
     case HGE_SCREENSHOTS:
-      screenshotList_ = v;
-      screenshotFrames_ = parseFrameList(v);
+      test_.screenshots = v;
+      shots_.setFrames(v);
       break;
     case HGE_SCREENSHOTDIR:
-      screenshotDir_ = v.empty() ? "." : v;
+      test_.screenshotDir = v.empty() ? "." : v;
       break;
   }
 }
@@ -404,7 +297,7 @@ bool Engine::System_GetState(hgeBoolState state) {
     case HGE_SHOWSPLASH:
       return showSplash_;
     case HGE_HEADLESS:
-      return headless_;
+      return test_.headless;
   }
   return false;
 }
@@ -434,7 +327,7 @@ int Engine::System_GetState(hgeIntState state) {
     case HGE_FPS:
       return fps_;
     case HGE_EXITAFTERFRAMES:
-      return exitAfter_;
+      return test_.exitAfter;
   }
   return 0;
 }
@@ -442,7 +335,7 @@ int Engine::System_GetState(hgeIntState state) {
 float Engine::System_GetState(hgeFloatState state) {
   switch (state) {
     case HGE_FIXEDDELTA:
-      return fixedDelta_;
+      return test_.fixedDelta;
   }
   return 0;
 }
@@ -458,11 +351,11 @@ const char* Engine::System_GetState(hgeStringState state) {
     case HGE_LOGFILE:
       return logPath_.c_str();
     case HGE_INPUTSCRIPT:
-      return scriptPath_.c_str();
+      return test_.scriptPath.c_str();
     case HGE_SCREENSHOTS:
-      return screenshotList_.c_str();
+      return test_.screenshots.c_str();
     case HGE_SCREENSHOTDIR:
-      return screenshotDir_.c_str();
+      return test_.screenshotDir.c_str();
   }
   return "";
 }
@@ -472,7 +365,7 @@ void Engine::System_ErrorBox(const char* text) {
   errorBoxes_.push_back(t);
   System_Log("Error: %s", t);
   // Headless and test runs never show a box, so nothing waits for a click.
-  if (headless_ || testMode()) return;
+  if (test_.headless || testMode()) return;
   if (backend_)
     backend_->ShowError("Error", t);
   else
@@ -520,22 +413,20 @@ uint32_t Engine::Timer_GetTickCount() {
 }
 
 void Engine::Input_GetMousePos(float* x, float* y) {
-  if (x) *x = mouseX_;
-  if (y) *y = mouseY_;
+  if (x) *x = input_.mouseX;
+  if (y) *y = input_.mouseY;
 }
 
-bool Engine::Input_KeyDown(int key) { return key >= 0 && key < 256 && down_[key]; }
+bool Engine::Input_KeyDown(int key) { return key >= 0 && key < 256 && input_.down[key]; }
 
-bool Engine::Input_KeyUp(int key) { return key >= 0 && key < 256 && up_[key]; }
-
-void Engine::queueKey(int key, int chr) { keyQueue_.push_back(PendingKey{key, chr}); }
+bool Engine::Input_KeyUp(int key) { return key >= 0 && key < 256 && input_.up[key]; }
 
 // Forms this frame's input: the window system's events, then the script's
 // events of this frame; one queued key reaches the program per frame.
 void Engine::beginFrameInput() {
-  std::memset(down_, 0, sizeof down_);
-  std::memset(up_, 0, sizeof up_);
-  wheel_ = 0;
+  std::memset(input_.down, 0, sizeof input_.down);
+  std::memset(input_.up, 0, sizeof input_.up);
+  input_.wheel = 0;
   key_ = chr_ = 0;
   lastKeyTakesText_ = false;
   if (backend_) {
@@ -544,42 +435,11 @@ void Engine::beginFrameInput() {
   }
   // A held frame gets no scripted input, and its queued keys wait.
   if (held_) return;
-  applyScript();
-  if (!keyQueue_.empty()) {
-    key_ = keyQueue_.front().key;
-    chr_ = keyQueue_.front().chr;
-    keyQueue_.pop_front();
-  }
-}
-
-void Engine::applyScript() {
-  while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame_) {
-    const ScriptEvent& e = script_[scriptPos_++];
-    switch (e.kind) {
-      case ScriptEvent::Mouse:
-        mouseX_ = e.x;
-        mouseY_ = e.y;
-        mouseOver_ = true;
-        break;
-      case ScriptEvent::Leave:
-        mouseOver_ = false;
-        break;
-      case ScriptEvent::Down:
-        down_[e.button & 0xFF] = true;
-        break;
-      case ScriptEvent::Up:
-        up_[e.button & 0xFF] = true;
-        break;
-      case ScriptEvent::Key:
-        if (e.key) down_[e.key & 0xFF] = true;
-        queueKey(e.key, e.chr ? e.chr : controlChar(e.key));
-        break;
-      case ScriptEvent::Wheel:
-        wheel_ += e.notches;
-        break;
-      case ScriptEvent::WaitFile:
-        break;  // done before the frame began
-    }
+  script_.play(frame_, &input_);
+  if (!input_.keys.empty()) {
+    key_ = input_.keys.front().key;
+    chr_ = input_.keys.front().chr;
+    input_.keys.pop_front();
   }
 }
 
@@ -596,10 +456,10 @@ void Engine::handleEvent(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_ENTER:
-          mouseOver_ = true;
+          input_.mouseOver = true;
           break;
         case SDL_WINDOWEVENT_LEAVE:
-          mouseOver_ = false;
+          input_.mouseOver = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (focusLostFunc_) focusLostFunc_();
@@ -612,32 +472,32 @@ void Engine::handleEvent(const SDL_Event& ev) {
     case SDL_KEYDOWN: {
       int vk = virtualKeyFromSdl(ev.key.keysym.sym);
       if (!vk) break;
-      if (!ev.key.repeat) down_[vk] = true;
+      if (!ev.key.repeat) input_.down[vk] = true;
       int chr = controlChar(vk);
-      queueKey(vk, chr);
+      input_.queueKey(vk, chr);
       lastKeyTakesText_ = chr == 0;
       break;
     }
     case SDL_KEYUP: {
       int vk = virtualKeyFromSdl(ev.key.keysym.sym);
-      if (vk) up_[vk] = true;
+      if (vk) input_.up[vk] = true;
       break;
     }
     case SDL_TEXTINPUT:
       for (int c : cp1252FromUtf8(ev.text.text)) {
         if (!c) continue;
         // The character belongs to the key that produced it.
-        if (lastKeyTakesText_ && !keyQueue_.empty() && keyQueue_.back().chr == 0)
-          keyQueue_.back().chr = c;
+        if (lastKeyTakesText_ && !input_.keys.empty() && input_.keys.back().chr == 0)
+          input_.keys.back().chr = c;
         else
-          queueKey(0, c);
+          input_.queueKey(0, c);
         lastKeyTakesText_ = false;
       }
       break;
     case SDL_MOUSEMOTION:
-      mouseX_ = float(ev.motion.x);
-      mouseY_ = float(ev.motion.y);
-      mouseOver_ = true;
+      input_.mouseX = float(ev.motion.x);
+      input_.mouseY = float(ev.motion.y);
+      input_.mouseOver = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -645,13 +505,13 @@ void Engine::handleEvent(const SDL_Event& ev) {
                : ev.button.button == SDL_BUTTON_RIGHT  ? HGEK_RBUTTON
                : ev.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON
                                                        : 0;
-      mouseX_ = float(ev.button.x);
-      mouseY_ = float(ev.button.y);
-      if (vk) (ev.type == SDL_MOUSEBUTTONDOWN ? down_ : up_)[vk] = true;
+      input_.mouseX = float(ev.button.x);
+      input_.mouseY = float(ev.button.y);
+      if (vk) (ev.type == SDL_MOUSEBUTTONDOWN ? input_.down : input_.up)[vk] = true;
       break;
     }
     case SDL_MOUSEWHEEL:
-      wheel_ += ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      input_.wheel += ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
       break;
   }
 }
@@ -719,11 +579,7 @@ void Engine::Gfx_EndScene() {
   if (!inScene_) return;
   clearPending();
   inScene_ = false;
-  if (!held_ && screenshotFrames_.count(frame_)) {
-    std::string path = screenshotDir_ + "/frame-" + std::to_string(frame_) + ".png";
-    if (!Gfx_SaveScreenshot(path.c_str()))
-      System_Log("Error: cannot write the screenshot '%s'", path.c_str());
-  }
+  if (!held_) shots_.take(frame_, test_.screenshotDir, *backend_, logLine);
   SDL_RenderSetClipRect(backend_->Renderer(), nullptr);
   backend_->Present();
 }
@@ -972,10 +828,7 @@ void Engine::Gfx_Replay(const hgeCommand* commands, size_t count) {
 
 bool Engine::Gfx_SaveScreenshot(const char* path) {
   if (!backend_ || !path) return false;
-  std::vector<uint32_t> pixels;
-  int w = 0, h = 0;
-  if (!backend_->ReadFrame(&pixels, &w, &h)) return false;
-  return writePng(path, pixels.data(), w, h);
+  return saveFrame(*backend_, path);
 }
 
 HTEXTURE Engine::Texture_Load(const char* filename, uint32_t size, bool mipmap) {

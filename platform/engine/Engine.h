@@ -1,22 +1,25 @@
 // The engine interface over SDL2: states, loop, clocks, input, textures,
-// drawing, ini and log. Reached only through HGE (theEngine).
+// drawing, ini and log. Reached only through HGE (theEngine). What only test runs
+// use sits beside it: the test settings, the input script, the pacing against another
+// copy and the screenshot list.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Backend.h"
-#include "platform/engine/FrameStep.h"
+#include "platform/engine/FrameInput.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/IniFile.h"
-#include "platform/engine/InputScript.h"
 #include "platform/engine/QuadGrid.h"
+#include "platform/engine/ScreenshotList.h"
+#include "platform/engine/ScriptPlayer.h"
+#include "platform/engine/TestSettings.h"
 
 class Engine : public HGE {
  public:
@@ -59,8 +62,8 @@ class Engine : public HGE {
   int Timer_GetFrame() override { return frame_; }
 
   void Input_GetMousePos(float* x, float* y) override;
-  int Input_GetMouseWheel() override { return wheel_; }
-  bool Input_IsMouseOver() override { return mouseOver_; }
+  int Input_GetMouseWheel() override { return input_.wheel; }
+  bool Input_IsMouseOver() override { return input_.mouseOver; }
   bool Input_KeyDown(int key) override;
   bool Input_KeyUp(int key) override;
   int Input_GetKey() override { return key_; }
@@ -101,17 +104,10 @@ class Engine : public HGE {
     bool opaque = false;  // every pixel has alpha 255
     bool target = false;  // a render target's picture: freed with its target only
   };
-  struct PendingKey {
-    int key, chr;
-  };
 
-  bool testMode() const { return fixedDelta_ > 0; }
-  void readEnvironment();
+  bool testMode() const { return test_.testMode(); }
   void beginFrameInput();
-  void applyScript();
   void handleEvent(const SDL_Event& ev);
-  void queueKey(int key, int chr);
-  void pace();
   SDL_Texture* uploaded(Texture& t);
   bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque);
   void renderGrid(const hgeQuad& q, SDL_Texture* tex, QuadGrid grid, int textureSide);
@@ -127,20 +123,18 @@ class Engine : public HGE {
 
   // States.
   bool windowed_ = true, zbuffer_ = false, textureFilter_ = false, useSound_ = false;
-  bool dontSuspend_ = false, hideMouse_ = false, showSplash_ = false, headless_ = false;
+  bool dontSuspend_ = false, hideMouse_ = false, showSplash_ = false;
   hgeCallback frameFunc_ = nullptr, renderFunc_ = nullptr, focusLostFunc_ = nullptr, focusGainFunc_ = nullptr;
-  int screenWidth_ = 1024, screenHeight_ = 768, screenBpp_ = 32, fps_ = HGEFPS_UNLIMITED, exitAfter_ = 0;
-  float fixedDelta_ = 0;
+  int screenWidth_ = 1024, screenHeight_ = 768, screenBpp_ = 32, fps_ = HGEFPS_UNLIMITED;
   const char* icon_ = nullptr;  // resource id or path, never read as text
-  std::string title_ = "Druvan", iniPath_, logPath_, scriptPath_, screenshotList_, screenshotDir_ = ".";
-  std::set<int> screenshotFrames_;
-  bool drawShotsOnly_ = false;  // DRUVAN_DRAW=shots: a headless run draws only its screenshot frames
-  // Test mode: a script's wait-file holds the script (frames run, their count stands
-  // still); two copies side by side keep their loop frames in step.
-  bool scriptHeld();
-  std::string frameFilePath_, paceWithPath_;
-  FrameStep frameStep_;
-  int heldFrames_ = 0;
+  std::string title_ = "Druvan", iniPath_, logPath_;
+
+  // Test runs: their settings, the input script (whose wait-file holds a frame: it runs,
+  // the frame count stands still), the screenshots and the pacing.
+  TestSettings test_;
+  ScriptPlayer script_;
+  ScreenshotList shots_;
+  FramePacer pacer_;
   bool held_ = false;   // this loop frame is held: no script input, no screenshot
   bool pixels_ = true;  // drawing puts pixels into this frame (DRUVAN_DRAW=shots: only its shots)
 
@@ -159,18 +153,11 @@ class Engine : public HGE {
   long long virtualMicros_ = 0;
   float time_ = 0, delta_ = 0;
   int frame_ = 0;
-  double paceInterval_ = 0;  // seconds per frame when the loop paces itself, 0 = no pacing
-  int fastPresents_ = 0;     // presents that returned at once although vsync was asked for
 
   // Input of the current frame.
-  std::vector<ScriptEvent> script_;
-  size_t scriptPos_ = 0;
-  std::deque<PendingKey> keyQueue_;
+  FrameInput input_;
   bool lastKeyTakesText_ = false;
-  int key_ = 0, chr_ = 0, wheel_ = 0;
-  float mouseX_ = 0, mouseY_ = 0;
-  bool mouseOver_ = false;
-  bool down_[256] = {}, up_[256] = {};
+  int key_ = 0, chr_ = 0;
 
   // Textures and drawing.
   std::map<HTEXTURE, Texture> textures_;

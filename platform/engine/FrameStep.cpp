@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -17,10 +18,11 @@ constexpr auto kStandStill = std::chrono::seconds(60);
 FrameStep::~FrameStep() {
   end();
   if (own_ != nullptr) ::munmap(own_, kCountBytes);
-  if (other_ != nullptr) ::munmap(const_cast<std::atomic<uint64_t>*>(other_), kCountBytes);
+  for (Other& o : others_)
+    if (o.count != nullptr) ::munmap(const_cast<std::atomic<uint64_t>*>(o.count), kCountBytes);
 }
 
-bool FrameStep::open(const std::string& ownPath, const std::string& otherPath, std::string* error) {
+bool FrameStep::open(const std::string& ownPath, const std::string& otherPaths, std::string* error) {
   static_assert(std::atomic<uint64_t>::is_always_lock_free, "the count is shared between processes");
   const int fd = ::open(ownPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0 || ::ftruncate(fd, kCountBytes) != 0) {
@@ -35,58 +37,78 @@ bool FrameStep::open(const std::string& ownPath, const std::string& otherPath, s
     return false;
   }
   own_ = new (map) std::atomic<uint64_t>(0);
-  otherPath_ = otherPath;
+  for (size_t from = 0; from <= otherPaths.size();) {
+    const size_t to = std::min(otherPaths.find(':', from), otherPaths.size());
+    if (to > from) {
+      Other o;
+      o.path = otherPaths.substr(from, to - from);
+      others_.push_back(o);
+    }
+    from = to + 1;
+  }
   // A copy that begins beside a running one joins its time line at once, so that the
   // other waits while this one is still loading.
-  const std::atomic<uint64_t>* peer = other();
-  const uint64_t count = peer != nullptr ? peer->load() : 0;
-  if (count != 0 && count != Ended) {
-    begun_ = true;
-    offset_ = count;
-    own_->store(offset_);
+  for (Other& o : others_) {
+    const std::atomic<uint64_t>* count = mapped(o);
+    const uint64_t seen = count != nullptr ? count->load() : 0;
+    if (seen != 0 && seen != Ended) begin(o);
   }
+  if (!others_.empty() && others_.front().begun) own_->store(others_.front().offset);
   return true;
 }
 
-const std::atomic<uint64_t>* FrameStep::other() {
-  if (other_ != nullptr || otherPath_.empty()) return other_;
-  const int fd = ::open(otherPath_.c_str(), O_RDONLY | O_CLOEXEC);
+const std::atomic<uint64_t>* FrameStep::mapped(Other& other) {
+  if (other.count != nullptr) return other.count;
+  const int fd = ::open(other.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   void* map = MAP_FAILED;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(kCountBytes))
     map = ::mmap(nullptr, kCountBytes, PROT_READ, MAP_SHARED, fd, 0);
   ::close(fd);
-  if (map != MAP_FAILED) other_ = static_cast<const std::atomic<uint64_t>*>(map);
-  return other_;
+  if (map != MAP_FAILED) other.count = static_cast<const std::atomic<uint64_t>*>(map);
+  return other.count;
+}
+
+namespace {
+// 0: the other has not begun; Ended: it has ended.
+bool running(uint64_t count) { return count != 0 && count != FrameStep::Ended; }
+}  // namespace
+
+void FrameStep::begin(Other& other) {
+  if (other.begun) return;
+  other.begun = true;
+  const uint64_t seen = other.count != nullptr ? other.count->load() : 0;
+  other.offset = running(seen) ? seen : 0;
 }
 
 void FrameStep::nextFrame(void (*log)(const char* what)) {
   if (own_ == nullptr) return;
-  const std::atomic<uint64_t>* peer = other();
-  // 0: the other copy has not begun; Ended: it has ended.
-  auto running = [](uint64_t count) { return count != 0 && count != Ended; };
-  if (!begun_) {
-    begun_ = true;
-    const uint64_t count = peer != nullptr ? peer->load() : 0;
-    offset_ = running(count) ? count : 0;
+  for (Other& o : others_) {
+    mapped(o);
+    begin(o);
   }
-  const uint64_t mine = offset_ + ++frames_;
-  own_->store(mine);
-  if (alone_ || peer == nullptr) return;
-  uint64_t seen = peer->load();
+  ++frames_;
+  own_->store((others_.empty() ? 0 : others_.front().offset) + frames_);
+  for (Other& o : others_) waitFor(o, log);
+}
+
+void FrameStep::waitFor(Other& other, void (*log)(const char* what)) {
+  if (other.gone || other.count == nullptr) return;
+  const uint64_t mine = other.offset + frames_;
+  uint64_t seen = other.count->load();
   auto since = std::chrono::steady_clock::now();
   for (int spins = 0; running(seen) && mine > seen + Lead; ++spins) {
     if (spins < 200)
       std::this_thread::yield();
     else
       std::this_thread::sleep_for(std::chrono::microseconds(100));
-    const uint64_t now = peer->load();
+    const uint64_t now = other.count->load();
     if (now != seen) {
       seen = now;
       since = std::chrono::steady_clock::now();
     } else if (std::chrono::steady_clock::now() - since > kStandStill) {
-      alone_ = true;
+      other.gone = true;
       if (log != nullptr) log("frame step: the other copy stands still; going on alone");
       return;
     }

@@ -2,13 +2,15 @@
 // counts in step. Each copy publishes its count in a small file of its own and, before a
 // frame, waits while it is more than a few frames ahead of the other copy's count;
 // so a network answer the other copy gives arrives within a few frames
-// however busy the machine is.
+// however busy the machine is. A copy may keep in step with several counts at once (the
+// other copy's and a driver's wall clock): it waits for the one furthest behind.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class FrameStep {
  public:
@@ -22,28 +24,38 @@ class FrameStep {
   FrameStep(const FrameStep&) = delete;
   FrameStep& operator=(const FrameStep&) = delete;
 
-  // This copy's file (written) and the other copy's (read once it exists); false with
-  // the reason when this copy's file cannot be made. Beside a running copy, this copy's
-  // count starts at the other's at once.
-  bool open(const std::string& ownPath, const std::string& otherPath, std::string* error);
+  // This copy's file (written) and the files of the counts it keeps in step with (each
+  // read once it exists; several are separated by ':'); false with the reason when this
+  // copy's file cannot be made. Beside a running copy, this copy's count starts at the
+  // first other's count at once; each other's count is measured from where it stood
+  // when this copy began.
+  bool open(const std::string& ownPath, const std::string& otherPaths, std::string* error);
   bool active() const { return own_ != nullptr; }
   // The count this copy published last (0 before its first frame).
   uint64_t published() const { return own_ != nullptr ? own_->load() : 0; }
-  // Publishes the next frame and waits until the other copy is close enough; the other
-  // copy's count standing still for a minute ends the waiting for good (logged through
-  // the callback).
+  // Publishes the next frame and waits until every other count is close enough; one
+  // standing still for a minute ends the waiting for it for good (logged through the
+  // callback).
   void nextFrame(void (*log)(const char* what));
   // Marks this copy ended.
   void end();
 
  private:
-  const std::atomic<uint64_t>* other();
+  struct Other {
+    std::string path;
+    const std::atomic<uint64_t>* count = nullptr;  // mapped once the file exists
+    uint64_t offset = 0;                           // its count when this copy began: one time line for both
+    bool begun = false;
+    bool gone = false;  // it stopped answering: no more waiting for it
+  };
+  // The other's count, mapped when its file has appeared; null before.
+  static const std::atomic<uint64_t>* mapped(Other& other);
+  // Fixes the other's offset from its count, once.
+  static void begin(Other& other);
+  // Waits while this copy's frame is more than Lead ahead of the other's count.
+  void waitFor(Other& other, void (*log)(const char* what));
 
   std::atomic<uint64_t>* own_ = nullptr;
-  const std::atomic<uint64_t>* other_ = nullptr;
-  std::string otherPath_;
+  std::vector<Other> others_;
   uint64_t frames_ = 0;
-  uint64_t offset_ = 0;  // the other copy's count when this copy began: one time line for both
-  bool begun_ = false;
-  bool alone_ = false;  // the other copy stopped answering: no more waiting
 };

@@ -133,3 +133,15 @@ std::vector<int> cp1252FromUtf8(const char* text) {
   }
   return out;
 }
+
+int controlChar(int vk) {
+  switch (vk) {
+    case HGEK_BACKSPACE:
+    case HGEK_TAB:
+    case HGEK_ENTER:
+    case HGEK_ESCAPE:
+      return vk;
+    default:
+      return 0;
+  }
+}

@@ -15,3 +15,7 @@ int cp1252FromCodePoint(uint32_t cp);
 // One entry per character of the UTF-8 text: its cp1252 byte, 0 when the
 // character has none or the sequence is broken.
 std::vector<int> cp1252FromUtf8(const char* text);
+
+// The character a Windows key message carries for a control key (backspace, tab, enter,
+// escape): its own code; 0 for every other key.
+int controlChar(int vk);

@@ -68,6 +68,18 @@ void IoThread::stop() {
   m_watches.clear();
 }
 
+bool IoThread::settle() {
+  if (!m_running.load() || isCurrent()) {
+    return false;
+  }
+  const std::uint64_t round = m_settleAsked.fetch_add(1) + 1;
+  std::uint64_t one = 1;
+  ssize_t written = ::write(m_wakeFd, &one, sizeof(one));
+  (void)written;
+  std::unique_lock<std::mutex> lock(m_settleLock);
+  return m_settled.wait_for(lock, std::chrono::seconds(1), [&] { return m_settleServed >= round; });
+}
+
 void IoThread::watch(int fd, Channel* channel, bool readable, bool writable) {
   if (!readable && !writable) {
     m_watches.erase(fd);
@@ -151,7 +163,17 @@ void IoThread::run() {
   m_threadId.store(std::this_thread::get_id());
   std::vector<pollfd> fds;
   std::vector<Channel*> channels;
+  auto serveSettle = [this](std::uint64_t round) {
+    std::lock_guard<std::mutex> guard(m_settleLock);
+    if (round > m_settleServed) {
+      m_settleServed = round;
+      m_settled.notify_all();
+    }
+  };
   for (;;) {
+    // Read before the queued calls run: every call queued before this round was
+    // asked for runs now.
+    const std::uint64_t settleRound = m_settleAsked.load();
     runQueued();
     if (m_stopping.load()) {
       break;
@@ -173,6 +195,12 @@ void IoThread::run() {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(entry.deadline - now).count();
       int wait = static_cast<int>(std::max<long long>(0, left));
       timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    }
+    {
+      std::lock_guard<std::mutex> guard(m_settleLock);
+      if (settleRound > m_settleServed) {
+        timeout = 0;  // a settle waits: serve what is ready, do not wait for more
+      }
     }
     int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno != EINTR) {
@@ -218,6 +246,7 @@ void IoThread::run() {
       return false;
     });
     m_lingering.erase(done, m_lingering.end());
+    serveSettle(settleRound);
   }
   // From here on no call is taken; run the ones queued before.
   {
@@ -226,5 +255,6 @@ void IoThread::run() {
   }
   runQueued();
   closeLingering();
+  serveSettle(m_settleAsked.load());
   m_threadId.store(std::thread::id());
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -47,6 +48,14 @@ class IoThread {
   // Runs the calls already queued, closes lingering sockets and ends the
   // thread, waiting for it. Not for use on the thread itself.
   void stop();
+
+  // Not on the thread itself: waits until the thread has run every call queued
+  // before and then served its sockets once without waiting, so that what was queued
+  // for sending has gone to the sockets and what had arrived at them has been read.
+  // A test run on a fixed time step settles every frame, so that a message crosses
+  // in frames rather than in however much time the machine gives the thread. False
+  // when the thread is not running or did not answer within a second.
+  bool settle();
 
   // Only on the I/O thread: which events a channel's socket is watched for;
   // neither removes it.
@@ -94,6 +103,11 @@ class IoThread {
   int m_wakeFd = -1;
   std::mutex m_taskLock;
   std::deque<Task> m_tasks;
+  // settle(): the rounds asked for and the last one served.
+  std::mutex m_settleLock;
+  std::condition_variable m_settled;
+  std::atomic<std::uint64_t> m_settleAsked{0};
+  std::uint64_t m_settleServed = 0;  // guarded by m_settleLock
   // Owned by the I/O thread.
   std::map<int, Watch> m_watches;
   std::vector<Lingering> m_lingering;

@@ -29,8 +29,8 @@
 #include "logic/rules/Match.h"
 #include "net/game/LanScreens.h"
 #include "platform/engine/HGE.h"
+#include "platform/engine/LayerCache.h"
 #include "presentation/board/GameMode.h"
-#include "presentation/board/LayerCache.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/gui/GameStage.h"
 

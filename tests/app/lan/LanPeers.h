@@ -6,9 +6,11 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,7 +95,8 @@ class Peer {
     b.partner_ = &a;
   }
   // The copy keeps its frames in step with the wall clock (one frame a frame time), for
-  // a peer such as lanmatch that answers on its own clock rather than in frames.
+  // a peer such as lanmatch that answers on its own clock rather than in frames; beside
+  // a partner copy it keeps in step with both.
   void paceWithClock() { clockPaced_ = true; }
   // Starts the copy now; false when it could not be started.
   bool launch() {
@@ -105,11 +109,15 @@ class Peer {
         programtest::scriptEnvironment(dir(), "script.txt", script_.shotList(),
                                        script_.frame() + extraFrames_, std::to_string(kFrameSeconds));
     env.push_back("DRUVAN_FRAME_FILE=" + frameFile().string());
-    if (partner_ != nullptr) env.push_back("DRUVAN_PACE_WITH=" + partner_->frameFile().string());
+    // One setting names every count the copy keeps in step with: the partner's first
+    // (its time line), then the clock.
+    std::string paceWith;
+    if (partner_ != nullptr) paceWith = partner_->frameFile().string();
     if (clockPaced_) {
-      env.push_back("DRUVAN_PACE_WITH=" + clockFile().string());
+      paceWith += (paceWith.empty() ? "" : ":") + clockFile().string();
       startClock();
     }
+    if (!paceWith.empty()) env.push_back("DRUVAN_PACE_WITH=" + paceWith);
     return process_.start(DRUVAN_PROGRAM, {}, dir(), env, "run.out");
   }
 
@@ -166,27 +174,30 @@ class Peer {
   fs::path frameFile() const { return dir() / "frames"; }
   fs::path clockFile() const { return dir() / "clock"; }
   // Counts frame times of the wall clock into the clock file until stopped, then marks
-  // it ended.
+  // it ended. The count is stored whole into the mapped file, as the copy stores its
+  // own, so that the copy never reads half of a new count.
   void startClock() {
-    writeCount(clockFile(), 1);
-    clock_ = std::thread([this] {
+    const int fd = ::open(clockFile().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    void* map = MAP_FAILED;
+    if (fd >= 0 && ::ftruncate(fd, sizeof(uint64_t)) == 0)
+      map = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (fd >= 0) ::close(fd);
+    ASSERT_NE(map, MAP_FAILED) << "the clock file " << clockFile();
+    std::atomic<uint64_t>* count = new (map) std::atomic<uint64_t>(1);
+    clock_ = std::thread([this, count, map] {
       const auto begin = std::chrono::steady_clock::now();
       while (!clockDone_) {
         const std::chrono::duration<double> since = std::chrono::steady_clock::now() - begin;
-        writeCount(clockFile(), 1 + static_cast<uint64_t>(since.count() / kFrameSeconds));
+        count->store(1 + static_cast<uint64_t>(since.count() / kFrameSeconds));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
-      writeCount(clockFile(), ~uint64_t(0));
+      count->store(~uint64_t(0));
+      ::munmap(map, sizeof(uint64_t));
     });
   }
   void stopClock() {
     clockDone_ = true;
     if (clock_.joinable()) clock_.join();
-  }
-  static void writeCount(const fs::path& path, uint64_t count) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file) file.open(path, std::ios::out | std::ios::binary);
-    if (file) file.write(reinterpret_cast<const char*>(&count), sizeof count);
   }
   // A copy that ended without saying so (killed, or crashed) is marked ended in its frame
   // file, so that the other copy goes on alone.

@@ -333,4 +333,44 @@ TEST(FrameStepTest, TwoCopiesKeepInStepAndAnEndedOneHoldsNothing) {
   std::remove(b.c_str());
 }
 
+// A copy kept in step with two counts (the other copy's and a wall clock's) waits for
+// the one furthest behind, each measured from where it stood when the copy began, and
+// for neither once both have ended.
+TEST(FrameStepTest, ACopyPacedByTwoCountsWaitsForTheOneFurthestBehind) {
+  const std::string pid = std::to_string(::getpid());
+  const std::string a = "framestep_pa_" + pid, b = "framestep_pb_" + pid, c = "framestep_pc_" + pid;
+  FrameStep first, second, paced;
+  std::string error;
+  ASSERT_TRUE(first.open(a, "", &error)) << error;
+  ASSERT_TRUE(second.open(b, "", &error)) << error;
+  for (int i = 0; i < 100; ++i) first.nextFrame(nullptr);
+  for (int i = 0; i < 10; ++i) second.nextFrame(nullptr);
+  ASSERT_TRUE(paced.open(c, a + ":" + b, &error)) << error;
+  EXPECT_EQ(paced.published(), 100u);  // on the first count's time line
+  std::thread run([&] {
+    for (int i = 0; i < 50; ++i) paced.nextFrame(nullptr);
+  });
+  // The paced copy comes to the count and stays there.
+  auto holdsAt = [&](uint64_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (paced.published() < count && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return paced.published();
+  };
+  // It publishes the frame before which it waits.
+  const uint64_t ahead = FrameStep::Lead + 1;
+  EXPECT_EQ(holdsAt(100 + ahead), 100 + ahead);
+  for (int i = 0; i < 30; ++i) first.nextFrame(nullptr);  // the second still holds it
+  EXPECT_EQ(holdsAt(100 + ahead), 100 + ahead);
+  for (int i = 0; i < 20; ++i) second.nextFrame(nullptr);
+  EXPECT_EQ(holdsAt(120 + ahead), 120 + ahead);
+  second.end();  // now the first holds it
+  EXPECT_EQ(holdsAt(130 + ahead), 130 + ahead);
+  first.end();
+  run.join();
+  EXPECT_EQ(paced.published(), 150u);
+  for (const std::string& f : {a, b, c}) std::remove(f.c_str());
+}
+
 }  // namespace

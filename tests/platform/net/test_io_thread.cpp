@@ -110,4 +110,46 @@ TEST(IoThreadTest, ReportsReadableSocketsWhileWatched) {
   ::close(pair[1]);
 }
 
+void slowRecord(void* parameter) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  record(parameter);
+}
+
+// What a test run on a fixed time step relies on: once settle returns, the calls queued
+// before have run and the bytes that had reached a watched socket have been read,
+// however late the thread gets its turn.
+TEST(IoThreadTest, SettleReturnsWhenEarlierCallsRanAndArrivedBytesWereRead) {
+  IoThread thread;
+  EXPECT_FALSE(thread.settle());  // not running
+  ASSERT_TRUE(thread.start());
+  Recorder recorder;
+  Call slow{&recorder, 7};
+  ASSERT_TRUE(thread.queue(&slowRecord, &slow));
+  EXPECT_TRUE(thread.settle());
+  {
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    EXPECT_EQ(recorder.order, std::vector<int>{7});
+  }
+
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  CountingChannel channel;
+  channel.thread = &thread;
+  channel.fd = pair[0];
+  WatchCall on{&thread, &channel, true};
+  WatchCall off{&thread, &channel, false};
+  thread.queue(&setWatch, &on);
+  ASSERT_TRUE(thread.settle());
+  for (int round = 1; round <= 100; ++round) {
+    ASSERT_EQ(::write(pair[1], "x", 1), 1);
+    ASSERT_TRUE(thread.settle());
+    ASSERT_EQ(channel.reads.load(), round);  // read by then, and only once
+  }
+  thread.queue(&setWatch, &off);
+  thread.stop();
+  EXPECT_FALSE(thread.settle());  // stopped
+  ::close(pair[0]);
+  ::close(pair[1]);
+}
+
 }  // namespace

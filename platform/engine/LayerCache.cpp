@@ -1,4 +1,4 @@
-#include "presentation/board/LayerCache.h"
+#include "platform/engine/LayerCache.h"
 
 #include <algorithm>
 #include <cstdlib>

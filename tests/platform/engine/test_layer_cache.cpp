@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/LayerCache.h"
 #include "platform/engine/hgeSprite.h"
-#include "presentation/board/LayerCache.h"
 #include "tests/platform/engine/EngineRun.h"
 #include "tests/platform/engine/PngRead.h"
 

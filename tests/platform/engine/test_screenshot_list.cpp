@@ -1,0 +1,55 @@
+// The screenshot list of a test run, and the lines a run logs when a screenshot cannot
+// be written or a wait-file never comes: tests and their readers match those lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/ScreenshotList.h"
+#include "tests/platform/engine/EngineRun.h"
+
+namespace {
+
+TEST(ScreenshotListTest, FrameListTakesPositiveNumbersUpToItsFirstOtherWord) {
+  struct Case {
+    const char* list;
+    std::set<int> frames;
+  };
+  const Case cases[] = {
+      {"1,10 20", {1, 10, 20}}, {"", {}}, {"3,,3, 4", {3, 4}}, {"0,-2,5", {5}},
+      {"2147483648,7", {7}},  // beyond the frame counter: left out
+      {"6 x 8", {6}},         // the list ends at a word that is not a number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    ScreenshotList shots;
+    shots.setFrames("99");
+    shots.setFrames(c.list);  // replaces the list before
+    std::set<int> listed;
+    for (int f = 0; f <= 100; ++f)
+      if (shots.listed(f)) listed.insert(f);
+    if (shots.listed(2147483647)) listed.insert(2147483647);
+    EXPECT_EQ(listed, c.frames);
+  }
+}
+
+TEST(ScreenshotListTest, AShotThatCannotBeWrittenAndAWaitThatRunsOutAreLogged) {
+  const std::string tag = std::to_string(::getpid());
+  const std::string log = "shotlog_" + tag + ".log", missing = "nowhere_" + tag, file = "never_" + tag;
+  HGE* e = startHeadless("1 wait-file 2 " + file + "\n", 3, "2");
+  e->System_SetState(HGE_SCREENSHOTDIR, missing.c_str());
+  e->System_SetState(HGE_LOGFILE, log.c_str());
+  EngineRun run;
+  ASSERT_TRUE(runEngine(e, run));
+  std::stringstream text;
+  text << std::ifstream(log).rdbuf();
+  std::remove(log.c_str());
+  EXPECT_EQ(text.str(), "input script: waited 2 frames for '" + file + "'; going on\n" +
+                            "Error: cannot write the screenshot '" + missing + "/frame-2.png'\n");
+}
+
+}  // namespace
