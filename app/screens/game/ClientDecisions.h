@@ -156,6 +156,7 @@ using Kinds = KindList<TimeLimitOver, PlayCard, ChoosePiece, ChooseNode, ChooseT
                        ChooseDiscardBonusCard, ChooseOverflowPiece, BonusActPiece, ColorToMove, CardToDraw,
                        CardToDrawAfterDiscardBonus>;
 
+// The result type of a function's pointer: what a kind's build makes.
 template <typename Function>
 struct ResultOf;
 template <typename Result, typename... Arguments>
@@ -184,6 +185,7 @@ Row rowOf() {
           }};
 }
 
+// The rows of the listed kinds, in list order.
 template <typename... Kind>
 std::array<Row, sizeof...(Kind)> rowsOf(KindList<Kind...>) {
   return {rowOf<Kind>()...};
