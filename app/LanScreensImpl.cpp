@@ -142,7 +142,7 @@ void LanScreensImpl::importBonusLayout(const std::int32_t kinds[kLanBonusLayoutE
 }
 
 void LanScreensImpl::storeReceivedState(const std::uint8_t record[kLanStateRecordBytes]) {
-  if (GameStageGame* g = game()) std::copy(record, record + kLanStateRecordBytes, g->receivedState);
+  if (GameStageGame* g = game()) g->clientRequest().storeReceivedState(record);
 }
 
 void LanScreensImpl::receiveMatchData(const LanSeatData seats[kLanSeats],

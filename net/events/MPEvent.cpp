@@ -51,6 +51,19 @@ constexpr Maker kMakers[MPEventId::Last + 1] = {
     make<MPClientBetweenDrawCardsEvent>,
 };
 
+// Each client decision class stands at its own type id, so a received decision is made
+// as the class its id names (the game screen reads it as that class).
+template <typename... Event>
+constexpr bool atOwnTypeIds() {
+  return ((kMakers[Event::TypeId] == &make<Event>)&&...);
+}
+static_assert(atOwnTypeIds<MPClientTimeLimitOverEvent, MPClientPlayCardEvent, MPClientChoosePieceEvent,
+                           MPClientChooseNodeEvent, MPClientChooseToUseKartenablageBonus,
+                           MPClientChooseDiscardBonusCard, MPClientChooseOverflowPieceEvent,
+                           MPClientBonusActPieceEvent, MPClientColorToMoveEvent, MPClientCardToDrawEvent,
+                           MPClientCardToDrawAfterDiscardBonusEvent, MPClientBetweenDrawCardsEvent>(),
+              "a client decision class stands at its own type id");
+
 // Whether this side handles the message: the host only client messages from
 // a connection that has a player, a client only the host's messages.
 bool passesDirection(const MPEvent& event, std::int32_t senderIndex, EventSide side) {

@@ -87,7 +87,9 @@ class MPMatchDataEvent : public MPEvent {
 // The base of the clients' decisions: the seat the answer is for and the
 // client's decision time (seconds since the request arrived). Each class
 // writes the time at its own place in its layout; the time-out message
-// carries none, so there it stays 0.
+// carries none, so there it stays 0. Each decision class names its own type
+// id (TypeId), so the message factory and the game screen's decision rows
+// can check at compile time that they pair an id with its class.
 class MPClientDecisionEvent : public MPClientEvent {
  public:
   using MPClientEvent::MPClientEvent;
@@ -102,7 +104,8 @@ class MPClientDecisionEvent : public MPClientEvent {
 // Client to host: the local seat's thinking time ran out.
 class MPClientTimeLimitOverEvent : public MPClientDecisionEvent {
  public:
-  MPClientTimeLimitOverEvent() : MPClientDecisionEvent(MPEventId::ClientTimeLimitOver) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientTimeLimitOver;
+  MPClientTimeLimitOverEvent() : MPClientDecisionEvent(TypeId) {}
   const char* getName() const override { return "MPClientTimeLimitOverEvent"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;
@@ -110,7 +113,8 @@ class MPClientTimeLimitOverEvent : public MPClientDecisionEvent {
 
 class MPClientPlayCardEvent : public MPClientDecisionEvent {
  public:
-  MPClientPlayCardEvent() : MPClientDecisionEvent(MPEventId::ClientPlayCard) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientPlayCard;
+  MPClientPlayCardEvent() : MPClientDecisionEvent(TypeId) {}
   const char* getName() const override { return "MPClientPlayCardEvent"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;
@@ -121,7 +125,8 @@ class MPClientPlayCardEvent : public MPClientDecisionEvent {
 
 class MPClientChoosePieceEvent : public MPClientDecisionEvent {
  public:
-  MPClientChoosePieceEvent() : MPClientDecisionEvent(MPEventId::ClientChoosePiece) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientChoosePiece;
+  MPClientChoosePieceEvent() : MPClientDecisionEvent(TypeId) {}
   const char* getName() const override { return "MPClientChoosePieceEvent"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;
@@ -132,7 +137,8 @@ class MPClientChoosePieceEvent : public MPClientDecisionEvent {
 
 class MPClientChooseNodeEvent : public MPClientDecisionEvent {
  public:
-  MPClientChooseNodeEvent() : MPClientDecisionEvent(MPEventId::ClientChooseNode) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientChooseNode;
+  MPClientChooseNodeEvent() : MPClientDecisionEvent(TypeId) {}
   const char* getName() const override { return "MPClientChooseNodeEvent"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;
@@ -143,8 +149,8 @@ class MPClientChooseNodeEvent : public MPClientDecisionEvent {
 
 class MPClientChooseToUseKartenablageBonus : public MPClientDecisionEvent {
  public:
-  MPClientChooseToUseKartenablageBonus()
-      : MPClientDecisionEvent(MPEventId::ClientChooseToUseKartenablageBonus) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientChooseToUseKartenablageBonus;
+  MPClientChooseToUseKartenablageBonus() : MPClientDecisionEvent(TypeId) {}
   const char* getName() const override { return "MPClientChooseToUseKartenablageBonus"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;
@@ -154,7 +160,8 @@ class MPClientChooseToUseKartenablageBonus : public MPClientDecisionEvent {
 
 class MPClientChooseDiscardBonusCard : public MPClientDecisionEvent {
  public:
-  MPClientChooseDiscardBonusCard() : MPClientDecisionEvent(MPEventId::ClientChooseDiscardBonusCard) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientChooseDiscardBonusCard;
+  MPClientChooseDiscardBonusCard() : MPClientDecisionEvent(TypeId) {}
   const char* getName() const override { return "MPClientChooseDiscardBonusCard"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;
@@ -177,38 +184,43 @@ class MPClientValueEvent : public MPClientDecisionEvent {
 
 class MPClientChooseOverflowPieceEvent : public MPClientValueEvent {
  public:
-  MPClientChooseOverflowPieceEvent() : MPClientValueEvent(MPEventId::ClientChooseOverflowPiece) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientChooseOverflowPiece;
+  MPClientChooseOverflowPieceEvent() : MPClientValueEvent(TypeId) {}
   const char* getName() const override { return "MPClientChooseOverflowPieceEvent"; }
 };
 
 class MPClientBonusActPieceEvent : public MPClientValueEvent {
  public:
-  MPClientBonusActPieceEvent() : MPClientValueEvent(MPEventId::ClientBonusActPiece) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientBonusActPiece;
+  MPClientBonusActPieceEvent() : MPClientValueEvent(TypeId) {}
   const char* getName() const override { return "MPClientBonusActPieceEvent"; }
 };
 
 class MPClientColorToMoveEvent : public MPClientValueEvent {
  public:
-  MPClientColorToMoveEvent() : MPClientValueEvent(MPEventId::ClientColorToMove) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientColorToMove;
+  MPClientColorToMoveEvent() : MPClientValueEvent(TypeId) {}
   const char* getName() const override { return "MPClientColorToMoveEvent"; }
 };
 
 class MPClientCardToDrawEvent : public MPClientValueEvent {
  public:
-  MPClientCardToDrawEvent() : MPClientValueEvent(MPEventId::ClientCardToDraw) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientCardToDraw;
+  MPClientCardToDrawEvent() : MPClientValueEvent(TypeId) {}
   const char* getName() const override { return "MPClientCardToDrawEvent"; }
 };
 
 class MPClientCardToDrawAfterDiscardBonusEvent : public MPClientValueEvent {
  public:
-  MPClientCardToDrawAfterDiscardBonusEvent()
-      : MPClientValueEvent(MPEventId::ClientCardToDrawAfterDiscardBonus) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientCardToDrawAfterDiscardBonus;
+  MPClientCardToDrawAfterDiscardBonusEvent() : MPClientValueEvent(TypeId) {}
   const char* getName() const override { return "MPClientCardToDrawAfterDiscardBonusEvent"; }
 };
 
 class MPClientBetweenDrawCardsEvent : public MPClientDecisionEvent {
  public:
-  MPClientBetweenDrawCardsEvent() : MPClientDecisionEvent(MPEventId::ClientBetweenDrawCards) {}
+  static constexpr std::int32_t TypeId = MPEventId::ClientBetweenDrawCards;
+  MPClientBetweenDrawCardsEvent() : MPClientDecisionEvent(TypeId) {}
   const char* getName() const override { return "MPClientBetweenDrawCardsEvent"; }
   bool serialize(QzMemorySerializer& writer) override;
   bool deserialize(QzMemorySerializer& reader) override;

@@ -138,7 +138,7 @@ bool ComputerAnswer::prepare(const GameStageGame& screen, int seat) {
 
 bool ComputerAnswer::answer(GameStageGame& screen) {
   const int seat = screen.firstLocalPlayer();
-  const int request = screen.remoteRequest;
+  const int request = screen.clientRequest().remoteRequest();
   if (seat < 0 || seat >= xq::druvan::MaxSeats || screen.match == nullptr) return false;
   Player* own = screen.match->players[seat];
   if (own == nullptr || !prepare(screen, seat)) return false;
@@ -230,7 +230,7 @@ bool ComputerAnswer::answer(GameStageGame& screen) {
       const int next = computer->phase;
       if (next == phaseBefore) return false;
       screen.sendDiscardBonusChoice(next == xq::druvan::PhaseChooseDiscardBonusCard);
-      screen.remoteRequest = -1;
+      screen.clientRequest().dropRemoteRequest();
       return true;
     }
     case xq::druvan::PhaseChooseDiscardBonusCard: {

@@ -122,7 +122,7 @@ class MatchScreens : public ToolScreens {
     if (!screen_.importBonusLayout(kinds, rows, columns)) line("bonus-layout-refused");
   }
   void storeReceivedState(const std::uint8_t record[kLanStateRecordBytes]) override {
-    std::copy(record, record + kLanStateRecordBytes, screen_.receivedState);
+    screen_.clientRequest().storeReceivedState(record);
   }
   void receiveMatchData(const LanSeatData seats[kLanSeats],
                         const std::uint8_t record[kLanStateRecordBytes]) override {
@@ -242,7 +242,7 @@ void answerByDiscarding(GameStageGame& screen) {
   int firstPiece = 0;
   while (firstPiece < xq::druvan::MaxPieceSlots && player->pieces[firstPiece] == nullptr) ++firstPiece;
   const bool moorvale = match->mode == xq::druvan::MatchModeMoorvale;
-  switch (screen.remoteRequest) {
+  switch (screen.clientRequest().remoteRequest()) {
     case xq::druvan::PhasePlayCard:
       screen.applyPlayCard(0, player, nullptr, true);
       break;
@@ -271,13 +271,13 @@ void answerByDiscarding(GameStageGame& screen) {
       break;
     case xq::druvan::PhaseChooseToUseDiscardBonus:
       screen.sendDiscardBonusChoice(false);
-      screen.remoteRequest = -1;
+      screen.clientRequest().dropRemoteRequest();
       break;
     case xq::druvan::PhaseChooseDiscardBonusCard:
       screen.applyDiscardBonusCard(player->hand.count > 0 ? player->hand.at(0) : nullptr, player, 0);
       break;
     default:
-      screen.remoteRequest = -1;
+      screen.clientRequest().dropRemoteRequest();
       break;
   }
 }
@@ -293,10 +293,11 @@ void answerIllegally(GameStageGame& screen) {
 
 // Whether the screen would offer the request to the input in this frame.
 bool requestOffered(const GameStageGame& screen) {
-  if (screen.remoteRequest == -1 || screen.match == nullptr || screen.introRunning ||
+  if (screen.clientRequest().remoteRequest() == -1 || screen.match == nullptr || screen.introRunning ||
       screen.endState() != EndIdle)
     return false;
-  if (screen.receivedStatePending || screen.boardView->refreshPhase != RefreshPhaseIdle) return false;
+  if (screen.clientRequest().receivedStatePending() || screen.boardView->refreshPhase != RefreshPhaseIdle)
+    return false;
   const int current = screen.currentPlayer;
   return current >= 0 && current < 4 && screen.players[current].isLocal;
 }
@@ -383,7 +384,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   bool seatOut[kLanSeats] = {};
   while (Clock::now() < end) {
     networkFrame(game);
-    const int asked = screen->pendingRequestPlayer;
+    const int asked = screen->hostRequest().pendingRequestPlayer();
     const float askedFor = screen->pendingRequestAge();
     screen->update(FrameSeconds);
     reportSeatsOut(*screen, game, asked, askedFor + FrameSeconds, seatOut, screens);
@@ -450,19 +451,21 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       if (options.chat) game.sendChat(options.chatText);
     }
     // A record the screen applies in this frame must give its match the host's state.
-    const bool applying = screen->receivedStatePending;
+    const bool applying = screen->clientRequest().receivedStatePending();
     std::uint8_t applied[kLanStateRecordBytes];
-    std::copy(screen->receivedState, screen->receivedState + kLanStateRecordBytes, applied);
+    std::copy(screen->clientRequest().receivedState(),
+              screen->clientRequest().receivedState() + kLanStateRecordBytes, applied);
     screen->update(FrameSeconds);
-    if (applying && !screen->receivedStatePending && screen->match != nullptr) {
+    if (applying && !screen->clientRequest().receivedStatePending() && screen->match != nullptr) {
       std::uint8_t now[kLanStateRecordBytes];
       screen->match->writeState(now);
       if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
     }
     if (requestOffered(*screen)) {
-      if (options.illegalAnswer && !illegalSent && screen->remoteRequest == xq::druvan::PhasePlayCard) {
+      if (options.illegalAnswer && !illegalSent &&
+          screen->clientRequest().remoteRequest() == xq::druvan::PhasePlayCard) {
         illegalSent = true;
-        screens.line("illegal-answer " + std::to_string(screen->remoteRequest));
+        screens.line("illegal-answer " + std::to_string(screen->clientRequest().remoteRequest()));
         answerIllegally(*screen);
       } else if (computer == nullptr) {
         answerByDiscarding(*screen);
@@ -473,7 +476,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       } else if (!computer->answer(*screen)) {
         // No answer could be read off the computer's match: the request is answered by
         // discarding, so the match goes on.
-        screens.line("computer-fallback " + std::to_string(screen->remoteRequest));
+        screens.line("computer-fallback " + std::to_string(screen->clientRequest().remoteRequest()));
         answerByDiscarding(*screen);
       }
     }

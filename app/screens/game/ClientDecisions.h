@@ -1,13 +1,18 @@
 #pragma once
-// The decisions a LAN client sends for its seat (type ids 18 to 28), one row per kind:
-// the message's type id, the request the decision answers, the host's check of its values
-// against what the seat's own input could have given, how the host applies it, and how a
-// client builds it from its seat's answer. The host's side of the rows is defined with the
-// LAN match flow (GameStageGameLan.cpp), which finds a row by the type id it received. The
+// The decisions a LAN client sends for its seat (type ids 18 to 28), one kind per decision:
+// the message's type id and class, the request the decision answers, the host's check of
+// its values against what the seat's own input could have given, how the host applies it,
+// and how a client builds it from its seat's answer. A kind is declared here once and
+// listed once in Kinds; the host's rows are made from that list, and a row whose type id
+// and message class do not belong together does not compile, so the host's read of a
+// received decision as its kind's class always meets a message of that class. The
+// behaviour of the kinds is defined with the LAN match flow (GameStageGameLan.cpp). The
 // seat and the decision time are stamped on every message by
 // GameStageGame::sendClientDecision.
 
+#include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "net/events/MPEvent.h"
 #include "net/events/MatchEvents.h"
@@ -36,10 +41,6 @@ struct Row {
   bool (*isLegal)(GameStageGame& game, const MPClientDecisionEvent& decision, Player& player);
   AfterAnswer (*apply)(GameStageGame& game, const MPClientDecisionEvent& decision, Player& player);
 };
-
-// The row of a type id; null for an id that answers no request this program asks (29 is
-// meant for a request that is never asked) and for every other id.
-const Row* find(std::int32_t typeId);
 
 // The kinds. Message is the class the host reads; build makes the message a client sends.
 struct TimeLimitOver {
@@ -101,51 +102,97 @@ struct ChooseDiscardBonusCard {
   static Message* build(int source, int colour, int handIndex);
 };
 
-// The kinds of one number share the host's reading of that layout.
+// The kinds of one number (ids 24 to 28) share the layout of MPClientValueEvent.
 struct ChooseOverflowPiece {
   static constexpr std::int32_t typeId = MPEventId::ClientChooseOverflowPiece;
-  using Message = MPClientValueEvent;
+  using Message = MPClientChooseOverflowPieceEvent;
   static const int request;
   static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
   static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static MPClientChooseOverflowPieceEvent* build(int pieceIndex);
+  static Message* build(int pieceIndex);
 };
 
 struct BonusActPiece {
   static constexpr std::int32_t typeId = MPEventId::ClientBonusActPiece;
-  using Message = MPClientValueEvent;
+  using Message = MPClientBonusActPieceEvent;
   static const int request;
   static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
   static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static MPClientBonusActPieceEvent* build(int pieceIndex);
+  static Message* build(int pieceIndex);
 };
 
 struct ColorToMove {
   static constexpr std::int32_t typeId = MPEventId::ClientColorToMove;
-  using Message = MPClientValueEvent;
+  using Message = MPClientColorToMoveEvent;
   static const int request;
   static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
   static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static MPClientColorToMoveEvent* build(int colour);
+  static Message* build(int colour);
 };
 
 // The draw source: -1 the draw pile, else a colour's discard pile.
 struct CardToDraw {
   static constexpr std::int32_t typeId = MPEventId::ClientCardToDraw;
-  using Message = MPClientValueEvent;
+  using Message = MPClientCardToDrawEvent;
   static const int request;
   static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
   static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static MPClientCardToDrawEvent* build(int source);
+  static Message* build(int source);
 };
 
 struct CardToDrawAfterDiscardBonus {
   static constexpr std::int32_t typeId = MPEventId::ClientCardToDrawAfterDiscardBonus;
-  using Message = MPClientValueEvent;
+  using Message = MPClientCardToDrawAfterDiscardBonusEvent;
   static const int request;
   static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
   static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static MPClientCardToDrawAfterDiscardBonusEvent* build(int source);
+  static Message* build(int source);
 };
+
+// Every kind, once.
+template <typename... Kind>
+struct KindList {};
+using Kinds = KindList<TimeLimitOver, PlayCard, ChoosePiece, ChooseNode, ChooseToUseKartenablageBonus,
+                       ChooseDiscardBonusCard, ChooseOverflowPiece, BonusActPiece, ColorToMove, CardToDraw,
+                       CardToDrawAfterDiscardBonus>;
+
+// The result type of a function's pointer: what a kind's build makes.
+template <typename Function>
+struct ResultOf;
+template <typename Result, typename... Arguments>
+struct ResultOf<Result (*)(Arguments...)> {
+  using type = Result;
+};
+
+// The row of a kind. The host finds a row by the type id it received, and the message
+// factory makes the class of that id (MPClientDecisionEvent's subclasses name their own
+// TypeId), so the row may read the message as its kind's class once the pair is checked.
+template <typename Kind>
+Row rowOf() {
+  using Message = typename Kind::Message;
+  static_assert(std::is_base_of<MPClientDecisionEvent, Message>::value,
+                "a client decision row reads a client decision message");
+  static_assert(Kind::typeId == Message::TypeId,
+                "a client decision row pairs a type id with the message class of that id");
+  static_assert(std::is_same<typename ResultOf<decltype(&Kind::build)>::type, Message*>::value,
+                "a client decision kind builds the message class of its row");
+  return {Kind::typeId, Kind::request,
+          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
+            return Kind::isLegal(game, static_cast<const Message&>(decision), player);
+          },
+          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
+            return Kind::apply(game, static_cast<const Message&>(decision), player);
+          }};
+}
+
+// The rows of the listed kinds, in list order.
+template <typename... Kind>
+std::array<Row, sizeof...(Kind)> rowsOf(KindList<Kind...>) {
+  return {rowOf<Kind>()...};
+}
+
+// The row of a type id; null for an id that answers no request this program asks (29 is
+// meant for a request that is never asked) and for every other id.
+const Row* find(std::int32_t typeId);
 
 }  // namespace clientdecision

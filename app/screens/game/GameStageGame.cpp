@@ -210,15 +210,11 @@ void GameStageGame::playRandomGameTrack() {
 }
 
 void GameStageGame::resetMatch() {
-  receivedStatePending = false;
+  clientRequest_.reset();
   currentPlayer = 0;
   endSequence_.reset();
   discardBonusBoxOpen = false;
-  pendingRequestType = -1;
-  pendingRequestPlayer = -1;
-  remoteRequest = -1;
-  requestClock = 0.0f;
-  savedTimeLeft = 0.0f;
+  hostRequest_.reset();
   boardInput_.resetRowTooltips();
   for (PlayerSlot& slot : players) {
     slot.timeUsed = 0.0f;

@@ -24,8 +24,10 @@
 #include "app/screens/game/BoardHitRules.h"
 #include "app/screens/game/BoardInput.h"
 #include "app/screens/game/ChatPanel.h"
+#include "app/screens/game/ClientRequest.h"
 #include "app/screens/game/EndSequence.h"
 #include "app/screens/game/EndStep.h"
+#include "app/screens/game/HostRemoteRequest.h"
 #include "app/screens/game/MatchSetup.h"
 #include "app/screens/game/RequestType.h"
 #include "audio/samplemanager.h"
@@ -66,18 +68,12 @@ class GameStageGame : public GameStage {
   int32_t currentPlayer = -1;    // seat whose turn the screen processes, -1 none
   int32_t playerCount = 2;       // seats in use, 1-4
   PlayerSlot players[4];
-  BoardView* boardView = nullptr;     // owned; made by the constructor
-  bool introRunning = false;          // the dealing intro of the board view is running
-  HTEXTURE menuTexture = 0;           // "data/gfx/menu_small.dds"
-  hgeSprite* menuSprite = nullptr;    // null when the picture failed
-  int32_t soloLevel = 0;              // solitaire level 0-3: chosen, then reached
-  int32_t pendingRequestType = -1;    // host: request asked of a client, -1 none
-  int32_t pendingRequestPlayer = -1;  // host: seat asked, -1 none
-  int32_t remoteRequest = -1;         // client: request the host asked of this machine
-  uint8_t receivedState[xq::druvan::MatchStateRecordSize] = {};  // client: last received record
-  bool receivedStatePending = false;                             // client: receivedState waits to be applied
-  float requestClock = 0.0f;           // client: seconds since the host's request came
-  float savedTimeLeft = 0.0f;          // host: the asked seat's time left at the request
+  BoardView* boardView = nullptr;   // owned; made by the constructor
+  bool introRunning = false;        // the dealing intro of the board view is running
+  HTEXTURE menuTexture = 0;         // "data/gfx/menu_small.dds"
+  hgeSprite* menuSprite = nullptr;  // null when the picture failed
+  int32_t soloLevel = 0;            // solitaire level 0-3: chosen, then reached
+  // The host's and the client's requests are parts of their own: hostRequest_, clientRequest_.
   char druidText[DruidTextSize] = {};  // the campaign druid message text
   HTEXTURE druidTexture = 0;           // picture of the current druid message
   hgeSprite* druidSprite = nullptr;
@@ -263,6 +259,10 @@ class GameStageGame : public GameStage {
   void receiveMatchData(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]);
   // Client: the host asks a local seat; the decision clock restarts.
   void setRemoteRequest(int requestKind);
+  // Client: the host's request to this machine's seat and the last received record
+  // (read them; a tool or a test drives them through the part's operations).
+  const ClientRequest& clientRequest() const { return clientRequest_; }
+  ClientRequest& clientRequest() { return clientRequest_; }
 
   // ---- Chat ----
   // The frame's chat handling: the panel takes the frame's input.
@@ -282,8 +282,6 @@ class GameStageGame : public GameStage {
   // is charged as for any answer, and the same request goes out again; a seat whose
   // budget that empties leaves the match instead.
   void askRemoteSeatAgain(int seat, float decisionTime);
-  // Host: a client's decision time, finite and between 0 and the request's age.
-  float clampedDecisionTime(float decisionTime) const;
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
   // Returns once no seat of the current match is thinking on its decision thread.
@@ -307,22 +305,27 @@ class GameStageGame : public GameStage {
   void freePictures();
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
-  BoardInput boardInput_{*this};    // the board input part
-  InputSnapshot frameInput_;        // read once at the start of update
-  bool frameInputTaken_ = false;    // update is running with frameInput_
-  bool viewHoldsRetired_ = false;   // the board view still refers to a retired match
-  float pendingRequestAge_ = 0.0f;  // host: seconds since the pending request went out
+  BoardInput boardInput_{*this};   // the board input part
+  InputSnapshot frameInput_;       // read once at the start of update
+  bool frameInputTaken_ = false;   // update is running with frameInput_
+  bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+  HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
+  ClientRequest clientRequest_;    // client: the host's request to this machine and its records
   // The end sequence steps through the screen's match, seats and campaign display.
   friend class EndSequence;
   EndSequence endSequence_{*this};
   ChatPanel chat_;
 
  public:
-  // Host, with a time limit: seconds past the asked seat's budget the host still waits
-  // for an answer or a time-out before it removes the seat.
-  static constexpr float SilentSeatGraceSeconds = 5.0f;
+  // Host: the request out to a client's seat (its seat, kind, age and saved time).
+  const HostRemoteRequest& hostRequest() const { return hostRequest_; }
+  // Host: notes a request as out to the seat without sending it, as a tool or a test
+  // sets the host up to receive an answer.
+  void notePendingRequest(int seat, int request) { hostRequest_.ask(seat, request); }
+  // Host: the seat's time left at the pending request, from which its answer is charged.
+  void saveRequestTimeLeft(float timeLeft) { hostRequest_.saveTimeLeft(timeLeft); }
   // Host: seconds since the pending request went out (0 when none is out).
-  float pendingRequestAge() const { return pendingRequestPlayer >= 0 ? pendingRequestAge_ : 0.0f; }
+  float pendingRequestAge() const { return hostRequest_.pendingRequestAge(); }
 
  private:
   // ==== Campaign display: helpers (GameStageGameCampaign.cpp) ====

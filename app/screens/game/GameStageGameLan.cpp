@@ -1,6 +1,5 @@
 // The LAN match flow: the host's and the client's frame drivers, the requests sent to
 // and answered by the clients, and the match state sent to them.
-#include <cmath>
 #include <cstdio>
 
 #include "app/MessageBoxTypes.h"
@@ -64,14 +63,14 @@ void GameStageGame::startHostMatch() {
 bool GameStageGame::updateHost(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
-  if (pendingRequestPlayer >= 0) pendingRequestAge_ += dt;
+  hostRequest_.advance(dt);
   runMatchFrame(dt);
   if (!gamescreen::isCurrentStage(this)) return false;
   return handleMenuAndHotkeys(dt);
 }
 
 bool GameStageGame::requestRemoteInput(int seat) {
-  if (pendingRequestPlayer >= 0 && pendingRequestType != -1) return true;
+  if (hostRequest_.isOut()) return true;
   Player* player = seatPlayer(seat);
   if (player == nullptr || !player->isDecisionPending() || player->getType() != xq::druvan::PlayerTypeHuman) {
     boardView->requestRefresh();
@@ -96,7 +95,7 @@ bool GameStageGame::requestRemoteInput(int seat) {
   if (request == xq::druvan::PhaseChoosePiece && match->isOverflowChoice(player))
     request = RequestChooseOverflowPiece;
   sendRemoteRequest(seat, request);
-  savedTimeLeft = players[seat].timeLeft;
+  hostRequest_.saveTimeLeft(players[seat].timeLeft);
   return true;
 }
 
@@ -107,29 +106,24 @@ void GameStageGame::sendRemoteRequest(int seat, int request) {
     event->number = request;
     net->sendToClients(event);
   }
-  pendingRequestPlayer = seat;
-  pendingRequestType = request;
-  pendingRequestAge_ = 0.0f;
+  hostRequest_.ask(seat, request);
 }
 
 void GameStageGame::askRemoteSeatAgain(int seat, float decisionTime) {
-  const int request = pendingRequestType;
-  players[seat].timeLeft = savedTimeLeft;
+  const int request = hostRequest_.pendingRequestType();
+  players[seat].timeLeft = hostRequest_.savedTimeLeft();
   if (accountTime(seat, decisionTime)) {
     // The seat has left and the turn has passed on: the clients hear of it.
-    savedTimeLeft = 0.0f;
+    hostRequest_.saveTimeLeft(0.0f);
     broadcastMatchData();
     return;
   }
-  savedTimeLeft = players[seat].timeLeft;
+  hostRequest_.saveTimeLeft(players[seat].timeLeft);
   sendRemoteRequest(seat, request);
 }
 
 Player* GameStageGame::takePendingRemoteRequest(int seat, int requestType, int senderIndex) {
-  if (seat != pendingRequestPlayer || requestType != pendingRequestType || senderIndex != seat)
-    return nullptr;
-  pendingRequestPlayer = -1;
-  pendingRequestType = -1;
+  if (!hostRequest_.take(seat, requestType, senderIndex)) return nullptr;
   Player* player = seatPlayer(seat);
   if (player == nullptr) return nullptr;
   if (player->getType() == xq::druvan::PlayerTypeHuman) return player;
@@ -140,7 +134,7 @@ Player* GameStageGame::takePendingRemoteRequest(int seat, int requestType, int s
 void GameStageGame::finishRemoteDecision(int seat, float decisionTime) {
   if (match == nullptr || seat < 0 || seat >= 4) return;
   match->update(false);
-  players[seat].timeLeft = savedTimeLeft;
+  players[seat].timeLeft = hostRequest_.savedTimeLeft();
   accountTime(seat, decisionTime);
   broadcastMatchData();
   boardView->requestRefresh();
@@ -173,29 +167,23 @@ bool GameStageGame::readMatchData(LanSeatData seats[kLanSeats],
   return true;
 }
 
-float GameStageGame::clampedDecisionTime(float decisionTime) const {
-  if (!std::isfinite(decisionTime) || decisionTime < 0.0f) return 0.0f;
-  return decisionTime > pendingRequestAge_ ? pendingRequestAge_ : decisionTime;
-}
-
 void GameStageGame::timeOutRemoteSeat(int seat) {
   clearPendingRequestOf(seat);
   if (Player* player = seatPlayer(seat)) player->joined = false;
   match->nextPlayer();
   players[seat].timeLeft = 0.0f;
-  savedTimeLeft = 0.0f;
+  hostRequest_.saveTimeLeft(0.0f);
   finishRemoteDecision(seat, 0.0f);
 }
 
 void GameStageGame::removeSilentRemoteSeat(int seat) {
   // Without a time limit the host waits as long as the client stays connected.
-  if (timeLimit <= 0.0f || seat != pendingRequestPlayer || match == nullptr) return;
-  const float budget = savedTimeLeft > 0.0f ? savedTimeLeft : 0.0f;
-  if (pendingRequestAge_ < budget + SilentSeatGraceSeconds) return;
+  if (timeLimit <= 0.0f || seat != hostRequest_.pendingRequestPlayer() || match == nullptr) return;
+  if (!hostRequest_.isSilentPastGrace()) return;
   // The client keeps its connection but neither answers nor reports its time-out: the
   // seat's time is up all the same.
   theEngine->System_Log("P%d gave no answer within its time and leaves the match (%.1f s)", seat,
-                        static_cast<double>(pendingRequestAge_));
+                        static_cast<double>(hostRequest_.pendingRequestAge()));
   timeOutRemoteSeat(seat);
 }
 
@@ -204,13 +192,13 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
   const clientdecision::Row* row = clientdecision::find(decision.typeId);
   const int seat = decision.playerIndex;
   // Only the answer the host waits for, from the connection that owns the seat.
-  if (row == nullptr || seat != pendingRequestPlayer || row->request != pendingRequestType ||
-      decision.senderIndex != seat)
+  if (row == nullptr || seat != hostRequest_.pendingRequestPlayer() ||
+      row->request != hostRequest_.pendingRequestType() || decision.senderIndex != seat)
     return;
   // The seat is charged at most the time the request has been out; a time no clock
   // can measure counts as none, and the answer itself is applied as any other (the
   // client never sends it again, so dropping it would leave the seat waiting for ever).
-  const float time = clampedDecisionTime(decision.decisionTime);
+  const float time = hostRequest_.clampedDecisionTime(decision.decisionTime);
   Player* asked = seatPlayer(seat);
   if (asked != nullptr && asked->getType() == xq::druvan::PlayerTypeHuman &&
       !remoteDecisionIsLegal(*row, decision, asked)) {
@@ -230,8 +218,7 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
       // A setter that refused the value (a cell the piece cannot reach, say) leaves the
       // seat waiting: the answer is dropped and the seat asked again.
       if (static_cast<HumanPlayer*>(player)->waitingForUser) {
-        pendingRequestPlayer = seat;
-        pendingRequestType = row->request;
+        hostRequest_.ask(seat, row->request);
         askRemoteSeatAgain(seat, time);
         return;
       }
@@ -271,7 +258,8 @@ void GameStageGame::setupClientMatch(float newSeed) {
     match->moorvaleBoard->buildLayout();
     // The host's record sets every card and piece; one this match cannot hold leaves
     // the board as built.
-    if (!match->readState(receivedState)) theEngine->System_Log("%s", "LAN: seed record refused");
+    if (!match->readState(clientRequest_.receivedState()))
+      theEngine->System_Log("%s", "LAN: seed record refused");
   }
   markDisconnectedPlayers();
   match->begin();
@@ -287,6 +275,9 @@ bool GameStageGame::importBonusLayout(const std::int32_t kinds[kLanBonusLayoutEn
   return match->moorvaleBoard->importBonusLayout(kinds, rows, columns);
 }
 
+static_assert(kLanStateRecordBytes == xq::druvan::MatchStateRecordSize,
+              "a match-data message carries one state record");
+
 void GameStageGame::receiveMatchData(const LanSeatData seats[kLanSeats],
                                      const std::uint8_t record[kLanStateRecordBytes]) {
   for (int i = 0; i < kLanSeats; ++i) {
@@ -295,14 +286,10 @@ void GameStageGame::receiveMatchData(const LanSeatData seats[kLanSeats],
     players[i].timeUsed = seats[i].timeUsed;
     players[i].active = seats[i].active;
   }
-  std::copy(record, record + kLanStateRecordBytes, receivedState);
-  receivedStatePending = true;
+  clientRequest_.receiveState(record);
 }
 
-void GameStageGame::setRemoteRequest(int requestKind) {
-  remoteRequest = requestKind;
-  requestClock = 0.0f;
-}
+void GameStageGame::setRemoteRequest(int requestKind) { clientRequest_.setRemoteRequest(requestKind); }
 
 bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;
@@ -313,10 +300,11 @@ bool GameStageGame::updateClient(float dt) {
 }
 
 void GameStageGame::playClientTurnStep(float dt) {
-  if (receivedStatePending) {
+  if (clientRequest_.receivedStatePending()) {
     // A record the rules model refuses is dropped; the match keeps its state.
-    if (!match->readState(receivedState)) theEngine->System_Log("%s", "LAN: match record refused");
-    receivedStatePending = false;
+    if (!match->readState(clientRequest_.receivedState()))
+      theEngine->System_Log("%s", "LAN: match record refused");
+    clientRequest_.receivedStateApplied();
     boardView->requestRefresh();
   } else if (currentPlayer >= 0 && currentPlayer < 4 && players[currentPlayer].isLocal) {
     dispatchClientInput(dt);
@@ -326,12 +314,12 @@ void GameStageGame::playClientTurnStep(float dt) {
 }
 
 void GameStageGame::dispatchClientInput(float dt) {
-  if (remoteRequest == -1) return;
+  if (!clientRequest_.isOut()) return;
   const int seat = firstLocalPlayer();
   if (seat < 0) return;
   Player* player = seatPlayer(seat);
   if (player == nullptr || player->getType() != xq::druvan::PlayerTypeHuman) return;
-  requestClock += dt;
+  clientRequest_.advanceClock(dt);
   PlayerSlot& slot = players[seat];
   if (slot.timeLeft > 0.0f) {
     slot.timeLeft -= dt;
@@ -342,20 +330,20 @@ void GameStageGame::dispatchClientInput(float dt) {
     }
   }
   // A request no input answers is dropped.
-  if (!routeBoardInput(remoteRequest, player, seat)) remoteRequest = -1;
+  if (!routeBoardInput(clientRequest_.remoteRequest(), player, seat)) clientRequest_.dropRemoteRequest();
 }
 
 void GameStageGame::sendClientDecision(MPClientDecisionEvent* decision) {
   // The request this decision answered is done either way, so the handler is not
   // offered it again.
-  remoteRequest = -1;
+  clientRequest_.dropRemoteRequest();
   NetworkGame* net = network();
   if (net == nullptr) {
     delete decision;
     return;
   }
   decision->playerIndex = firstLocalPlayer();
-  decision->decisionTime = requestClock;
+  decision->decisionTime = clientRequest_.requestClock();
   net->sendToServer(decision);
 }
 
@@ -382,12 +370,7 @@ void GameStageGame::markDisconnectedPlayers() {
   }
 }
 
-void GameStageGame::clearPendingRequestOf(int seat) {
-  if (pendingRequestPlayer == seat) {
-    pendingRequestPlayer = -1;
-    pendingRequestType = -1;
-  }
-}
+void GameStageGame::clearPendingRequestOf(int seat) { hostRequest_.clearOf(seat); }
 
 void GameStageGame::leaveNetworkGame() {
   NetworkGame* net = network();
@@ -405,20 +388,6 @@ namespace clientdecision {
 
 namespace {
 
-// A row from its kind: the host's check and apply read the received message as the
-// kind's class, which the dispatch made from the same type id.
-template <typename Kind>
-Row rowOf() {
-  using Message = typename Kind::Message;
-  return {Kind::typeId, Kind::request,
-          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
-            return Kind::isLegal(game, static_cast<const Message&>(decision), player);
-          },
-          [](GameStageGame& game, const MPClientDecisionEvent& decision, Player& player) {
-            return Kind::apply(game, static_cast<const Message&>(decision), player);
-          }};
-}
-
 // A new message of one number (the layout ids 24 to 28 share).
 template <typename Event>
 Event* valueEvent(int value) {
@@ -433,19 +402,7 @@ bool isMoorvale(const GameStageGame& game) { return game.match->mode == xq::druv
 }  // namespace
 
 const Row* find(std::int32_t typeId) {
-  static const Row rows[] = {
-      rowOf<TimeLimitOver>(),
-      rowOf<PlayCard>(),
-      rowOf<ChoosePiece>(),
-      rowOf<ChooseNode>(),
-      rowOf<ChooseToUseKartenablageBonus>(),
-      rowOf<ChooseDiscardBonusCard>(),
-      rowOf<ChooseOverflowPiece>(),
-      rowOf<BonusActPiece>(),
-      rowOf<ColorToMove>(),
-      rowOf<CardToDraw>(),
-      rowOf<CardToDrawAfterDiscardBonus>(),
-  };
+  static const auto rows = rowsOf(Kinds{});
   for (const Row& row : rows) {
     if (row.typeId == typeId) return &row;
   }

@@ -194,8 +194,8 @@ const char* GameStageGame::helpLineKey() const {
   // A LAN client's own seat is asked by the host's request, which this machine answers;
   // its copy of the match is never stepped into the decision itself.
   const bool client = traits().client;
-  if (client ? remoteRequest == -1 : !player->isDecisionPending()) return nullptr;
-  const int request = client ? remoteRequest : player->phase;
+  if (client ? !clientRequest_.isOut() : !player->isDecisionPending()) return nullptr;
+  const int request = client ? clientRequest_.remoteRequest() : player->phase;
   switch (request) {
     case xq::druvan::PhasePlayCard:
       // With no card that fits a row, the only move left is to put one away.
@@ -337,7 +337,7 @@ void GameStageGame::notify(int tag, int button, const char* text) {
       if (t.host && t.moorvale) broadcastMatchData();
       if (t.client && t.moorvale) {
         sendDiscardBonusChoice(button == MessageBoxButton::DiscardCard);
-        remoteRequest = -1;
+        clientRequest_.dropRemoteRequest();
       }
       return;
     }

@@ -170,10 +170,7 @@ bool GameStageGame::accountTime(int seat, float dt) {
       }
       // A question the host sent the seat is void now: a late answer must not step the
       // match while the next seat may already be thinking on its own thread.
-      if (seat == pendingRequestPlayer) {
-        pendingRequestPlayer = -1;
-        pendingRequestType = -1;
-      }
+      clearPendingRequestOf(seat);
       // The update of this frame may have ended the seat's turn already; the seat now in
       // turn keeps it.
       if (match != nullptr && match->currentPlayer == player) match->nextPlayer();

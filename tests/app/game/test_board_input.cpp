@@ -302,10 +302,10 @@ TEST_F(BoardInputTest, AppliedCardsCountAndReachTheHumanPlayer) {
   MatchSetup setup = screen->matchSetup();
   setup.mode = GameMode::LanClientClassic;
   applyMatchSetup(*screen, setup);
-  screen->remoteRequest = xq::druvan::PhasePlayCard;
+  screen->setRemoteRequest(xq::druvan::PhasePlayCard);
   const size_t before = logLines().size();
   screen->applyPlayCard(0, player, nullptr, false);
-  EXPECT_EQ(screen->remoteRequest, -1);
+  EXPECT_EQ(screen->clientRequest().remoteRequest(), -1);
   EXPECT_EQ(screen->players[0].cardsPlayed, 2);
   EXPECT_EQ(logLines().size(), before);
 }

@@ -301,7 +301,7 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
     EXPECT_STREQ(key != nullptr ? key : "none", c.key != nullptr ? c.key : "none") << c.request;
   }
   screen->setRemoteRequest(xq::druvan::PhasePlayCard);
-  screen->remoteRequest = -1;  // answered: sent to the host
+  screen->clientRequest().dropRemoteRequest();  // answered: sent to the host
   EXPECT_EQ(screen->helpLineKey(), nullptr);
   screen->setRemoteRequest(xq::druvan::PhasePlayCard);
   m->currentPlayer = m->players[0];  // the host's own seat is played on the host
@@ -338,14 +338,13 @@ TEST_F(GameScreenTest, TheHostDropsAnswersNoInputCouldGive) {
     auto* human = dynamic_cast<xq::druvan::HumanPlayer*>(screen->match->players[1]);
     ASSERT_NE(human, nullptr);
     auto forged = [&](int request, MPClientDecisionEvent&& answer) {
-      screen->pendingRequestPlayer = 1;
-      screen->pendingRequestType = request;
+      screen->notePendingRequest(1, request);
       answer.playerIndex = 1;
       answer.senderIndex = 1;
       const int handBefore = human->hand.count;
       screen->onClientDecision(answer);
-      EXPECT_EQ(screen->pendingRequestPlayer, 1) << answer.getName();
-      EXPECT_EQ(screen->pendingRequestType, request) << answer.getName();
+      EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), 1) << answer.getName();
+      EXPECT_EQ(screen->hostRequest().pendingRequestType(), request) << answer.getName();
       EXPECT_EQ(human->hand.count, handBefore) << answer.getName();
       EXPECT_EQ(screen->players[1].cardsPlayed, 0) << answer.getName();
     };
@@ -435,10 +434,10 @@ TEST_F(GameScreenTest, AClientsAnswersLeaveInTheirMessagesLayout) {
        [&](QzMemorySerializer& w) { w.writeInt32(-1), w.writeFloat(t); }},
   };
   for (const Case& c : cases) {
-    screen->remoteRequest = 1;
-    screen->requestClock = t;
+    screen->clientRequest().setRemoteRequest(1);
+    screen->clientRequest().advanceClock(t);
     c.answer();
-    EXPECT_EQ(screen->remoteRequest, -1) << c.name;
+    EXPECT_EQ(screen->clientRequest().remoteRequest(), -1) << c.name;
     QzMemorySerializer sent;
     network.toServer.flush(sent);
     QzMemorySerializer expected;

@@ -13,7 +13,9 @@
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
 #include "app/screens/GameStageMessageBox.h"
+#include "app/screens/game/ClientRequest.h"
 #include "app/screens/game/GameScreenShell.h"
+#include "app/screens/game/HostRemoteRequest.h"
 #include "app/screens/rules/GameStageRules.h"
 #include "logic/rules/Player.h"
 #include "net/events/MatchEvents.h"
@@ -124,7 +126,7 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
   for (Over over : {Over::ExitQuestion, Over::Rules, Over::DiscardBonusBox}) {
     SCOPED_TRACE(static_cast<int>(over));
     hostWithClient(-1.0f);
-    ASSERT_TRUE(framesUntil(20000, [&] { return game->pendingRequestPlayer == 1; }));
+    ASSERT_TRUE(framesUntil(20000, [&] { return game->hostRequest().pendingRequestPlayer() == 1; }));
     switch (over) {
       case Over::ExitQuestion:
         manager->showSmallMessageBox(MessageBoxTag::ExitGame, game, "leave?", MessageBoxType::NoYes);
@@ -142,8 +144,8 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
     ASSERT_TRUE(lobbytest::pumpUntil({host.get()}, [&] { return !host->slots[1].occupied; }));
     // Heard under the overlay: the seat is out and its question void.
     EXPECT_FALSE(game->match->players[1]->joined);
-    EXPECT_EQ(game->pendingRequestPlayer, -1);
-    EXPECT_EQ(game->pendingRequestType, -1);
+    EXPECT_EQ(game->hostRequest().pendingRequestPlayer(), -1);
+    EXPECT_EQ(game->hostRequest().pendingRequestType(), -1);
     manager->closeOverlay(true);
     EXPECT_TRUE(framesUntil(20000, [&] { return game->endState() != 0; })) << "the match stood still";
     if (manager->overlayOpen) manager->closeOverlay(true);
@@ -188,22 +190,22 @@ TEST_F(LanFlowTest, ASilentClientsSeatLeavesAfterItsBudgetAndTheGrace) {
   for (float limit : {30.0f, -1.0f}) {
     SCOPED_TRACE(limit);
     hostWithClient(limit);
-    ASSERT_TRUE(framesUntil(20000, [&] { return game->pendingRequestPlayer == 1; }));
-    const float budget = game->savedTimeLeft;
+    ASSERT_TRUE(framesUntil(20000, [&] { return game->hostRequest().pendingRequestPlayer() == 1; }));
+    const float budget = game->hostRequest().savedTimeLeft();
     int frames = 0;
-    while (game->pendingRequestPlayer == 1 && frames < 60 * 60) {
+    while (game->hostRequest().pendingRequestPlayer() == 1 && frames < 60 * 60) {
       frame();
       ++frames;
     }
     if (limit > 0.0f) {
       EXPECT_EQ(budget, limit);
-      EXPECT_NEAR(frames * kDt, budget + GameStageGame::SilentSeatGraceSeconds, 0.05);
+      EXPECT_NEAR(frames * kDt, budget + HostRemoteRequest::SilentSeatGraceSeconds, 0.05);
       EXPECT_FALSE(game->match->players[1]->joined);
       EXPECT_EQ(game->players[1].timeLeft, 0.0f);
       EXPECT_TRUE(host->slots[1].occupied);  // the client stays; only its seat is out
       EXPECT_TRUE(framesUntil(20000, [&] { return game->endState() != 0; }));
     } else {
-      EXPECT_EQ(game->pendingRequestPlayer, 1);  // an hour later, still waiting
+      EXPECT_EQ(game->hostRequest().pendingRequestPlayer(), 1);  // an hour later, still waiting
       EXPECT_TRUE(game->match->players[1]->joined);
     }
     if (manager->overlayOpen) manager->closeOverlay(true);
@@ -227,14 +229,15 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
     screen->setSeatLocal(1, false);
     ASSERT_TRUE(finishIntro());
     int frames = 0;
-    for (; frames < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1);
+    for (; frames < 20000 && !(screen->hostRequest().pendingRequestPlayer() == 1 &&
+                               screen->hostRequest().pendingRequestType() == 1);
          ++frames)
       screen->update(kDt);
-    ASSERT_EQ(screen->pendingRequestPlayer, 1);
-    ASSERT_EQ(screen->pendingRequestType, 1);
+    ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+    ASSERT_EQ(screen->hostRequest().pendingRequestType(), 1);
     for (int f = 0; f < 60; ++f) screen->update(kDt);
     const float age = screen->pendingRequestAge();
-    const float saved = screen->savedTimeLeft;
+    const float saved = screen->hostRequest().savedTimeLeft();
     const float used = screen->players[1].timeUsed;
     const int hand = screen->match->players[1]->hand.count;
     MPClientPlayCardEvent answer;
@@ -244,7 +247,7 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
     answer.discard = true;
     answer.decisionTime = c.reported;
     screen->onClientDecision(answer);
-    EXPECT_NE(screen->pendingRequestPlayer, 1);  // taken
+    EXPECT_NE(screen->hostRequest().pendingRequestPlayer(), 1);  // taken
     EXPECT_EQ(screen->match->players[1]->hand.count, hand - 1);
     const float charged = c.charged < 0.0f ? age : c.charged;
     EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + charged);
@@ -267,10 +270,12 @@ TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
     startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
     screen->setSeatLocal(1, false);
     ASSERT_TRUE(finishIntro());
-    for (int f = 0; f < 20000 && !(screen->pendingRequestPlayer == 1 && screen->pendingRequestType == 1); ++f)
+    for (int f = 0; f < 20000 && !(screen->hostRequest().pendingRequestPlayer() == 1 &&
+                                   screen->hostRequest().pendingRequestType() == 1);
+         ++f)
       screen->update(kDt);
-    ASSERT_EQ(screen->pendingRequestPlayer, 1);
-    screen->savedTimeLeft = c.budget;
+    ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+    screen->saveRequestTimeLeft(c.budget);
     for (int f = 0; f < 60; ++f) screen->update(kDt);
     const float used = screen->players[1].timeUsed;
     const int hand = screen->match->players[1]->hand.count;
@@ -285,14 +290,14 @@ TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
     EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + 0.5f);
     if (c.out) {
       EXPECT_FALSE(screen->match->players[1]->joined);
-      EXPECT_EQ(screen->pendingRequestPlayer, -1);
+      EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), -1);
       EXPECT_NE(screen->match->currentPlayer, screen->match->players[1]);
       continue;
     }
-    EXPECT_EQ(screen->pendingRequestPlayer, 1);
-    EXPECT_EQ(screen->pendingRequestType, 1);
+    EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+    EXPECT_EQ(screen->hostRequest().pendingRequestType(), 1);
     EXPECT_EQ(screen->pendingRequestAge(), 0.0f) << "asked anew";
-    EXPECT_FLOAT_EQ(screen->savedTimeLeft, c.budget > 0.0f ? c.budget - 0.5f : c.budget);
+    EXPECT_FLOAT_EQ(screen->hostRequest().savedTimeLeft(), c.budget > 0.0f ? c.budget - 0.5f : c.budget);
     for (int f = 0; f < 30; ++f) screen->update(kDt);
     answer.handIndex = 0;
     answer.decisionTime = 0.25f;
@@ -323,7 +328,7 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
     ASSERT_FALSE(screen->match->awaitThinking);
     ASSERT_TRUE(finishIntro());
     thinker = screen->match->players[0];
-    for (int f = 0; f < 20000 && !left && screen->pendingRequestPlayer != 1; ++f) {
+    for (int f = 0; f < 20000 && !left && screen->hostRequest().pendingRequestPlayer() != 1; ++f) {
       screen->update(kDt);
       if (!thinker->decisionBusy.load()) continue;
       screen->onPlayerDisconnected(1);
@@ -340,6 +345,85 @@ TEST_F(GameScreenTest, ADepartureWaitsForTheComputerThinkingOverTheMatch) {
     if (thinker->decisionBusy.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   EXPECT_NE(screen->endState(), 0);
+}
+
+// The host's request on its own: an answer takes it only for the seat and kind asked and
+// from the seat's own connection, and taking it keeps the seat's saved time, which the
+// answer is charged from.
+TEST(HostRemoteRequestTest, AnAnswerTakesTheRequestOnlyWhenSeatKindAndSenderMatch) {
+  struct Case {
+    int seat, request, sender;
+    bool taken;
+  };
+  const Case cases[] = {
+      {2, 1, 2, true}, {1, 1, 1, false}, {2, 3, 2, false}, {2, 1, 0, false}, {-1, -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    HostRemoteRequest request;
+    request.ask(2, 1);
+    request.saveTimeLeft(12.5f);
+    request.advance(0.75f);
+    EXPECT_EQ(request.take(c.seat, c.request, c.sender), c.taken)
+        << c.seat << "/" << c.request << "/" << c.sender;
+    EXPECT_EQ(request.isOut(), !c.taken);
+    EXPECT_EQ(request.pendingRequestPlayer(), c.taken ? -1 : 2);
+    EXPECT_EQ(request.pendingRequestAge(), c.taken ? 0.0f : 0.75f);
+    EXPECT_EQ(request.savedTimeLeft(), 12.5f);
+  }
+  HostRemoteRequest request;
+  request.advance(3.0f);  // no request out: no age
+  request.ask(1, 2);
+  EXPECT_EQ(request.pendingRequestAge(), 0.0f);
+  request.clearOf(0);
+  EXPECT_TRUE(request.isOut()) << "another seat's departure leaves the request out";
+  request.clearOf(1);
+  EXPECT_FALSE(request.isOut());
+}
+
+// A silent seat is given its saved budget (none when it is spent) and the grace.
+TEST(HostRemoteRequestTest, ASilentSeatIsPastItsGraceAfterItsBudget) {
+  struct Case {
+    float saved, age;
+    bool past;
+  };
+  const float grace = HostRemoteRequest::SilentSeatGraceSeconds;
+  const Case cases[] = {
+      {10.0f, 10.0f + grace, true},
+      {10.0f, 9.5f + grace, false},
+      {0.0f, grace, true},
+      {-4.0f, grace - 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    HostRemoteRequest request;
+    request.ask(1, 1);
+    request.saveTimeLeft(c.saved);
+    request.advance(c.age);
+    EXPECT_EQ(request.isSilentPastGrace(), c.past) << c.saved << " " << c.age;
+  }
+}
+
+// The client's side: the set-up record waits for nothing, a match-data record waits to be
+// applied, and a new match keeps the last record (the client's match is set up from it
+// after the reset) while its request and clock start afresh.
+TEST(ClientRequestTest, RecordsWaitOnlyFromMatchDataAndSurviveANewMatch) {
+  ClientRequest client;
+  std::uint8_t record[xq::druvan::MatchStateRecordSize] = {};
+  record[0] = 7;
+  client.storeReceivedState(record);
+  EXPECT_FALSE(client.receivedStatePending());
+  record[xq::druvan::MatchStateRecordSize - 1] = 9;
+  client.receiveState(record);
+  EXPECT_TRUE(client.receivedStatePending());
+  client.setRemoteRequest(1);
+  client.advanceClock(2.0f);
+  EXPECT_EQ(client.requestClock(), 2.0f);
+  client.setRemoteRequest(6);
+  EXPECT_EQ(client.requestClock(), 0.0f) << "each request restarts the clock";
+  client.reset();
+  EXPECT_FALSE(client.isOut());
+  EXPECT_FALSE(client.receivedStatePending());
+  EXPECT_EQ(client.receivedState()[0], 7);
+  EXPECT_EQ(client.receivedState()[xq::druvan::MatchStateRecordSize - 1], 9);
 }
 
 }  // namespace

@@ -176,8 +176,7 @@ TEST_F(GameScreenTest, TimeBudgetsChargeComputersATenthMoreAndRemoveASeatAtZero)
     screen->match->currentPlayer = seat;
     screen->setSeatClock(0, c.timeLeft, 0.0f);
     // As on a LAN host that has asked this seat's client for a card.
-    screen->pendingRequestPlayer = 0;
-    screen->pendingRequestType = 1;
+    screen->notePendingRequest(0, 1);
     const bool idle = screen->boardView->refreshPhase == RefreshPhaseIdle;
     EXPECT_EQ(screen->accountTime(0, c.dt), c.runsOut);
     EXPECT_FLOAT_EQ(screen->players[0].timeUsed, c.expectUsed);
@@ -185,15 +184,15 @@ TEST_F(GameScreenTest, TimeBudgetsChargeComputersATenthMoreAndRemoveASeatAtZero)
       EXPECT_EQ(screen->players[0].timeLeft, 0.0f);
       EXPECT_FALSE(seat->joined);
       EXPECT_NE(screen->match->currentPlayer, seat) << "the turn passes";
-      EXPECT_EQ(screen->pendingRequestPlayer, -1) << "a late answer finds no question";
-      EXPECT_EQ(screen->pendingRequestType, -1);
+      EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), -1) << "a late answer finds no question";
+      EXPECT_EQ(screen->hostRequest().pendingRequestType(), -1);
       if (idle) {
         EXPECT_NE(screen->boardView->refreshPhase, RefreshPhaseIdle) << "the board refreshes";
       }
     } else {
       EXPECT_FLOAT_EQ(screen->players[0].timeLeft, c.expectLeft);
       EXPECT_TRUE(seat->joined);
-      EXPECT_EQ(screen->pendingRequestPlayer, 0) << "the question stays out";
+      EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), 0) << "the question stays out";
     }
   }
 }

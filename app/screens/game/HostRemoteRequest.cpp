@@ -1,0 +1,43 @@
+#include "app/screens/game/HostRemoteRequest.h"
+
+#include <cmath>
+
+void HostRemoteRequest::ask(int seat, int request) {
+  pendingRequestPlayer_ = seat;
+  pendingRequestType_ = request;
+  pendingRequestAge_ = 0.0f;
+}
+
+void HostRemoteRequest::advance(float dt) {
+  if (pendingRequestPlayer_ >= 0) pendingRequestAge_ += dt;
+}
+
+bool HostRemoteRequest::take(int seat, int request, int senderIndex) {
+  if (seat != pendingRequestPlayer_ || request != pendingRequestType_ || senderIndex != seat) return false;
+  pendingRequestPlayer_ = -1;
+  pendingRequestType_ = -1;
+  return true;
+}
+
+void HostRemoteRequest::clearOf(int seat) {
+  if (pendingRequestPlayer_ == seat) {
+    pendingRequestPlayer_ = -1;
+    pendingRequestType_ = -1;
+  }
+}
+
+void HostRemoteRequest::reset() {
+  pendingRequestPlayer_ = -1;
+  pendingRequestType_ = -1;
+  savedTimeLeft_ = 0.0f;
+}
+
+float HostRemoteRequest::clampedDecisionTime(float decisionTime) const {
+  if (!std::isfinite(decisionTime) || decisionTime < 0.0f) return 0.0f;
+  return decisionTime > pendingRequestAge_ ? pendingRequestAge_ : decisionTime;
+}
+
+bool HostRemoteRequest::isSilentPastGrace() const {
+  const float budget = savedTimeLeft_ > 0.0f ? savedTimeLeft_ : 0.0f;
+  return pendingRequestAge_ >= budget + SilentSeatGraceSeconds;
+}
