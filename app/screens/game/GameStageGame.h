@@ -10,9 +10,10 @@
 // (GameStageGameRender.cpp), decision requests and time budgets
 // (GameStageGameRequests.cpp), the set-up record (MatchSetup.cpp), applying decisions
 // (GameStageGameApply.cpp), the campaign display (GameStageGameCampaign.cpp) and the
-// LAN match flow (GameStageGameLan.cpp). The board input (BoardInput), the end sequence
-// (EndSequence) and the chat panel (ChatPanel) are parts of their own that the screen
-// holds and runs.
+// LAN match flow (GameStageGameLan.cpp). The board input (BoardInput), the host's request
+// to a client's seat (HostRemoteRequest), the client's request from the host
+// (ClientRequest), the end sequence (EndSequence) and the chat panel (ChatPanel) are parts
+// of their own that the screen holds and runs.
 
 #include <cstdint>
 #include <deque>
