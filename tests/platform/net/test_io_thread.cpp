@@ -87,27 +87,47 @@ void setWatch(void* parameter) {
   }
 }
 
+// A connected socket pair whose first end a counting channel watches on the thread; the
+// test writes into the second end.
+struct WatchedPair {
+  explicit WatchedPair(IoThread& thread) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) fds[0] = fds[1] = -1;
+    channel.thread = &thread;
+    channel.fd = fds[0];
+    on = {&thread, &channel, true};
+    off = {&thread, &channel, false};
+  }
+  ~WatchedPair() {
+    if (fds[0] >= 0) ::close(fds[0]);
+    if (fds[1] >= 0) ::close(fds[1]);
+  }
+  WatchedPair(const WatchedPair&) = delete;
+  WatchedPair& operator=(const WatchedPair&) = delete;
+  bool open() const { return fds[0] >= 0; }
+  void watch() { channel.thread->queue(&setWatch, &on); }
+  void unwatch() { channel.thread->queue(&setWatch, &off); }
+  bool writeByte() { return ::write(fds[1], "x", 1) == 1; }
+
+  int fds[2] = {-1, -1};
+  CountingChannel channel;
+  WatchCall on{};
+  WatchCall off{};
+};
+
 TEST(IoThreadTest, ReportsReadableSocketsWhileWatched) {
-  int pair[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
   IoThread thread;
   ASSERT_TRUE(thread.start());
-  CountingChannel channel;
-  channel.thread = &thread;
-  channel.fd = pair[0];
-  WatchCall on{&thread, &channel, true};
-  WatchCall off{&thread, &channel, false};
-  thread.queue(&setWatch, &on);
-  ASSERT_EQ(::write(pair[1], "x", 1), 1);
+  WatchedPair pair(thread);
+  ASSERT_TRUE(pair.open());
+  pair.watch();
+  ASSERT_TRUE(pair.writeByte());
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (channel.reads.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+  while (pair.channel.reads.load() == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_GE(channel.reads.load(), 1);
-  thread.queue(&setWatch, &off);
+  EXPECT_GE(pair.channel.reads.load(), 1);
+  pair.unwatch();
   thread.stop();
-  ::close(pair[0]);
-  ::close(pair[1]);
 }
 
 void slowRecord(void* parameter) {
@@ -131,25 +151,18 @@ TEST(IoThreadTest, SettleReturnsWhenEarlierCallsRanAndArrivedBytesWereRead) {
     EXPECT_EQ(recorder.order, std::vector<int>{7});
   }
 
-  int pair[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-  CountingChannel channel;
-  channel.thread = &thread;
-  channel.fd = pair[0];
-  WatchCall on{&thread, &channel, true};
-  WatchCall off{&thread, &channel, false};
-  thread.queue(&setWatch, &on);
+  WatchedPair pair(thread);
+  ASSERT_TRUE(pair.open());
+  pair.watch();
   ASSERT_TRUE(thread.settle());
   for (int round = 1; round <= 100; ++round) {
-    ASSERT_EQ(::write(pair[1], "x", 1), 1);
+    ASSERT_TRUE(pair.writeByte());
     ASSERT_TRUE(thread.settle());
-    ASSERT_EQ(channel.reads.load(), round);  // read by then, and only once
+    ASSERT_EQ(pair.channel.reads.load(), round);  // read by then, and only once
   }
-  thread.queue(&setWatch, &off);
+  pair.unwatch();
   thread.stop();
   EXPECT_FALSE(thread.settle());  // stopped
-  ::close(pair[0]);
-  ::close(pair[1]);
 }
 
 }  // namespace
