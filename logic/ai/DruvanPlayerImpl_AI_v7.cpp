@@ -202,10 +202,6 @@ bool DruvanPlayerImpl_AI_v7::tryDiscardPile(Match* m, int colour) {
 }
 
 void DruvanPlayerImpl_AI_v7::drawCard(Match* m) {
-  if (drawsFromDrawPileOnly(*m, *this)) {
-    m->drawCardFrom(this, nullptr);
-    return;
-  }
   const int colours = std::min(m->colorCount(), ClassicColors);
   bool drawn = false;
   if (plan.found)

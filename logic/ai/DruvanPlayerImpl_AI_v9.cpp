@@ -408,11 +408,6 @@ bool DruvanPlayerImpl_AI_v9::tryDiscardPile(Match* m, int colour) {
 
 void DruvanPlayerImpl_AI_v9::drawCard(Match* m) {
   const auto started = std::chrono::steady_clock::now();
-  if (drawsFromDrawPileOnly(*m, *this)) {
-    m->drawCardFrom(this, nullptr);
-    lastDrawMicros = microsSince(started);
-    return;
-  }
   const int colours = std::min(m->colorCount(), ClassicColors);
   bool drawn = false;
   if (plan.found)

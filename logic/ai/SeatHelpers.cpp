@@ -29,6 +29,8 @@ int openRowDirection(const ColorLineRecord& record) {
 }
 
 Card* drawableDiscardTop(Match* m, Player& seat, int colour, const Card* planned) {
+  // A seat left alone takes nothing back, so that the draw pile shrinks every turn.
+  if (drawsFromDrawPileOnly(*m, seat)) return nullptr;
   CardStack& pile = m->discardPiles[colour];
   if (pile.count == 0 || !m->canDrawFromDiscardPile(colour)) return nullptr;
   Card* top = pile.top();

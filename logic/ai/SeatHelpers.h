@@ -32,7 +32,8 @@ class ThinkDelay {
 int openRowDirection(const ColorLineRecord& record);
 
 // The top card of the colour's discard pile when the seat may draw it and lay
-// it on its row and it is not the card the plan lays; null otherwise.
+// it on its row and it is not the card the plan lays; null otherwise, and always
+// for a seat that must draw from the draw pile (drawsFromDrawPileOnly).
 Card* drawableDiscardTop(Match* m, Player& seat, int colour, const Card* planned);
 // Whether the seat must draw from the draw pile: every other seat of the match has left
 // and the pile holds a card it may draw. A lone seat that takes discard-pile tops could

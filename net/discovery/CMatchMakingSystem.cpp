@@ -45,8 +45,7 @@ std::vector<uint32_t> searchDestinations(uint32_t configured,
   if (configured != kLimitedBroadcast) return destinations;
   for (const localaddress::InterfaceEntry& entry : interfaces) {
     uint32_t address = 0;
-    if (!entry.up || entry.loopback || !entry.broadcast ||
-        !druvan::platform::parseIPv4(entry.broadcastAddress, address) ||
+    if (!entry.up || entry.loopback || !druvan::platform::parseIPv4(entry.broadcastAddress, address) ||
         !druvan::platform::isDestinationAllowed(address))
       continue;
     if (std::find(destinations.begin(), destinations.end(), address) == destinations.end())

@@ -142,7 +142,7 @@ bool Engine::System_Start() {
     if (renderFunc_) renderFunc_();
     pixels_ = true;
     if (quit_ || (!held_ && test_.exitAfter > 0 && frame_ >= test_.exitAfter)) break;
-    pacer_.afterFrame(delta_, lastFrameReal_, [this] { return realSeconds(); });
+    pacer_.afterFrame(delta_, lastFrameReal_, realSeconds());
   }
   held_ = false;
   pacer_.end();

@@ -31,13 +31,13 @@ void FramePacer::choose(bool testMode, int fps, bool outputHasVsync) {
     interval_ = 0;
 }
 
-void FramePacer::afterFrame(float delta, double frameBegan, const std::function<double()>& now) {
+void FramePacer::afterFrame(float delta, double frameBegan, double now) {
   if (testMode_) return;
   if (fps_ == HGEFPS_VSYNC && interval_ == 0) {
     fastPresents_ = delta < 1.0 / 90.0 ? fastPresents_ + 1 : 0;
     if (fastPresents_ >= 30) interval_ = 1.0 / kFallbackRate;
   }
   if (interval_ <= 0) return;
-  double wait = frameBegan + interval_ - now();
+  double wait = frameBegan + interval_ - now;
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -4,7 +4,6 @@
 // may keep in step with another copy of the program (FrameStep.h).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/engine/FrameStep.h"
@@ -23,7 +22,7 @@ class FramePacer {
   void beforeFrame(void (*log)(const char* line)) { step_.nextFrame(log); }
   // After a frame that took delta seconds and began at frameBegan on the clock now:
   // waits out the rest of its interval.
-  void afterFrame(float delta, double frameBegan, const std::function<double()>& now);
+  void afterFrame(float delta, double frameBegan, double now);
   // The loop has ended: the other copy no longer waits for this one.
   void end() { step_.end(); }
 

@@ -13,6 +13,9 @@ namespace {
 constexpr size_t kCountBytes = sizeof(std::atomic<uint64_t>);
 constexpr auto kStandStill = std::chrono::seconds(60);
 
+// 0: the other has not begun; Ended: it has ended.
+bool running(uint64_t count) { return count != 0 && count != FrameStep::Ended; }
+
 }  // namespace
 
 FrameStep::~FrameStep() {
@@ -51,7 +54,7 @@ bool FrameStep::open(const std::string& ownPath, const std::string& otherPaths, 
   for (Other& o : others_) {
     const std::atomic<uint64_t>* count = mapped(o);
     const uint64_t seen = count != nullptr ? count->load() : 0;
-    if (seen != 0 && seen != Ended) begin(o);
+    if (running(seen)) begin(o);
   }
   if (!others_.empty() && others_.front().begun) own_->store(others_.front().offset);
   return true;
@@ -69,11 +72,6 @@ const std::atomic<uint64_t>* FrameStep::mapped(Other& other) {
   if (map != MAP_FAILED) other.count = static_cast<const std::atomic<uint64_t>*>(map);
   return other.count;
 }
-
-namespace {
-// 0: the other has not begun; Ended: it has ended.
-bool running(uint64_t count) { return count != 0 && count != FrameStep::Ended; }
-}  // namespace
 
 void FrameStep::begin(Other& other) {
   if (other.begun) return;

@@ -49,10 +49,14 @@ LayerCache::~LayerCache() {
   release();
 }
 
-void LayerCache::release() {
+void LayerCache::freePicture() {
   if (target_ != 0 && theEngine != nullptr) theEngine->Target_Free(target_);
   target_ = 0;
   built_ = false;
+}
+
+void LayerCache::release() {
+  freePicture();
   lastHashes_.clear();
 }
 
@@ -192,9 +196,7 @@ void LayerCache::finish() {
   const uint32_t losses = theEngine->Target_LostCount();
   if (losses != targetLosses_) {
     targetLosses_ = losses;
-    if (target_ != 0) theEngine->Target_Free(target_);
-    target_ = 0;
-    built_ = false;
+    freePicture();
   }
   bool pictureReady = false;
   if (cachedParts > 0) {

@@ -46,6 +46,8 @@ class LayerCache {
   static uint64_t partId(const void* owner, int part);
 
  private:
+  // Frees the target and forgets that it held a picture.
+  void freePicture();
   struct Box {
     float x0, y0, x1, y1;
   };

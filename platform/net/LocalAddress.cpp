@@ -46,9 +46,9 @@ std::vector<InterfaceEntry> listInterfaces() {
     entry.up = (item->ifa_flags & IFF_UP) != 0;
     entry.pointToPoint = (item->ifa_flags & IFF_POINTOPOINT) != 0;
     entry.loopback = (item->ifa_flags & IFF_LOOPBACK) != 0;
-    entry.broadcast = (item->ifa_flags & IFF_BROADCAST) != 0;
+    const bool canBroadcast = (item->ifa_flags & IFF_BROADCAST) != 0;
     const sockaddr* broadcast = item->ifa_broadaddr;
-    if (entry.broadcast && broadcast != nullptr && broadcast->sa_family == AF_INET &&
+    if (canBroadcast && broadcast != nullptr && broadcast->sa_family == AF_INET &&
         ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(broadcast)->sin_addr, text,
                     sizeof(text)) != nullptr) {
       entry.broadcastAddress = text;

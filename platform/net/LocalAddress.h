@@ -12,9 +12,8 @@ struct InterfaceEntry {
   bool up = false;
   bool pointToPoint = false;
   bool loopback = false;
-  // The interface can send to its network's directed broadcast address, which
-  // broadcastAddress then holds (dotted decimal; empty when the system gives none).
-  bool broadcast = false;
+  // The network's directed broadcast address when the interface can broadcast
+  // (dotted decimal); empty when it cannot or the system gives none.
   std::string broadcastAddress;
 };
 

@@ -302,14 +302,20 @@ bool requestOffered(const GameStageGame& screen) {
   return current >= 0 && current < 4 && screen.players[current].isLocal;
 }
 
+// The in-game screen of a run whose hashes are compared with the other end's: thinking
+// seats answer in the frame after the question.
+std::unique_ptr<GameStageGame> comparedScreen() {
+  auto screen = std::make_unique<GameStageGame>();
+  screen->setAwaitThinking(true);
+  return screen;
+}
+
 }  // namespace
 
 int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* out) {
   HeadlessProgram program;
   if (!program.ok()) return LanMatchExit::ProtocolError;
-  auto screen = std::make_unique<GameStageGame>();
-  // Both ends' hashes are compared: thinking seats answer in the frame after the question.
-  screen->setAwaitThinking(true);
+  auto screen = comparedScreen();
   MatchScreens screens(game, out, *screen);
   game.setScreens(&screens);
   const int seats = static_cast<int>(options.seats.size());
@@ -411,9 +417,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
 int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* out) {
   HeadlessProgram program;
   if (!program.ok()) return LanMatchExit::ProtocolError;
-  auto screen = std::make_unique<GameStageGame>();
-  // Both ends' hashes are compared: thinking seats answer in the frame after the question.
-  screen->setAwaitThinking(true);
+  auto screen = comparedScreen();
   MatchScreens screens(game, out, *screen);
   game.setScreens(&screens);
   game.setDispatchObserver(&screens);

@@ -387,14 +387,14 @@ TEST(MatchMakingLifecycle, StartSendUpdateStop) {
 // every interface address outside 127.0.0.0/8.
 TEST(MatchMakingDestinations, LimitedBroadcastAddsEachInterfaceThatCanBroadcast) {
   using localaddress::InterfaceEntry;
-  const InterfaceEntry lo{"127.0.0.1", true, false, true, false, ""};
-  const InterfaceEntry netA{"192.0.2.3", true, false, false, true, "192.0.2.255"};
-  const InterfaceEntry netB{"198.51.100.3", true, false, false, true, "198.51.100.255"};
-  const InterfaceEntry secondOnA{"192.0.2.4", true, false, false, true, "192.0.2.255"};
-  const InterfaceEntry down{"203.0.113.3", false, false, false, true, "203.0.113.255"};
-  const InterfaceEntry tunnel{"10.8.0.2", true, true, false, false, ""};
-  const InterfaceEntry noAddress{"203.0.113.7", true, false, false, true, ""};
-  const InterfaceEntry loopbackNet{"127.0.0.2", true, false, false, true, "127.255.255.255"};
+  const InterfaceEntry lo{"127.0.0.1", true, false, true, ""};
+  const InterfaceEntry netA{"192.0.2.3", true, false, false, "192.0.2.255"};
+  const InterfaceEntry netB{"198.51.100.3", true, false, false, "198.51.100.255"};
+  const InterfaceEntry secondOnA{"192.0.2.4", true, false, false, "192.0.2.255"};
+  const InterfaceEntry down{"203.0.113.3", false, false, false, "203.0.113.255"};
+  const InterfaceEntry tunnel{"10.8.0.2", true, true, false, ""};
+  const InterfaceEntry noAddress{"203.0.113.7", true, false, false, ""};
+  const InterfaceEntry loopbackNet{"127.0.0.2", true, false, false, "127.255.255.255"};
   const std::vector<InterfaceEntry> all{lo, netA, down, tunnel, netB, secondOnA, noAddress, loopbackNet};
   uint32_t limited = 0, a = 0, b = 0, loopbackBroadcast = 0, other = 0;
   ASSERT_TRUE(druvan::platform::parseIPv4("255.255.255.255", limited));

@@ -107,10 +107,10 @@ TEST(NetworkSlotTest, ResetKeepsTheConfigurationUnlessFull) {
 
 TEST(LocalAddressTest, ChoosesByFlags) {
   using localaddress::InterfaceEntry;
-  const InterfaceEntry lo{"127.0.0.1", true, false, true, false, ""};
-  const InterfaceEntry eth{"192.168.1.5", true, false, false, true, "192.168.1.255"};
-  const InterfaceEntry ppp{"10.8.0.2", true, true, false, false, ""};
-  const InterfaceEntry down{"10.0.0.9", false, true, false, false, ""};
+  const InterfaceEntry lo{"127.0.0.1", true, false, true, ""};
+  const InterfaceEntry eth{"192.168.1.5", true, false, false, "192.168.1.255"};
+  const InterfaceEntry ppp{"10.8.0.2", true, true, false, ""};
+  const InterfaceEntry down{"10.0.0.9", false, true, false, ""};
   const struct {
     const char* name;
     std::vector<InterfaceEntry> entries;

@@ -503,10 +503,9 @@ TEST_F(LanMatchGameTest, ALoneComputerSeatEndsItsMatch) {
     settings = lobbytest::loopbackSettings();
     LanMatch h(hostArgs({"--seats", "normal,remote", "--seed", "0.05", "--seconds", "50"}), dir.string());
     ASSERT_TRUE(h.waitLine("hosting")) << h.transcript();
-    LanMatch bob(joinArgs("Bob", {"--play", "discard", "--leave-after", leaveAt, "--seconds", "50"}),
-                 dir.string());
-    EXPECT_EQ(bob.exitCode(std::chrono::milliseconds(45000)), 0) << bob.transcript();
-    EXPECT_TRUE(bob.hasLine(std::string("leaving at request ") + leaveAt)) << bob.transcript();
+    auto bob = join("Bob", "discard", {"--leave-after", leaveAt});
+    EXPECT_EQ(bob->exitCode(std::chrono::milliseconds(45000)), 0) << bob->transcript();
+    EXPECT_TRUE(bob->hasLine(std::string("leaving at request ") + leaveAt)) << bob->transcript();
     EXPECT_EQ(h.exitCode(std::chrono::milliseconds(45000)), 0) << h.transcript();
     EXPECT_TRUE(h.hasLine("left 1")) << h.transcript();
     EXPECT_EQ(h.linesStarting("summary").size(), 1u) << h.transcript();
@@ -521,10 +520,10 @@ TEST_F(LanMatchGameTest, ALoneComputerSeatEndsItsMatch) {
 TEST_F(LanMatchGameTest, AnIllegalAnswerIsAskedAgainAndTheMatchEnds) {
   auto h = host("remote,easy");
   ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
-  LanMatch bob(joinArgs("Bob", {"--play", "discard", "--illegal-answer", "--seconds", "50"}), dir.string());
-  expectSameMatch(*h, bob);
+  auto bob = join("Bob", "discard", {"--illegal-answer"});
+  expectSameMatch(*h, *bob);
   // The line after the illegal answer (match data aside) is the same request again.
-  const std::string lines = bob.transcript();
+  const std::string lines = bob->transcript();
   const std::size_t sent = lines.find("\nillegal-answer 1\n");
   ASSERT_NE(sent, std::string::npos) << lines;
   std::size_t at = sent + std::string("\nillegal-answer 1\n").size();
