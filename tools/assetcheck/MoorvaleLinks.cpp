@@ -20,17 +20,16 @@ constexpr float PlateMargin = 3;
 constexpr float SampleSpacing = 1.5f;
 constexpr int FewestSamples = 3;
 
-bool linked(const MoorvaleCell& a, const MoorvaleCell& b) {
-  auto leadsTo = [](const MoorvaleCell& from, const MoorvaleCell& to) {
-    return std::find(from.successors.begin(), from.successors.end(), &to) != from.successors.end();
-  };
-  return leadsTo(a, b) || leadsTo(b, a);
+bool leadsTo(const MoorvaleCell& from, const MoorvaleCell& to) {
+  return std::find(from.successors.begin(), from.successors.end(), &to) != from.successors.end();
 }
 
+// b lies after a: in the next column up to two rows away, in the next row of a's column, or
+// further on in a's row with only holes between. Each pair of neighbours comes once.
 bool neighbours(const MoorvaleBoard& board, const MoorvaleCell& a, const MoorvaleCell& b) {
   const int dr = std::abs(a.row - b.row), dc = b.column - a.column;
   if (dc == 1) return dr <= 2;
-  if (dc == 0) return dr == 1;
+  if (dc == 0) return b.row - a.row == 1;
   if (dc < 2 || dr != 0) return false;
   for (int c = a.column + 1; c < b.column; ++c)
     if (board.cellAt(a.row, c) != nullptr) return false;
@@ -86,15 +85,12 @@ std::vector<MoorvaleLinkResult> checkMoorvaleLinks(const std::vector<uint32_t>& 
     if (!a->active) continue;
     for (const MoorvaleCell* b : board.cells) {
       if (!b->active || a == b || !neighbours(board, *a, *b)) continue;
-      // A pair in one column is looked at once, from its lower row.
-      if (a->column == b->column && b->row < a->row) continue;
-      const bool link = linked(*a, *b);
+      const bool toB = leadsTo(*a, *b), link = toB || leadsTo(*b, *a);
       const Share s = inkBetween(board, argb, width, height, moorvaleNodeOf(*a), moorvaleNodeOf(*b));
       const std::string seen =
           "link ink on " + std::to_string(s.ink) + " of " + std::to_string(s.points) + " points";
       MoorvaleLinkResult r;
       if (link) {
-        const bool toB = std::find(a->successors.begin(), a->successors.end(), b) != a->successors.end();
         r.what = "link " + cellName(toB ? *a : *b) + " -> " + cellName(toB ? *b : *a);
         r.ok = s.points >= FewestSamples && float(s.ink) >= DrawnShare * float(s.points);
         r.why = "is not drawn (" + seen + ")";

@@ -25,33 +25,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   return out;
 }
 
-// The ink of a .fnt's glyphs: where each byte's letter lies left of and below the pen.
-struct GlyphInk {
-  int xoff = 0, yoff = 0, w = 0, h = 0, advance = 0;
-  bool present = false;
-};
-
-std::vector<GlyphInk> readInk(const std::string& path) {
-  std::vector<GlyphInk> ink(256);
-  std::ifstream in(path);
-  std::string word;
-  while (in >> word) {
-    if (word != "glyph") {
-      std::string rest;
-      std::getline(in, rest);
-      continue;
-    }
-    std::string byte;
-    GlyphInk g;
-    int x = 0, y = 0;
-    in >> byte >> x >> y >> g.w >> g.h >> g.xoff >> g.yoff >> g.advance;
-    g.present = true;
-    const long b = std::strtol(byte.c_str(), nullptr, 0);
-    if (b > 0 && b < 256) ink[size_t(b)] = g;
-  }
-  return ink;
-}
-
 // The box the letters of one line cover when the line starts at pen x 0 on top y 0:
 // [x0, x1) x [y0, y1); empty for a line without ink.
 struct InkBox {
@@ -122,7 +95,7 @@ void checkRulesPages(TextPainter& painter, const CheckResult& result) {
   for (const PictureText& page : rulesPageTexts()) {
     const std::string what = "rules page " + page.name;
     const std::vector<LaidLine> lines = layoutRulesText(painter, page.text);
-    result(painter.width(Face::SerifBold, 40, page.title) <= 880, what + " title",
+    result(painter.width(Face::SerifBold, RulesTitleSize, page.title) <= RulesTitleWidth, what + " title",
            "wider than the parchment");
     Canvas art(1024, 768);
     paintRulesIllustration(art, painter, page.name);
@@ -160,7 +133,8 @@ void checkDruidNotes(TextPainter& painter, const CheckResult& result) {
     }
     const float column = float(width) - 2 * DruidNoteMargin;
     std::string problem;
-    if (painter.width(Face::SerifBold, 26, note.title) > column) problem = "the title is wider than the note";
+    if (painter.width(Face::SerifBold, DruidNoteTitleSize, note.title) > column)
+      problem = "the title is wider than the note";
     for (const LaidLine& line : layoutDruidNote(painter, width, note.text)) {
       if (painter.width(Face::Serif, DruidNoteTextSize, line.text) > column)
         problem = "\"" + line.text + "\" is wider than the note";
@@ -186,6 +160,30 @@ std::string ranges(const std::vector<int>& values) {
 
 }  // namespace
 
+FontGlyphs readFontGlyphs(const std::string& path) {
+  FontGlyphs font;
+  font.glyphs.resize(256);
+  std::ifstream in(path);
+  std::string word;
+  while (in >> word) {
+    if (word == "height") {
+      in >> font.height;
+    } else if (word == "glyph") {
+      std::string byte;
+      GlyphInk g;
+      int x = 0, y = 0;
+      in >> byte >> x >> y >> g.w >> g.h >> g.xoff >> g.yoff >> g.advance;
+      g.present = true;
+      const long b = std::strtol(byte.c_str(), nullptr, 0);
+      if (b > 0 && b < 256) font.glyphs[size_t(b)] = g;
+    } else {
+      std::string rest;
+      std::getline(in, rest);
+    }
+  }
+  return font;
+}
+
 bool readPixels(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb) {
   std::ifstream in(theEngine->Resource_MakePath(path.c_str()), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -199,7 +197,7 @@ bool readPixels(const std::string& path, int& width, int& height, std::vector<ui
 
 void checkScoreBadge(const std::vector<uint32_t>& argb, int width, int height, const std::string& fontPath,
                      const std::string& what, const CheckResult& result) {
-  const std::vector<GlyphInk> ink = readInk(fontPath);
+  const std::vector<GlyphInk> ink = readFontGlyphs(fontPath).glyphs;
   const LayoutPoint score = theLayout.playerPanelOffsets[7];
   // The badge's inside is dark; its gold ring and the panel around it are not.
   auto dark = [&](int x, int y) {

@@ -10,6 +10,20 @@
 
 using CheckResult = std::function<void(bool ok, const std::string& what, const std::string& why)>;
 
+// The ink of a .fnt's glyph: where the byte's letter lies from the pen (x right, y down), and
+// how far the pen moves on.
+struct GlyphInk {
+  int xoff = 0, yoff = 0, w = 0, h = 0, advance = 0;
+  bool present = false;
+};
+// A .fnt's line height and its glyphs by byte (256 of them; absent ones not present).
+struct FontGlyphs {
+  int height = 0;
+  std::vector<GlyphInk> glyphs;
+};
+// Reads the lines of a .fnt file: its height and its glyphs.
+FontGlyphs readFontGlyphs(const std::string& path);
+
 // Reads a picture of the data tree as the engine reads it: 0xAARRGGBB pixels, rows top first.
 bool readPixels(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb);
 

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/DdsReader.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeStringTable.h"
@@ -97,26 +96,13 @@ void checkPictures() {
   }
 }
 
-// Reads a .fnt's glyph lines: advances by byte, -1 where absent.
+// A .fnt's advances by byte, -1 where absent, and its line height.
 std::vector<int> advances(const std::string& path, int& height) {
+  const FontGlyphs font = readFontGlyphs(path);
+  height = font.height;
   std::vector<int> adv(256, -1);
-  height = 0;
-  std::ifstream in(path);
-  std::string word;
-  while (in >> word) {
-    if (word == "height") {
-      in >> height;
-    } else if (word == "glyph") {
-      std::string byte;
-      int x, y, w, h, xo, yo, a;
-      in >> byte >> x >> y >> w >> h >> xo >> yo >> a;
-      int b = int(std::strtol(byte.c_str(), nullptr, 0));
-      if (b > 0 && b < 256) adv[size_t(b)] = a;
-    } else {
-      std::string rest;
-      std::getline(in, rest);
-    }
-  }
+  for (size_t b = 0; b < font.glyphs.size(); ++b)
+    if (font.glyphs[b].present) adv[b] = font.glyphs[b].advance;
   return adv;
 }
 

@@ -21,7 +21,8 @@ Color white(float a = 1) { return Color{1, 1, 1, a}; }
 void forestBackdrop(Canvas& c, uint32_t seed) { paintBackdrop(c, seed, rgb(0x1F3B30), rgb(0x0D1A16)); }
 
 // A stone node stamped at (x, y), ringed in the path colour; goal nodes get a gold ring.
-void stampNode(Canvas& c, float x, float y, Color ring, bool goal, float r = 14) {
+void stampNode(Canvas& c, float x, float y, Color ring, bool goal) {
+  const float r = 14;
   Canvas n(48, 48);
   Mask disc = circleMask(48, 48, 24, 24, r);
   n.shadow(disc, 1.5f, 2.5f, 3, 0.6f);
@@ -42,13 +43,23 @@ void stampPlinth(Canvas& c, float x, float y, Color ring) {
   c.fill(circleRing(kW, kH, x, y, 22, 2.5f), withAlpha(ring, 0.8f));
 }
 
+// The mossy ground of the boards: two greens in a wide noise of the given seed.
+Color mossGround(float x, float y, uint32_t seed) {
+  return mix(rgb(0x2F5A3A), rgb(0x4C7A46), fractalNoise(x, y, 60, seed, 3));
+}
+
+// The Moorvale board's stone field of start cells, an ellipse under the first column.
+struct StoneField {
+  float cx, cy, rx, ry;
+};
+constexpr StoneField kMoorvaleStoneField{375, 493, 125, 22};
+
 // A mossy glade behind a board.
 void glade(Canvas& c, float cx, float cy, float rx, float ry, uint32_t seed) {
   Mask g = ellipseMask(kW, kH, cx, cy, rx, ry);
   blurMask(g, 30);
   c.fill(g, [&](float x, float y) {
-    float n = fractalNoise(x, y, 60, seed, 3);
-    Color col = mix(rgb(0x2F5A3A), rgb(0x4C7A46), n);
+    Color col = mossGround(x, y, seed);
     col.a = 0.8f;
     return col;
   });
@@ -133,7 +144,8 @@ void moorvaleBoard(Canvas& c) {
   const LayoutData& L = theLayout;
   forestBackdrop(c, 30);
   glade(c, 390, 270, 360, 260, 4);
-  plateau(c, 375, 493, 125, 22);
+  const StoneField& f = kMoorvaleStoneField;
+  plateau(c, f.cx, f.cy, f.rx, f.ry);
   for (int k = 0; k < 5; ++k)
     stampPlinth(c, L.moorvaleRowColorPositions[k].x, L.moorvaleRowColorPositions[k].y, cardColor(k));
   // The rules model's own links and cell colours: the board shows the grid that is played.
@@ -486,10 +498,10 @@ void moorvaleOverview(Canvas& c, TextPainter& t) {
   // A patch of the board's ground, so the light links stand out as they do on the board.
   Mask ground = roundRectMask(kW, kH, 616, 162, 946, 460, 14);
   c.shadow(ground, 2, 3, 5, 0.5f);
-  c.fill(ground,
-         [](float x, float y) { return mix(rgb(0x2F5A3A), rgb(0x4C7A46), fractalNoise(x, y, 60, 4, 3)); });
+  c.fill(ground, [](float x, float y) { return mossGround(x, y, 4); });
+  const StoneField& f = kMoorvaleStoneField;
   Mask field =
-      ellipseMask(kW, kH, at.x + 375 * at.scale, at.y + 493 * at.scale, 125 * at.scale, 22 * at.scale);
+      ellipseMask(kW, kH, at.x + f.cx * at.scale, at.y + f.cy * at.scale, f.rx * at.scale, f.ry * at.scale);
   c.fill(field, rgb(0x8F897C));
   paintMoorvaleGrid(c, at);
   const float x = 668, textX = 712;
@@ -506,19 +518,18 @@ void moorvaleOverview(Canvas& c, TextPainter& t) {
 // striped one.
 void moorvaleFork(Canvas& c, TextPainter& t) {
   const float x0 = 640, y0 = 165, x1 = 950, y1 = 395;
-  const LayoutPoint centre = theLayout.moorvaleNodes[1][2];
+  const LayoutPoint centre = moorvaleNodeOf(moorvaleCell(1, 2));
   const float k = 1.5f;
   const GridPlacement at{k, (x0 + x1) / 2 - k * (centre.x - 20), (y0 + y1) / 2 - k * (centre.y - 25)};
   Canvas view(kW, kH);
-  view.fillAll(
-      [](float x, float y) { return mix(rgb(0x2F5A3A), rgb(0x4C7A46), fractalNoise(x, y, 60, 4, 3)); });
+  view.fillAll([](float x, float y) { return mossGround(x, y, 4); });
   paintMoorvaleGrid(view, at);
   for (const xq::druvan::MoorvaleCell* next : moorvaleCell(1, 2).successors) {
-    const LayoutPoint p = theLayout.moorvaleNodes[next->row][next->column];
-    const float px = at.x + k * p.x, py = at.y + k * p.y;
-    view.fill(roundRectRing(kW, kH, px - 46, py - 21, px + 46, py + 21, 21, 3.5f), kGold);
+    const LayoutPoint p = placedNode(at, moorvaleNodeOf(*next));
+    view.fill(roundRectRing(kW, kH, p.x - 46, p.y - 21, p.x + 46, p.y + 21, 21, 3.5f), kGold);
   }
-  paintFigure(view, at.x + k * centre.x, at.y + k * centre.y - 14, 44, playerColor(0), 0);
+  const LayoutPoint figure = placedNode(at, centre);
+  paintFigure(view, figure.x, figure.y - 14, 44, playerColor(0), 0);
   view.clipTo(roundRectMask(kW, kH, x0, y0, x1, y1, 14));
   c.shadow(roundRectMask(kW, kH, x0, y0, x1, y1, 14), 2, 3, 5, 0.5f);
   c.draw(view, 0, 0);
@@ -642,7 +653,7 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
     }
     case 21: {
       // The solitaire worth of wish stones, by count.
-      static const int worth[] = {-4, -3, -3, 2, 2, 3, 3, 6, 6, 10};
+      const int32_t* worth = xq::druvan::SolitaireWishStonePoints;
       t.draw(c, Face::SerifBold, 20, 740, 214, 2, "stones", kInk, 0);
       t.draw(c, Face::SerifBold, 20, 850, 214, 2, "points", kInk, 0);
       paintGem(c, 690, 207, 12, 10, cardColor(3));
@@ -668,8 +679,8 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
     case 7:
     case 13: {
       // Points by step (classic) or by column (Moorvale) as bars.
-      static const int classic[] = {-4, -3, -2, 1, 2, 3, 6, 7, 10};
-      const int* values = kind == 7 ? classic : xq::druvan::MoorvaleColumnPoints;
+      // The classic path's first nine steps are the ones the board shows.
+      const int32_t* values = kind == 7 ? xq::druvan::PathPositionPoints : xq::druvan::MoorvaleColumnPoints;
       const int count = kind == 7 ? 9 : 10;
       for (int s = 0; s < count; ++s) {
         float x = 650 + 28 * float(s), v = float(values[s]);
@@ -780,7 +791,7 @@ bool rulesPage(Canvas& c, TextPainter& t, const std::string& n) {
   if (page == nullptr) return false;
   paintBackdrop(c, hashString(n), rgb(0x203446), rgb(0x0C141E));
   paintParchment(c, 60, 30, 964, 628, 1234);
-  t.draw(c, Face::SerifBold, 40, 512, 96, 2, page->title, rgb(0x5A3510), 0);
+  t.draw(c, Face::SerifBold, RulesTitleSize, 512, 96, 2, page->title, rgb(0x5A3510), 0);
   for (const LaidLine& line : layoutRulesText(t, page->text))
     t.draw(c, Face::Serif, RulesTextSize, line.x, line.y, 0, line.text, kInk, 0);
   rulesIllustration(c, t, page->picture);

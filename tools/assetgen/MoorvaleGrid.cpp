@@ -37,10 +37,6 @@ namespace {
 
 constexpr Color kLinkEdge{0.14f, 0.10f, 0.07f, 1};
 
-LayoutPoint placed(const GridPlacement& at, LayoutPoint p) {
-  return {at.x + at.scale * p.x, at.y + at.scale * p.y};
-}
-
 }  // namespace
 
 // A light band with a dark edge and, halfway, an arrow head towards the later cell.
@@ -97,7 +93,8 @@ void paintMoorvaleGrid(Canvas& c, const GridPlacement& at) {
   const MoorvaleBoard& board = moorvaleGridModel();
   for (const MoorvaleCell* cell : board.cells)
     for (const MoorvaleCell* next : cell->successors)
-      paintMoorvaleLink(c, placed(at, moorvaleNodeOf(*cell)), placed(at, moorvaleNodeOf(*next)), at.scale);
+      paintMoorvaleLink(c, placedNode(at, moorvaleNodeOf(*cell)), placedNode(at, moorvaleNodeOf(*next)),
+                        at.scale);
   for (const MoorvaleCell* cell : board.cells)
-    if (cell->active) paintMoorvaleCell(c, *cell, placed(at, moorvaleNodeOf(*cell)), at.scale);
+    if (cell->active) paintMoorvaleCell(c, *cell, placedNode(at, moorvaleNodeOf(*cell)), at.scale);
 }

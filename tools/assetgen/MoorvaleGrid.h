@@ -28,6 +28,10 @@ struct GridPlacement {
   float x = 0;
   float y = 0;
 };
+// Where a placement puts the node position p.
+inline LayoutPoint placedNode(const GridPlacement& at, LayoutPoint p) {
+  return {at.x + at.scale * p.x, at.y + at.scale * p.y};
+}
 
 // One cell's plate at p (the legend of the rules pages uses it too).
 void paintMoorvaleCell(Canvas& c, const xq::druvan::MoorvaleCell& cell, LayoutPoint p, float scale);

@@ -114,7 +114,7 @@ void arrowButton(Canvas& c, int dir, int look) {
 // A parchment message with a druid's sign at the left.
 void druidNote(Canvas& c, TextPainter& t, const std::string& title, const std::string& text) {
   paintParchment(c, 6, 6, c.width() - 6, c.height() - 6, hashString(title));
-  t.draw(c, Face::SerifBold, 26, c.width() / 2.0f, 50, 2, title, rgb(0x5A3510), 0.0f);
+  t.draw(c, Face::SerifBold, DruidNoteTitleSize, c.width() / 2.0f, 50, 2, title, rgb(0x5A3510), 0.0f);
   for (const LaidLine& line : layoutDruidNote(t, c.width(), text))
     t.draw(c, Face::Serif, DruidNoteTextSize, line.x, line.y, 2, line.text, kInk, 0.0f);
 }

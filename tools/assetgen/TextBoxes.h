@@ -22,7 +22,10 @@ struct PictureText {
   std::string text;
 };
 
-// Rules pages: the body is wrapped into the column left of the illustration, in Serif 21
+// Rules pages: the title in SerifBold 40, centred, no wider than the parchment's 880 pixels.
+constexpr int RulesTitleSize = 40;
+constexpr float RulesTitleWidth = 880;
+// The body is wrapped into the column left of the illustration, in Serif 21
 // with 30 pixels a line and 12 more between paragraphs; it must end above the page's foot.
 constexpr float RulesTextLeft = 110;
 constexpr float RulesTextWidth = 500;
@@ -39,6 +42,7 @@ bool paintRulesIllustration(Canvas& c, TextPainter& t, const std::string& page);
 // baseline 82, above the note's small picture, whose top stands 124 pixels above the
 // note's lower edge (150 in the taller notes that end a field).
 constexpr int DruidNoteTextSize = 18;
+constexpr int DruidNoteTitleSize = 26;  // SerifBold, centred on baseline 50
 constexpr float DruidNoteMargin = 40;
 std::vector<PictureText> druidNoteTexts();
 std::vector<LaidLine> layoutDruidNote(TextPainter& t, int width, const std::string& text);
