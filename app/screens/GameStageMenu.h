@@ -62,8 +62,9 @@ class GameStageMenu : public GameStage {
   virtual bool onControl(int id);
   // Remembers the chosen item and fades the controls out; choose runs once they are gone.
   void leaveWith(int id);
-  // Draws the help line of the focused item once it has faded in.
-  void renderHelpLine();
+  // Draws the help line between the screen and the controls: by default the focused
+  // item's, once it has faded in.
+  virtual void renderHelpLine();
 
  private:
   std::vector<MenuItemSpec> items_;

@@ -9,18 +9,24 @@
 #include "net/game/NetworkGame.h"
 #include "platform/engine/HGE.h"
 
+namespace {
+
+// The engine runs in its test mode: on a fixed time step.
+bool engineInTestMode() { return theEngine != nullptr && theEngine->System_GetState(HGE_FIXEDDELTA) > 0.0f; }
+
+}  // namespace
+
 bool testSettingOn(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || std::strcmp(value, "1") != 0) return false;
-  return theEngine != nullptr && theEngine->System_GetState(HGE_FIXEDDELTA) > 0.0f;
+  return engineInTestMode();
 }
 
 void installTestModes() {
   installCampaignTestSeat();
   // A run on a fixed time step counts its waits in frames, so its LAN messages must
   // cross in frames too, however busy the machine is.
-  if (theNetworkGame != nullptr && theEngine != nullptr && theEngine->System_GetState(HGE_FIXEDDELTA) > 0.0f)
-    theNetworkGame->setSettleBeforePoll(true);
+  if (theNetworkGame != nullptr && engineInTestMode()) theNetworkGame->setSettleBeforePoll(true);
   if (testSettingOn("DRUVAN_AWAIT_THINKING") && theStageManager != nullptr &&
       theStageManager->gameStage != nullptr)
     theStageManager->gameStage->setAwaitThinking(true);

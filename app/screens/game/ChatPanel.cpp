@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/screens/ContinueOverlay.h"
 #include "net/game/NetworkGame.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
@@ -76,26 +77,12 @@ ChatPanel::~ChatPanel() { freeTextures(); }
 
 void ChatPanel::loadTextures() {
   for (int i = 0; i < ChatPictureCount; ++i) {
-    sprites_[i] = nullptr;
-    textures_[i] = theEngine->Texture_Load(ChatPictures[i].path);
-    if (textures_[i] == 0) {
-      theEngine->System_ErrorBox(ChatPictures[i].error);
-      continue;
-    }
-    sprites_[i] =
-        new hgeSprite(textures_[i], 0, 0, static_cast<float>(theEngine->Texture_GetWidth(textures_[i])),
-                      static_cast<float>(theEngine->Texture_GetHeight(textures_[i])));
+    sprites_[i] = continueoverlay::loadPicture(ChatPictures[i].path, textures_[i], ChatPictures[i].error);
   }
 }
 
 void ChatPanel::freeTextures() {
-  for (int i = 0; i < ChatPictureCount; ++i) {
-    if (sprites_[i] != nullptr) {
-      sprites_[i] = destroySprite(sprites_[i]);
-      if (textures_[i] != 0) theEngine->Texture_Free(textures_[i]);
-    }
-    textures_[i] = 0;
-  }
+  for (int i = 0; i < ChatPictureCount; ++i) continueoverlay::freePicture(sprites_[i], textures_[i]);
 }
 
 void ChatPanel::render() const {

@@ -11,6 +11,7 @@
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
+#include "app/screens/ContinueOverlay.h"
 #include "app/screens/GameStageAchievementOverlay.h"
 #include "app/screens/GameStageSolitaireHighscoreOverlay.h"
 #include "app/screens/TextFormat.h"
@@ -293,23 +294,14 @@ void EndSequence::render() const {
   sprite_->Render(theLayout.screenOrigin.x + 512.0f, theLayout.screenOrigin.y + 384.0f);
 }
 
-void EndSequence::freePicture() {
-  if (texture_ != 0) theEngine->Texture_Free(texture_);
-  texture_ = 0;
-  if (sprite_ != nullptr) sprite_ = destroySprite(sprite_);
-}
+void EndSequence::freePicture() { continueoverlay::freePicture(sprite_, texture_); }
 
 // The picture is transparent at first, its hot spot at its centre.
 void EndSequence::loadPicture(const char* path) {
   freePicture();
-  texture_ = theEngine->Texture_Load(path);
-  if (texture_ == 0) {
-    theEngine->System_ErrorBox("Can't load gameover");
-  } else {
-    const float w = static_cast<float>(theEngine->Texture_GetWidth(texture_));
-    const float h = static_cast<float>(theEngine->Texture_GetHeight(texture_));
-    sprite_ = new hgeSprite(texture_, 0, 0, w, h);
-    sprite_->SetHotSpot(w * 0.5f, h * 0.5f);
+  sprite_ = continueoverlay::loadPicture(path, texture_, "Can't load gameover");
+  if (sprite_ != nullptr) {
+    sprite_->SetHotSpot(sprite_->GetWidth() * 0.5f, sprite_->GetHeight() * 0.5f);
     sprite_->SetColor(White);
   }
   timer_ = 0.0f;
@@ -610,7 +602,6 @@ void EndSequence::postCampaignOutcome() {
     match->druidMayAdvance = true;
     if (match->druidMessageId == 0) match->druidShownAt = match->clock;
   }
-  campaignEndTimer_ = 0.0f;
 }
 
 namespace {
@@ -670,11 +661,10 @@ void closeWay(GamefieldEntry& e, const xq::druvan::CampaignLevel& level, GameSet
 
 }  // namespace
 
-EndSequence::Transition EndSequence::recordCampaignResult(float dt) {
+EndSequence::Transition EndSequence::recordCampaignResult(float) {
   DruvanMatch* match = screen_.match;
   const int32_t way = screen_.campaignWay;
   if (match != nullptr && match->druidMessageId != 0) {
-    campaignEndTimer_ += dt;
     screen_.updateDruidMessage();
     return {EndCampaignResult};
   }

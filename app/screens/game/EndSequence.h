@@ -42,9 +42,6 @@ class EndSequence {
   float timer() const { return timer_; }
   const hgeSprite* picture() const { return sprite_; }
   const vox::samplemanager::reference& jingle() const { return jingle_; }
-  // The text of the winners box while it is shown.
-  const char* winnersText() const { return winnersText_; }
-  float campaignEndTimer() const { return campaignEndTimer_; }
 
   // ---- Outcome tests ----
   bool isSolitaireLevelComplete() const;
@@ -143,6 +140,5 @@ class EndSequence {
   HTEXTURE texture_ = 0;  // the end picture
   hgeSprite* sprite_ = nullptr;
   vox::samplemanager::reference jingle_;  // the won or lost jingle while it plays
-  float campaignEndTimer_ = 0.0f;         // time the campaign outcome has been shown
   char winnersText_[WinnersTextSize] = {};
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/screens/ContinueOverlay.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "audio/AudioFileNames.h"
 #include "audio/musicmanager.h"
@@ -72,33 +73,14 @@ void wishStoneNoticeHook(Match* m) {
 // The match a listener's screen currently plays.
 Match* currentMatchOf(const GameStageGame* screen) { return screen->match; }
 
-// Loads a picture quietly with a sprite over all of it; false when the picture failed.
-bool loadWholePicture(const char* path, HTEXTURE& texture, hgeSprite*& sprite) {
-  texture = theEngine->Texture_Load(path);
-  if (texture == 0) return false;
-  sprite = new hgeSprite(texture, 0, 0, static_cast<float>(theEngine->Texture_GetWidth(texture)),
-                         static_cast<float>(theEngine->Texture_GetHeight(texture)));
-  return true;
-}
-
-void freePicture(HTEXTURE& texture, hgeSprite*& sprite) {
-  if (sprite != nullptr) {
-    sprite = destroySprite(sprite);
-    if (texture != 0) theEngine->Texture_Free(texture);
-  }
-  texture = 0;
-}
-
 }  // namespace
 
 GameStageGame::GameStageGame() {
   boardView = new BoardView();
   setBackground("data/UI/gameback.dds");
-  if (!loadWholePicture("data/gfx/menu_small.dds", menuTexture, menuSprite)) {
-    theEngine->System_ErrorBox("Can't load menusmall");
-  }
+  menuSprite = continueoverlay::loadPicture("data/gfx/menu_small.dds", menuTexture, "Can't load menusmall");
   chat_.loadTextures();
-  loadWholePicture("data/gfx/solit_points_bg.dds", pointsBoxTexture, pointsBoxSprite);
+  pointsBoxSprite = continueoverlay::loadPicture("data/gfx/solit_points_bg.dds", pointsBoxTexture, nullptr);
   PlayerStatusPaintPiece::setWishStoneNotice(&wishStoneNoticeHook);
   DruvanMatchListener::setCurrentMatchLookup(&currentMatchOf);
 }
@@ -117,11 +99,11 @@ GameStageGame::~GameStageGame() {
 }
 
 void GameStageGame::freePictures() {
-  freePicture(menuTexture, menuSprite);
+  continueoverlay::freePicture(menuSprite, menuTexture);
   endSequence_.freePicture();
-  freePicture(druidTexture, druidSprite);
-  freePicture(taskIconTexture, taskIconSprite);
-  freePicture(pointsBoxTexture, pointsBoxSprite);
+  continueoverlay::freePicture(druidSprite, druidTexture);
+  continueoverlay::freePicture(taskIconSprite, taskIconTexture);
+  continueoverlay::freePicture(pointsBoxSprite, pointsBoxTexture);
   chat_.freeTextures();
 }
 

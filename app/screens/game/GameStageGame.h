@@ -16,7 +16,6 @@
 // of their own that the screen holds and runs.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +30,6 @@
 #include "app/screens/game/HostRemoteRequest.h"
 #include "app/screens/game/MatchSetup.h"
 #include "app/screens/game/RequestType.h"
-#include "audio/samplemanager.h"
 #include "logic/rules/Match.h"
 #include "net/game/LanScreens.h"
 #include "platform/engine/HGE.h"
@@ -279,10 +277,13 @@ class GameStageGame : public GameStage {
                              xq::druvan::Player* player);
   // Host: sends the seat's client the request and notes it as pending.
   void sendRemoteRequest(int seat, int request);
-  // Host: the seat's answer to the pending request could not be taken. Its time so far
-  // is charged as for any answer, and the same request goes out again; a seat whose
+  // Host: charges an answer's decision time to the seat, from its time left when it was
+  // asked; true when that empties its budget and the seat has left the match.
+  bool chargeRemoteAnswer(int seat, float decisionTime);
+  // Host: the seat's answer to the request could not be taken. Its time so far is
+  // charged as for any answer, and the same request goes out again; a seat whose
   // budget that empties leaves the match instead.
-  void askRemoteSeatAgain(int seat, float decisionTime);
+  void askRemoteSeatAgain(int seat, int request, float decisionTime);
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
   // Returns once no seat of the current match is thinking on its decision thread.

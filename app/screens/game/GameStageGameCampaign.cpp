@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/MessageBoxTypes.h"
+#include "app/screens/ContinueOverlay.h"
 #include "app/screens/TextFormat.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
@@ -55,12 +56,6 @@ constexpr float PointsBoxX = 400.0f;
 constexpr float TextX = 475.0f, TextBelowBox = 55.0f;
 constexpr float IconX = 340.0f, IconY = 10.0f;
 
-void freePicture(HTEXTURE& texture, hgeSprite*& sprite) {
-  if (texture != 0) theEngine->Texture_Free(texture);
-  texture = 0;
-  if (sprite != nullptr) sprite = destroySprite(sprite);
-}
-
 // A sprite over the whole texture; a file that cannot be read leaves it over an empty one.
 hgeSprite* wholeSprite(HTEXTURE texture) {
   const float w = texture != 0 ? static_cast<float>(theEngine->Texture_GetWidth(texture)) : 0.0f;
@@ -82,7 +77,7 @@ uint32_t colorWithAlpha(uint32_t colour, float alpha) {
 }
 
 void GameStageGame::freeDruidPicture() {
-  freePicture(druidTexture, druidSprite);
+  continueoverlay::freePicture(druidSprite, druidTexture);
   druidPictureId = 0;
 }
 
@@ -126,7 +121,7 @@ void GameStageGame::loadDruidPicture() {
   }
   const int sequence = static_cast<uint16_t>(match->druidValueB);
   if (id == SequenceMessage && taskIconValue != sequence) {
-    freePicture(taskIconTexture, taskIconSprite);
+    continueoverlay::freePicture(taskIconSprite, taskIconTexture);
     taskIconTexture = theEngine->Texture_Load(taskIconPath(sequence));
     taskIconSprite = wholeSprite(taskIconTexture);
     taskIconValue = sequence;

@@ -109,10 +109,13 @@ void GameStageGame::sendRemoteRequest(int seat, int request) {
   hostRequest_.ask(seat, request);
 }
 
-void GameStageGame::askRemoteSeatAgain(int seat, float decisionTime) {
-  const int request = hostRequest_.pendingRequestType();
+bool GameStageGame::chargeRemoteAnswer(int seat, float decisionTime) {
   players[seat].timeLeft = hostRequest_.savedTimeLeft();
-  if (accountTime(seat, decisionTime)) {
+  return accountTime(seat, decisionTime);
+}
+
+void GameStageGame::askRemoteSeatAgain(int seat, int request, float decisionTime) {
+  if (chargeRemoteAnswer(seat, decisionTime)) {
     // The seat has left and the turn has passed on: the clients hear of it.
     hostRequest_.saveTimeLeft(0.0f);
     broadcastMatchData();
@@ -134,8 +137,7 @@ Player* GameStageGame::takePendingRemoteRequest(int seat, int requestType, int s
 void GameStageGame::finishRemoteDecision(int seat, float decisionTime) {
   if (match == nullptr || seat < 0 || seat >= 4) return;
   match->update(false);
-  players[seat].timeLeft = hostRequest_.savedTimeLeft();
-  accountTime(seat, decisionTime);
+  chargeRemoteAnswer(seat, decisionTime);
   broadcastMatchData();
   boardView->requestRefresh();
 }
@@ -204,7 +206,7 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
       !remoteDecisionIsLegal(*row, decision, asked)) {
     // The client's screen has put the request away with its answer: it is offered
     // the request again, or the match would wait for an answer that never comes.
-    askRemoteSeatAgain(seat, time);
+    askRemoteSeatAgain(seat, row->request, time);
     return;
   }
 
@@ -218,8 +220,7 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
       // A setter that refused the value (a cell the piece cannot reach, say) leaves the
       // seat waiting: the answer is dropped and the seat asked again.
       if (static_cast<HumanPlayer*>(player)->waitingForUser) {
-        hostRequest_.ask(seat, row->request);
-        askRemoteSeatAgain(seat, time);
+        askRemoteSeatAgain(seat, row->request, time);
         return;
       }
       break;

@@ -208,20 +208,14 @@ bool GameStageNetworkClientMenu::update(float seconds) {
   return false;
 }
 
-void GameStageNetworkClientMenu::render() {
-  GameStage::render();
-  renderHelpText();
-  gui->Render();
-}
-
-void GameStageNetworkClientMenu::renderHelpText() {
+void GameStageNetworkClientMenu::renderHelpLine() {
   // Without a search the list stays empty whatever is focused, so the way round it is
   // shown in place of every control's own help, from when the list has faded in.
   if (searchFailed) {
     drawHelpLineAfter(matchList, "NetworkClientMenuSearchFailedHelptext");
     return;
   }
-  renderHelpLine();
+  GameStageMenu::renderHelpLine();
 }
 
 bool GameStageNetworkClientMenu::onControl(int id) {

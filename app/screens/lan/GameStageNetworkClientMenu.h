@@ -37,7 +37,6 @@ class GameStageNetworkClientMenu : public GameStageMenu {
 
   void enter() override;
   bool update(float seconds) override;
-  void render() override;
   void notify(int tag, int button, const char* text) override;
   const char* helpKeyOf(int id) const override;
 
@@ -51,8 +50,6 @@ class GameStageNetworkClientMenu : public GameStageMenu {
   LanJoinTarget resolveTarget() const;
   // Ends the editing of the name and address boxes, keeping what was typed.
   void takeTypedTexts();
-  // The help line: the focused control's, or while the search fails, what to do instead.
-  void renderHelpText();
   // Starts a connection to the target with the password (null: none); false when none
   // was started.
   bool connect(const char* password);
@@ -73,4 +70,6 @@ class GameStageNetworkClientMenu : public GameStageMenu {
  protected:
   bool choose(int id) override;
   bool onControl(int id) override;
+  // The help line: the focused control's, or while the search fails, what to do instead.
+  void renderHelpLine() override;
 };

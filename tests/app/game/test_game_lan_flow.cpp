@@ -215,9 +215,40 @@ TEST_F(LanFlowTest, ASilentClientsSeatLeavesAfterItsBudgetAndTheGrace) {
   }
 }
 
+// A LAN host match whose seat 1 is remote and asked to play a card, and that seat's
+// answers to it.
+class RemoteAnswerTest : public GameScreenTest {
+ protected:
+  // Starts the match with a 30 s limit; false when its intro does not end.
+  bool startWithRemoteSeat() {
+    startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
+    screen->setSeatLocal(1, false);
+    return finishIntro();
+  }
+  // Runs frames until seat 1 is asked to play a card (at most 20000 frames).
+  void waitForCardRequest() {
+    for (int f = 0; f < 20000 && !(screen->hostRequest().pendingRequestPlayer() == 1 &&
+                                   screen->hostRequest().pendingRequestType() == 1);
+         ++f)
+      screen->update(kDt);
+  }
+  // The request has been out for a second.
+  void waitASecond() {
+    for (int f = 0; f < 60; ++f) screen->update(kDt);
+  }
+  // Fills in seat 1's own answer: it discards the card at handIndex.
+  static void fillDiscardAnswer(MPClientPlayCardEvent& answer, int handIndex, float decisionTime) {
+    answer.playerIndex = 1;
+    answer.senderIndex = 1;
+    answer.handIndex = handIndex;
+    answer.discard = true;
+    answer.decisionTime = decisionTime;
+  }
+};
+
 // The time an answer reports is charged between 0 and the request's age; the answer is
 // applied whatever the time.
-TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
+TEST_F(RemoteAnswerTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
   const struct {
     float reported;
     float charged;  // -1: the request's age
@@ -225,27 +256,17 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
                {-INFINITY, 0.0f}, {0.25f, 0.25f},        {1000.0f, -1.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reported);
-    startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
-    screen->setSeatLocal(1, false);
-    ASSERT_TRUE(finishIntro());
-    int frames = 0;
-    for (; frames < 20000 && !(screen->hostRequest().pendingRequestPlayer() == 1 &&
-                               screen->hostRequest().pendingRequestType() == 1);
-         ++frames)
-      screen->update(kDt);
+    ASSERT_TRUE(startWithRemoteSeat());
+    waitForCardRequest();
     ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
     ASSERT_EQ(screen->hostRequest().pendingRequestType(), 1);
-    for (int f = 0; f < 60; ++f) screen->update(kDt);
+    waitASecond();
     const float age = screen->pendingRequestAge();
     const float saved = screen->hostRequest().savedTimeLeft();
     const float used = screen->players[1].timeUsed;
     const int hand = screen->match->players[1]->hand.count;
     MPClientPlayCardEvent answer;
-    answer.playerIndex = 1;
-    answer.senderIndex = 1;
-    answer.handIndex = 0;
-    answer.discard = true;
-    answer.decisionTime = c.reported;
+    fillDiscardAnswer(answer, 0, c.reported);
     screen->onClientDecision(answer);
     EXPECT_NE(screen->hostRequest().pendingRequestPlayer(), 1);  // taken
     EXPECT_EQ(screen->match->players[1]->hand.count, hand - 1);
@@ -258,7 +279,7 @@ TEST_F(GameScreenTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
 // An answer of the asked seat and kind that cannot be taken: the seat pays its time as
 // for any answer and is asked again (the request goes out anew), and the legal answer
 // that follows is taken; a seat whose budget that time empties leaves the match instead.
-TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
+TEST_F(RemoteAnswerTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
   const struct {
     const char* what;
     float budget;  // the seat's time left when asked
@@ -267,24 +288,15 @@ TEST_F(GameScreenTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
       {"with time to spare", 30.0f, false}, {"without a limit", -1.0f, false}, {"at its last", 0.4f, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
-    screen->setSeatLocal(1, false);
-    ASSERT_TRUE(finishIntro());
-    for (int f = 0; f < 20000 && !(screen->hostRequest().pendingRequestPlayer() == 1 &&
-                                   screen->hostRequest().pendingRequestType() == 1);
-         ++f)
-      screen->update(kDt);
+    ASSERT_TRUE(startWithRemoteSeat());
+    waitForCardRequest();
     ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
     screen->saveRequestTimeLeft(c.budget);
-    for (int f = 0; f < 60; ++f) screen->update(kDt);
+    waitASecond();
     const float used = screen->players[1].timeUsed;
     const int hand = screen->match->players[1]->hand.count;
     MPClientPlayCardEvent answer;
-    answer.playerIndex = 1;
-    answer.senderIndex = 1;
-    answer.handIndex = hand;  // one past the hand
-    answer.discard = true;
-    answer.decisionTime = 0.5f;
+    fillDiscardAnswer(answer, hand, 0.5f);  // one past the hand
     screen->onClientDecision(answer);
     EXPECT_EQ(screen->match->players[1]->hand.count, hand) << "nothing is applied";
     EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + 0.5f);
