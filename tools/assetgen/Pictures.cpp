@@ -122,15 +122,16 @@ void druidNote(Canvas& c, TextPainter& t, const std::string& title, const std::s
 // The druid's notes. The five task notes show when the player has met a task of the druid
 // (the points box below names what it paid); the three others end a field.
 const PictureText kDruidNotes[] = {
-    {"solit_3_ws_einer_farbe", "Three of a kind", "Three wish stones of one colour!"},
+    {"solit_3_ws_einer_farbe", "Three of a kind",
+     "Three colour symbols of one colour! The set is worth 10 points."},
     {"solit_zielstein", "A task of the druid", "A figure has reached the goal stone at the end of its path."},
     {"solit_alle_ws", "A task of the druid", "You have taken the last wish stone of the field."},
     {"solit_kartenfolge", "A task of the druid",
-     "A run in one row: cards of consecutive values, one after the other."},
+     "A run in one row: three or more cards of consecutive values, one after the other."},
     {"solit_3_karten_einer_farbe", "A task of the druid",
      "Three or more cards of the same value, one after the other in one row."},
     {"solit_totenkopf_entf", "A task of the druid",
-     "A skull threw your figure two steps back and left the path."},
+     "A skull threw your figure two steps back and left the path. Its points are your reward."},
     {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
     {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
     {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
@@ -591,7 +592,8 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
     arrowButton(c, dir, look);
     return true;
   }
-  if (startsWith(n, "solit_weg_")) {
+  // The map's way markers; the note that ends a way shares their prefix but is a note.
+  if (startsWith(n, "solit_weg_") && druidNoteNamed(n) == nullptr) {
     bool big = startsWith(n, "solit_weg_big");
     float r = big ? 26 : 19;
     Color col = endsWith(n, "_deaktivated") ? rgb(0x59606A)
