@@ -65,9 +65,9 @@ float handSlotX(int slot) { return theLayout.handPanel.x + theLayout.handSlotOff
 // Play on the set-up screen, then from frame 470 + offset a right click on hand slot 0
 // every 6 frames: it discards that card when a card is asked for, and draws from the
 // draw pile when a draw is asked for.
-std::string discardClicker(int offset, int frames) {
+std::string discardClicker(int offset, int frames, bool moorvale = false) {
   std::ostringstream s;
-  menusToSetUp(s, false);
+  menusToSetUp(s, moorvale);
   s << 440 + offset << " mouse 645 580\n" << 445 + offset << " click left\n";
   for (int f = 470 + offset; f < frames; f += 6)
     s << f << " mouse " << handSlotX(0) << " " << kHandY << "\n" << f << " click right\n";
@@ -231,6 +231,71 @@ TEST(LocalGameRun, CyclingClickerPlaysCardsAndAnswersTheWarningPieceAndColourQue
   // The warning box stood over the board.
   EXPECT_GT(blueOverGreen(shot(run, kWarningShown)), 0.0);
   EXPECT_LT(blueOverGreen(shot(run, kColourAsked)), 0.0);
+}
+
+// The text of a key in the generated string table, its escapes undone.
+std::string tableText(const std::string& key) {
+  std::stringstream in(readFile(fs::path(DRUVAN_DATA_ROOT) / "data/Text/strings.tbl"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key + "=", 0) != 0) continue;
+    std::string text = line.substr(key.size() + 1);
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n"))
+      text.replace(at, 2, "\n");
+    return text;
+  }
+  return "";
+}
+
+// How wide the help line's font sets the text: the sum of its glyphs' advances.
+int helpLineWidth(const std::string& text) {
+  std::ifstream in(fs::path(DRUVAN_DATA_ROOT) / "data/Fonts/Arnold18.fnt");
+  int advance[256] = {};
+  for (std::string word; in >> word;) {
+    if (word != "glyph") continue;
+    std::string byte;
+    int x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, a = 0;
+    in >> byte >> x >> y >> w >> h >> xoff >> yoff >> a;
+    const long b = std::strtol(byte.c_str(), nullptr, 0);
+    if (b > 0 && b < 256) advance[b] = a;
+  }
+  int width = 0;
+  for (unsigned char c : text) width += advance[c];
+  return width;
+}
+
+// The width of the light help line's letters in a screenshot: from the leftmost to the
+// rightmost light pixel of its band (centred on x 355 from y 526 down).
+int helpLineInk(const Picture& p) {
+  int x0 = 1024, x1 = -1;
+  for (int y = 526; y < 544; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint32_t c = p.at(x, y);
+      if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+    }
+  return x1 >= x0 ? x1 - x0 + 1 : 0;
+}
+
+// The help line of the shot shows the key's text: its letters are as wide as the font sets it.
+void expectHelpLine(const Picture& p, const char* key) {
+  const int expected = helpLineWidth(tableText(key));
+  ASSERT_GT(expected, 0) << key;
+  EXPECT_NEAR(helpLineInk(p), expected, 8) << key;
+}
+
+// A Moorvale player who only puts cards away ends the match with the draw pile: the
+// finished board says so in its help line.
+TEST(LocalGameRun, AMoorvaleMatchPlayedToAnEmptyDrawPileSaysSoAtItsEnd) {
+  constexpr int kFrames = 7200;
+  // By frame 7000 the match is over and the winners box waits: Continue closes it.
+  const std::string script = discardClicker(0, 7000, true) + "7000 mouse 512 460\n7001 click left\n";
+  const ProgramRun run =
+      runDruvan("moorvale-discard", std::string(kOptions) + twoSeatRows("MV"), script, kFrames, "6999,7150");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("GameMode: 4"), std::string::npos);
+  expectHelpLine(shot(run, 7150), "InGameMenuNewHelptextDrawPileEmpty");
 }
 
 TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
