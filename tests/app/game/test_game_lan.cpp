@@ -300,6 +300,15 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
     const char* key = screen->helpLineKey();
     EXPECT_STREQ(key != nullptr ? key : "none", c.key != nullptr ? c.key : "none") << c.request;
   }
+  // In Moorvale the same questions ask for one of a fork's two marked cells.
+  const auto classicMode = m->mode;
+  m->mode = xq::druvan::MatchModeMoorvale;
+  for (int request : {xq::druvan::PhaseColorToMove, xq::druvan::PhaseChooseNode}) {
+    screen->setRemoteRequest(request);
+    const char* key = screen->helpLineKey();
+    EXPECT_STREQ(key != nullptr ? key : "none", "PlayerInputHelptextChooseCell") << request;
+  }
+  m->mode = classicMode;
   screen->setRemoteRequest(xq::druvan::PhasePlayCard);
   screen->clientRequest().dropRemoteRequest();  // answered: sent to the host
   EXPECT_EQ(screen->helpLineKey(), nullptr);
