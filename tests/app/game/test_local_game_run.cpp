@@ -125,12 +125,12 @@ struct ProgramRun {
 
 // Runs druvan headless in a fresh directory with the ini and the script.
 ProgramRun runDruvan(const std::string& name, const std::string& ini, const std::string& script, int frames,
-                     const std::string& shots) {
+                     const std::string& shots, const std::string& frameSeconds = "0.0166667") {
   ProgramRun run;
   const RunFolder folder(fs::path("runs") / name, ini);
   run.dir = folder.path();
   folder.write("input.script", script);
-  std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, frames);
+  std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, frames, frameSeconds);
   // Without a sound device there is no jingle, so the end's hold is timed by the frames alone.
   env.insert(env.end(), {"ALSOFT_DRIVERS=none", "ALSOFT_LOGLEVEL=0"});
   run.exitCode = runProgram(DRUVAN_PATH, {}, run.dir, env);
@@ -296,6 +296,34 @@ TEST(LocalGameRun, AMoorvaleMatchPlayedToAnEmptyDrawPileSaysSoAtItsEnd) {
   expectCleanLog(run);
   EXPECT_NE(run.log.find("GameMode: 4"), std::string::npos);
   expectHelpLine(shot(run, 7150), "InGameMenuNewHelptextDrawPileEmpty");
+}
+
+// A Moorvale player lays a green 8 and then a green 7, so the green row falls; the other
+// green 8 of the hand is then shaded, and a left click on it lays nothing: the help line
+// says that the row runs the other way. (The deal follows from the frame of Play and the
+// frame time, 0.02 s.)
+TEST(LocalGameRun, AMoorvaleClickOnACardItsRowRefusesSaysWhy) {
+  std::ostringstream script;
+  menusToSetUp(script, true);
+  script << "440 mouse 645 580\n445 click left\n"
+         << "700 mouse 293 656\n701 click left\n"     // the violet 9
+         << "730 mouse 360 485\n731 click left\n"     // the figure on the stone field
+         << "790 mouse 551 453\n791 click left\n"     // the violet cell of the fork
+         << "830 mouse 155 495\n831 click left\n"     // the draw pile (the seat draws by itself)
+         << "1010 mouse 259 656\n1011 click left\n"   // a green 8
+         << "1040 mouse 360 485\n1041 click left\n"   // the figure on the stone field
+         << "1210 mouse 259 656\n1211 click left\n"   // the green 7, which skips the other 8
+         << "1240 mouse 645 460\n1241 click left\n"   // Yes, lay it anyway
+         << "1270 mouse 433 448\n1271 click left\n"   // the figure on the striped cell
+         << "1460 mouse 551 450\n1461 click left\n"   // the clover's move: the violet figure
+         << "1660 mouse 293 656\n1661 click left\n";  // the other green 8: refused
+  const ProgramRun run = runDruvan("moorvale-refused", std::string(kOptions) + twoSeatRows("MV"),
+                                   script.str(), 1680, "1650,1670", "0.02");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("P0 setPlayCard: pos 5 (grn/7)"), std::string::npos) << run.log;
+  EXPECT_EQ(countOf(run.log, "P0 setPlayCard: "), 3u) << "the refused 8 is not laid\n" << run.log;
+  expectHelpLine(shot(run, 1650), "PlayerInputHelptextPlayCard");
+  expectHelpLine(shot(run, 1670), "PlayerInputHelptextCardRefusedRow");
 }
 
 TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
