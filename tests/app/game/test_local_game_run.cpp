@@ -298,6 +298,23 @@ TEST(LocalGameRun, AMoorvaleMatchPlayedToAnEmptyDrawPileSaysSoAtItsEnd) {
   expectHelpLine(shot(run, 7150), "InGameMenuNewHelptextDrawPileEmpty");
 }
 
+// A solitaire player who only puts cards away empties the draw pile and the hand without a
+// figure on the board: the finished board says that the level was not passed.
+TEST(LocalGameRun, ASolitaireGamePlayedToAnEmptyDrawPileSaysTheLevelWasNotPassed) {
+  std::ostringstream script;
+  // The play menu's Solitaire item, then Play on the solitaire set-up.
+  script << "1 mouse 1010 10\n30 key 0x20 0x20\n80 key 0x41 0x61\n115 key 0x20 0x20\n"
+         << "160 key 0x28\n170 key 0x0D\n240 key 0x28\n250 key 0x0D\n320 key 0x28\n325 key 0x28\n"
+         << "345 key 0x0D\n440 mouse 645 601\n445 click left\n";
+  for (int f = 600; f < 4000; f += 8)
+    script << f << " mouse " << handSlotX(0) << " " << kHandY << "\n" << f << " click right\n";
+  const ProgramRun run = runDruvan("solitaire-discard", kOptions, script.str(), 4210, "4200");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("GameMode: 1"), std::string::npos) << run.log;
+  EXPECT_EQ(countOf(run.log, "P0 discardCard: "), 55u) << "the level's 55 cards are put away";
+  expectHelpLine(shot(run, 4200), "InGameMenuNewHelptextSolitaireDrawPileEmpty");
+}
+
 // A Moorvale player lays a green 8 and then a green 7, so the green row falls; the other
 // green 8 of the hand is then shaded, and a left click on it lays nothing: the help line
 // says that the row runs the other way. (The deal follows from the frame of Play and the
