@@ -716,7 +716,7 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       const TaskRow rows[] = {{"goal stone", 0},     {"all wish stones", 1}, {"run of three", 2},
                               {"each card more", 4}, {"equal card", 3},      {"skull", 5}};
       const char* const ways[] = {"sand", "granite", "moon", "diamond"};
-      const float labelX = 630, firstColumn = 784, columnStep = 50, top = 210, rowStep = 40;
+      const float labelX = 630, firstColumn = 774, columnStep = 48, top = 210, rowStep = 40;
       // The way names stand in two staggered lines, so that they do not run into each other.
       for (int w = 0; w < xq::druvan::CampaignWayCount; ++w)
         t.draw(c, Face::SansBold, 14, firstColumn + columnStep * float(w), top - 20 * float(1 - w % 2), 2,
