@@ -687,7 +687,12 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     // The note's small picture under the text (see druidNoteTextBottom).
     float y = float(H) - 90;
     if (n == "solit_3_ws_einer_farbe")
-      for (int i = 0; i < 3; ++i) paintGem(c, W / 2.0f - 60 + 60 * float(i), y, 20, 16, cardColor(3));
+      // Three Moorvale colour symbols of one colour, each on its tile.
+      for (int i = 0; i < 3; ++i) {
+        const float x = W / 2.0f - 60 + 60 * float(i);
+        paintTile(c, x, y, 48, rgb(0x2C3340));
+        paintEmblem(c, 3, x, y, 13, cardColor(3));
+      }
     if (n == "solit_zielstein") paintGem(c, W / 2.0f, y, 24, 18, kGold);
     if (n == "solit_alle_ws")
       for (int k = 0; k < 5; ++k) paintGem(c, W / 2.0f - 100 + 50 * float(k), y, 16, 13, cardColor(k));
