@@ -162,6 +162,8 @@ class GameStageGame : public GameStage {
   void renderHelpText();
   // The string-table key of the help line for this frame, or null for none.
   const char* helpLineKey() const;
+  // The finished board's help line: how the match ended and how to go on.
+  const char* endOfMatchKey() const;
   // Whether the in-game menu offers New in this mode and state.
   bool showsNewItem() const;
   void renderMenu();
