@@ -390,7 +390,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   int code = LanMatchExit::ProtocolError;
   bool seatOut[kLanSeats] = {};
   while (Clock::now() < end) {
-    // A client's answer may put its seat out as the network is polled, the frame's
+    // A client's answer may put its seat out as the network is polled; the frame's
     // update may time it out.
     const int answering = screen->hostRequest().pendingRequestPlayer();
     const float answeredAfter = screen->pendingRequestAge();

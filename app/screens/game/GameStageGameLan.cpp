@@ -131,7 +131,7 @@ void GameStageGame::askRemoteSeatAgain(int seat) {
   }
   hostRequest_.saveTimeLeft(players[seat].timeLeft);
   // Without a time limit no budget ends a seat that only answers what cannot be taken.
-  if (timeLimit <= 0.0f && hostRequest_.refusedAnswers() >= HostRemoteRequest::RefusedAnswersAllowed) {
+  if (timeLimit <= 0.0f && hostRequest_.refusedAnswers() >= HostRemoteRequest::RefusedAnswersLimit) {
     theEngine->System_Log("P%d gave %d answers that could not be taken and leaves the match", seat,
                           hostRequest_.refusedAnswers());
     timeOutRemoteSeat(seat);

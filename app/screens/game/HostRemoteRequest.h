@@ -14,7 +14,7 @@ class HostRemoteRequest {
   static constexpr float SilentSeatGraceSeconds = 5.0f;
   // Without a time limit: the refused answers to one request after which the seat is
   // out as if its time had run out (with a limit, its budget ends it).
-  static constexpr int RefusedAnswersAllowed = 3;
+  static constexpr int RefusedAnswersLimit = 3;
   // The least time between two asks of one request, so that a seat whose answers are
   // refused is asked a few times a second at most.
   static constexpr float AskAgainPauseSeconds = 0.25f;
