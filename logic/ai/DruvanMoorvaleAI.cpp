@@ -415,7 +415,10 @@ bool DruvanMoorvaleAI::continueWithBestExtraMove() {
 void DruvanMoorvaleAI::drawCard(Match* m) {
   if (m == nullptr) return;
   analyseColors();
-  const int colour = drawsFromDrawPileOnly(*m, *this) ? -1 : chooseDrawPile();
+  int colour = drawsFromDrawPileOnly(*m, *this) ? -1 : chooseDrawPile();
+  // Taking a discard-pile top again in a position this seat has already drawn in, with
+  // the draw pile untouched since, would only start the same round of turns once more.
+  if (drawPositions_.seenBefore(*m, *this) && colour >= 0 && drawsLeft() > 0) colour = -1;
   m->drawCardFrom(this, colour >= 0 ? &m->colors[colour] : nullptr);
 }
 

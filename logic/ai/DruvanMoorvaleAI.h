@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "logic/ai/DrawPositionMemory.h"
 #include "logic/ai/GrowArray.h"
 #include "logic/ai/MoorvalePlanNode.h"
 #include "logic/rules/Match.h"
@@ -110,6 +111,8 @@ class DruvanMoorvaleAI : public Player {
   Piece* advancePlan();
 
  private:
+  DrawPositionMemory drawPositions_;
+
   void clearPlan();
   void clearCandidates();
   Card* handCardFor(int colour, int value) const;

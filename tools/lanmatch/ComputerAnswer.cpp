@@ -85,6 +85,20 @@ bool ComputerAnswer::prepare(const GameStageGame& screen, int seat) {
       ++reused;
       return true;
     }
+    // The Moorvale player carries its turn's plan from the card to the piece, the cell
+    // and a clover's extra move, and what it learnt in earlier turns (its fruitless
+    // searches, the positions it drew in) to the next turn: it keeps its match, which
+    // takes the client's state, and analyses afresh only when a new card is asked for.
+    if (live.mode == xq::druvan::MatchModeMoorvale && scratch_->readState(wanted)) {
+      Player* computer = scratch_->players[seat];
+      if (computer == nullptr) return false;
+      if (computer->phase == xq::druvan::PhasePlayCard) computer->analysed = false;
+      computer->handChanged = true;
+      computer->requestDecision(scratch_.get(), xq::druvan::PhaseNone, computer->phase);
+      computer->waitForDecision();
+      ++followed;
+      return true;
+    }
   }
   scratch_.reset();
   seat_ = -1;

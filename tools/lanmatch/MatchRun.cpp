@@ -311,6 +311,48 @@ std::unique_ptr<GameStageGame> comparedScreen() {
   return screen;
 }
 
+// How the client answers the requests of its own seat: by the computer player asked
+// for, by discarding, or once with a card the seat does not hold.
+class SeatAnswer {
+ public:
+  SeatAnswer(const LanMatchOptions& options, ToolScreens& screens) : options_(options), screens_(screens) {
+    if (options.play != "discard" && options.play != "silent" && options.play != "illegal")
+      computer = std::make_unique<ComputerAnswer>(options.play);
+  }
+
+  // Answers the request when the screen offers it to the input in this frame.
+  void answerIfOffered(GameStageGame& screen) {
+    if (!requestOffered(screen)) return;
+    const int request = screen.clientRequest().remoteRequest();
+    const bool alwaysIllegal = options_.play == "illegal";
+    if ((alwaysIllegal || (options_.illegalAnswer && !illegalSent_)) &&
+        request == xq::druvan::PhasePlayCard) {
+      illegalSent_ = true;
+      screens_.line("illegal-answer " + std::to_string(request));
+      answerIllegally(screen);
+    } else if (computer == nullptr) {
+      answerByDiscarding(screen);
+    } else if (!computer->playsMatch(screen)) {
+      if (!refusedNoted_) screens_.line("play-refused " + options_.play + " plays Moorvale only");
+      refusedNoted_ = true;
+      answerByDiscarding(screen);
+    } else if (!computer->answer(screen)) {
+      // No answer could be read off the computer's match: the request is answered by
+      // discarding, so the match goes on.
+      screens_.line("computer-fallback " + std::to_string(request));
+      answerByDiscarding(screen);
+    }
+  }
+
+  std::unique_ptr<ComputerAnswer> computer;
+
+ private:
+  const LanMatchOptions& options_;
+  ToolScreens& screens_;
+  bool refusedNoted_ = false;
+  bool illegalSent_ = false;
+};
+
 }  // namespace
 
 int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* out) {
@@ -432,13 +474,8 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   game.joinGame(options.address.c_str());
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
-  std::unique_ptr<ComputerAnswer> computer;
   screens.silent = options.play == "silent";
-  const bool alwaysIllegal = options.play == "illegal";
-  if (options.play != "discard" && !screens.silent && !alwaysIllegal)
-    computer = std::make_unique<ComputerAnswer>(options.play);
-  bool refusedNoted = false;
-  bool illegalSent = false;
+  SeatAnswer answer(options, screens);
   bool left = false;
   int code = LanMatchExit::ProtocolError;
   while (Clock::now() < end) {
@@ -467,35 +504,24 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     std::uint8_t applied[kLanStateRecordBytes];
     std::copy(screen->clientRequest().receivedState(),
               screen->clientRequest().receivedState() + kLanStateRecordBytes, applied);
+    answer.answerIfOffered(*screen);
     screen->update(FrameSeconds);
     if (applying && !screen->clientRequest().receivedStatePending() && screen->match != nullptr) {
       std::uint8_t now[kLanStateRecordBytes];
       screen->match->writeState(now);
       if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
     }
-    if (requestOffered(*screen)) {
-      if ((alwaysIllegal || (options.illegalAnswer && !illegalSent)) &&
-          screen->clientRequest().remoteRequest() == xq::druvan::PhasePlayCard) {
-        illegalSent = true;
-        screens.line("illegal-answer " + std::to_string(screen->clientRequest().remoteRequest()));
-        answerIllegally(*screen);
-      } else if (computer == nullptr) {
-        answerByDiscarding(*screen);
-      } else if (!computer->playsMatch(*screen)) {
-        if (!refusedNoted) screens.line("play-refused " + options.play + " plays Moorvale only");
-        refusedNoted = true;
-        answerByDiscarding(*screen);
-      } else if (!computer->answer(*screen)) {
-        // No answer could be read off the computer's match: the request is answered by
-        // discarding, so the match goes on.
-        screens.line("computer-fallback " + std::to_string(screen->clientRequest().remoteRequest()));
-        answerByDiscarding(*screen);
-      }
-    }
+    // The request is answered as soon as it is offered, before and after the screen's
+    // frame: the screen answers a request with nothing to choose by itself as its frame
+    // takes the request up, and were the seat's answer left until after that frame, which
+    // of the two answered (the first of two like pieces, or the player's own) would hang
+    // on whether the host's request came in the same frame as its match data or later.
+    answer.answerIfOffered(*screen);
     if (matchEnded(*screen)) {
-      if (computer != nullptr) {
-        screens.line("computer decisions rebuilt=" + std::to_string(computer->rebuilt) +
-                     " reused=" + std::to_string(computer->reused));
+      if (answer.computer != nullptr) {
+        screens.line("computer decisions rebuilt=" + std::to_string(answer.computer->rebuilt) +
+                     " reused=" + std::to_string(answer.computer->reused) +
+                     " followed=" + std::to_string(answer.computer->followed));
       }
       screens.line(rankingText(*screen));
       screens.finished = true;

@@ -1,6 +1,7 @@
 // Whole Moorvale matches between computer players of every level (levels 2 to 4 on their
 // decision threads) and a random seat: every question is answered, every card laid, the
-// match ends, and the same seed gives the same match.
+// match ends, and the same seed gives the same match. Two seats that find no plan any
+// more and only hand discard-pile tops round still end their match.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -125,6 +126,31 @@ TEST(MoorvaleSelfPlay, MatchesEndWithEveryQuestionAnswered) {
         EXPECT_EQ(play(seed, lineUps[k]).hash, a.hash);
       }
     }
+  }
+}
+
+// Seeds (ai_selfplay's matches of two seats, by the levels of seats 0 and 1) whose seats
+// came to stand with nothing their searches would lay: each discarded a card and took a
+// discard-pile top back, turn after turn, and the draw pile never shrank.
+TEST(MoorvaleSelfPlay, SeatsThatOnlyTradeDiscardTopsStillEnd) {
+  struct Case {
+    float seed;
+    int seat0;
+    int seat1;
+  };
+  const Case cases[] = {
+      {0x1.e6dabap-1f, 3, 2}, {0x1.0991d8p-3f, 2, 3}, {0x1.9baf6p-2f, 2, 4},  {0x1.fa42ep-5f, 2, 4},
+      {0x1.0098d2p-1f, 2, 4}, {0x1.ce8754p-1f, 2, 3}, {0x1.18ee78p-3f, 2, 3}, {0x1.b3ebf4p-1f, 2, 3},
+      {0x1.5a7c9p-1f, 3, 4},  {0x1.d37b9p-4f, 4, 3},  {0x1.945e98p-1f, 4, 2}, {0x1.fd8822p-1f, 4, 2},
+      {0x1.e6dabap-1f, 2, 4}, {0x1.791efap-1f, 4, 2}, {0x1.e074e4p-2f, 2, 4}, {0x1.e6dabap-1f, 3, 4},
+      {0x1.a4a628p-1f, 3, 4}, {0x1.3bc352p-1f, 4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "seed " << c.seed << " levels " << c.seat0 << "," << c.seat1);
+    const Outcome out = play(c.seed, {c.seat0, c.seat1});
+    EXPECT_TRUE(out.ended);
+    EXPECT_FALSE(out.cardRefused);
+    EXPECT_EQ(out.stuckPhase, -99);
   }
 }
 

@@ -444,6 +444,52 @@ TEST_F(LanMatchGameTest, ComputerPlayersAnswerTheClientsRequests) {
   }
 }
 
+// A seeded Moorvale match between the host's computer and a client's computer player is
+// a function of its seed: run again and again, the client is asked the same requests in
+// the same order and the match ends in the same state. (The client's screen answers a
+// request with nothing to choose by itself; the computer answers every request before
+// the screen could, however the host's messages fall into the client's frames.)
+TEST_F(LanMatchGameTest, ASeededMoorvaleMatchRepeats) {
+  std::vector<std::string> summaries;
+  std::vector<std::vector<std::string>> requests;
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(::testing::Message() << "run " << run);
+    settings = lobbytest::loopbackSettings();
+    LanMatch h(hostArgs({"--seats", "remote,easy", "--moorvale", "--seed", "0.1", "--seconds", "50"}),
+               dir.string());
+    ASSERT_TRUE(h.waitLine("hosting")) << h.transcript();
+    auto bob = join("Bob", "easy");
+    expectSameMatch(h, *bob);
+    expectComputerPlayed(*bob, 1);
+    summaries.push_back(h.linesStarting("summary").at(0));
+    requests.push_back(bob->linesStarting("request"));
+  }
+  for (std::size_t run = 1; run < summaries.size(); ++run) {
+    EXPECT_EQ(summaries[run], summaries[0]) << run;
+    EXPECT_EQ(requests[run], requests[0]) << run;
+  }
+}
+
+// The client's Moorvale computer player plays its seat as in a match of computer seats
+// alone: it keeps its plan from the card to the piece and the cell, and what it learnt
+// in earlier turns, so that every such match ends.
+TEST_F(LanMatchGameTest, MoorvaleComputerClientsEndTheirMatches) {
+  for (const char* seed : {"0.1", "0.25", "0.4", "0.55", "0.7", "0.85"}) {
+    SCOPED_TRACE(std::string("seed ") + seed);
+    settings = lobbytest::loopbackSettings();
+    LanMatch h(hostArgs({"--seats", "remote,easy", "--moorvale", "--seed", seed, "--seconds", "20"}),
+               dir.string());
+    ASSERT_TRUE(h.waitLine("hosting")) << h.transcript();
+    auto bob = join("Bob", "mv3");
+    expectSameMatch(h, *bob);
+    expectComputerPlayed(*bob, 1);
+    // Only the first decision builds the player's match; every later one follows it.
+    const std::vector<std::string> decisions = bob->linesStarting("computer decisions");
+    ASSERT_EQ(decisions.size(), 1u);
+    EXPECT_EQ(decisions[0].rfind("computer decisions rebuilt=1 ", 0), 0u) << decisions[0];
+  }
+}
+
 // mv3 plays the grid variant only: in a classic match the seat is answered by
 // discarding, and the run says so.
 TEST_F(LanMatchGameTest, TheMoorvalePlayerIsNotSeatedInAClassicMatch) {
