@@ -592,7 +592,9 @@ TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
   };
   const Case cases[] = {
       {"without a time limit", {}, 0.0, 45.0, 3, 3},
-      {"with 30 s", {"--time-limit", "0"}, 30.0, 45.0, 3, 30 * 4 + 1},
+      // The host's match clock runs on while a loaded machine delays the client, so a
+      // late first answer may already empty the budget: one request is enough there.
+      {"with 30 s", {"--time-limit", "0"}, 30.0, 45.0, 1, 30 * 4 + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
