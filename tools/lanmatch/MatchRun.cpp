@@ -430,6 +430,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   screens.silent = options.play == "silent";
   if (options.play != "discard" && !screens.silent) computer = std::make_unique<ComputerAnswer>(options.play);
   bool refusedNoted = false;
+  bool recordRefusedNoted = false;
   bool illegalSent = false;
   bool left = false;
   int code = LanMatchExit::ProtocolError;
@@ -459,11 +460,21 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     std::uint8_t applied[kLanStateRecordBytes];
     std::copy(screen->clientRequest().receivedState(),
               screen->clientRequest().receivedState() + kLanStateRecordBytes, applied);
+    std::uint8_t kept[kLanStateRecordBytes] = {};
+    if (applying && screen->match != nullptr) screen->match->writeState(kept);
     screen->update(FrameSeconds);
     if (applying && !screen->clientRequest().receivedStatePending() && screen->match != nullptr) {
       std::uint8_t now[kLanStateRecordBytes];
       screen->match->writeState(now);
-      if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
+      if (std::memcmp(now, applied, kLanStateRecordBytes) != 0 &&
+          std::memcmp(now, kept, kLanStateRecordBytes) == 0) {
+        // The rules model refused the record and the match kept its own state.
+        if (!recordRefusedNoted)
+          screens.line("record-refused the host's match record does not fit this match");
+        recordRefusedNoted = true;
+      } else if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) {
+        screens.line("state-mismatch");
+      }
     }
     if (requestOffered(*screen)) {
       if (options.illegalAnswer && !illegalSent &&
