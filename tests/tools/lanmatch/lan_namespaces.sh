@@ -110,6 +110,28 @@ waitLine() {
   return 1
 }
 
+# Alpha's match as Bob saw it: the same match states after every message (more than
+# ten of them), one summary on each side and the same.
+expectSameMatch() {
+  grep '^hash=' "$work/alpha.out" > "$work/alpha.hashes"
+  grep '^hash=' "$work/bob.out" > "$work/bob.hashes"
+  [ "$(wc -l < "$work/alpha.hashes")" -gt 10 ] || fail "the host sent too few match states"
+  cmp -s "$work/alpha.hashes" "$work/bob.hashes" || fail "host and client hash sequences differ"
+  [ "$(grep -c '^summary' "$work/alpha.out")" = 1 ] || fail "the host has no single summary"
+  [ "$(grep '^summary' "$work/alpha.out")" = "$(grep '^summary' "$work/bob.out")" ] ||
+    fail "host and client summaries differ"
+}
+
+# Ends the run: 0 when every check held, else 1.
+verdict() {
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed; outputs in $work (set DRUVAN_KEEP_RUNS=1 to keep them)"
+    exit 1
+  fi
+  echo "every check passed"
+  exit 0
+}
+
 defaults=(--port 29000 --discovery-port 29001 --broadcast 255.255.255.255)
 
 # A pulled cable: the client's cable is taken out of the switch as the match runs and
@@ -158,18 +180,8 @@ EOF
   # (The client leaves once the match is over.)
   sed '/^summary/q' "$work/alpha.out" | grep -q "^seat-out\|^left" && fail "the host let the client's seat go"
   [ "$(grep -c '^hash=' "$work/alpha.out")" -gt "$statesBefore" ] || fail "the match did not go on after the pull"
-  grep '^hash=' "$work/alpha.out" > "$work/alpha.hashes"
-  grep '^hash=' "$work/bob.out" > "$work/bob.hashes"
-  cmp -s "$work/alpha.hashes" "$work/bob.hashes" || fail "host and client hash sequences differ"
-  [ "$(grep -c '^summary' "$work/alpha.out")" = 1 ] || fail "the host has no single summary"
-  [ "$(grep '^summary' "$work/alpha.out")" = "$(grep '^summary' "$work/bob.out")" ] ||
-    fail "host and client summaries differ"
-  if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed; outputs in $work (set DRUVAN_KEEP_RUNS=1 to keep them)"
-    exit 1
-  fi
-  echo "every check passed"
-  exit 0
+  expectSameMatch
+  verdict
 fi
 
 # Network A 192.0.2.0/24: the match's host, a client, and a machine on both networks.
@@ -263,13 +275,7 @@ wait "$alpha"
 code=$?
 [ "$code" = 0 ] || fail "the host's match ended with $code: $(tail -5 "$work/alpha.out")"
 grep -q "^chat 1 Bob: hello over the switch" "$work/alpha.out" || fail "the client's chat line did not reach the host"
-grep '^hash=' "$work/alpha.out" > "$work/alpha.hashes"
-grep '^hash=' "$work/bob.out" > "$work/bob.hashes"
-[ "$(wc -l < "$work/alpha.hashes")" -gt 10 ] || fail "the host sent too few match states"
-cmp -s "$work/alpha.hashes" "$work/bob.hashes" || fail "host and client hash sequences differ"
-[ "$(grep -c '^summary' "$work/alpha.out")" = 1 ] || fail "the host has no single summary"
-[ "$(grep '^summary' "$work/alpha.out")" = "$(grep '^summary' "$work/bob.out")" ] ||
-  fail "host and client summaries differ"
+expectSameMatch
 
 wait "$player"
 code=$?
@@ -280,9 +286,4 @@ if grep -q "no LAN search could be sent" "$work/player/logfile.txt"; then
 fi
 for shot in 560 590 800; do [ -s "$work/player/frame-$shot.png" ] || fail "no screenshot of frame $shot"; done
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed; outputs in $work (set DRUVAN_KEEP_RUNS=1 to keep them)"
-  exit 1
-fi
-echo "every check passed"
-exit 0
+verdict
