@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logic/ai/SeatHelpers.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Records.h"
 
@@ -69,6 +70,15 @@ void DruvanPlayerImpl_AI_ShortTerm4::chooseCard(Match* m) {
     }
   }
   Player::chooseCard(m);
+}
+
+void DruvanPlayerImpl_AI_ShortTerm4::drawCard(Match* m) {
+  if (m == nullptr) return;
+  if (drawsFromDrawPileOnly(*m, *this)) {
+    m->drawCardFrom(this, nullptr);
+    return;
+  }
+  Player::drawCard(m);
 }
 
 // Splits every colour of the hand against its row, counts what each row can still take

@@ -2,7 +2,8 @@
 // The Easy computer player of the classic game. It looks one card ahead: at each
 // card decision it rates the next card it could lay on every colour row and plays the
 // one that skips the fewest values still in reach, with a few fixed preferences. Every
-// other question (pieces, colours, where to draw) gets the base player's random answer.
+// other question (pieces, colours, where to draw) gets the base player's random answer,
+// except that a seat left alone draws from the draw pile only.
 
 #include <cstdint>
 #include <cstdlib>
@@ -130,6 +131,8 @@ class DruvanPlayerImpl_AI_ShortTerm4 : public Player {
   // Lays or discards the card the last analysis chose while it is still in the hand;
   // otherwise the base player's random card.
   void chooseCard(Match* match) override;
+  // The base player's random draw, but a seat left alone draws from the draw pile only.
+  void drawCard(Match* match) override;
   // Analyses the hand and decides when the seat is asked for a card; nothing otherwise.
   void think(Match* match, int oldPhase, int newPhase) override;
   // Drops what the analyses kept, so that the next one works everything out afresh.

@@ -2,8 +2,8 @@
 # a picture of the wrong size, a missing sound, a format key with the wrong conversion, a
 # picture and a help text that only the screens' own code names, pictures whose size
 # differs from the rectangle a screen draws them in, a Moorvale board picture with lanes
-# in place of the grid's links (the classic board), and a briefing line wider than the
-# campaign map's panel.
+# in place of the grid's links (the classic board), a druid's note painted as a map marker
+# without its text, and a briefing line wider than the campaign map's panel.
 # The checker must fail and name each fault.
 # cmake -DASSETCHECK=... -DREFERENCE=... -DOUT=... -P BrokenTree.cmake
 file(REMOVE_RECURSE ${OUT})
@@ -14,10 +14,12 @@ foreach(f IN LISTS files)
   file(CREATE_LINK ${REFERENCE}/data/${f} ${OUT}/data/${f} SYMBOLIC)
 endforeach()
 file(REMOVE ${OUT}/data/UI/box.dds ${OUT}/data/sfx/coin.wav ${OUT}/data/Text/strings.tbl ${OUT}/data/UI/lgz.dds
-            ${OUT}/data/UI/solit_druide.dds ${OUT}/data/UI/gameback3.dds)
+            ${OUT}/data/UI/solit_druide.dds ${OUT}/data/UI/gameback3.dds ${OUT}/data/gfx/solit_weg_abgeschl.dds)
 file(COPY_FILE ${REFERENCE}/data/UI/editboxbig.dds ${OUT}/data/UI/box.dds)
 file(COPY_FILE ${REFERENCE}/data/UI/solit_start_normal.dds ${OUT}/data/UI/solit_druide.dds)
 file(COPY_FILE ${REFERENCE}/data/UI/gameback.dds ${OUT}/data/UI/gameback3.dds)
+# A note painted as a map marker: a gem without the note's text.
+file(COPY_FILE ${REFERENCE}/data/UI/solit_weg_big_aktivated.dds ${OUT}/data/gfx/solit_weg_abgeschl.dds)
 file(READ ${REFERENCE}/data/Text/strings.tbl table)
 string(REGEX REPLACE "\nRanking=[^\n]*" "\nRanking=Rank %s" table "${table}")
 string(REGEX REPLACE "\nMainMenuCreditsHelptext=[^\n]*" "" table "${table}")
@@ -40,6 +42,7 @@ foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
                  "FAIL Ranking: has conversions \"s\""
                  "FAIL screen 1: Can't load 'data/UI/lgz.dds'"
                  "FAIL screen 3: help text key MainMenuCreditsHelptext: missing"
+                 "FAIL data/gfx/solit_weg_abgeschl.dds shows its text: the picture does not show \"Way completed!\""
                  "FAIL SolitaireBriefingWay01Field01 fit: \"The sandstone way begins.\" runs to x 1002, past the panel's text edge at 996")
   string(FIND "${out}" "${expected}" at)
   if(at LESS 0)

@@ -116,6 +116,48 @@ void checkRulesPages(TextPainter& painter, const CheckResult& result) {
   }
 }
 
+// The width of the dark ink in one line's band of a picture (0 when there is none): from the
+// leftmost to the rightmost dark, opaque pixel whose letters stand on that baseline.
+int inkWidthOnLine(const std::vector<uint32_t>& argb, int width, int height, float baseline, int size) {
+  int x0 = width, x1 = -1;
+  for (int y = std::max(0, int(baseline) - size); y <= int(baseline) + 4 && y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = argb[size_t(y) * size_t(width) + size_t(x)];
+      const int sum = int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+      if ((c >> 24) > 0xA0 && sum < 330) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+    }
+  return x1 >= x0 ? x1 - x0 + 1 : 0;
+}
+
+// A note's picture carries its title and every line of its text: each line's band holds
+// dark ink about as wide as the line (a picture painted as something else shows none).
+void checkNoteShowsItsText(TextPainter& painter, const PictureText& note, const std::string& path,
+                           const CheckResult& result) {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+  if (!readPixels(path, width, height, argb)) return;  // the picture check names it
+  struct Line {
+    std::string text;
+    float baseline;
+    Face face;
+    int size;
+  };
+  std::vector<Line> lines = {{note.title, 50, Face::SerifBold, DruidNoteTitleSize}};
+  for (const LaidLine& line : layoutDruidNote(painter, width, note.text))
+    lines.push_back({line.text, line.y, Face::Serif, DruidNoteTextSize});
+  std::string missing;
+  for (const Line& line : lines) {
+    const float expected = painter.width(line.face, line.size, line.text);
+    if (missing.empty() &&
+        float(inkWidthOnLine(argb, width, height, line.baseline, line.size)) < expected * 0.8f)
+      missing = line.text;
+  }
+  result(missing.empty(), path + " shows its text", "the picture does not show \"" + missing + "\"");
+}
+
 // The druid's notes: the title and each body line within the note's margins, the body
 // above the note's picture.
 void checkDruidNotes(TextPainter& painter, const CheckResult& result) {
@@ -141,6 +183,7 @@ void checkDruidNotes(TextPainter& painter, const CheckResult& result) {
       if (line.y > druidNoteTextBottom(height)) problem = "\"" + line.text + "\" reaches the note's picture";
     }
     result(problem.empty(), path + " text fit", problem);
+    checkNoteShowsItsText(painter, note, path, result);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
+#include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Scoring.h"
 #include "presentation/layout/LayoutData.h"
 #include "tools/assetgen/MoorvaleGrid.h"
@@ -424,26 +426,30 @@ const RulesPage kRulesPages[] = {
      "five or six 3, seven or eight 6 and nine 10 points.",
      21},
     {"rules_soli_04", "Coins",
-     "Some tiles carry coins. Each coin is worth two points at the end of a solitaire game.", 8},
+     "Solitaire has no coin tiles. Levels 1 to 4 start you with 0, 5, 10 or 15 coins, and once all five "
+     "figures stand on the last step of their paths, every card you lay brings one coin more.\n"
+     "Each coin is worth two points at the end of a solitaire game.",
+     8},
     {"rules_soli_05", "Difficulty",
      "Choose Normal, Hard or Very hard before you start. The harder the game, the fewer cards you hold: "
      "eight, seven or six.",
      12},
     {"rules_kamp_01", "The campaign",
      "Follow the druid on his journey over four ways: sandstone, granite, moonstone and diamond.\n"
-     "Each way has four to six fields; each field is a solitaire game with a target of points.\n"
-     "The druid pays extra points for his tasks: a figure on the goal stone at the end of a path, the last "
-     "wish stone of the field, a run of consecutive values in a row, three or more equal values in a row, "
-     "and a skull. A note shows each task you meet for a few seconds.",
+     "Each way has four to six fields; each field is a solitaire game with a target of field points.\n"
+     "The druid pays for his tasks, on each way as the table shows: a figure on the goal stone, the last "
+     "step of its path; the last wish stone of the field; a run, three cards of consecutive values one after "
+     "the other in a row, and each further card of it; each equal card from the third on in a row; a skull. "
+     "A note shows each paid task.",
      9},
     {"rules_kamp_02", "Fields and targets",
-     "Reach the field's target to win it and walk on. The score board beside your cards shows the field's "
-     "points and its target, and in red your total: the field's points and the druid's points, which you "
-     "carry from field to field.\n"
-     "At the end of each turn the cards that can no longer be laid leave the draw pile, the reserve and "
-     "your hand; for each card that leaves your hand you draw a new one.\n"
-     "The cards left in your hand, on the pile and never dealt come with you onto the next field as extra "
-     "cards, and so do your coins.",
+     "Reach the target in field points to win the field. The score board shows the field points and the "
+     "target, and in red your total with the druid's points, which does not count for the target.\n"
+     "The reserve holds the cards not dealt onto the draw pile; extra-card tiles move cards from it onto "
+     "the pile. At the end of each turn cards that can no longer be laid leave the pile, the reserve and "
+     "your hand, and you draw for your hand.\n"
+     "Your hand, the pile, the reserve and the extra cards the reserve could not give go on to the next "
+     "field, and so do your coins.",
      15},
     {"rules_kamp_03", "Jokers",
      "The clover joker lets you move a figure once more. The points joker adds 30 points, on the "
@@ -453,26 +459,32 @@ const RulesPage kRulesPages[] = {
      "figures for the next way. After the last way your total may enter the campaign highscores.",
      16},
     {"rules_kamp_04", "Skulls",
-     "Skulls lie on the diamond way. A skull throws the figure that reaches it two steps back and then "
-     "leaves the path: no figure passes a skull without that.\n"
-     "For each skull the druid pays 250 points, 500 for a symbol figure.",
+     "Skulls lie on the diamond way. A skull throws the figure that reaches it two steps back, and then the "
+     "skull leaves the path.\n"
+     "The druid rewards you with 250 points for each skull, 500 when a symbol figure met it. A symbol figure "
+     "is an extra figure your total can buy: it takes every tile but clovers and skulls twice.",
      10},
     {"rules_mv_01", "Moorvale",
      "Moorvale is played on a grid of five lanes and ten columns. All figures start on the stone field "
      "below the first column and climb towards the top.\n"
      "Arrows join the cells. A figure only goes along an arrow, one column up at a time. Where two arrows "
      "leave a cell the way forks; where two arrive, ways meet.\n"
-     "Every cell shows the colour of the cards that lead onto it. A striped cell takes a card of any colour.",
+     "Every cell shows the colour of the cards that lead onto it. A striped cell takes a card of any "
+     "colour.\n"
+     "Each player has four single figures and one double figure, whose column scores twice.",
      11},
     {"rules_mv_02", "Moving in Moorvale",
      "Each card you lay moves one of your figures one step: along an arrow onto a next cell of the card's "
      "colour, or onto a striped cell. From the stone field a figure enters a first cell the same way.\n"
      "A figure whose next cells have other colours cannot move with that card.\n"
-     "Only where two such cells follow are you asked which one to take: the marked cells show the choice.",
+     "Only where two such cells follow are you asked which one to take: the marked cells show the choice.\n"
+     "Your rows rise or fall as in the classic game. A card fits only when its row takes it and a figure "
+     "can move with it; the other cards in your hand are shaded.",
      18},
     {"rules_mv_03", "Tiles and colour symbols",
-     "A figure that stops on a tile takes it. A clover moves a figure once more; point tiles bring 2 or 3 "
-     "points.\n"
+     "A figure that stops on a tile gets what it shows. Only colour symbols are taken away: clovers, point "
+     "tiles and the discard tile stay and act for every later figure. A clover moves a figure once more; "
+     "point tiles bring 2 or 3 points.\n"
      "The discard tile lets you put one more card away: a card from your hand or the top card of one of "
      "your rows goes onto its discard pile. You may not draw from that pile in the same turn.\n"
      "A stack of colour symbols shows how many are left on it; every figure that stops there takes one.",
@@ -696,13 +708,29 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       for (int i = 0; i < 5; ++i) paintCoin(c, cx - 2 * float(i % 2), cy + 60 - 14 * float(i), 34);
       break;
     case 9: {
-      Canvas druid(128, 128);
-      Mask robe = polygonMask(128, 128, {64, 20, 100, 120, 28, 120});
-      unionMask(robe, circleMask(128, 128, 64, 26, 16));
-      druid.fill(robe, [](float x, float) { return mix(rgb(0xE8E4D8), rgb(0x8E8A7E), (x - 28) / 72); });
-      druid.fill(strokeMask(128, 128, {108, 14, 112, 124}, 4), rgb(0x6A4A2A));
-      druid.fill(circleMask(128, 128, 108, 14, 6), rgb(0x9CF0B0));
-      c.draw(druid, int(cx) - 64, int(cy) - 64);
+      // What each task of the druid pays on each way, read from the ways' score tables.
+      struct TaskRow {
+        const char* label;
+        int value;  // the score table's entry
+      };
+      const TaskRow rows[] = {{"goal stone", 0},     {"all wish stones", 1}, {"run of three", 2},
+                              {"each card more", 4}, {"equal card", 3},      {"skull", 5}};
+      const char* const ways[] = {"sand", "granite", "moon", "diamond"};
+      const float labelX = 630, firstColumn = 774, columnStep = 48, top = 210, rowStep = 40;
+      // The way names stand in two staggered lines, so that they do not run into each other.
+      for (int w = 0; w < xq::druvan::CampaignWayCount; ++w)
+        t.draw(c, Face::SansBold, 14, firstColumn + columnStep * float(w), top - 20 * float(1 - w % 2), 2,
+               ways[w], kInk, 0);
+      for (size_t r = 0; r < std::size(rows); ++r) {
+        const float y = top + rowStep * float(r + 1);
+        t.draw(c, Face::Serif, 16, labelX, y, 0, rows[r].label, kInk, 0);
+        for (int w = 0; w < xq::druvan::CampaignWayCount; ++w) {
+          const int points = xq::druvan::CampaignLevelDescription::forField(w, 0).scoreValues.at(
+              static_cast<size_t>(rows[r].value));
+          t.draw(c, Face::SerifBold, 18, firstColumn + columnStep * float(w), y, 2, std::to_string(points),
+                 points > 0 ? rgb(0x3C8A40) : withAlpha(kInk, 0.5f), 0);
+        }
+      }
       break;
     }
     case 10: {

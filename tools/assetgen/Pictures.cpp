@@ -122,15 +122,16 @@ void druidNote(Canvas& c, TextPainter& t, const std::string& title, const std::s
 // The druid's notes. The five task notes show when the player has met a task of the druid
 // (the points box below names what it paid); the three others end a field.
 const PictureText kDruidNotes[] = {
-    {"solit_3_ws_einer_farbe", "Three of a kind", "Three wish stones of one colour!"},
+    {"solit_3_ws_einer_farbe", "Three of a kind",
+     "Three colour symbols of one colour! The set is worth 10 points."},
     {"solit_zielstein", "A task of the druid", "A figure has reached the goal stone at the end of its path."},
     {"solit_alle_ws", "A task of the druid", "You have taken the last wish stone of the field."},
     {"solit_kartenfolge", "A task of the druid",
-     "A run in one row: cards of consecutive values, one after the other."},
+     "A run in one row: three or more cards of consecutive values, one after the other."},
     {"solit_3_karten_einer_farbe", "A task of the druid",
      "Three or more cards of the same value, one after the other in one row."},
     {"solit_totenkopf_entf", "A task of the druid",
-     "A skull threw your figure two steps back and left the path."},
+     "A skull threw your figure two steps back and left the path. Its points are your reward."},
     {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
     {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
     {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
@@ -591,7 +592,8 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
     arrowButton(c, dir, look);
     return true;
   }
-  if (startsWith(n, "solit_weg_")) {
+  // The map's way markers; the note that ends a way shares their prefix but is a note.
+  if (startsWith(n, "solit_weg_") && druidNoteNamed(n) == nullptr) {
     bool big = startsWith(n, "solit_weg_big");
     float r = big ? 26 : 19;
     Color col = endsWith(n, "_deaktivated") ? rgb(0x59606A)
@@ -685,7 +687,12 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     // The note's small picture under the text (see druidNoteTextBottom).
     float y = float(H) - 90;
     if (n == "solit_3_ws_einer_farbe")
-      for (int i = 0; i < 3; ++i) paintGem(c, W / 2.0f - 60 + 60 * float(i), y, 20, 16, cardColor(3));
+      // Three Moorvale colour symbols of one colour, each on its tile.
+      for (int i = 0; i < 3; ++i) {
+        const float x = W / 2.0f - 60 + 60 * float(i);
+        paintTile(c, x, y, 48, rgb(0x2C3340));
+        paintEmblem(c, 3, x, y, 13, cardColor(3));
+      }
     if (n == "solit_zielstein") paintGem(c, W / 2.0f, y, 24, 18, kGold);
     if (n == "solit_alle_ws")
       for (int k = 0; k < 5; ++k) paintGem(c, W / 2.0f - 100 + 50 * float(k), y, 16, 13, cardColor(k));

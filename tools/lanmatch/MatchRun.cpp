@@ -201,8 +201,8 @@ std::string rankingText(GameStageGame& screen) {
 }
 
 // A line for each client's seat that left the match while its client stays connected
-// (its time ran out), with the match seconds since it was asked when it was asked in
-// this frame.
+// (its time ran out, or its answers could not be taken), with the match seconds since
+// it was asked when it was asked in this step of the frame, and its thinking time.
 void reportSeatsOut(const GameStageGame& screen, const NetworkGame& game, int asked, float askedFor,
                     bool seatOut[kLanSeats], ToolScreens& screens) {
   if (screen.match == nullptr) return;
@@ -212,9 +212,10 @@ void reportSeatsOut(const GameStageGame& screen, const NetworkGame& game, int as
         game.slots[i].type != NetworkPlayerType::Human)
       continue;
     seatOut[i] = true;
-    char text[64];
-    std::snprintf(text, sizeof text, "seat-out %d asked-for=%.2f", i,
-                  asked == i ? static_cast<double>(askedFor) : 0.0);
+    char text[96];
+    std::snprintf(text, sizeof text, "seat-out %d asked-for=%.2f used=%.2f", i,
+                  asked == i ? static_cast<double>(askedFor) : 0.0,
+                  static_cast<double>(screen.players[i].timeUsed));
     screens.line(text);
   }
 }
@@ -283,7 +284,7 @@ void answerByDiscarding(GameStageGame& screen) {
 }
 
 // The client's card request is answered with a hand card its seat does not hold, as an
-// independent client might send; the host must ask again.
+// independent client might send; the host must ask again (or put the seat out).
 void answerIllegally(GameStageGame& screen) {
   const int seat = screen.firstLocalPlayer();
   const xq::druvan::Player* player = seat >= 0 ? screen.match->players[seat] : nullptr;
@@ -389,7 +390,12 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   int code = LanMatchExit::ProtocolError;
   bool seatOut[kLanSeats] = {};
   while (Clock::now() < end) {
+    // A client's answer may put its seat out as the network is polled; the frame's
+    // update may time it out.
+    const int answering = screen->hostRequest().pendingRequestPlayer();
+    const float answeredAfter = screen->pendingRequestAge();
     networkFrame(game);
+    reportSeatsOut(*screen, game, answering, answeredAfter, seatOut, screens);
     const int asked = screen->hostRequest().pendingRequestPlayer();
     const float askedFor = screen->pendingRequestAge();
     screen->update(FrameSeconds);
@@ -428,7 +434,9 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
                                                    std::chrono::duration<double>(options.seconds));
   std::unique_ptr<ComputerAnswer> computer;
   screens.silent = options.play == "silent";
-  if (options.play != "discard" && !screens.silent) computer = std::make_unique<ComputerAnswer>(options.play);
+  const bool alwaysIllegal = options.play == "illegal";
+  if (options.play != "discard" && !screens.silent && !alwaysIllegal)
+    computer = std::make_unique<ComputerAnswer>(options.play);
   bool refusedNoted = false;
   bool recordRefusedNoted = false;
   bool illegalSent = false;
@@ -477,7 +485,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       }
     }
     if (requestOffered(*screen)) {
-      if (options.illegalAnswer && !illegalSent &&
+      if ((alwaysIllegal || (options.illegalAnswer && !illegalSent)) &&
           screen->clientRequest().remoteRequest() == xq::druvan::PhasePlayCard) {
         illegalSent = true;
         screens.line("illegal-answer " + std::to_string(screen->clientRequest().remoteRequest()));

@@ -151,8 +151,8 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
       out.timeLimitIndex = static_cast<int>(number);
     } else if (key == "--play") {
       if (value != "discard" && value != "easy" && value != "normal" && value != "hard" && value != "mv3" &&
-          value != "silent") {
-        error = "--play takes easy, normal, hard, mv3, discard or silent: " + value;
+          value != "illegal" && value != "silent") {
+        error = "--play takes easy, normal, hard, mv3, discard, illegal or silent: " + value;
         return false;
       }
       out.play = value;

@@ -33,9 +33,10 @@ struct LanMatchOptions {
   float seed = -1.0f;       // -1: from the clock
   int timeLimitIndex = -1;  // -1 none, 0 to 5
   // The match (client): how a request of the own seat is answered, by a computer
-  // strength (easy, normal, hard; mv3 the Moorvale player at level 3), by discarding, or
-  // not at all (silent: no answer and no time-out, while the connection is kept alive);
-  // empty runs the lobby only.
+  // strength (easy, normal, hard; mv3 the Moorvale player at level 3), by discarding,
+  // never legally (illegal: every card request with a hand card the seat does not hold,
+  // as a faulty client might), or not at all (silent: no answer and no time-out, while
+  // the connection is kept alive); empty runs the lobby only.
   std::string play;
   // The client leaves the match (and the host) as its own seat's request number
   // leaveAfter comes, counted from 0, without answering it; -1 stays to the end.

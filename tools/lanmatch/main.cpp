@@ -41,7 +41,7 @@ void usage() {
       "                     [--seats remote,easy[,normal,...]] [--moorvale] [--seed X] [--time-limit I]\n"
       "       lanmatch join --address A --port P [--discovery-port Q] --name N [--password W]\n"
       "                     [--ready] [--chat TEXT] [--seconds S]\n"
-      "                     [--play discard|easy|normal|hard|mv3|silent] [--leave-after K] "
+      "                     [--play discard|easy|normal|hard|mv3|illegal|silent] [--leave-after K] "
       "[--illegal-answer]\n"
       "       lanmatch query --discovery-port Q --broadcast B [--seconds S]\n"
       "each also takes --bind A (the sockets' local address, default 0.0.0.0)\n");

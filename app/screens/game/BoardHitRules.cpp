@@ -178,6 +178,15 @@ bool handHasPlayableCard(Match* match, Player* player) {
   return false;
 }
 
+const char* refusedCardKey(const Player* player, const Card* card) {
+  if (player == nullptr || card == nullptr || card->colour < 0 || card->colour >= xq::druvan::MaxColors)
+    return nullptr;
+  const CardStack& row = player->rows[card->colour];
+  return xq::druvan::rowTakesCard(*card, row.rowDirection(nullptr), row)
+             ? "PlayerInputHelptextCardRefusedFigure"
+             : "PlayerInputHelptextCardRefusedRow";
+}
+
 bool cardPlayNeedsWarning(Match* match, Player* player, int handIndex) {
   if (match == nullptr || player == nullptr) return false;
   if (handIndex < 0 || handIndex >= player->hand.count) return false;

@@ -94,6 +94,9 @@ int resolveHit(const HitScene& scene, int hitMode, float x, float y);
 bool isHandCardPlayable(xq::druvan::Match* match, xq::druvan::Player* player, xq::druvan::Card* card);
 // Some card of the player's hand may be laid now; when none may, one must be put away.
 bool handHasPlayableCard(xq::druvan::Match* match, xq::druvan::Player* player);
+// The help line's key that says why a card that may not be laid is refused: its row runs
+// the other way, or no figure of the player can move with its colour.
+const char* refusedCardKey(const xq::druvan::Player* player, const xq::druvan::Card* card);
 
 // Laying the hand card would skip a closer card of its colour that the player could lay
 // instead, so the player is asked first.

@@ -255,6 +255,7 @@ void BoardInput::inputPlayCard(Player* player, int seat) {
     Card* card = h < player->hand.count ? player->hand.at(h) : nullptr;
     if (in.leftUp) {
       if (card != nullptr && isHandCardPlayable(screen_.match, player, card)) {
+        refusedCard_ = nullptr;
         if (screen_.cardPlayWarning(player, h)) {
           warningPlayer_ = player;
           warningHandIndex_ = h;
@@ -268,10 +269,17 @@ void BoardInput::inputPlayCard(Player* player, int seat) {
           }
           return;
         }
+      } else if (card != nullptr) {
+        // The card stays in the hand; the help line says why it may not be laid.
+        refusedCard_ = card;
+        refusedKey_ = ::refusedCardKey(player, card);
       }
     } else if (in.rightUp) {
       // Any hand card may be discarded.
-      if (card != nullptr) screen_.applyPlayCard(h, player, nullptr, true);
+      if (card != nullptr) {
+        refusedCard_ = nullptr;
+        screen_.applyPlayCard(h, player, nullptr, true);
+      }
     } else {
       setLook(screen_.boardView->findHandCard(seat, h), Look::Hover);
     }
@@ -775,7 +783,15 @@ void BoardInput::updateRowTooltips(float dt, float mx, float my) {
   }
 }
 
+const char* BoardInput::refusedCardKey(const Player* player) const {
+  if (player == nullptr || refusedCard_ == nullptr) return nullptr;
+  for (int i = 0; i < player->hand.count; ++i)
+    if (player->hand.at(i) == refusedCard_) return refusedKey_;
+  return nullptr;
+}
+
 void BoardInput::resetRowTooltips() {
+  refusedCard_ = nullptr;
   tooltipTimer_ = 0.0f;
   tooltipSeat_ = -1;
   tooltipRow_ = -1;

@@ -46,17 +46,24 @@ class BoardInput {
   // The warning box's Yes: the card it asked about is played; false when no card waits.
   bool confirmWarnedCardPlay();
 
+  // ---- Refused card ----
+  // The help line's reason for the last refused click on a card of the player's hand while
+  // that card is still held; nullptr when none was refused since the last card laid.
+  const char* refusedCardKey(const xq::druvan::Player* player) const;
+
   // ---- Row tooltips ----
   // The mouse (mx, my) has to rest on one card row of a panel.
   void updateRowTooltips(float dt, float mx, float my);
-  // A new match starts with no row hovered.
+  // A new match starts with no row hovered and no card refused.
   void resetRowTooltips();
 
  private:
   GameStageGame& screen_;
-  xq::druvan::Player* warningPlayer_ = nullptr;  // whose card play waits for the warning box
-  int32_t warningHandIndex_ = 0;                 // hand index of that card
-  float tooltipTimer_ = 0.0f;                    // seconds the mouse rested on one row area
-  int32_t tooltipSeat_ = -1;                     // seat of that panel, -1 none
-  int32_t tooltipRow_ = -1;                      // colour row 0-5 of that area, -1 none
+  xq::druvan::Player* warningPlayer_ = nullptr;    // whose card play waits for the warning box
+  int32_t warningHandIndex_ = 0;                   // hand index of that card
+  const xq::druvan::Card* refusedCard_ = nullptr;  // the hand card whose click was refused last
+  const char* refusedKey_ = nullptr;               // the help line's reason for it
+  float tooltipTimer_ = 0.0f;                      // seconds the mouse rested on one row area
+  int32_t tooltipSeat_ = -1;                       // seat of that panel, -1 none
+  int32_t tooltipRow_ = -1;                        // colour row 0-5 of that area, -1 none
 };

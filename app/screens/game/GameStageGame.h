@@ -162,6 +162,8 @@ class GameStageGame : public GameStage {
   void renderHelpText();
   // The string-table key of the help line for this frame, or null for none.
   const char* helpLineKey() const;
+  // The finished board's help line: how the match ended and how to go on.
+  const char* endOfMatchKey() const;
   // Whether the in-game menu offers New in this mode and state.
   bool showsNewItem() const;
   void renderMenu();
@@ -280,10 +282,14 @@ class GameStageGame : public GameStage {
   // Host: charges an answer's decision time to the seat, from its time left when it was
   // asked; true when that empties its budget and the seat has left the match.
   bool chargeRemoteAnswer(int seat, float decisionTime);
-  // Host: the seat's answer to the request could not be taken. Its time so far is
-  // charged as for any answer, and the same request goes out again; a seat whose
-  // budget that empties leaves the match instead.
-  void askRemoteSeatAgain(int seat, int request, float decisionTime);
+  // Host: the seat's answer to the pending request could not be taken. The seat is
+  // charged the time the host measured since the request went out (less what earlier
+  // refused answers were charged), and the same request goes out again once the pause
+  // since the last ask is over. A seat whose budget that empties leaves the match
+  // instead, and so does, without a time limit, a seat refused too often.
+  void askRemoteSeatAgain(int seat);
+  // Host: sends a refused request out again once the pause since its last ask is over.
+  void askRemoteSeatAgainWhenDue();
   // The seat's player in the current match, or null.
   xq::druvan::Player* seatPlayer(int seat) const;
   // Returns once no seat of the current match is thinking on its decision thread.

@@ -30,6 +30,16 @@ constexpr int DiscardSourceRow = 3;
 
 NetworkGame* network() { return theNetworkGame; }
 
+// Queues the request for the clients (each takes up only a request for its own seat).
+void queueRemoteRequest(int seat, int request) {
+  if (NetworkGame* net = network()) {
+    auto* event = new MPRequestClientInputEvent();
+    event->playerIndex = seat;
+    event->number = request;
+    net->sendToClients(event);
+  }
+}
+
 bool validPiece(const Player* player, int index) {
   return index >= 0 && index < xq::druvan::MaxPieceSlots && player->pieces[index] != nullptr;
 }
@@ -64,6 +74,7 @@ bool GameStageGame::updateHost(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
   hostRequest_.advance(dt);
+  askRemoteSeatAgainWhenDue();
   runMatchFrame(dt);
   if (!gamescreen::isCurrentStage(this)) return false;
   return handleMenuAndHotkeys(dt);
@@ -100,12 +111,7 @@ bool GameStageGame::requestRemoteInput(int seat) {
 }
 
 void GameStageGame::sendRemoteRequest(int seat, int request) {
-  if (NetworkGame* net = network()) {
-    auto* event = new MPRequestClientInputEvent();
-    event->playerIndex = seat;
-    event->number = request;
-    net->sendToClients(event);
-  }
+  queueRemoteRequest(seat, request);
   hostRequest_.ask(seat, request);
 }
 
@@ -114,15 +120,30 @@ bool GameStageGame::chargeRemoteAnswer(int seat, float decisionTime) {
   return accountTime(seat, decisionTime);
 }
 
-void GameStageGame::askRemoteSeatAgain(int seat, int request, float decisionTime) {
-  if (chargeRemoteAnswer(seat, decisionTime)) {
+void GameStageGame::askRemoteSeatAgain(int seat) {
+  // The client chooses the decision time it reports, so a refused answer is charged the
+  // time the host measured instead: answering what cannot be taken never stops the clock.
+  if (chargeRemoteAnswer(seat, hostRequest_.refuse())) {
     // The seat has left and the turn has passed on: the clients hear of it.
     hostRequest_.saveTimeLeft(0.0f);
     broadcastMatchData();
     return;
   }
   hostRequest_.saveTimeLeft(players[seat].timeLeft);
-  sendRemoteRequest(seat, request);
+  // Without a time limit no budget ends a seat that only answers what cannot be taken.
+  if (timeLimit <= 0.0f && hostRequest_.refusedAnswers() >= HostRemoteRequest::RefusedAnswersLimit) {
+    theEngine->System_Log("P%d gave %d answers that could not be taken and leaves the match", seat,
+                          hostRequest_.refusedAnswers());
+    timeOutRemoteSeat(seat);
+    return;
+  }
+  askRemoteSeatAgainWhenDue();
+}
+
+void GameStageGame::askRemoteSeatAgainWhenDue() {
+  if (!hostRequest_.askAgainDue()) return;
+  queueRemoteRequest(hostRequest_.pendingRequestPlayer(), hostRequest_.pendingRequestType());
+  hostRequest_.askedAgain();
 }
 
 Player* GameStageGame::takePendingRemoteRequest(int seat, int requestType, int senderIndex) {
@@ -206,7 +227,7 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
       !remoteDecisionIsLegal(*row, decision, asked)) {
     // The client's screen has put the request away with its answer: it is offered
     // the request again, or the match would wait for an answer that never comes.
-    askRemoteSeatAgain(seat, row->request, time);
+    askRemoteSeatAgain(seat);
     return;
   }
 
@@ -220,7 +241,8 @@ void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
       // A setter that refused the value (a cell the piece cannot reach, say) leaves the
       // seat waiting: the answer is dropped and the seat asked again.
       if (static_cast<HumanPlayer*>(player)->waitingForUser) {
-        askRemoteSeatAgain(seat, row->request, time);
+        hostRequest_.putBack(seat, row->request);
+        askRemoteSeatAgain(seat);
         return;
       }
       break;

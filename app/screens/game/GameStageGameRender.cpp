@@ -179,12 +179,22 @@ bool GameStageGame::showsNewItem() const {
   return traits().offersNew && !(endSequence_.running() && isSolitaireLevelComplete());
 }
 
+const char* GameStageGame::endOfMatchKey() const {
+  // A solitaire game that ends here did not pass its level (a passed level goes on to the
+  // next); a match that ran out of cards says so.
+  const bool pileEmpty = match->drawPile.drawableCount() == 0;
+  if (match->mode == xq::druvan::MatchModeSolitaire)
+    return pileEmpty ? "InGameMenuNewHelptextSolitaireDrawPileEmpty" : "InGameMenuNewHelptextLevelNotPassed";
+  return pileEmpty ? "InGameMenuNewHelptextDrawPileEmpty" : "InGameMenuNewHelptext";
+}
+
 const char* GameStageGame::helpLineKey() const {
   if (match == nullptr || boardView->isAnimating()) return nullptr;
   if (match->isGameOver()) {
     // The finished board tells the player how to go on; where New is not offered (a
     // LAN client) there is nothing to name.
-    return endSequence_.step() == EndFinished && showsNewItem() ? "InGameMenuNewHelptext" : nullptr;
+    if (endSequence_.step() != EndFinished || !showsNewItem()) return nullptr;
+    return endOfMatchKey();
   }
   if (currentPlayer < 0 || currentPlayer >= 4 || !players[currentPlayer].isHuman ||
       !players[currentPlayer].isLocal)
@@ -198,7 +208,9 @@ const char* GameStageGame::helpLineKey() const {
   const int request = client ? clientRequest_.remoteRequest() : player->phase;
   switch (request) {
     case xq::druvan::PhasePlayCard:
-      // With no card that fits a row, the only move left is to put one away.
+      // A refused click says why; with no card that fits a row, the only move left is to
+      // put one away.
+      if (const char* refused = boardInput_.refusedCardKey(player)) return refused;
       return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard"
                                                 : "PlayerInputHelptextDiscardCard";
     case xq::druvan::PhaseChoosePiece:
@@ -207,7 +219,9 @@ const char* GameStageGame::helpLineKey() const {
                  : "PlayerInputHelptextChooseDoubleOrSingle";
     case xq::druvan::PhaseColorToMove:
     case xq::druvan::PhaseChooseNode:
-      return "PlayerInputHelptextChooseColor";
+      // In Moorvale the choice is one of the two marked cells of a fork.
+      return match->mode == xq::druvan::MatchModeMoorvale ? "PlayerInputHelptextChooseCell"
+                                                          : "PlayerInputHelptextChooseColor";
     case xq::druvan::PhaseBonusActPiece:
     case RequestChooseOverflowPiece:
       return "PlayerInputHelptextChoosePiece";

@@ -6,6 +6,10 @@ void HostRemoteRequest::ask(int seat, int request) {
   pendingRequestPlayer_ = seat;
   pendingRequestType_ = request;
   pendingRequestAge_ = 0.0f;
+  chargedAge_ = 0.0f;
+  lastAskAge_ = 0.0f;
+  refusedAnswers_ = 0;
+  askAgain_ = false;
 }
 
 void HostRemoteRequest::advance(float dt) {
@@ -17,6 +21,28 @@ bool HostRemoteRequest::take(int seat, int request, int senderIndex) {
   pendingRequestPlayer_ = -1;
   pendingRequestType_ = -1;
   return true;
+}
+
+void HostRemoteRequest::putBack(int seat, int request) {
+  pendingRequestPlayer_ = seat;
+  pendingRequestType_ = request;
+}
+
+float HostRemoteRequest::refuse() {
+  const float uncharged = unchargedAge();
+  chargedAge_ = pendingRequestAge_;
+  ++refusedAnswers_;
+  askAgain_ = true;
+  return uncharged > 0.0f ? uncharged : 0.0f;
+}
+
+bool HostRemoteRequest::askAgainDue() const {
+  return isOut() && askAgain_ && pendingRequestAge_ - lastAskAge_ >= AskAgainPauseSeconds;
+}
+
+void HostRemoteRequest::askedAgain() {
+  askAgain_ = false;
+  lastAskAge_ = pendingRequestAge_;
 }
 
 void HostRemoteRequest::clearOf(int seat) {
@@ -34,10 +60,11 @@ void HostRemoteRequest::reset() {
 
 float HostRemoteRequest::clampedDecisionTime(float decisionTime) const {
   if (!std::isfinite(decisionTime) || decisionTime < 0.0f) return 0.0f;
-  return decisionTime > pendingRequestAge_ ? pendingRequestAge_ : decisionTime;
+  const float uncharged = unchargedAge();
+  return decisionTime > uncharged ? uncharged : decisionTime;
 }
 
 bool HostRemoteRequest::isSilentPastGrace() const {
   const float budget = savedTimeLeft_ > 0.0f ? savedTimeLeft_ : 0.0f;
-  return pendingRequestAge_ >= budget + SilentSeatGraceSeconds;
+  return unchargedAge() >= budget + SilentSeatGraceSeconds;
 }

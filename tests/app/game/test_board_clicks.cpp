@@ -85,6 +85,11 @@ const std::map<std::string, Frames>& scripts() {
            {"mouse 900 100"},                // the offer
            {"mouse 651 507", "click left"},  // path 5's first stone
        }},
+      {"ARefusedMoorvaleCardSaysWhyOnTheHelpLine",
+       {
+           {"mouse " + slot(0), "click left"},  // the 2 that the rising row refuses
+           {"mouse " + slot(1), "click left"},  // the 8: laid
+       }},
       {"AnOrdinaryCampaignCardTakesTheClickedPieceAtOnce",
        {
            {"mouse 195 595", "click left"},  // the waiting pieces
@@ -230,6 +235,40 @@ TEST_F(BoardClickTest, AWarnedCardWaitsForTheBoxsYes) {
   ASSERT_FALSE(played.empty());
   EXPECT_EQ(played[0], "P0 setPlayCard: pos 0 (pple (MV: brwn)/9)") << "the 9 of colour 0";
   EXPECT_EQ(screen->players[0].cardsPlayed, 1);
+}
+
+// A click on a Moorvale hand card that its row refuses lays nothing; the help line says
+// why until a card is laid.
+TEST_F(BoardClickTest, ARefusedMoorvaleCardSaysWhyOnTheHelpLine) {
+  startMatch(GameMode::LocalMoorvale, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  xq::druvan::Match* m = screen->match;
+  xq::druvan::Player* seat = m->players[0];
+  for (int f = 0; f < 3000 && !(m->currentPlayer == seat && seat->phase == xq::druvan::PhasePlayCard &&
+                                seat->isDecisionPending() && !screen->boardView->isAnimating());
+       ++f)
+    screen->update(1.0f / 60.0f);
+  ASSERT_EQ(seat->phase, xq::druvan::PhasePlayCard);
+  // The colour-0 row rises 4, 6: a 2 does not fit it, an 8 does.
+  seat->rows[0].clear();
+  for (int v : {4, 6}) seat->rows[0].push(&m->cards[1][0][v]);
+  seat->hand.clear();
+  for (int v : {2, 8}) {
+    seat->hand.push(&m->cards[0][0][v]);
+    m->cards[0][0][v].location = xq::druvan::LocationHand;
+  }
+  const char* before = screen->helpLineKey();
+  EXPECT_STREQ(before != nullptr ? before : "none", "PlayerInputHelptextPlayCard");
+
+  const size_t lines = logLines().size();
+  frame([&] { screen->boardInput().inputPlayCard(seat, 0); });
+  EXPECT_EQ(logLines().size(), lines) << "the refused card is not laid";
+  const char* refused = screen->helpLineKey();
+  EXPECT_STREQ(refused != nullptr ? refused : "none", "PlayerInputHelptextCardRefusedRow");
+
+  frame([&] { screen->boardInput().inputPlayCard(seat, 0); });
+  EXPECT_NE(logLines().size(), lines) << "the 8 is laid";
+  EXPECT_EQ(screen->boardInput().refusedCardKey(seat), nullptr);
 }
 
 TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {

@@ -300,6 +300,15 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
     const char* key = screen->helpLineKey();
     EXPECT_STREQ(key != nullptr ? key : "none", c.key != nullptr ? c.key : "none") << c.request;
   }
+  // In Moorvale the same questions ask for one of a fork's two marked cells.
+  const auto classicMode = m->mode;
+  m->mode = xq::druvan::MatchModeMoorvale;
+  for (int request : {xq::druvan::PhaseColorToMove, xq::druvan::PhaseChooseNode}) {
+    screen->setRemoteRequest(request);
+    const char* key = screen->helpLineKey();
+    EXPECT_STREQ(key != nullptr ? key : "none", "PlayerInputHelptextChooseCell") << request;
+  }
+  m->mode = classicMode;
   screen->setRemoteRequest(xq::druvan::PhasePlayCard);
   screen->clientRequest().dropRemoteRequest();  // answered: sent to the host
   EXPECT_EQ(screen->helpLineKey(), nullptr);
@@ -324,7 +333,29 @@ TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
     screen->endSequence().startAt(EndFinished);
     const char* key = screen->helpLineKey();
     EXPECT_STREQ(key != nullptr ? key : "none",
-                 mode == GameMode::LocalClassic ? "InGameMenuNewHelptext" : "none");
+                 mode == GameMode::LocalClassic ? "InGameMenuNewHelptextDrawPileEmpty" : "none");
+  }
+}
+
+// The finished board says how the match ended: with the draw pile, and in solitaire that
+// the level was not passed, by the cards laid or by the empty pile.
+TEST_F(GameScreenTest, TheFinishedBoardSaysHowTheMatchEnded) {
+  struct Case {
+    GameMode mode;
+    bool pileEmpty;
+    const char* key;
+  } cases[] = {
+      {GameMode::LocalClassic, true, "InGameMenuNewHelptextDrawPileEmpty"},
+      {GameMode::LocalMoorvale, true, "InGameMenuNewHelptextDrawPileEmpty"},
+      {GameMode::LocalMoorvale, false, "InGameMenuNewHelptext"},
+      {GameMode::Solitaire, false, "InGameMenuNewHelptextLevelNotPassed"},
+      {GameMode::Solitaire, true, "InGameMenuNewHelptextSolitaireDrawPileEmpty"},
+  };
+  for (const Case& c : cases) {
+    startMatch(c.mode, {{true, 0}, {false, 0}});
+    if (c.pileEmpty) screen->match->drawPile.clear();
+    const char* key = screen->endOfMatchKey();
+    EXPECT_STREQ(key != nullptr ? key : "none", c.key) << static_cast<int>(c.mode) << " " << c.pileEmpty;
   }
 }
 

@@ -219,9 +219,10 @@ TEST_F(LanFlowTest, ASilentClientsSeatLeavesAfterItsBudgetAndTheGrace) {
 // answers to it.
 class RemoteAnswerTest : public GameScreenTest {
  protected:
-  // Starts the match with a 30 s limit; false when its intro does not end.
-  bool startWithRemoteSeat() {
-    startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, 30.0f);
+  // Starts the match with the time limit (30 s unless given); false when its intro does
+  // not end.
+  bool startWithRemoteSeat(float timeLimit = 30.0f) {
+    startMatch(GameMode::LanHostClassic, {{false, 0}, {true, 0}}, timeLimit);
     screen->setSeatLocal(1, false);
     return finishIntro();
   }
@@ -276,9 +277,10 @@ TEST_F(RemoteAnswerTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
   }
 }
 
-// An answer of the asked seat and kind that cannot be taken: the seat pays its time as
-// for any answer and is asked again (the request goes out anew), and the legal answer
-// that follows is taken; a seat whose budget that time empties leaves the match instead.
+// An answer of the asked seat and kind that cannot be taken: the seat pays the time the
+// host measured (not the time the answer claims) and is asked again, the request's age
+// counting on; the legal answer that follows is taken and charged only the time not
+// charged yet. A seat whose budget the refused answer empties leaves the match instead.
 TEST_F(RemoteAnswerTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
   const struct {
     const char* what;
@@ -293,13 +295,14 @@ TEST_F(RemoteAnswerTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
     ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
     screen->saveRequestTimeLeft(c.budget);
     waitASecond();
+    const float age = screen->pendingRequestAge();
     const float used = screen->players[1].timeUsed;
     const int hand = screen->match->players[1]->hand.count;
     MPClientPlayCardEvent answer;
     fillDiscardAnswer(answer, hand, 0.5f);  // one past the hand
     screen->onClientDecision(answer);
     EXPECT_EQ(screen->match->players[1]->hand.count, hand) << "nothing is applied";
-    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + 0.5f);
+    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + age);
     if (c.out) {
       EXPECT_FALSE(screen->match->players[1]->joined);
       EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), -1);
@@ -308,15 +311,68 @@ TEST_F(RemoteAnswerTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
     }
     EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
     EXPECT_EQ(screen->hostRequest().pendingRequestType(), 1);
-    EXPECT_EQ(screen->pendingRequestAge(), 0.0f) << "asked anew";
-    EXPECT_FLOAT_EQ(screen->hostRequest().savedTimeLeft(), c.budget > 0.0f ? c.budget - 0.5f : c.budget);
+    EXPECT_EQ(screen->pendingRequestAge(), age) << "the age counts on from the first ask";
+    EXPECT_FLOAT_EQ(screen->hostRequest().savedTimeLeft(), c.budget > 0.0f ? c.budget - age : c.budget);
     for (int f = 0; f < 30; ++f) screen->update(kDt);
     answer.handIndex = 0;
-    answer.decisionTime = 0.25f;
+    answer.decisionTime = 1000.0f;  // more than the half second since the refused answer
     screen->onClientDecision(answer);
     EXPECT_EQ(screen->match->players[1]->hand.count, hand - 1) << "the legal answer is taken";
-    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + 0.75f);
+    EXPECT_NEAR(screen->players[1].timeUsed, used + age + 0.5f, 1e-4f);
   }
+}
+
+// A seat that answers what cannot be taken every half second, each time claiming to have
+// taken no time at all: the host charges it the time it measured itself, from the first
+// ask on, so the seat leaves once its 30 s are spent.
+TEST_F(RemoteAnswerTest, RefusedAnswersAreChargedTheTimeTheHostMeasured) {
+  ASSERT_TRUE(startWithRemoteSeat());
+  waitForCardRequest();
+  ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+  xq::druvan::Player* seat = screen->match->players[1];
+  int frames = 0;
+  while (seat->joined && frames < 65 * 60) {
+    screen->update(kDt);
+    if (++frames % 30 != 0) continue;
+    MPClientPlayCardEvent answer;
+    fillDiscardAnswer(answer, seat->hand.count, 0.0f);  // one past the hand
+    screen->onClientDecision(answer);
+  }
+  EXPECT_FALSE(seat->joined) << "still in after " << frames * kDt << " s, time used "
+                             << screen->players[1].timeUsed;
+  EXPECT_GE(frames * kDt, 30.0f - 0.01f);
+  EXPECT_LE(frames * kDt, 31.0f);
+  EXPECT_NEAR(screen->players[1].timeUsed, 30.0f, 0.6f);
+  EXPECT_EQ(screen->players[1].timeLeft, 0.0f);
+  EXPECT_NE(screen->match->currentPlayer, seat);
+}
+
+// Without a time limit the third refused answer to one request puts the seat out as if
+// its time had run out, however fast the answers come: the log says why, and the match
+// plays on to its end.
+TEST_F(RemoteAnswerTest, WithoutATimeLimitTheThirdRefusedAnswerPutsTheSeatOut) {
+  ASSERT_TRUE(startWithRemoteSeat(-1.0f));
+  waitForCardRequest();
+  ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+  xq::druvan::Player* seat = screen->match->players[1];
+  const int hand = seat->hand.count;
+  for (int refused = 1; refused <= 3; ++refused) {
+    ASSERT_TRUE(seat->joined) << "out before refused answer " << refused;
+    MPClientPlayCardEvent answer;
+    fillDiscardAnswer(answer, hand, 0.0f);
+    screen->onClientDecision(answer);
+    screen->update(kDt);
+  }
+  EXPECT_FALSE(seat->joined);
+  EXPECT_EQ(seat->hand.count, hand) << "nothing is applied";
+  EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), -1);
+  EXPECT_NE(screen->match->currentPlayer, seat);
+  bool logged = false;
+  for (const std::string& line : logLines())
+    logged = logged || line.find("P1 gave 3 answers that could not be taken") != std::string::npos;
+  EXPECT_TRUE(logged);
+  for (int f = 0; f < 20000 && screen->endState() == 0; ++f) screen->update(kDt);
+  EXPECT_NE(screen->endState(), 0) << "the match stood still";
 }
 
 }  // namespace
@@ -412,6 +468,53 @@ TEST(HostRemoteRequestTest, ASilentSeatIsPastItsGraceAfterItsBudget) {
     request.advance(c.age);
     EXPECT_EQ(request.isSilentPastGrace(), c.past) << c.saved << " " << c.age;
   }
+}
+
+// Refused answers to one request: each is charged only the time no answer was charged
+// yet, the request goes out again no sooner than the pause after its last ask, and its
+// age, the silence it is timed against and the refusals count on from the first ask
+// until a new request.
+TEST(HostRemoteRequestTest, RefusedAnswersAreChargedOnceAndAskedAgainAfterThePause) {
+  const float pause = HostRemoteRequest::AskAgainPauseSeconds;
+  const float grace = HostRemoteRequest::SilentSeatGraceSeconds;
+  HostRemoteRequest request;
+  request.ask(1, 1);
+  request.saveTimeLeft(10.0f);
+  request.advance(1.0f);
+  EXPECT_FALSE(request.askAgainDue()) << "nothing refused";
+  EXPECT_FLOAT_EQ(request.refuse(), 1.0f);
+  EXPECT_TRUE(request.askAgainDue()) << "the first ask was a second ago";
+  request.askedAgain();
+  EXPECT_FALSE(request.askAgainDue());
+  request.saveTimeLeft(9.0f);  // as the screen does after charging the second
+  request.advance(0.1f);
+  EXPECT_FLOAT_EQ(request.refuse(), 0.1f);
+  EXPECT_FALSE(request.askAgainDue()) << "asked a tenth of a second ago";
+  request.advance(pause - 0.1f);
+  EXPECT_TRUE(request.askAgainDue());
+  request.askedAgain();
+  EXPECT_EQ(request.refusedAnswers(), 2);
+  EXPECT_FLOAT_EQ(request.pendingRequestAge(), 1.0f + pause);
+  // An answer may claim no more than the time not charged yet.
+  EXPECT_FLOAT_EQ(request.clampedDecisionTime(1000.0f), pause - 0.1f);
+  // Silent for its budget left and the grace since the last refused answer, that is
+  // for its budget when first asked and the grace since the first ask.
+  request.saveTimeLeft(8.9f);
+  request.advance(8.9f + grace - (pause - 0.1f) - 0.1f);
+  EXPECT_FALSE(request.isSilentPastGrace());
+  request.advance(0.2f);
+  EXPECT_TRUE(request.isSilentPastGrace());
+  EXPECT_NEAR(request.pendingRequestAge(), 10.0f + grace + 0.1f, 1e-4f);
+  // A taken answer that the match refuses after all is put back as it was.
+  ASSERT_TRUE(request.take(1, 1, 1));
+  request.putBack(1, 1);
+  EXPECT_TRUE(request.isOut());
+  EXPECT_EQ(request.refusedAnswers(), 2);
+  EXPECT_NEAR(request.refuse(), 8.9f + grace + 0.1f, 1e-4f);
+  request.ask(1, 6);
+  EXPECT_EQ(request.refusedAnswers(), 0);
+  EXPECT_EQ(request.pendingRequestAge(), 0.0f);
+  EXPECT_FALSE(request.askAgainDue());
 }
 
 // The client's side: the set-up record waits for nothing, a match-data record waits to be

@@ -65,9 +65,9 @@ float handSlotX(int slot) { return theLayout.handPanel.x + theLayout.handSlotOff
 // Play on the set-up screen, then from frame 470 + offset a right click on hand slot 0
 // every 6 frames: it discards that card when a card is asked for, and draws from the
 // draw pile when a draw is asked for.
-std::string discardClicker(int offset, int frames) {
+std::string discardClicker(int offset, int frames, bool moorvale = false) {
   std::ostringstream s;
-  menusToSetUp(s, false);
+  menusToSetUp(s, moorvale);
   s << 440 + offset << " mouse 645 580\n" << 445 + offset << " click left\n";
   for (int f = 470 + offset; f < frames; f += 6)
     s << f << " mouse " << handSlotX(0) << " " << kHandY << "\n" << f << " click right\n";
@@ -125,12 +125,12 @@ struct ProgramRun {
 
 // Runs druvan headless in a fresh directory with the ini and the script.
 ProgramRun runDruvan(const std::string& name, const std::string& ini, const std::string& script, int frames,
-                     const std::string& shots) {
+                     const std::string& shots, const std::string& frameSeconds = "0.0166667") {
   ProgramRun run;
   const RunFolder folder(fs::path("runs") / name, ini);
   run.dir = folder.path();
   folder.write("input.script", script);
-  std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, frames);
+  std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, frames, frameSeconds);
   // Without a sound device there is no jingle, so the end's hold is timed by the frames alone.
   env.insert(env.end(), {"ALSOFT_DRIVERS=none", "ALSOFT_LOGLEVEL=0"});
   run.exitCode = runProgram(DRUVAN_PATH, {}, run.dir, env);
@@ -231,6 +231,116 @@ TEST(LocalGameRun, CyclingClickerPlaysCardsAndAnswersTheWarningPieceAndColourQue
   // The warning box stood over the board.
   EXPECT_GT(blueOverGreen(shot(run, kWarningShown)), 0.0);
   EXPECT_LT(blueOverGreen(shot(run, kColourAsked)), 0.0);
+}
+
+// The text of a key in the generated string table, its escapes undone.
+std::string tableText(const std::string& key) {
+  std::stringstream in(readFile(fs::path(DRUVAN_DATA_ROOT) / "data/Text/strings.tbl"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key + "=", 0) != 0) continue;
+    std::string text = line.substr(key.size() + 1);
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n"))
+      text.replace(at, 2, "\n");
+    return text;
+  }
+  return "";
+}
+
+// How wide the help line's font sets the text: the sum of its glyphs' advances.
+int helpLineWidth(const std::string& text) {
+  std::ifstream in(fs::path(DRUVAN_DATA_ROOT) / "data/Fonts/Arnold18.fnt");
+  int advance[256] = {};
+  for (std::string word; in >> word;) {
+    if (word != "glyph") continue;
+    std::string byte;
+    int x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, a = 0;
+    in >> byte >> x >> y >> w >> h >> xoff >> yoff >> a;
+    const long b = std::strtol(byte.c_str(), nullptr, 0);
+    if (b > 0 && b < 256) advance[b] = a;
+  }
+  int width = 0;
+  for (unsigned char c : text) width += advance[c];
+  return width;
+}
+
+// The width of the light help line's letters in a screenshot: from the leftmost to the
+// rightmost light pixel of its band (centred on x 355 from y 526 down).
+int helpLineInk(const Picture& p) {
+  int x0 = 1024, x1 = -1;
+  for (int y = 526; y < 544; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint32_t c = p.at(x, y);
+      if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+    }
+  return x1 >= x0 ? x1 - x0 + 1 : 0;
+}
+
+// The help line of the shot shows the key's text: its letters are as wide as the font sets it.
+void expectHelpLine(const Picture& p, const char* key) {
+  const int expected = helpLineWidth(tableText(key));
+  ASSERT_GT(expected, 0) << key;
+  EXPECT_NEAR(helpLineInk(p), expected, 8) << key;
+}
+
+// A Moorvale player who only puts cards away ends the match with the draw pile: the
+// finished board says so in its help line.
+TEST(LocalGameRun, AMoorvaleMatchPlayedToAnEmptyDrawPileSaysSoAtItsEnd) {
+  constexpr int kFrames = 7200;
+  // By frame 7000 the match is over and the winners box waits: Continue closes it.
+  const std::string script = discardClicker(0, 7000, true) + "7000 mouse 512 460\n7001 click left\n";
+  const ProgramRun run =
+      runDruvan("moorvale-discard", std::string(kOptions) + twoSeatRows("MV"), script, kFrames, "6999,7150");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("GameMode: 4"), std::string::npos);
+  expectHelpLine(shot(run, 7150), "InGameMenuNewHelptextDrawPileEmpty");
+}
+
+// A solitaire player who only puts cards away empties the draw pile and the hand without a
+// figure on the board: the finished board says that the level was not passed.
+TEST(LocalGameRun, ASolitaireGamePlayedToAnEmptyDrawPileSaysTheLevelWasNotPassed) {
+  std::ostringstream script;
+  // The play menu's Solitaire item, then Play on the solitaire set-up.
+  script << "1 mouse 1010 10\n30 key 0x20 0x20\n80 key 0x41 0x61\n115 key 0x20 0x20\n"
+         << "160 key 0x28\n170 key 0x0D\n240 key 0x28\n250 key 0x0D\n320 key 0x28\n325 key 0x28\n"
+         << "345 key 0x0D\n440 mouse 645 601\n445 click left\n";
+  for (int f = 600; f < 4000; f += 8)
+    script << f << " mouse " << handSlotX(0) << " " << kHandY << "\n" << f << " click right\n";
+  const ProgramRun run = runDruvan("solitaire-discard", kOptions, script.str(), 4210, "4200");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("GameMode: 1"), std::string::npos) << run.log;
+  EXPECT_EQ(countOf(run.log, "P0 discardCard: "), 55u) << "the level's 55 cards are put away";
+  expectHelpLine(shot(run, 4200), "InGameMenuNewHelptextSolitaireDrawPileEmpty");
+}
+
+// A Moorvale player lays a green 8 and then a green 7, so the green row falls; the other
+// green 8 of the hand is then shaded, and a left click on it lays nothing: the help line
+// says that the row runs the other way. (The deal follows from the frame of Play and the
+// frame time, 0.02 s.)
+TEST(LocalGameRun, AMoorvaleClickOnACardItsRowRefusesSaysWhy) {
+  std::ostringstream script;
+  menusToSetUp(script, true);
+  script << "440 mouse 645 580\n445 click left\n"
+         << "700 mouse 293 656\n701 click left\n"     // the violet 9
+         << "730 mouse 360 485\n731 click left\n"     // the figure on the stone field
+         << "790 mouse 551 453\n791 click left\n"     // the violet cell of the fork
+         << "830 mouse 155 495\n831 click left\n"     // the draw pile (the seat draws by itself)
+         << "1010 mouse 259 656\n1011 click left\n"   // a green 8
+         << "1040 mouse 360 485\n1041 click left\n"   // the figure on the stone field
+         << "1210 mouse 259 656\n1211 click left\n"   // the green 7, which skips the other 8
+         << "1240 mouse 645 460\n1241 click left\n"   // Yes, lay it anyway
+         << "1270 mouse 433 448\n1271 click left\n"   // the figure on the striped cell
+         << "1460 mouse 551 450\n1461 click left\n"   // the clover's move: the violet figure
+         << "1660 mouse 293 656\n1661 click left\n";  // the other green 8: refused
+  const ProgramRun run = runDruvan("moorvale-refused", std::string(kOptions) + twoSeatRows("MV"),
+                                   script.str(), 1680, "1650,1670", "0.02");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("P0 setPlayCard: pos 5 (grn/7)"), std::string::npos) << run.log;
+  EXPECT_EQ(countOf(run.log, "P0 setPlayCard: "), 3u) << "the refused 8 is not laid\n" << run.log;
+  expectHelpLine(shot(run, 1650), "PlayerInputHelptextPlayCard");
+  expectHelpLine(shot(run, 1670), "PlayerInputHelptextCardRefusedRow");
 }
 
 TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {

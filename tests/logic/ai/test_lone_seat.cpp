@@ -12,6 +12,7 @@
 #include "logic/ai/DruvanPlayerImpl_AI_v7.h"
 #include "logic/ai/DruvanPlayerImpl_AI_v9.h"
 #include "logic/rules/Match.h"
+#include "logic/rules/MatchListener.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
 
@@ -64,15 +65,29 @@ void awaitThinking(Match& m) {
   }
 }
 
+// Counts the cards the lone seat takes from a discard pile while the draw pile still
+// holds one it could have drawn instead.
+class LoneDrawWatch : public MatchListener {
+ public:
+  void onCardDrawn(Match* m, Player* seat, CardStack* source, Card*) override {
+    if (alone && seat == m->players[0] && source != &m->drawPile && m->drawPile.drawableCount() > 0)
+      ++discardTops;
+  }
+  bool alone = false;
+  int discardTops = 0;
+};
+
 // Steps the match; seat 1 leaves before update leaveAt, as a client that goes does. True
-// when the match ended.
-bool playsToTheEnd(Match& m, int leaveAt) {
+// when the match ended; the watch hears the draws.
+bool playsToTheEnd(Match& m, int leaveAt, LoneDrawWatch& watch) {
+  m.listener = &watch;
   for (int u = 0; u < MaxUpdates; ++u) {
     awaitThinking(m);
     if (m.isGameOver()) return true;
     if (u == leaveAt) {
       Player* leaving = m.players[1];
       leaving->joined = false;
+      watch.alone = true;
       if (m.currentPlayer == leaving) m.nextPlayer();
     }
     m.update(false);
@@ -80,6 +95,8 @@ bool playsToTheEnd(Match& m, int leaveAt) {
   return false;
 }
 
+// The seat left alone takes no discard-pile top while the draw pile holds a card, so the
+// draw pile shrinks every turn; a seat that still took them could end only by chance.
 TEST(LoneSeat, EveryMatchEndsWhateverMomentTheOtherSeatLeavesAt) {
   // Normal matches are the quickest to play, so they go over the most seeds.
   const int leaveAts[] = {0, 10, 60};
@@ -90,12 +107,16 @@ TEST(LoneSeat, EveryMatchEndsWhateverMomentTheOtherSeatLeavesAt) {
       for (int i = 0; i < seeds; ++i) {
         const float seed = (static_cast<float>(i) + 0.5f) / static_cast<float>(seeds);
         std::unique_ptr<Match> m = twoSeats(kind, seed);
-        if (!playsToTheEnd(*m, leaveAt)) {
+        LoneDrawWatch watch;
+        if (!playsToTheEnd(*m, leaveAt, watch)) {
           ++unfinished;
           ADD_FAILURE() << kind.name << ": seed " << seed << ", seat 1 left at update " << leaveAt
                         << ": the match never ended";
         }
+        EXPECT_EQ(watch.discardTops, 0) << kind.name << ": seed " << seed << ", seat 1 left at update "
+                                        << leaveAt << ": the lone seat took discard-pile tops";
         awaitThinking(*m);
+        m->listener = nullptr;
       }
     }
     EXPECT_EQ(unfinished, 0) << kind.name;

@@ -532,6 +532,50 @@ TEST_F(LanMatchGameTest, AnIllegalAnswerIsAskedAgainAndTheMatchEnds) {
   EXPECT_EQ(lines.compare(at, 10, "request 1\n"), 0) << lines.substr(sent, 200);
 }
 
+// A client that answers every card request with a card its seat does not hold: without
+// a time limit the seat is out after its third refused answer, with one once the time
+// the host measured (not the time the client claims) has used up its 30 s; the re-asks
+// come a few times a match second at most, and the host's computer plays on to the end.
+// The match seconds a round trip takes depend on the machine's load, so the seat's time
+// is checked against the host's own clock.
+TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> limit;
+    double earliest, latest;   // when the seat is out, in match seconds after it was asked
+    std::size_t fewest, most;  // requests of the seat
+  };
+  const Case cases[] = {
+      {"without a time limit", {}, 0.0, 45.0, 3, 3},
+      {"with 30 s", {"--time-limit", "0"}, 30.0, 45.0, 3, 30 * 4 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings = lobbytest::loopbackSettings();
+    auto h = host("remote,easy", c.limit);
+    ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+    auto bob = join("Bob", "illegal");
+    EXPECT_EQ(h->exitCode(std::chrono::milliseconds(45000)), 0) << h->transcript();
+    EXPECT_EQ(bob->exitCode(std::chrono::milliseconds(45000)), 0) << bob->transcript();
+    const std::vector<std::string> out = h->linesStarting("seat-out");
+    ASSERT_EQ(out.size(), 1u) << h->transcript();
+    const std::string prefix = "seat-out 1 asked-for=";
+    ASSERT_EQ(out[0].rfind(prefix, 0), 0u) << out[0];
+    const double askedFor = std::stod(out[0].substr(prefix.size()));
+    const std::size_t used = out[0].find(" used=");
+    ASSERT_NE(used, std::string::npos) << out[0];
+    EXPECT_GE(askedFor, c.earliest) << out[0];
+    EXPECT_LE(askedFor, c.latest) << out[0];
+    EXPECT_NEAR(std::stod(out[0].substr(used + 6)), askedFor, 0.02) << out[0];
+    const std::size_t requests = bob->linesStarting("request ").size();
+    EXPECT_GE(requests, c.fewest) << out[0];
+    EXPECT_LE(requests, c.most) << out[0];
+    EXPECT_EQ(bob->linesStarting("illegal-answer").size(), requests);
+    ASSERT_EQ(h->linesStarting("summary").size(), 1u) << h->transcript();
+    EXPECT_EQ(h->linesStarting("summary"), bob->linesStarting("summary"));
+  }
+}
+
 TEST_F(LanMatchGameTest, AHostKilledMidMatchEndsTheClientsMatchAsALostConnection) {
   auto h = host("remote,hard");
   ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
