@@ -14,7 +14,7 @@ packages=(
   xvfb xauth xdotool
   libclang-rt-14-dev
   clang-format
-  iproute2
+  iproute2 nftables
 )
 
 missing=()

@@ -103,6 +103,7 @@ void CMatchMakingSystem::stop() {
   socket.close();
   queryId = 0;
   queryTime = 0;
+  repeatsLeft = 0;
 }
 
 bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::string& address,
@@ -112,6 +113,7 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
     return false;
   }
   failure.clear();
+  repeatsLeft = 0;
   if (port == 0 || !query) return false;
   std::string text;
   query->toString(text);
@@ -132,29 +134,12 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
   // rand may reach far beyond it).
   if (!keepQueryId) queryId = static_cast<uint16_t>(std::rand() % 32768);
   queryTime = counterNow();
-
-  MatchMakingHeader header;
-  header.queryId = queryId;
-  header.lengthAndFlag = static_cast<uint16_t>(text.size());
-  uint8_t head[matchmaking::kHeaderSize];
-  matchmaking::writeHeader(header, head);
-  // One datagram per destination, the same query and id; the search went out when
-  // any of them was sent.
-  bool sent = false;
-  for (uint32_t destination : destinations) {
-    UdpEndpoint to;
-    to.address = destination;
-    to.port = port;
-    const UdpSend result = socket.sendTo(to, head, sizeof head, text.data(), text.size());
-    if (result == UdpSend::Sent) {
-      sent = true;
-      continue;
-    }
-    const std::string where = druvan::platform::formatIPv4(destination);
-    if (!failure.empty()) failure += ", ";
-    failure += result == UdpSend::Refused ? where + ": outside 127.0.0.0/8 while DRUVAN_LOOPBACK_ONLY is set"
-                                          : failureText(where, socket.lastError());
-  }
+  queryText = text;
+  queryDestinations = destinations;
+  queryPort = port;
+  const bool sent = sendQueryDatagram(&failure);
+  repeatsLeft = sent && address.empty() ? kSearchRepeats : 0;
+  nextRepeat = queryTime + frequency * kSearchRepeatGapMs / 1000;
   if (sent) {
     failure.clear();
   } else if (address.empty() && broadcastAddress == kLimitedBroadcast && destinations.size() == 1 &&
@@ -165,8 +150,43 @@ bool CMatchMakingSystem::send(uint16_t port, IGenericUrl* query, const std::stri
   return sent;
 }
 
+bool CMatchMakingSystem::sendQueryDatagram(std::string* why) {
+  MatchMakingHeader header;
+  header.queryId = queryId;
+  header.lengthAndFlag = static_cast<uint16_t>(queryText.size());
+  uint8_t head[matchmaking::kHeaderSize];
+  matchmaking::writeHeader(header, head);
+  // One datagram per destination, the same query and id; the search went out when
+  // any of them was sent.
+  bool sent = false;
+  for (uint32_t destination : queryDestinations) {
+    UdpEndpoint to;
+    to.address = destination;
+    to.port = queryPort;
+    const UdpSend result = socket.sendTo(to, head, sizeof head, queryText.data(), queryText.size());
+    if (result == UdpSend::Sent) {
+      sent = true;
+      continue;
+    }
+    if (why == nullptr) continue;
+    const std::string where = druvan::platform::formatIPv4(destination);
+    if (!why->empty()) *why += ", ";
+    *why += result == UdpSend::Refused ? where + ": outside 127.0.0.0/8 while DRUVAN_LOOPBACK_ONLY is set"
+                                       : failureText(where, socket.lastError());
+  }
+  return sent;
+}
+
+void CMatchMakingSystem::repeatSearch() {
+  if (repeatsLeft <= 0 || counterNow() < nextRepeat) return;
+  --repeatsLeft;
+  nextRepeat += frequency * kSearchRepeatGapMs / 1000;
+  sendQueryDatagram(nullptr);
+}
+
 bool CMatchMakingSystem::update() {
   if (!started) return false;
+  repeatSearch();
   switch (socket.waitReadable(0)) {
     case UdpWait::Error:
       return false;

@@ -35,8 +35,13 @@ class CMatchMakingSystem : public IMatchMakingSystem {
   bool start(uint16_t port, IMatchMakingSystemEventSink* sink, bool acceptAnyReply) override;
   int getSocket() override;
   void stop() override;
+  // A search (no address) goes out again kSearchRepeats times, kSearchRepeatGapMs
+  // apart, from update, with the same query id: one lost datagram does not hide a host.
   bool send(uint16_t port, IGenericUrl* query, const std::string& address, bool keepQueryId) override;
   bool update() override;
+
+  static constexpr int kSearchRepeats = 2;
+  static constexpr int kSearchRepeatGapMs = 150;
 
   // Settings. The broadcast address is used by the next send, the bind
   // address by the next start; false when the text is not a dotted IPv4 address.
@@ -50,6 +55,11 @@ class CMatchMakingSystem : public IMatchMakingSystem {
  private:
   // Sends the replies the sink appended, last appended first, and releases them.
   void sendReplies(std::vector<IGenericUrl*>& replies, uint16_t id, const druvan::platform::UdpEndpoint& to);
+  // Sends the last query's datagram to each of its destinations; true when any went
+  // out. Each one that failed is added to `why` when it is given.
+  bool sendQueryDatagram(std::string* why);
+  // Sends the search again when its next repeat is due.
+  void repeatSearch();
   int64_t counterNow() const;
 
   druvan::platform::UdpSocket socket;
@@ -59,6 +69,13 @@ class CMatchMakingSystem : public IMatchMakingSystem {
   int64_t queryTime = 0;
   int64_t frequency = 0;
   bool acceptAnyReply = false;
+
+  // The last query as it went out, for the repeats of a search.
+  std::string queryText;
+  std::vector<uint32_t> queryDestinations;
+  uint16_t queryPort = 0;
+  int repeatsLeft = 0;
+  int64_t nextRepeat = 0;
 
   uint32_t broadcastAddress = 0xFFFFFFFFu;
   uint32_t bindAddress = 0;

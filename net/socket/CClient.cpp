@@ -104,6 +104,7 @@ bool CClient::update(float seconds) {
     }
     m_state = ClientState::Connected;
     TcpSocket::setNoDelay(m_connectingSocket);
+    TcpSocket::setOutageLimit(m_connectingSocket);
     attachSocket(m_connectingSocket, m_peer);
     m_connectingSocket = -1;
     queueStartReceive();

@@ -105,6 +105,7 @@ bool CServer::acceptOne() {
   }
   TcpSocket::setNoDelay(fd);
   TcpSocket::setKeepAlive(fd);
+  TcpSocket::setOutageLimit(fd);
   CServerSlot* slot = serverSlotPool().acquire();
   slot->attachSocket(fd, peer);
   slot->m_connectTime = nextConnectTime();

@@ -5,7 +5,31 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include "platform/net/UdpSocket.h"
+
 namespace localaddress {
+
+namespace {
+
+// The IPv4 address of a socket address in host order; false for none or another family.
+bool hostOrderAddress(const sockaddr* socketAddress, uint32_t& address) {
+  if (socketAddress == nullptr || socketAddress->sa_family != AF_INET) {
+    return false;
+  }
+  address = ntohl(reinterpret_cast<const sockaddr_in*>(socketAddress)->sin_addr.s_addr);
+  return true;
+}
+
+}  // namespace
+
+uint32_t directedBroadcast(uint32_t address, uint32_t netmask, bool reported, uint32_t reportedAddress) {
+  const uint32_t network = address & netmask;
+  if (reported && reportedAddress != address && (reportedAddress & netmask) == network) {
+    return reportedAddress;
+  }
+  const uint32_t computed = address | ~netmask;
+  return computed == address ? 0 : computed;
+}
 
 int chooseInterface(const std::vector<InterfaceEntry>& entries) {
   auto first = [&entries](bool (*fits)(const InterfaceEntry&)) {
@@ -46,12 +70,13 @@ std::vector<InterfaceEntry> listInterfaces() {
     entry.up = (item->ifa_flags & IFF_UP) != 0;
     entry.pointToPoint = (item->ifa_flags & IFF_POINTOPOINT) != 0;
     entry.loopback = (item->ifa_flags & IFF_LOOPBACK) != 0;
-    const bool canBroadcast = (item->ifa_flags & IFF_BROADCAST) != 0;
-    const sockaddr* broadcast = item->ifa_broadaddr;
-    if (canBroadcast && broadcast != nullptr && broadcast->sa_family == AF_INET &&
-        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(broadcast)->sin_addr, text,
-                    sizeof(text)) != nullptr) {
-      entry.broadcastAddress = text;
+    uint32_t own = 0, netmask = 0, reported = 0;
+    if ((item->ifa_flags & IFF_BROADCAST) != 0 && hostOrderAddress(item->ifa_addr, own) &&
+        hostOrderAddress(item->ifa_netmask, netmask)) {
+      const bool hasReported = hostOrderAddress(item->ifa_broadaddr, reported);
+      if (const uint32_t broadcast = directedBroadcast(own, netmask, hasReported, reported)) {
+        entry.broadcastAddress = druvan::platform::formatIPv4(broadcast);
+      }
     }
     entries.push_back(entry);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,16 @@ struct InterfaceEntry {
   bool pointToPoint = false;
   bool loopback = false;
   // The network's directed broadcast address when the interface can broadcast
-  // (dotted decimal); empty when it cannot or the system gives none.
+  // (dotted decimal, by directedBroadcast); empty when it cannot or has none.
   std::string broadcastAddress;
 };
+
+// The directed broadcast address of the network of `address` with `netmask` (host
+// order): the one the system reports when there is one that lies inside the network
+// and is not the address itself, else address | ~netmask. A hand-set address without
+// a broadcast address is reported with the address itself as its broadcast address.
+// 0 when the network has no room for one (a /32 network).
+uint32_t directedBroadcast(uint32_t address, uint32_t netmask, bool reported, uint32_t reportedAddress);
 
 // The entry to show: the first that is up, point-to-point and not loopback;
 // else the first that is up and not loopback; else the first that is up and

@@ -35,11 +35,25 @@ bool setFlag(int fd, int level, int option) {
   int one = 1;
   return ::setsockopt(fd, level, option, &one, sizeof(one)) == 0;
 }
+
+bool setInt(int fd, int level, int option, int value) {
+  return ::setsockopt(fd, level, option, &value, sizeof(value)) == 0;
+}
+
+// The longest retransmission time-out, in milliseconds (older C headers lack the name;
+// older kernels refuse the option).
+constexpr int kRtoMaxOption = 44;
+constexpr int kRtoMaxMilliseconds = 1000;
 }  // namespace
 
 bool setNoDelay(int fd) { return setFlag(fd, IPPROTO_TCP, TCP_NODELAY); }
 bool setKeepAlive(int fd) { return setFlag(fd, SOL_SOCKET, SO_KEEPALIVE); }
 bool setReuseAddress(int fd) { return setFlag(fd, SOL_SOCKET, SO_REUSEADDR); }
+
+bool setOutageLimit(int fd) {
+  setInt(fd, IPPROTO_TCP, kRtoMaxOption, kRtoMaxMilliseconds);
+  return setInt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, kOutageSeconds * 1000);
+}
 
 bool parseAddress(const std::string& text, in_addr& address) {
   return ::inet_pton(AF_INET, text.c_str(), &address) == 1;

@@ -476,6 +476,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
                                                    std::chrono::duration<double>(options.seconds));
   screens.silent = options.play == "silent";
   SeatAnswer answer(options, screens);
+  bool recordRefusedNoted = false;
   bool left = false;
   int code = LanMatchExit::ProtocolError;
   while (Clock::now() < end) {
@@ -505,11 +506,21 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     std::copy(screen->clientRequest().receivedState(),
               screen->clientRequest().receivedState() + kLanStateRecordBytes, applied);
     answer.answerIfOffered(*screen);
+    std::uint8_t kept[kLanStateRecordBytes] = {};
+    if (applying && screen->match != nullptr) screen->match->writeState(kept);
     screen->update(FrameSeconds);
     if (applying && !screen->clientRequest().receivedStatePending() && screen->match != nullptr) {
       std::uint8_t now[kLanStateRecordBytes];
       screen->match->writeState(now);
-      if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) screens.line("state-mismatch");
+      if (std::memcmp(now, applied, kLanStateRecordBytes) != 0 &&
+          std::memcmp(now, kept, kLanStateRecordBytes) == 0) {
+        // The rules model refused the record and the match kept its own state.
+        if (!recordRefusedNoted)
+          screens.line("record-refused the host's match record does not fit this match");
+        recordRefusedNoted = true;
+      } else if (std::memcmp(now, applied, kLanStateRecordBytes) != 0) {
+        screens.line("state-mismatch");
+      }
     }
     // The request is answered as soon as it is offered, before and after the screen's
     // frame: the screen answers a request with nothing to choose by itself as its frame

@@ -15,6 +15,7 @@
 
 #include "net/discovery/CGenericUrl.h"
 #include "net/discovery/CMatchMakingSystem.h"
+#include "net/discovery/MatchMakingDatagram.h"
 #include "platform/net/UdpSocket.h"
 
 using druvan::platform::UdpEndpoint;
@@ -166,7 +167,8 @@ TEST_F(MatchMakingTest, BroadcastQueryIsAnsweredWithLatency) {
   ASSERT_TRUE(client.send(hostPort, query, "", false));
   ASSERT_TRUE(pumpBoth([&] { return !clientSink.replies.empty(); }));
 
-  ASSERT_EQ(hostSink.queries.size(), 1u);
+  // (The search's repeats may have come in too.)
+  ASSERT_GE(hostSink.queries.size(), 1u);
   EXPECT_EQ(hostSink.queries[0].sender, "127.0.0.1");
   EXPECT_EQ(hostSink.queries[0].text, "game=DRUVANMARK");
   ASSERT_EQ(clientSink.replies.size(), 1u);
@@ -176,6 +178,50 @@ TEST_F(MatchMakingTest, BroadcastQueryIsAnsweredWithLatency) {
   EXPECT_LT(clientSink.replies[0].latency, kWaitMs / 1000.0f);
   EXPECT_TRUE(hostSink.replies.empty());
   EXPECT_TRUE(clientSink.queries.empty());
+}
+
+// A search goes out three times a short moment apart with one query id, so one lost
+// datagram does not hide a host; a query to one address goes out once; a new search
+// ends the repeats of the last one.
+TEST_F(MatchMakingTest, ASearchIsRepeatedWithItsIdAndAQueryToAnAddressIsNot) {
+  UdpSocket raw;
+  openRaw(raw);
+  ASSERT_TRUE(client.setBroadcastAddress("127.0.0.1"));
+  // The query ids heard within `ms` while the client is updated.
+  auto heardFor = [&](int ms) {
+    std::vector<uint16_t> ids;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      EXPECT_TRUE(client.update());
+      while (readable(raw.nativeHandle(), 5)) {
+        uint8_t buffer[matchmaking::kReceiveBufferSize];
+        UdpEndpoint from;
+        const long received = raw.receiveFrom(buffer, sizeof buffer, from);
+        MatchMakingHeader header;
+        if (received > 0 && matchmaking::readDatagram(buffer, static_cast<std::size_t>(received),
+                                                      static_cast<std::size_t>(received),
+                                                      header) == matchmaking::Verdict::Accept)
+          ids.push_back(header.queryId);
+      }
+    }
+    return ids;
+  };
+  const int repeatsMs = CMatchMakingSystem::kSearchRepeats * CMatchMakingSystem::kSearchRepeatGapMs;
+
+  ASSERT_TRUE(client.send(raw.localPort(), query, "", false));
+  const uint16_t id = client.getQueryId();
+  EXPECT_EQ(heardFor(repeatsMs + 500), std::vector<uint16_t>(1 + CMatchMakingSystem::kSearchRepeats, id));
+
+  ASSERT_TRUE(client.send(raw.localPort(), query, "127.0.0.1", false));
+  EXPECT_EQ(heardFor(repeatsMs + 300), std::vector<uint16_t>{client.getQueryId()});
+
+  ASSERT_TRUE(client.send(raw.localPort(), query, "", false));
+  const uint16_t first = client.getQueryId();
+  ASSERT_TRUE(client.send(raw.localPort(), query, "", false));
+  const uint16_t second = client.getQueryId();
+  std::vector<uint16_t> expected(1 + CMatchMakingSystem::kSearchRepeats, second);
+  expected.insert(expected.begin(), first);
+  EXPECT_EQ(heardFor(repeatsMs + 500), expected);
 }
 
 TEST_F(MatchMakingTest, RepliesArriveLastAppendedFirst) {

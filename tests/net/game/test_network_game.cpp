@@ -233,21 +233,22 @@ TEST_F(NetworkGameTest, OnePingPerClockSecond) {
   EXPECT_EQ(host->game.lastPingTime, 105.0);
 }
 
-TEST_F(NetworkGameTest, ASilentClientStaysTwentySecondsAndGoesAtTwentyOne) {
+TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesASecondLater) {
+  constexpr auto kLimitMillis = static_cast<std::int64_t>(NetworkGame::kTimeoutSeconds * 1000);
   auto host = makeHost();
   host->millis = 50000;
   int silent = sockettest::rawConnect(settings.tcpPort);
   ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
   readFrame(silent);
-  host->millis = 60999;
+  host->millis = 50000 + kLimitMillis - 9001;
   int other = sockettest::rawConnect(settings.tcpPort);
   ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
 
-  host->millis = 70999;  // 20 whole seconds after the silent one's contact
+  host->millis = 50000 + kLimitMillis + 999;  // the limit in whole seconds after the silent one's contact
   host->step();
   EXPECT_TRUE(host->game.slots[1].occupied);
 
-  host->millis = 71000;  // 21
+  host->millis = 50000 + kLimitMillis + 1000;  // a second more
   host->step();
   EXPECT_FALSE(host->game.slots[1].occupied);
   EXPECT_EQ(host->game.slots[1].type, NetworkPlayerType::Human);
@@ -268,12 +269,13 @@ TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
   ASSERT_TRUE(pumpUntil([&] { return client.screens.count("connected") == 1; }, [&] { client.step(); }));
   int accepted = ::accept(listener, nullptr, nullptr);
 
-  client.millis = 50999;
+  const auto limit = static_cast<std::int64_t>(NetworkGame::kTimeoutSeconds * 1000);
+  client.millis = 30000 + limit + 999;
   client.step();
   EXPECT_EQ(client.game.state, NetworkGameState::ClientConnecting);
   EXPECT_TRUE(client.screens.boxes.empty());
 
-  client.millis = 51000;
+  client.millis = 30000 + limit + 1000;
   client.step();
   EXPECT_EQ(client.game.state, NetworkGameState::Idle);
   EXPECT_EQ(client.game.getClient(), nullptr);

@@ -61,10 +61,10 @@ TEST_F(HostilePeerTest, AnUnacceptedPeerIsIgnoredAndClosedAtItsDeadline) {
   EXPECT_TRUE(handled.ids.empty());
   EXPECT_TRUE(screens.calls.empty());
 
-  millis += 20000;  // 20 whole seconds: the seat stays
+  millis += static_cast<std::int64_t>(NetworkGame::kTimeoutSeconds * 1000);  // the limit: the seat stays
   lobbytest::pumpFor({&host}, std::chrono::milliseconds(50));
   EXPECT_TRUE(host.slots[1].occupied);
-  millis += 1000;  // 21: closed with its reason
+  millis += 1000;  // a second more: closed with its reason
   ASSERT_TRUE(run(peer, [&] { return peer.ended(); }));
   EXPECT_TRUE(peer.heard(LanReason::ConnectionBroken));
   EXPECT_FALSE(host.slots[1].occupied);
@@ -74,7 +74,7 @@ TEST_F(HostilePeerTest, OneBitFramesWithoutAHelloDoNotKeepTheSeat) {
   RawPeer peer(host.getSettings().tcpPort);
   admit(peer);
   lobbytest::Payload oneBit{{0x80}, 1};
-  for (int second = 0; second < 21; ++second) {
+  for (int second = 0; second <= static_cast<int>(NetworkGame::kTimeoutSeconds); ++second) {
     millis += 1000;
     ASSERT_TRUE(peer.send(lobbytest::frameOf(oneBit, static_cast<std::uint32_t>(second + 1))));
     lobbytest::pumpFor({&host}, std::chrono::milliseconds(10));

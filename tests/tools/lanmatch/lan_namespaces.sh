@@ -6,8 +6,10 @@
 # network, and no namespace has a route or a link out. Every namespace (and with it
 # every link) is removed on every exit.
 #
-#   lan_namespaces.sh LANMATCH DRUVAN DATA_ROOT
+#   lan_namespaces.sh LANMATCH DRUVAN DATA_ROOT [pull]
 #
+# With pull, only a match between two machines whose cable is pulled mid-match for
+# DRUVAN_PULL_SECONDS (25 unless set) and put back: both sides play it to its end.
 # Exit 0 when every check holds, 1 when one fails, 77 (a skip) without root or ip.
 
 set -u
@@ -15,6 +17,8 @@ set -u
 lanmatch=$(realpath "$1")
 druvan=$(realpath "$2")
 dataRoot=$(realpath "$3")
+mode=${4:-all}
+pullSeconds=${DRUVAN_PULL_SECONDS:-25}
 readonly skipCode=77
 
 skip() {
@@ -24,6 +28,7 @@ skip() {
 
 [ "$(id -u)" = 0 ] || skip "creating network namespaces needs root"
 command -v ip > /dev/null || skip "creating network namespaces needs ip (package iproute2)"
+[ "$mode" != pull ] || command -v nft > /dev/null || skip "pulling a cable needs nft (package nftables)"
 
 # Names unique to this run: ctest runs tests side by side.
 tag="dvn$$"
@@ -60,28 +65,17 @@ fi
 ip -n "${tag}sw" link add brA type bridge && ip -n "${tag}sw" link set brA up &&
   ip -n "${tag}sw" link add brB type bridge && ip -n "${tag}sw" link set brB up || exit 1
 
-# Plugs machine NS into bridge BR as interface IF with ADDRESS/24. Both ends of the
-# cable are made inside the namespaces, never in the machine's own.
-cables=0
+# Plugs machine NS into bridge BR as interface IF with ADDRESS/24, the switch's end
+# of the cable named cNS. Both ends are made inside the namespaces, never in the
+# machine's own. With nobrd the address is set by hand without a broadcast address.
 plug() {
-  local ns=$tag$1 bridge=$2 interface=$3 address=$4
-  cables=$((cables + 1))
-  ip -n "${tag}sw" link add "c$cables" type veth peer name "$interface" netns "$ns" &&
-    ip -n "${tag}sw" link set "c$cables" master "$bridge" up &&
-    ip -n "$ns" addr add "$address/24" brd + dev "$interface" &&
+  local ns=$tag$1 bridge=$2 interface=$3 address=$4 broadcast=(brd +)
+  [ "${5:-}" = nobrd ] && broadcast=()
+  ip -n "${tag}sw" link add "c$1$interface" type veth peer name "$interface" netns "$ns" &&
+    ip -n "${tag}sw" link set "c$1$interface" master "$bridge" up &&
+    ip -n "$ns" addr add "$address/24" "${broadcast[@]}" dev "$interface" &&
     ip -n "$ns" link set "$interface" up
 }
-
-# Network A 192.0.2.0/24: the match's host, a client, and a machine on both networks.
-# Network B 198.51.100.0/24: a second host, a player's program and that machine again.
-# lonely has no network at all.
-for machine in host client multi other player lonely; do makeNamespace "$machine" || exit 1; done
-plug host brA eth0 192.0.2.1 && plug client brA eth0 192.0.2.2 && plug multi brA eth0 192.0.2.3 &&
-  plug multi brB eth1 198.51.100.3 && plug other brB eth0 198.51.100.1 &&
-  plug player brB eth0 198.51.100.2 || exit 1
-for machine in host client multi other player lonely; do
-  if [ -n "$(ip -n "$tag$machine" route show default)" ]; then fail "$machine has a default route"; fi
-done
 
 # Becomes a command in a machine, in a folder of its own that holds the data, without
 # the loopback guard: these networks are the test's own. Called in the background, so
@@ -116,7 +110,94 @@ waitLine() {
   return 1
 }
 
+# Alpha's match as Bob saw it: the same match states after every message (more than
+# ten of them), one summary on each side and the same.
+expectSameMatch() {
+  grep '^hash=' "$work/alpha.out" > "$work/alpha.hashes"
+  grep '^hash=' "$work/bob.out" > "$work/bob.hashes"
+  [ "$(wc -l < "$work/alpha.hashes")" -gt 10 ] || fail "the host sent too few match states"
+  cmp -s "$work/alpha.hashes" "$work/bob.hashes" || fail "host and client hash sequences differ"
+  [ "$(grep -c '^summary' "$work/alpha.out")" = 1 ] || fail "the host has no single summary"
+  [ "$(grep '^summary' "$work/alpha.out")" = "$(grep '^summary' "$work/bob.out")" ] ||
+    fail "host and client summaries differ"
+}
+
+# Ends the run: 0 when every check held, else 1.
+verdict() {
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed; outputs in $work (set DRUVAN_KEEP_RUNS=1 to keep them)"
+    exit 1
+  fi
+  echo "every check passed"
+  exit 0
+}
+
 defaults=(--port 29000 --discovery-port 29001 --broadcast 255.255.255.255)
+
+# A pulled cable: the client's cable is taken out of the switch as the match runs and
+# put back; the match goes on to its end on both sides with the same records.
+if [ "$mode" = pull ]; then
+  for machine in host client; do makeNamespace "$machine" || exit 1; done
+  plug host brA eth0 192.0.2.1 && plug client brA eth0 192.0.2.2 || exit 1
+  inMachine host alpha "$lanmatch" host "${defaults[@]}" --name Alpha --seats remote,easy --seed 0.3721 \
+    --seconds 150 > "$work/alpha.out" 2>&1 &
+  pids+=($!)
+  alpha=$!
+  waitLine "$work/alpha.out" hosting 20 || { echo "FAIL: Alpha is not hosting: $(cat "$work/alpha.out")"; exit 1; }
+  inMachine client bob "$lanmatch" join --address 192.0.2.1 --port 29000 --name Bob --play easy \
+    --seconds 140 > "$work/bob.out" 2>&1 &
+  pids+=($!)
+  bob=$!
+  # A whole match takes about a second, too short to pull the cable by hand: the switch
+  # cuts the client's port (both ways) once 40 kB have passed it, a few match states in,
+  # and it is put back after the pull's time.
+  ip netns exec "${tag}sw" nft -f - << EOF || exit 1
+table bridge cable {
+  quota cut { over 40000 bytes }
+  chain forward {
+    type filter hook forward priority 0; policy accept;
+    iifname "cclienteth0" quota name "cut" drop
+    oifname "cclienteth0" quota name "cut" drop
+  }
+}
+EOF
+  for ((i = 0; i < 600; i++)); do
+    used=$(ip netns exec "${tag}sw" nft -j list quota bridge cable cut | grep -o '"used": *[0-9]*' | grep -o '[0-9]*$')
+    [ "${used:-0}" -ge 40000 ] && break
+    sleep 0.1
+  done
+  [ "${used:-0}" -ge 40000 ] || { echo "FAIL: the match did not start: $(tail -5 "$work/bob.out")"; exit 1; }
+  statesBefore=$(grep -c '^hash=' "$work/alpha.out")
+  sleep "$pullSeconds"
+  grep -q '^summary' "$work/alpha.out" && fail "the match ended before the cable was put back"
+  ip netns exec "${tag}sw" nft delete table bridge cable
+  wait "$bob"
+  code=$?
+  [ "$code" = 0 ] || fail "the client's match ended with $code after a ${pullSeconds} s pull: $(tail -5 "$work/bob.out")"
+  wait "$alpha"
+  code=$?
+  [ "$code" = 0 ] || fail "the host's match ended with $code after a ${pullSeconds} s pull: $(tail -5 "$work/alpha.out")"
+  # (The client leaves once the match is over.)
+  sed '/^summary/q' "$work/alpha.out" | grep -q "^seat-out\|^left" && fail "the host let the client's seat go"
+  [ "$(grep -c '^hash=' "$work/alpha.out")" -gt "$statesBefore" ] || fail "the match did not go on after the pull"
+  expectSameMatch
+  verdict
+fi
+
+# Network A 192.0.2.0/24: the match's host, a client, and a machine on both networks.
+# Network B 198.51.100.0/24: a second host, a player's program and that machine again.
+# Network C 203.0.113.0/24: a third host and a client whose addresses were set by hand
+# without a broadcast address. lonely has no network at all.
+machines=(host client multi other player lonely gamma hand)
+for machine in "${machines[@]}"; do makeNamespace "$machine" || exit 1; done
+ip -n "${tag}sw" link add brC type bridge && ip -n "${tag}sw" link set brC up || exit 1
+plug host brA eth0 192.0.2.1 && plug client brA eth0 192.0.2.2 && plug multi brA eth0 192.0.2.3 &&
+  plug multi brB eth1 198.51.100.3 && plug other brB eth0 198.51.100.1 &&
+  plug player brB eth0 198.51.100.2 && plug gamma brC eth0 203.0.113.1 nobrd &&
+  plug hand brC eth0 203.0.113.2 nobrd || exit 1
+for machine in "${machines[@]}"; do
+  if [ -n "$(ip -n "$tag$machine" route show default)" ]; then fail "$machine has a default route"; fi
+done
 
 inMachine host alpha "$lanmatch" host "${defaults[@]}" --name Alpha --seats remote,easy --seed 0.3721 \
   --seconds 90 > "$work/alpha.out" 2>&1 &
@@ -124,8 +205,10 @@ pids+=($!)
 alpha=$!
 inMachine other beta "$lanmatch" host "${defaults[@]}" --name Beta --seconds 90 > "$work/beta.out" 2>&1 &
 pids+=($!)
+inMachine gamma gamma "$lanmatch" host "${defaults[@]}" --name Gamma --seconds 90 > "$work/gamma.out" 2>&1 &
+pids+=($!)
 
-for name in alpha beta; do
+for name in alpha beta gamma; do
   if ! waitLine "$work/$name.out" hosting 20; then
     echo "FAIL: $name is not hosting: $(cat "$work/$name.out")"
     exit 1
@@ -147,6 +230,10 @@ for found in "192.0.2.1 .* maxpl=2 " "198.51.100.1 .* maxpl=4 "; do
   grep -q "^match $found" "$work/search-multi.out" || fail "the machine on both networks did not find $found"
 done
 grep -q "^matches 2$" "$work/search-multi.out" || fail "the machine on both networks did not list exactly two games"
+# Without a broadcast address the system reports the machine's own address as its
+# broadcast address; the search goes to the network's all-ones address all the same.
+search hand || fail "the search without a broadcast address ended with $?: $(cat "$work/search-hand.out")"
+grep -q "^match 203.0.113.1 .* maxpl=4 " "$work/search-hand.out" || fail "the search without a broadcast address did not find Gamma"
 search lonely
 code=$?
 [ "$code" = 3 ] || fail "a search with no network ended with $code, not 3"
@@ -188,13 +275,7 @@ wait "$alpha"
 code=$?
 [ "$code" = 0 ] || fail "the host's match ended with $code: $(tail -5 "$work/alpha.out")"
 grep -q "^chat 1 Bob: hello over the switch" "$work/alpha.out" || fail "the client's chat line did not reach the host"
-grep '^hash=' "$work/alpha.out" > "$work/alpha.hashes"
-grep '^hash=' "$work/bob.out" > "$work/bob.hashes"
-[ "$(wc -l < "$work/alpha.hashes")" -gt 10 ] || fail "the host sent too few match states"
-cmp -s "$work/alpha.hashes" "$work/bob.hashes" || fail "host and client hash sequences differ"
-[ "$(grep -c '^summary' "$work/alpha.out")" = 1 ] || fail "the host has no single summary"
-[ "$(grep '^summary' "$work/alpha.out")" = "$(grep '^summary' "$work/bob.out")" ] ||
-  fail "host and client summaries differ"
+expectSameMatch
 
 wait "$player"
 code=$?
@@ -205,9 +286,4 @@ if grep -q "no LAN search could be sent" "$work/player/logfile.txt"; then
 fi
 for shot in 560 590 800; do [ -s "$work/player/frame-$shot.png" ] || fail "no screenshot of frame $shot"; done
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed; outputs in $work (set DRUVAN_KEEP_RUNS=1 to keep them)"
-  exit 1
-fi
-echo "every check passed"
-exit 0
+verdict

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -755,6 +756,44 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
   EXPECT_EQ(h->exitCode(std::chrono::milliseconds(30000)), 0) << h->transcript();
   EXPECT_EQ(h->linesStarting("summary").size(), 1u) << h->transcript();
   client.setScreens(nullptr);
+}
+
+// A host of our own sends a match record the client's rules refuse (seats and cards
+// this match does not have): the client keeps its match and says why, once.
+struct BadRecordScreens : lobbytest::RecordingScreens {
+  bool hasGameScreen() const override { return true; }
+  bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) override {
+    for (int i = 0; i < kLanSeats; ++i) seats[i] = LanSeatData{};
+    std::fill(record, record + kLanStateRecordBytes, std::uint8_t{0xEE});
+    return true;
+  }
+};
+
+TEST_F(LanMatchGameTest, ARefusedMatchRecordIsSaid) {
+  BadRecordScreens screens;
+  NetworkGame hostGame(settings);
+  hostGame.setScreens(&screens);
+  ASSERT_TRUE(hostGame.hostGame("Host"));
+  lobbytest::openSeats(hostGame, 2);
+  auto bob = join("Bob", "discard", {"--seconds", "8"});
+  ASSERT_TRUE(lobbytest::pumpUntil(
+      {&hostGame}, [&] { return hostGame.slots[1].ready; }, std::chrono::milliseconds(20000)))
+      << bob->transcript();
+  hostGame.startMatch(2);
+  auto* seed = new MPSetSeedEvent();
+  seed->clearBonusLayout(0.3721f);
+  hostGame.sendToClients(seed);
+  lobbytest::pumpFor({&hostGame}, std::chrono::milliseconds(300));
+  for (int i = 0; i < 2; ++i) {
+    hostGame.sendToClients(new MPMatchDataEvent());
+    lobbytest::pumpFor({&hostGame}, std::chrono::milliseconds(300));
+  }
+  ASSERT_TRUE(bob->waitLine("record-refused", std::chrono::milliseconds(10000))) << bob->transcript();
+  hostGame.stopServer();
+  bob->exitCode(std::chrono::milliseconds(15000));
+  EXPECT_EQ(bob->linesStarting("record-refused").size(), 1u) << bob->transcript();
+  EXPECT_FALSE(bob->hasLine("state-mismatch")) << bob->transcript();
+  hostGame.setScreens(nullptr);
 }
 
 #endif  // DRUVAN_DATA_ROOT
