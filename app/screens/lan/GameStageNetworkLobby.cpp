@@ -226,6 +226,9 @@ bool GameStageNetworkLobby::onControl(int id) {
       if (chatBox->text[0] != '\0' && theNetworkGame != nullptr) theNetworkGame->sendChat(chatBox->text);
       chatBox->text[0] = '\0';
       chatBox->buffer[0] = '\0';
+      // The box goes on editing, empty, so that the next line can be typed at once.
+      gui->SetFocus(ChatBoxId);
+      chatBox->startEditing();
       break;
     case ChatUpId:
       chatWindow->scroll(1);

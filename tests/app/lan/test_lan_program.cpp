@@ -616,6 +616,31 @@ TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
   EXPECT_LT(differing(sent, lobby, 626, 538, 852, 574), 0.005);
 }
 
+// After a line is sent, by Enter or by the arrow, the chat box goes on editing, empty:
+// the next lines typed at once, without a click into the box, are sent as well.
+TEST(LanProgram, TheChatBoxKeepsTheKeyboardAfterALineIsSent) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(client, "host", twoSeatHost(net));
+  client.paceWithClock();
+  Script c;
+  joinToolHostAsGuest(c, true)
+      .click(kLobbyChat, 5)
+      .type("One", 5)
+      .typeWithoutEnter("Two", 5)
+      .click(kLobbySend, 5)
+      .type("Three", kNetworkWait)
+      .leaveWindow()
+      .shot("sent");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const std::string hostLines = host.output();
+  for (const char* line : {"chat 1 Guest: One", "chat 1 Guest: Two", "chat 1 Guest: Three"})
+    EXPECT_NE(hostLines.find(line), std::string::npos) << line << "\n" << hostLines;
+}
+
 // A connection that is refused or never says hello leaves no line in the host's lobby;
 // a player who joins and leaves does.
 TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
