@@ -31,6 +31,8 @@ const At kClientNameBox{285, 545};
 
 // The chat colours of the host (player 0) and the first client (player 1).
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
+// The host's lines about players who join and leave.
+const uint32_t kConnectionColor = 0xFFF0E2B8;
 
 constexpr int kMenuStep = 70;
 constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
@@ -285,7 +287,7 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
   EXPECT_GT(ink(client.shot("list"), 120, 380, 920, 405), 300);
   // The host's lobby lists the client's two visits; Close game leads to the set-up.
   const Picture lobby = host.shot("lobby");
-  EXPECT_GT(countNear(lobby, 610, 395, 895, 530, 0xFFFF0000, 40), 40);
+  EXPECT_GT(countNear(lobby, 610, 395, 895, 530, kConnectionColor, 40), 40);
   EXPECT_GT(differing(host.shot("setup"), lobby, 0, 280, 1024, 700), 0.05);
   // The client is told with a box and returns to the LAN game menu.
   EXPECT_GT(differing(client.shot("closed"), client.shot("joined-again"), 300, 300, 724, 480), 0.05);
@@ -709,9 +711,9 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   programtest::writeFile(host.dir() / "visitor.done", "");
   ASSERT_TRUE(drive({&host}, {}));
   expectCleanRun(host);
-  // The connection lines are red in the lobby's chat window.
-  EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, 0xFFFF0000, 40), 5);
-  EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, 0xFFFF0000, 40), 40);
+  // The connection lines stand in the lobby's chat window in their own light colour.
+  EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, kConnectionColor, 40), 5);
+  EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, kConnectionColor, 40), 40);
 }
 #endif  // LANMATCH_PROGRAM
 
