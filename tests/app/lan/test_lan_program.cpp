@@ -328,6 +328,39 @@ TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
   EXPECT_GT(differing(host.shot("network-menu"), host.shot("setup"), 0, 280, 1024, 700), 0.05);
 }
 
+// On the host's set-up a click into the name box draws the name as selected until a key
+// decides (End keeps it for editing); the help line follows the mouse meanwhile, to the
+// control it is over and to nothing over empty space, though the box keeps the focus.
+TEST(LanProgram, TheSetUpShowsTheSelectedNameAndTheHelpLineFollowsTheMouse) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer host("host", net);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostNameBox, 5)
+      .shot("selected")
+      .key(0x23, 0, 5)  // End
+      .shot("kept");
+  h.line(h.frame(), "mouse 645 600");  // over Start
+  h.wait(5).shot("over-start");
+  h.line(h.frame(), "mouse 900 250");
+  h.wait(5).shot("over-nothing").typeWithoutEnter("a", 5).shot("typed");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  const Picture selected = host.shot("selected"), kept = host.shot("kept");
+  // The highlight behind the name, gone once End keeps the name for editing.
+  EXPECT_GT(differing(selected, kept, 455, 420, 790, 456), 0.05);
+  // The help line under the name box's text, Start's, and none over empty space.
+  EXPECT_GT(ink(selected, 0, 705, 1024, 740), 100);
+  EXPECT_GT(differing(host.shot("over-start"), selected, 0, 705, 1024, 740), 0.01);
+  EXPECT_GT(ink(host.shot("over-start"), 0, 705, 1024, 740), 100);
+  EXPECT_EQ(ink(host.shot("over-nothing"), 0, 705, 1024, 740), 0);
+  // The box edited all along: the key went in behind the kept name.
+  EXPECT_GT(differing(host.shot("typed"), kept, 455, 420, 790, 456), 0.002);
+}
+
 // The lobby's chat field is framed where a click starts typing into it, and a line typed
 // there after the click is sent: the host sees it in its chat window in its colour.
 TEST(LanProgram, TheLobbyChatFieldIsFramedAndTakesALineAfterAClick) {
