@@ -167,6 +167,9 @@ TEST(EndRun, TheAchievementViewersShowTheStoredDefaults) {
     EXPECT_GT(textPixels(*p, 380, 505, 644, 545), 200);  // the value
   }
   EXPECT_GT(differing(first, second, 300, 390, 724, 545), 300);
+  // With the mouse on no control the way on is shown all the same: the selector has the
+  // focus as the viewer opens, and its help line tells what a click on it does.
+  EXPECT_GT(textPixels(mv, 300, 708, 724, 738), 100);
   // Five steps lead round to the first record again.
   const Picture wrapped = shot(classic, 400);
   EXPECT_LT(differing(first, wrapped, 300, 390, 724, 545), 50);
