@@ -159,6 +159,8 @@ class GameStageGame : public GameStage {
   bool handleMenuAndHotkeys(float dt);
   // A released click at (mx, my) on the menu's New or Exit; true when it hit one.
   bool clickMenuItem(float mx, float my);
+  // Esc or Exit: the question whether to leave, or the leaving itself after the match.
+  void askToLeave();
   void renderHelpText();
   // The string-table key of the help line for this frame, or null for none.
   const char* helpLineKey() const;

@@ -100,8 +100,7 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const InputSnapshot in = frameInput();
   const int key = in.key;
   if (key == HGEK_ESCAPE && !chat_.editing()) {
-    gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
-                                    MessageBoxType::CancelOk);
+    askToLeave();
     return false;
   }
   if (key == HGEK_F1) {
@@ -138,11 +137,21 @@ bool GameStageGame::clickMenuItem(float mx, float my) {
   }
   if (overMenuItem(1, mx, my)) {
     playGuiSound(SFX_CLICK_POS);
-    gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
-                                    MessageBoxType::CancelOk);
+    askToLeave();
     return true;
   }
   return false;
+}
+
+// Asks whether the player means to leave the match; once the match is over there is
+// nothing left to lose, and the screen leaves without asking.
+void GameStageGame::askToLeave() {
+  if (match != nullptr && match->isGameOver()) {
+    notify(MessageBoxTag::ExitGame, MessageBoxButton::OkRight, nullptr);
+    return;
+  }
+  gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+                                  MessageBoxType::CancelOk);
 }
 
 // The drawing is split into parts so that the steady ones (background, menu panel,
