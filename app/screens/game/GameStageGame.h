@@ -164,6 +164,8 @@ class GameStageGame : public GameStage {
   void renderHelpText();
   // The string-table key of the help line for this frame, or null for none.
   const char* helpLineKey() const;
+  // The help line while the opening deal runs: the beginning seat's first question.
+  const char* openingHelpLineKey() const;
   // Whether the in-game menu offers New in this mode and state.
   bool showsNewItem() const;
   void renderMenu();

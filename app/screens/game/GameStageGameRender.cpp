@@ -189,7 +189,9 @@ bool GameStageGame::showsNewItem() const {
 }
 
 const char* GameStageGame::helpLineKey() const {
-  if (match == nullptr || boardView->isAnimating()) return nullptr;
+  if (match == nullptr) return nullptr;
+  if (introRunning) return openingHelpLineKey();
+  if (boardView->isAnimating()) return nullptr;
   if (match->isGameOver()) {
     // The finished board tells the player how to go on; where New is not offered (a
     // LAN client) there is nothing to name.
@@ -229,6 +231,21 @@ const char* GameStageGame::helpLineKey() const {
     default:
       return nullptr;
   }
+}
+
+// While the opening deal of a local game runs, no seat is asked yet; the seat that begins
+// reads what its first turn will ask of it (a card) from the start, when it is a player
+// at this machine.
+const char* GameStageGame::openingHelpLineKey() const {
+  if (mode != GameMode::LocalClassic && mode != GameMode::LocalMoorvale) return nullptr;
+  for (int s = 0; s < 4; ++s) {
+    Player* player = seatPlayer(s);
+    if (player == nullptr || !player->joined) continue;
+    if (!players[s].isHuman || !players[s].isLocal || player->getType() != xq::druvan::PlayerTypeHuman)
+      return nullptr;
+    return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard" : "PlayerInputHelptextDiscardCard";
+  }
+  return nullptr;
 }
 
 void GameStageGame::renderHelpText() {
