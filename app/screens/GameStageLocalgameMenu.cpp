@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/GameStageManager.h"
-#include "app/screens/InputSnapshot.h"
 #include "app/MessageBoxTypes.h"
 #include "app/screens/GameStageMenu.h"
+#include "app/screens/InputSnapshot.h"
 #include "app/screens/Selector.h"
 #include "app/screens/game/GameStageGame.h"
 #include "app/screens/game/MatchSetup.h"

@@ -25,7 +25,7 @@ class HoverHelp {
   bool mouseKnown_ = false;  // the mouse was over the window in the last frame, at (x_, y_)
   float x_ = 0.0f;
   float y_ = 0.0f;
-  int focus_ = 0;            // the focus in the last frame
-  bool keyChosen_ = false;   // a key moved the focus since the mouse last moved
+  int focus_ = 0;           // the focus in the last frame
+  bool keyChosen_ = false;  // a key moved the focus since the mouse last moved
   int subject_ = 0;
 };

@@ -243,7 +243,8 @@ const char* GameStageGame::openingHelpLineKey() const {
     if (player == nullptr || !player->joined) continue;
     if (!players[s].isHuman || !players[s].isLocal || player->getType() != xq::druvan::PlayerTypeHuman)
       return nullptr;
-    return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard" : "PlayerInputHelptextDiscardCard";
+    return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard"
+                                              : "PlayerInputHelptextDiscardCard";
   }
   return nullptr;
 }

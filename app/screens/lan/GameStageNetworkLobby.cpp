@@ -297,8 +297,8 @@ void GameStageNetworkLobby::addConnectionLine(const std::string& text) {
 }
 
 std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected) {
-  return "Player " + std::to_string(playerIndex + 1) + (connected ? " connected (" : " disconnected (") + name +
-         ")";
+  return "Player " + std::to_string(playerIndex + 1) + (connected ? " connected (" : " disconnected (") +
+         name + ")";
 }
 
 void GameStageNetworkLobby::onPlayerConnected(const int& playerIndex, const std::string& name) {

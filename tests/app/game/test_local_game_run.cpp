@@ -252,7 +252,8 @@ TEST(LocalGameRun, TheFirstTurnsHelpLineShowsFromTheStart) {
   std::ostringstream s;
   menusToSetUp(s, false);
   s << "440 mouse 645 580\n445 click left\n490 mouse 900 300\n";
-  const std::string ini = std::string("[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=1\n") + twoSeatRows("");
+  const std::string ini =
+      std::string("[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=1\n") + twoSeatRows("");
   const ProgramRun run = runDruvan("local-FirstTurnHelp", ini, s.str(), 560, "520");
   expectCleanLog(run);
   const Picture p = shot(run, 520);
