@@ -131,9 +131,11 @@ void hgeGUIEditbox::MouseOver(bool over) {
 
 bool hgeGUIEditbox::MouseLButton(bool down) {
   if (down) return false;
-  // A second click keeps the old text for editing at the caret.
+  // A second click keeps the old text for editing at the caret. A box that began editing
+  // by itself takes the player's first click as a first one: the selection stays.
   if (editing) {
-    firstKey = false;
+    if (clickedIn_) firstKey = false;
+    clickedIn_ = true;
     return false;
   }
   // Only one box edits at a time: a click here ends the editing of any other box of the
@@ -146,6 +148,7 @@ bool hgeGUIEditbox::MouseLButton(bool down) {
     owner->SetFocus(id);
   }
   startEditing();
+  clickedIn_ = true;
   return false;
 }
 
@@ -154,6 +157,7 @@ void hgeGUIEditbox::startEditing() {
   beginModal();
   editing = true;
   firstKey = true;
+  clickedIn_ = false;
   std::snprintf(buffer, sizeof buffer, "%s%c", text, Cursor);
 }
 

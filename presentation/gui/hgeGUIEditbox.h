@@ -73,6 +73,7 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   void renderSelection(const char* shown);
   hgeSprite* frame_ = nullptr;      // untextured; only for a box without a picture
   hgeSprite* selection_ = nullptr;  // untextured
+  bool clickedIn_ = false;          // this edit began with a click into the box
 };
 
 // The text as a password box shows it: one '*' per character, the edit cursor at the

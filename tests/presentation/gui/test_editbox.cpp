@@ -161,6 +161,20 @@ TEST_F(EditboxTest, TheOldTextIsSelectedUntilASecondClickOrAKey) {
   EXPECT_FALSE(box->showsSelection()) << "nothing to select";
 }
 
+// A box that began editing by itself (a box that asks for a line as it opens) takes the
+// player's first click into it as a first click: the old text stays selected, and the key
+// then typed replaces it.
+TEST_F(EditboxTest, AClickIntoABoxThatEditsByItselfKeepsTheSelection) {
+  start("1 mouse 120 110\n2 click left\n3 key 0 120\n", 6);
+  box = new hgeGUIEditbox(kBoxId, "data/UI/editboxbig.dds", 0, 100, 100, "wrong");
+  box->rect.Set(100, 100, 550, 140);
+  gui->AddCtrl(box);
+  gui->SetFocus(kBoxId);
+  box->startEditing();
+  runGui();
+  EXPECT_STREQ(box->buffer, "x_");
+}
+
 TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
   std::vector<int> results = edit("Player", typed("B"), 450, "5 click right\n");
   EXPECT_FALSE(box->editing);
