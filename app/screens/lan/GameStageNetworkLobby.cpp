@@ -66,8 +66,11 @@ LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat, int ownSeat) 
   LobbySeatRow row;
   switch (slot.type) {
     case NetworkPlayerType::Human:
-      // The player's own seat is not a network player to them.
-      row.typeKey = seat == ownSeat ? "PlayerTypeLANHuman" : "PlayerTypeLANHumanNetwork";
+      // The player's own seat is not a network player to them, and the host's seat (the
+      // first) is named as the host, as its chat lines are.
+      row.typeKey = seat == ownSeat ? "PlayerTypeLANHuman"
+                    : seat == 0     ? "ChatServerConnectionMessageSender"
+                                    : "PlayerTypeLANHumanNetwork";
       row.name = slot.name;
       break;
     case NetworkPlayerType::Computer:

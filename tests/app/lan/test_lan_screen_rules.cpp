@@ -124,7 +124,9 @@ TEST(LanScreenRules, LobbyRowsShowTheSlotAndCountOnlyShownSeats) {
   // The player's own seat, the host's on the host and a client's on that client.
   EXPECT_STREQ(lobbySeatRow(human, 0, 0).typeKey, "PlayerTypeLANHuman");
   EXPECT_STREQ(lobbySeatRow(human, 1, 1).typeKey, "PlayerTypeLANHuman");
-  EXPECT_STREQ(lobbySeatRow(human, 0, 1).typeKey, "PlayerTypeLANHumanNetwork");
+  // The host's seat on a client's lobby names the host; another client's is a network player.
+  EXPECT_STREQ(lobbySeatRow(human, 0, 1).typeKey, "ChatServerConnectionMessageSender");
+  EXPECT_STREQ(lobbySeatRow(human, 2, 1).typeKey, "PlayerTypeLANHumanNetwork");
 }
 
 // The join and leave notes number the seats as the roster does, from 1.
