@@ -11,7 +11,11 @@ mkdir -p "$build_dir"
 # Two starts at once share the build folder: one builds while the other waits for the
 # lock, then finds nothing left to do. The lock is let go before the game starts.
 exec 9>"$build_dir/.play.lock"
-flock 9
+if ! flock -n 9; then
+  echo "play: another start is building the game in $build_dir; waiting for it to finish..." >&2
+  flock 9
+  echo "play: the other build has finished; going on" >&2
+fi
 bash scripts/setup.sh
 # A configured folder is only built: the build itself configures again when a CMake file
 # has changed.

@@ -62,7 +62,9 @@ void GameStageAchievementViewer::enter() {
   GameStage::enter();
   chosenId = 0;
   gui->Enter();
-  gui->SetFocus(0);
+  // The selector is the page's way to the next record: focused, it stands out and its
+  // help line says what a click on it does, wherever the mouse rests.
+  gui->SetFocus(SelectorId);
   gui->Update(0.0f);
   showAchievement(first_);
 }

@@ -5,6 +5,7 @@
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
 #include "app/screens/GameStageMenu.h"
+#include "app/screens/InputSnapshot.h"
 #include "app/screens/Selector.h"
 #include "app/screens/game/GameStageGame.h"
 #include "app/screens/game/MatchSetup.h"
@@ -187,6 +188,7 @@ void GameStageLocalgameMenu::recount() {
 void GameStageLocalgameMenu::enter() {
   GameStage::enter();
   chosenId_ = 0;
+  hoverHelp_.reset();
   gui->Enter();
   gui->SetFocus(0);
   gui->Update(0.0f);
@@ -194,6 +196,7 @@ void GameStageLocalgameMenu::enter() {
 
 bool GameStageLocalgameMenu::update(float seconds) {
   const int id = gui->Update(seconds);
+  hoverHelp_.update(*gui, InputSnapshot::read());
   if (id == -1) {
     if (chosenId_ == BackId) {
       for (int i = 0; i < Rows; ++i)
@@ -253,7 +256,7 @@ void GameStageLocalgameMenu::render() {
 }
 
 void GameStageLocalgameMenu::renderHelpLine() {
-  const int focus = gui->GetFocus();
+  const int focus = hoverHelp_.subject();
   const char* key = nullptr;
   if (focus >= TypeId && focus < TypeId + Rows) {
     key = "LocalgameMenuPlayerTypeHelptext";
@@ -268,7 +271,7 @@ void GameStageLocalgameMenu::renderHelpLine() {
           : humanCount == 0 ? "LocalgameMenuPlayInactiveHelptext"
                             : "LocalgameMenuPlayHelptext";
   }
-  drawHelpLine(gui, key);
+  drawHelpLineAfter(gui->GetCtrl(focus), key);
 }
 
 void GameStageLocalgameMenu::leave() { GameStage::leave(); }

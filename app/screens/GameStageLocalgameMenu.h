@@ -5,6 +5,7 @@
 // is written into the profile at once. Play checks the line-up, seats the in-game
 // screen and starts the game; Back returns to the play menu.
 
+#include "app/screens/HoverHelp.h"
 #include "presentation/gui/GameStage.h"
 
 class hgeGUI;
@@ -68,4 +69,6 @@ class GameStageLocalgameMenu : public GameStage {
   void renderHelpLine();
 
   int chosenId_ = 0;  // Back or Play, acted on once the controls have faded out
+  // The help line follows the mouse: a name box that edits keeps the focus meanwhile.
+  HoverHelp hoverHelp_;
 };

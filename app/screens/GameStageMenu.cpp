@@ -1,6 +1,7 @@
 #include "app/screens/GameStageMenu.h"
 
 #include "app/GameStageManager.h"
+#include "app/screens/InputSnapshot.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
@@ -31,11 +32,18 @@ GameStageMenu::~GameStageMenu() { delete gui; }
 
 void GameStageMenu::enter() {
   GameStage::enter();
+  hoverHelp_.reset();
   bringInControls(gui);
 }
 
+int GameStageMenu::updateGui(float seconds) {
+  const int id = gui->Update(seconds);
+  if (helpFollowsMouse) hoverHelp_.update(*gui, InputSnapshot::read());
+  return id;
+}
+
 bool GameStageMenu::update(float seconds) {
-  int id = gui->Update(seconds);
+  int id = updateGui(seconds);
   if (id == -1) {
     if (choose(chosenId)) return true;
     // A choice that led nowhere (its screen is not part of this program) leaves the
@@ -48,7 +56,7 @@ bool GameStageMenu::update(float seconds) {
 }
 
 void GameStageMenu::updateControls(float seconds) {
-  const int id = gui->Update(seconds);
+  const int id = updateGui(seconds);
   if (id == -1) {
     choose(chosenId);
   } else if (id != 0 && !onControl(id)) {
@@ -82,7 +90,12 @@ const char* GameStageMenu::helpKeyOf(int id) const {
   return nullptr;
 }
 
-void GameStageMenu::renderHelpLine() { drawHelpLine(gui, helpKeyOf(gui->GetFocus())); }
+int GameStageMenu::helpSubject() const { return helpFollowsMouse ? hoverHelp_.subject() : gui->GetFocus(); }
+
+void GameStageMenu::renderHelpLine() {
+  const int id = helpSubject();
+  drawHelpLineAfter(gui->GetCtrl(id), helpKeyOf(id));
+}
 
 void drawHelpLine(hgeGUI* gui, const char* key) { drawHelpLineAfter(gui->GetCtrl(gui->GetFocus()), key); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/StageIds.h"
+#include "app/screens/HoverHelp.h"
 #include "presentation/gui/GameStage.h"
 
 class hgeGUI;
@@ -63,9 +64,17 @@ class GameStageMenu : public GameStage {
   // Remembers the chosen item and fades the controls out; choose runs once they are gone.
   void leaveWith(int id);
   // Draws the help line between the screen and the controls: by default the focused
-  // item's, once it has faded in.
+  // item's (or, where the line follows the mouse, the one under it), once it has faded in.
   virtual void renderHelpLine();
+  // The control whose help line is shown.
+  int helpSubject() const;
+
+  // The help line names the control under the mouse rather than the focused one.
+  bool helpFollowsMouse = false;
 
  private:
+  // One frame of the container; -1, 0 or the id it reports.
+  int updateGui(float seconds);
+  HoverHelp hoverHelp_;
   std::vector<MenuItemSpec> items_;
 };

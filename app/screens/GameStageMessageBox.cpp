@@ -180,6 +180,11 @@ void GameStageMessageBox::enter() {
   gui->Enter();
   gui->SetFocus(0);
   gui->Update(0.0f);
+  // A box that asks for a line takes the keyboard at once.
+  if (type == MessageBoxType::TextEntry && editBox != nullptr) {
+    gui->SetFocus(MessageBoxButton::TextEntry);
+    editBox->startEditing();
+  }
 }
 
 bool GameStageMessageBox::update(float seconds) {

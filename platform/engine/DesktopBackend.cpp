@@ -17,6 +17,9 @@ class DesktopBackend : public Backend {
     }
     videoStarted_ = true;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Under a window manager the click that brings the window to the front also acts,
+    // as the player meant it: without it that first click is swallowed.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // SDL's software renderer shows its frame through the window system's own surface;
     // emulating that surface with an OpenGL texture costs more than the whole frame's
     // drawing where OpenGL itself runs on the processor. The environment may still ask.

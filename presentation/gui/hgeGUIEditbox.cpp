@@ -50,9 +50,29 @@ hgeGUIEditbox::hgeGUIEditbox(int id_, const char* picture, float delay_, float x
   setChannelTarget(1, theLayout.whiteTextColor);
   font = font_ != nullptr ? font_ : theLayout.fonts[Fonts::Galahad28];
   if (picture == nullptr) frame_ = new hgeSprite(0, 0, 0, 1, 1);
+  selection_ = new hgeSprite(0, 0, 0, 1, 1);
 }
 
-hgeGUIEditbox::~hgeGUIEditbox() { delete frame_; }
+hgeGUIEditbox::~hgeGUIEditbox() {
+  delete frame_;
+  delete selection_;
+}
+
+bool hgeGUIEditbox::showsSelection() const { return editing && firstKey && text[0] != '\0'; }
+
+// The old text that the first key would replace, behind the text: as wide as the text
+// drawn (the cursor left out) and as high as the font's line.
+void hgeGUIEditbox::renderSelection(const char* shown) {
+  char selected[sizeof buffer];
+  std::snprintf(selected, sizeof selected, "%s", shown);
+  editline::dropCursor(selected);
+  const float width = font->GetStringWidth(selected);
+  if (width <= 0.0f) return;
+  const uint32_t fade = channelColor(3) >> 24;
+  selection_->SetColor((((SelectionColor >> 24) * fade / 255u) << 24) | (SelectionColor & 0x00FFFFFFu));
+  selection_->RenderEx(rect.x1 + kTextOffsetX - 1.0f, rect.y1 + kTextOffsetY, 0.0f, width + 2.0f,
+                       font->GetHeight());
+}
 
 // The frame fades in and out with the control, like a picture would.
 void hgeGUIEditbox::renderFrame() {
@@ -72,15 +92,15 @@ void hgeGUIEditbox::Render() {
   if (frame_ != nullptr) renderFrame();
   hgeGUIStaticBitmap::Render();
   if (font == nullptr) return;
-  font->SetColor(channelColor(editing ? 1 : 0));
-  const char* shown = editing ? buffer : text;
-  if (!masked) {
-    font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, shown);
-    return;
-  }
   char hidden[sizeof buffer];
-  maskText(shown, editing, hidden, sizeof hidden);
-  font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, hidden);
+  const char* shown = editing ? buffer : text;
+  if (masked) {
+    maskText(shown, editing, hidden, sizeof hidden);
+    shown = hidden;
+  }
+  if (showsSelection()) renderSelection(shown);
+  font->SetColor(channelColor(editing ? 1 : 0));
+  font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, shown);
 }
 
 void maskText(const char* text, bool keepCursor, char* out, size_t size) {
@@ -110,7 +130,14 @@ void hgeGUIEditbox::MouseOver(bool over) {
 }
 
 bool hgeGUIEditbox::MouseLButton(bool down) {
-  if (down || editing) return false;
+  if (down) return false;
+  // A second click keeps the old text for editing at the caret. A box that began editing
+  // by itself takes the player's first click as a first one: the selection stays.
+  if (editing) {
+    if (clickedIn_) firstKey = false;
+    clickedIn_ = true;
+    return false;
+  }
   // Only one box edits at a time: a click here ends the editing of any other box of the
   // container, and the keys go where the caret now is.
   if (owner != nullptr) {
@@ -121,6 +148,7 @@ bool hgeGUIEditbox::MouseLButton(bool down) {
     owner->SetFocus(id);
   }
   startEditing();
+  clickedIn_ = true;
   return false;
 }
 
@@ -129,6 +157,7 @@ void hgeGUIEditbox::startEditing() {
   beginModal();
   editing = true;
   firstKey = true;
+  clickedIn_ = false;
   std::snprintf(buffer, sizeof buffer, "%s%c", text, Cursor);
 }
 
@@ -157,8 +186,12 @@ bool hgeGUIEditbox::KeyClick(int key, int chr) {
       break;
   }
   // A key without a character (an arrow, Shift, a function key) types nothing and so
-  // neither replaces nor changes the text.
-  if (chr == 0) return false;
+  // neither replaces nor changes the text; a caret key keeps the old text for editing
+  // at the caret instead of having the next key replace it.
+  if (chr == 0) {
+    if (key == HGEK_HOME || key == HGEK_END || key == HGEK_LEFT || key == HGEK_RIGHT) firstKey = false;
+    return false;
+  }
   if (firstKey) {
     firstKey = false;
     buffer[0] = Cursor;

@@ -1,9 +1,11 @@
 #pragma once
 // A one-line text entry over a box picture. A click starts editing (and ends that of
 // any other box of the container), which keeps the other controls of the container
-// from taking the focus; Enter (or a right click, or the loss of the focus) takes the
-// edited text over and Escape drops it. A box without a picture draws a plain frame of
-// its rectangle, so that a player sees where to click.
+// from taking the focus. Until the first key, which replaces it, the old text is drawn
+// as selected; a caret key or a second click keeps it for editing instead. Enter (or a
+// right click, or the loss of the focus) takes the edited text over and Escape drops it.
+// A box without a picture draws a plain frame of its rectangle, so that a player sees
+// where to click.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,8 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   // Edits the buffer while editing; true only for Enter (the screen then reads text).
   bool KeyClick(int key, int chr) override;
 
+  // While the first key would replace the old text, that text is drawn as selected.
+  bool showsSelection() const;
   // Starts editing as a click does: the text with the cursor behind it, the first key
   // typed replacing it; nothing while editing already.
   void startEditing();
@@ -61,10 +65,15 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   static constexpr uint32_t FrameFill = 0xE01F2730u;
   static constexpr uint32_t FrameLine = 0xFFE2C16Bu;
   static constexpr float FrameLineWidth = 2.0f;
+  // The highlight behind a selected text: white text stays readable on it.
+  static constexpr uint32_t SelectionColor = 0xC0386FA4u;
 
  private:
   void renderFrame();
-  hgeSprite* frame_ = nullptr;  // untextured; only for a box without a picture
+  void renderSelection(const char* shown);
+  hgeSprite* frame_ = nullptr;      // untextured; only for a box without a picture
+  hgeSprite* selection_ = nullptr;  // untextured
+  bool clickedIn_ = false;          // this edit began with a click into the box
 };
 
 // The text as a password box shows it: one '*' per character, the edit cursor at the

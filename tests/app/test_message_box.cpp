@@ -129,6 +129,14 @@ TEST_F(MessageBoxTest, LayoutsShowTheirButtonsAndReportTheirTexts) {
   }
 }
 
+// The box that asks for a password takes the keyboard as it opens: what is typed at once,
+// without a click into its field, is the text that Continue reports.
+TEST_F(MessageBoxTest, TheTextEntryTakesTheKeyboardAtOnce) {
+  build("20 key 0 100\n21 key 0 114\n22 mouse 645 520\n23 click left\n", 60);
+  runFrames([&] { manager->showMessageBox(game, "Password"); });
+  EXPECT_EQ(events(), (Lines{"game update 0", "game notify 1 5 'dr'"}));
+}
+
 TEST_F(MessageBoxTest, TimedPictureFadesOnTheTickClockAndClosesWithoutReport) {
   build("", 300);
   struct Seen {

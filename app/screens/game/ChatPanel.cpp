@@ -125,10 +125,7 @@ void ChatPanel::render() const {
 void ChatPanel::handleInput(const InputSnapshot& in) {
   const float mx = in.mouseOver ? in.x : 0.0f;
   const float my = in.mouseOver ? in.y : 0.0f;
-  if (in.mouseOver && in.leftUp && !editing_ && overPanel(in.x, in.y)) {
-    editing_ = true;
-    std::snprintf(line_, sizeof line_, "_");
-  }
+  if (in.mouseOver && in.leftUp && !editing_ && overPanel(in.x, in.y)) startEditing();
   if (in.leftDown) {
     for (int b = 0; b < 3; ++b) {
       if (overButton(b, mx, my)) buttonDown_[b] = true;
@@ -145,9 +142,9 @@ void ChatPanel::handleInput(const InputSnapshot& in) {
     }
     if (buttonDown_[2]) {
       buttonDown_[2] = false;
-      editing_ = false;
       editline::dropCursor(line_);
       sendLine();
+      startEditing();
     }
   }
   if (!editing_) return;
@@ -157,9 +154,9 @@ void ChatPanel::handleInput(const InputSnapshot& in) {
   if (key == KeyBackspace) {
     editline::erase(line_);
   } else if (key == KeyEnter) {
-    editing_ = false;
     editline::dropCursor(line_);
     sendLine();
+    startEditing();
   } else if (key == KeyEscape) {
     editing_ = false;
     line_[0] = '\0';
@@ -185,6 +182,12 @@ void ChatPanel::addLine(const std::string& name, int senderIndex, const std::str
   log_.push_front(std::move(entry));
   while (log_.size() > static_cast<std::size_t>(ChatLogCapacity)) log_.pop_back();
   scroll_ = 0;
+}
+
+// A line sent goes on with an empty line that edits, so the next one can be typed at once.
+void ChatPanel::startEditing() {
+  editing_ = true;
+  std::snprintf(line_, sizeof line_, "_");
 }
 
 void ChatPanel::resetInput() {

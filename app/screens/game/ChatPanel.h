@@ -43,6 +43,8 @@ class ChatPanel {
   void sendLine();
   // A received or own line goes on top of the log, which scrolls back to the newest.
   void addLine(const std::string& name, int senderIndex, const std::string& text);
+  // Edits an empty line: the cursor alone.
+  void startEditing();
   // A new entry of the screen: not editing, an empty line at the newest entry.
   void resetInput();
   void clearLog() { log_.clear(); }

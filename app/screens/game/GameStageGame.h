@@ -159,11 +159,15 @@ class GameStageGame : public GameStage {
   bool handleMenuAndHotkeys(float dt);
   // A released click at (mx, my) on the menu's New or Exit; true when it hit one.
   bool clickMenuItem(float mx, float my);
+  // Esc or Exit: the question whether to leave, or the leaving itself after the match.
+  void askToLeave();
   void renderHelpText();
   // The string-table key of the help line for this frame, or null for none.
   const char* helpLineKey() const;
   // The finished board's help line: how the match ended and how to go on.
   const char* endOfMatchKey() const;
+  // The help line while the opening deal runs: the beginning seat's first question.
+  const char* openingHelpLineKey() const;
   // Whether the in-game menu offers New in this mode and state.
   bool showsNewItem() const;
   void renderMenu();

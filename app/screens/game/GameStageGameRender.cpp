@@ -100,8 +100,7 @@ bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const InputSnapshot in = frameInput();
   const int key = in.key;
   if (key == HGEK_ESCAPE && !chat_.editing()) {
-    gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
-                                    MessageBoxType::CancelOk);
+    askToLeave();
     return false;
   }
   if (key == HGEK_F1) {
@@ -138,11 +137,21 @@ bool GameStageGame::clickMenuItem(float mx, float my) {
   }
   if (overMenuItem(1, mx, my)) {
     playGuiSound(SFX_CLICK_POS);
-    gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
-                                    MessageBoxType::CancelOk);
+    askToLeave();
     return true;
   }
   return false;
+}
+
+// Asks whether the player means to leave the match; once the match is over there is
+// nothing left to lose, and the screen leaves without asking.
+void GameStageGame::askToLeave() {
+  if (match != nullptr && match->isGameOver()) {
+    notify(MessageBoxTag::ExitGame, MessageBoxButton::OkRight, nullptr);
+    return;
+  }
+  gamescreen::showSmallMessageBox(MessageBoxTag::ExitGame, this, getText("MessageBoxTitleExitGame"),
+                                  MessageBoxType::CancelOk);
 }
 
 // The drawing is split into parts so that the steady ones (background, menu panel,
@@ -189,7 +198,9 @@ const char* GameStageGame::endOfMatchKey() const {
 }
 
 const char* GameStageGame::helpLineKey() const {
-  if (match == nullptr || boardView->isAnimating()) return nullptr;
+  if (match == nullptr) return nullptr;
+  if (introRunning) return openingHelpLineKey();
+  if (boardView->isAnimating()) return nullptr;
   if (match->isGameOver()) {
     // The finished board tells the player how to go on; where New is not offered (a
     // LAN client) there is nothing to name.
@@ -234,6 +245,22 @@ const char* GameStageGame::helpLineKey() const {
     default:
       return nullptr;
   }
+}
+
+// While the opening deal of a local game runs, no seat is asked yet; the seat that begins
+// reads what its first turn will ask of it (a card) from the start, when it is a player
+// at this machine.
+const char* GameStageGame::openingHelpLineKey() const {
+  if (mode != GameMode::LocalClassic && mode != GameMode::LocalMoorvale) return nullptr;
+  for (int s = 0; s < 4; ++s) {
+    Player* player = seatPlayer(s);
+    if (player == nullptr || !player->joined) continue;
+    if (!players[s].isHuman || !players[s].isLocal || player->getType() != xq::druvan::PlayerTypeHuman)
+      return nullptr;
+    return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard"
+                                              : "PlayerInputHelptextDiscardCard";
+  }
+  return nullptr;
 }
 
 void GameStageGame::renderHelpText() {

@@ -77,6 +77,8 @@ LanJoinTarget resolveLanJoinTarget(const std::string& typedAddress, int selected
 }
 
 GameStageNetworkClientMenu::GameStageNetworkClientMenu() : GameStageMenu("data/UI/menuback.dds", {}) {
+  // A name box that edits keeps the focus while the player looks at the other controls.
+  helpFollowsMouse = true;
   const float step = theLayout.fadeTime;
   gui->AddCtrl(
       new hgeGUIStaticText(2, MatchListLabelId, 0.0f, textOf("NetworkClientMenuMatchList"), 0, 123, 305));

@@ -40,9 +40,10 @@ enum : int {
   StartId = 29,
 };
 
-// The chat colours of the senders 0 to 3, and the host's connection lines.
+// The chat colours of the senders 0 to 3, and the host's connection lines: a light
+// parchment that reads well on the chat window's dark field and is no sender's colour.
 const uint32_t kSenderColors[4] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
-const uint32_t kConnectionLineColor = 0xFFFF0000;
+const uint32_t kConnectionLineColor = 0xFFF0E2B8;
 
 const char* const kStrengthKeys[] = {"AIDifficultyEasy", "AIDifficultyNormal", "AIDifficultyHard"};
 
@@ -61,11 +62,15 @@ uint32_t lobbyChatColor(int senderIndex) {
   return senderIndex >= 0 && senderIndex < 4 ? kSenderColors[senderIndex] : kConnectionLineColor;
 }
 
-LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat) {
+LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat, int ownSeat) {
   LobbySeatRow row;
   switch (slot.type) {
     case NetworkPlayerType::Human:
-      row.typeKey = "PlayerTypeLANHumanNetwork";
+      // The player's own seat is not a network player to them, and the host's seat (the
+      // first) is named as the host, as its chat lines are.
+      row.typeKey = seat == ownSeat ? "PlayerTypeLANHuman"
+                    : seat == 0     ? "ChatServerConnectionMessageSender"
+                                    : "PlayerTypeLANHumanNetwork";
       row.name = slot.name;
       break;
     case NetworkPlayerType::Computer:
@@ -153,7 +158,7 @@ void GameStageNetworkLobby::setup(bool server) {
       copyText(addressText, sizeof addressText,
                hostShownAddress(game->getSettings().bindAddress, game->localAddress));
       for (int s = 0; s < game->maxPlayers && s < NetworkGame::kSlots; ++s) {
-        const LobbySeatRow row = lobbySeatRow(game->slots[s], s);
+        const LobbySeatRow row = lobbySeatRow(game->slots[s], s, game->localPlayerIndex);
         seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
         copyText(seatNames[s], sizeof seatNames[s], row.name);
       }
@@ -186,7 +191,7 @@ void GameStageNetworkLobby::refreshSlots() {
   copyText(matchNameText, sizeof matchNameText, game->getServerName());
   matchNameLabel->setText(matchNameText);
   for (int s = 0; s < 4; ++s) {
-    const LobbySeatRow row = lobbySeatRow(game->slots[s], s);
+    const LobbySeatRow row = lobbySeatRow(game->slots[s], s, game->localPlayerIndex);
     seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
     copyText(seatNames[s], sizeof seatNames[s], row.name);
     seatPictures[s]->visible = row.counted;
@@ -226,6 +231,9 @@ bool GameStageNetworkLobby::onControl(int id) {
       if (chatBox->text[0] != '\0' && theNetworkGame != nullptr) theNetworkGame->sendChat(chatBox->text);
       chatBox->text[0] = '\0';
       chatBox->buffer[0] = '\0';
+      // The box goes on editing, empty, so that the next line can be typed at once.
+      gui->SetFocus(ChatBoxId);
+      chatBox->startEditing();
       break;
     case ChatUpId:
       chatWindow->scroll(1);
@@ -291,12 +299,17 @@ void GameStageNetworkLobby::addConnectionLine(const std::string& text) {
   chatWindow->addLine(kConnectionLineColor, sender.c_str(), text.c_str());
 }
 
+std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected) {
+  return "Player " + std::to_string(playerIndex + 1) + (connected ? " connected (" : " disconnected (") +
+         name + ")";
+}
+
 void GameStageNetworkLobby::onPlayerConnected(const int& playerIndex, const std::string& name) {
-  addConnectionLine("Player " + std::to_string(playerIndex) + " connected (" + name + ")");
+  addConnectionLine(lobbyConnectionLine(playerIndex, name, true));
 }
 
 void GameStageNetworkLobby::onPlayerDisconnected(const int& playerIndex, const std::string& name) {
-  addConnectionLine("Player " + std::to_string(playerIndex) + " disconnected (" + name + ")");
+  addConnectionLine(lobbyConnectionLine(playerIndex, name, false));
 }
 
 void GameStageNetworkLobby::addChatLine(const std::string& name, const std::string& text,

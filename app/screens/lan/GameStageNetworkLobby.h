@@ -19,8 +19,12 @@ class NetworkGame;
 struct NetworkPlayerSlot;
 
 // The colour of a chat line by its sender's player index; the host's connection lines'
-// red for an index outside 0 to 3.
+// colour for an index outside 0 to 3.
 uint32_t lobbyChatColor(int senderIndex);
+
+// The host's line about a player who joined (connected) or left: the seat numbered from 1
+// as the roster shows it, and the name as the player typed it.
+std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected);
 
 // What one seat row shows for a slot: the type and name keys or texts, and its picture
 // ("" when hidden).
@@ -31,7 +35,8 @@ struct LobbySeatRow {
   bool counted = false;  // the seat is shown and so must be ready
   bool ready = false;
 };
-LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat);
+// ownSeat: the seat of the player at this machine, whose row names them as "you".
+LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat, int ownSeat);
 
 // The thinking time in seconds of a time-limit index, -1 for none or another index.
 float lobbyTimeLimitSeconds(int32_t index);

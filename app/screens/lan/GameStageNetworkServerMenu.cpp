@@ -83,6 +83,8 @@ LanSeatPlan planLanSeats(const int32_t (&types)[2]) {
 }
 
 GameStageNetworkServerMenu::GameStageNetworkServerMenu() : GameStageMenu("data/UI/menuback.dds", {}) {
+  // A name box that edits keeps the focus while the player looks at the other controls.
+  helpFollowsMouse = true;
   const float step = theLayout.fadeTime;
   const char* firstName = theSettings != nullptr ? theSettings->classicPlayers[0].name : "";
 

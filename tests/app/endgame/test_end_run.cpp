@@ -144,6 +144,37 @@ TEST(EndRun, AWholeEndOfAMatchToNewAndExit) {
   EXPECT_GT(textPixels(asked, 600, 440, 700, 480), 200);  // OK
 }
 
+// Once the match is over there is nothing left to lose: Exit and Esc on the finished
+// board leave for the set-up screen without asking "Leave this game?".
+TEST(EndRun, ExitAfterTheEndOfAMatchLeavesWithoutAsking) {
+  const ProgramRun probe = runEndrun("probe-exit", "--mode 3 --seats 2 --quit-on-state 4", "", 20000, "");
+  ASSERT_EQ(probe.exitCode, 0);
+  const int hold = probe.frameOf("endState 4");
+  ASSERT_GT(hold, 0);
+  const int key = hold + 60, box = key + 3, cont = box + 60, exitItem = box + 200;
+  for (const bool byEsc : {false, true}) {
+    SCOPED_TRACE(byEsc ? "Esc" : "Exit");
+    std::ostringstream script;
+    script << "1 mouse 1010 10\n"
+           << key << " key 0x20 0x20\n"
+           << cont - 5 << " mouse 512 455\n"
+           << cont << " click left\n"
+           << exitItem - 5 << " mouse 856 716\n";
+    if (byEsc)
+      script << exitItem << " key 0x1B 27\n";
+    else
+      script << exitItem << " click left\n";
+    const ProgramRun run =
+        runEndrun(byEsc ? "exit-esc" : "exit-item", "--mode 3 --seats 2", script.str(), exitItem + 90, "");
+    EXPECT_EQ(run.exitCode, 0);
+    const int finished = run.frameOf("endState 22");
+    ASSERT_GT(finished, cont);
+    ASSERT_LT(finished, exitItem);
+    EXPECT_EQ(run.frameOf("stage 26", finished), -1) << "no question";
+    EXPECT_EQ(run.frameOf("stage 10", finished), exitItem);
+  }
+}
+
 TEST(EndRun, TheAchievementViewersShowTheStoredDefaults) {
   // Classic viewer: enter, step through all five records to the first again, then Back.
   std::ostringstream script;
@@ -167,6 +198,9 @@ TEST(EndRun, TheAchievementViewersShowTheStoredDefaults) {
     EXPECT_GT(textPixels(*p, 380, 505, 644, 545), 200);  // the value
   }
   EXPECT_GT(differing(first, second, 300, 390, 724, 545), 300);
+  // With the mouse on no control the way on is shown all the same: the selector has the
+  // focus as the viewer opens, and its help line tells what a click on it does.
+  EXPECT_GT(textPixels(mv, 300, 708, 724, 738), 100);
   // Five steps lead round to the first record again.
   const Picture wrapped = shot(classic, 400);
   EXPECT_LT(differing(first, wrapped, 300, 390, 724, 545), 50);

@@ -103,13 +103,13 @@ std::string editingScript() {
       "3 key 0x41 0x61\n"   // a
       "4 key 8\n"           // Backspace: the cursor alone again
       "5 key 8\n"           // Backspace on the cursor alone: nothing
-      "6 key 13\n"          // Enter on an empty line: nothing is sent
-      "7 click left\n"      // editing again
+      "6 key 13\n"          // Enter on an empty line: nothing is sent, the line goes on editing
+      "7 click left\n"      // still editing
       "8 key 0x48 0x48\n"   // H
       "9 key 0x49 0x69\n"   // i
       "10 key 0 0x23\n"     // '#' is not taken
       "11 key 0x31 0x21\n"  // !
-      "12 key 13\n"         // sent
+      "12 key 13\n"         // sent; the next line can be typed at once
       "13 click left\n";
   for (int i = 0; i < 60; ++i) s += std::to_string(14 + i) + " key 0x57 0x57\n";
   s += "74 key 27\n";  // Esc: the line goes, nothing is sent
@@ -133,11 +133,12 @@ TEST_F(ChatEditingTest, TypingSendingWidthAndEsc) {
   EXPECT_EQ(frames[3].line, "a_");
   EXPECT_EQ(frames[4].line, "_");
   EXPECT_EQ(frames[5].line, "_");
-  EXPECT_EQ(frames[6].line, "");
-  EXPECT_FALSE(frames[6].editing);
+  EXPECT_EQ(frames[6].line, "_");
+  EXPECT_TRUE(frames[6].editing);
   EXPECT_EQ(frames[6].queued, 0);
   EXPECT_EQ(frames[11].line, "Hi!_");
-  EXPECT_EQ(frames[12].line, "");
+  EXPECT_EQ(frames[12].line, "_");
+  EXPECT_TRUE(frames[12].editing);
   EXPECT_EQ(frames[12].queued, 1);
   // The line stops growing at the panel's width.
   const std::string full = frames[73].line;
@@ -192,8 +193,8 @@ TEST_F(ChatArrowTest, TheArrowSendsTheTypedLine) {
   run(9);
   EXPECT_EQ(frames[4].line, "Yo_");
   EXPECT_EQ(frames[4].queued, 0);
-  EXPECT_EQ(frames[7].line, "");
-  EXPECT_FALSE(frames[7].editing);
+  EXPECT_EQ(frames[7].line, "_") << "an empty line that edits";
+  EXPECT_TRUE(frames[7].editing);
   EXPECT_EQ(frames[7].queued, 1);
 }
 

@@ -312,6 +312,39 @@ TEST_F(GameScreenTest, WithoutALimitTimeIsCountedButNobodyLeaves) {
   }
 }
 
+// While the opening deal of a local game runs, the seat that begins is told at once what
+// its first turn asks; a computer that begins, or a match of another kind, shows nothing.
+TEST_F(GameScreenTest, TheOpeningDealShowsTheFirstTurnsHelpLine) {
+  struct Case {
+    const char* what;
+    GameMode mode;
+    bool humanBegins;
+    bool shown;
+  } cases[] = {
+      {"classic, the human begins", GameMode::LocalClassic, true, true},
+      {"Moorvale, the human begins", GameMode::LocalMoorvale, true, true},
+      {"a computer begins", GameMode::LocalClassic, false, false},
+      {"a solitaire game", GameMode::Solitaire, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.mode == GameMode::Solitaire)
+      startMatch(c.mode, {{true, 0}});
+    else
+      startMatch(c.mode, {{c.humanBegins, 0}, {!c.humanBegins, 0}});
+    ASSERT_TRUE(screen->introRunning);
+    const char* key = screen->helpLineKey();
+    if (c.shown) {
+      ASSERT_NE(key, nullptr);
+      EXPECT_TRUE(std::string(key) == "PlayerInputHelptextPlayCard" ||
+                  std::string(key) == "PlayerInputHelptextDiscardCard")
+          << key;
+    } else {
+      EXPECT_EQ(key, nullptr);
+    }
+  }
+}
+
 TEST_F(GameScreenTest, MenuItemsAndRowTooltipAreas) {
   struct MenuCase {
     float x, y;

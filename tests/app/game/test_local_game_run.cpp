@@ -356,6 +356,23 @@ TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
 
 // Two human seats: a click into the first name field, typing, a click into the second,
 // typing: each field gets its own letters, and only one shows a caret.
+// The first turn's help line stands above the hand from the start of the match, while the
+// opening deal still runs, and the mouse has not come near the hand.
+TEST(LocalGameRun, TheFirstTurnsHelpLineShowsFromTheStart) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "440 mouse 645 580\n445 click left\n490 mouse 900 300\n";
+  const std::string ini =
+      std::string("[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=1\n") + twoSeatRows("");
+  const ProgramRun run = runDruvan("local-FirstTurnHelp", ini, s.str(), 560, "520");
+  expectCleanLog(run);
+  const Picture p = shot(run, 520);
+  // The hand is still being dealt: no card has been asked for yet.
+  EXPECT_EQ(countOf(run.log, "discardCard"), 0u);
+  // The line's light text, centred on (355, 526).
+  EXPECT_GT(bright(p, 205, 520, 505, 545), 300u);
+}
+
 TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondName) {
   const std::string ini = std::string(kOptions) +
                           "[Player1]\nName=Alice\nType=0\nDifficulty=1\n"

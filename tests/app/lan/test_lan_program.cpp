@@ -31,6 +31,8 @@ const At kClientNameBox{285, 545};
 
 // The chat colours of the host (player 0) and the first client (player 1).
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
+// The host's lines about players who join and leave.
+const uint32_t kConnectionColor = 0xFFF0E2B8;
 
 constexpr int kMenuStep = 70;
 constexpr int kNetworkWait = 300;  // frames for an answer; the games list searches again after 500
@@ -285,7 +287,7 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
   EXPECT_GT(ink(client.shot("list"), 120, 380, 920, 405), 300);
   // The host's lobby lists the client's two visits; Close game leads to the set-up.
   const Picture lobby = host.shot("lobby");
-  EXPECT_GT(countNear(lobby, 610, 395, 895, 530, 0xFFFF0000, 40), 40);
+  EXPECT_GT(countNear(lobby, 610, 395, 895, 530, kConnectionColor, 40), 40);
   EXPECT_GT(differing(host.shot("setup"), lobby, 0, 280, 1024, 700), 0.05);
   // The client is told with a box and returns to the LAN game menu.
   EXPECT_GT(differing(client.shot("closed"), client.shot("joined-again"), 300, 300, 724, 480), 0.05);
@@ -324,6 +326,39 @@ TEST(LanProgram, AHostWhosePortIsTakenIsToldAndStaysOnTheSetUp) {
   EXPECT_GT(differing(host.shot("refused"), host.shot("setup"), 300, 300, 724, 480), 0.05);
   EXPECT_LT(differing(host.shot("setup-again"), host.shot("setup"), 0, 280, 1024, 700), 0.01);
   EXPECT_GT(differing(host.shot("network-menu"), host.shot("setup"), 0, 280, 1024, 700), 0.05);
+}
+
+// On the host's set-up a click into the name box draws the name as selected until a key
+// decides (End keeps it for editing); the help line follows the mouse meanwhile, to the
+// control it is over and to nothing over empty space, though the box keeps the focus.
+TEST(LanProgram, TheSetUpShowsTheSelectedNameAndTheHelpLineFollowsTheMouse) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer host("host", net);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostNameBox, 5)
+      .shot("selected")
+      .key(0x23, 0, 5)  // End
+      .shot("kept");
+  h.line(h.frame(), "mouse 645 600");  // over Start
+  h.wait(5).shot("over-start");
+  h.line(h.frame(), "mouse 900 250");
+  h.wait(5).shot("over-nothing").typeWithoutEnter("a", 5).shot("typed");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  const Picture selected = host.shot("selected"), kept = host.shot("kept");
+  // The highlight behind the name, gone once End keeps the name for editing.
+  EXPECT_GT(differing(selected, kept, 455, 420, 790, 456), 0.05);
+  // The help line under the name box's text, Start's, and none over empty space.
+  EXPECT_GT(ink(selected, 0, 705, 1024, 740), 100);
+  EXPECT_GT(differing(host.shot("over-start"), selected, 0, 705, 1024, 740), 0.01);
+  EXPECT_GT(ink(host.shot("over-start"), 0, 705, 1024, 740), 100);
+  EXPECT_EQ(ink(host.shot("over-nothing"), 0, 705, 1024, 740), 0);
+  // The box edited all along: the key went in behind the kept name.
+  EXPECT_GT(differing(host.shot("typed"), kept, 455, 420, 790, 456), 0.002);
 }
 
 // The lobby's chat field is framed where a click starts typing into it, and a line typed
@@ -616,6 +651,31 @@ TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
   EXPECT_LT(differing(sent, lobby, 626, 538, 852, 574), 0.005);
 }
 
+// After a line is sent, by Enter or by the arrow, the chat box goes on editing, empty:
+// the next lines typed at once, without a click into the box, are sent as well.
+TEST(LanProgram, TheChatBoxKeepsTheKeyboardAfterALineIsSent) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(client, "host", twoSeatHost(net));
+  client.paceWithClock();
+  Script c;
+  joinToolHostAsGuest(c, true)
+      .click(kLobbyChat, 5)
+      .type("One", 5)
+      .typeWithoutEnter("Two", 5)
+      .click(kLobbySend, 5)
+      .type("Three", kNetworkWait)
+      .leaveWindow()
+      .shot("sent");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const std::string hostLines = host.output();
+  for (const char* line : {"chat 1 Guest: One", "chat 1 Guest: Two", "chat 1 Guest: Three"})
+    EXPECT_NE(hostLines.find(line), std::string::npos) << line << "\n" << hostLines;
+}
+
 // A connection that is refused or never says hello leaves no line in the host's lobby;
 // a player who joins and leaves does.
 TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
@@ -684,9 +744,9 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   programtest::writeFile(host.dir() / "visitor.done", "");
   ASSERT_TRUE(drive({&host}, {}));
   expectCleanRun(host);
-  // The connection lines are red in the lobby's chat window.
-  EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, 0xFFFF0000, 40), 5);
-  EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, 0xFFFF0000, 40), 40);
+  // The connection lines stand in the lobby's chat window in their own light colour.
+  EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, kConnectionColor, 40), 5);
+  EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, kConnectionColor, 40), 40);
 }
 #endif  // LANMATCH_PROGRAM
 

@@ -102,31 +102,44 @@ TEST(LanScreenRules, LobbyRowsShowTheSlotAndCountOnlyShownSeats) {
   computer.ready = true;
   NetworkPlayerSlot closed;
 
-  LobbySeatRow row = lobbySeatRow(human, 1);
+  LobbySeatRow row = lobbySeatRow(human, 1, 0);
   EXPECT_STREQ(row.typeKey, "PlayerTypeLANHumanNetwork");
   EXPECT_EQ(row.name, "Ann");
   EXPECT_TRUE(row.counted);
   EXPECT_FALSE(row.ready);
   EXPECT_EQ(row.picture, "data/UI/sf2_wegstein.dds");
-  EXPECT_EQ(lobbySeatRow(readyHuman, 1).picture, "data/UI/sf2_wegstein_glow.dds");
+  EXPECT_EQ(lobbySeatRow(readyHuman, 1, 0).picture, "data/UI/sf2_wegstein_glow.dds");
 
-  row = lobbySeatRow(computer, 3);
+  row = lobbySeatRow(computer, 3, 0);
   EXPECT_STREQ(row.typeKey, "PlayerTypeLANComputer");
   EXPECT_EQ(row.name, "");
   EXPECT_TRUE(row.ready);
   EXPECT_EQ(row.picture, "data/UI/sf4_wegstein_glow.dds");
 
-  row = lobbySeatRow(closed, 2);
+  row = lobbySeatRow(closed, 2, 0);
   EXPECT_EQ(row.typeKey, nullptr);
   EXPECT_FALSE(row.counted);
   EXPECT_EQ(row.picture, "");
+
+  // The player's own seat, the host's on the host and a client's on that client.
+  EXPECT_STREQ(lobbySeatRow(human, 0, 0).typeKey, "PlayerTypeLANHuman");
+  EXPECT_STREQ(lobbySeatRow(human, 1, 1).typeKey, "PlayerTypeLANHuman");
+  // The host's seat on a client's lobby names the host; another client's is a network player.
+  EXPECT_STREQ(lobbySeatRow(human, 0, 1).typeKey, "ChatServerConnectionMessageSender");
+  EXPECT_STREQ(lobbySeatRow(human, 2, 1).typeKey, "PlayerTypeLANHumanNetwork");
+}
+
+// The join and leave notes number the seats as the roster does, from 1.
+TEST(LanScreenRules, ConnectionLinesNumberTheSeatsFromOne) {
+  EXPECT_EQ(lobbyConnectionLine(1, "Gast", true), "Player 2 connected (Gast)");
+  EXPECT_EQ(lobbyConnectionLine(3, "Bo", false), "Player 4 disconnected (Bo)");
 }
 
 TEST(LanScreenRules, ChatColoursBySenderAndTimeLimits) {
   const uint32_t colors[] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lobbyChatColor(i), colors[i]);
-  EXPECT_EQ(lobbyChatColor(-1), 0xFFFF0000u);
-  EXPECT_EQ(lobbyChatColor(4), 0xFFFF0000u);
+  EXPECT_EQ(lobbyChatColor(-1), 0xFFF0E2B8u);
+  EXPECT_EQ(lobbyChatColor(4), 0xFFF0E2B8u);
   const struct {
     int index;
     float seconds;

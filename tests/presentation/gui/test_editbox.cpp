@@ -62,6 +62,7 @@ class EditboxTest : public GuiTest {
 
 TEST_F(EditboxTest, KeyScripts) {
   const int kEnter = 0x0D, kEscape = 0x1B, kBackspace = 0x08, kShift = 0x10, kDown = 0x28;
+  const int kHome = 0x24, kEnd = 0x23, kLeft = 0x25, kRight = 0x27;
   struct Case {
     const char* name;
     const char* initial;
@@ -94,6 +95,34 @@ TEST_F(EditboxTest, KeyScripts) {
        "A_",
        "Player",
        0},
+      {"End keeps the old text for editing",
+       "Player",
+       {{kEnd, 0}, {0x58, 'x'}},
+       true,
+       "Playerx_",
+       "Player",
+       0},
+      {"Home keeps the old text for editing",
+       "Player",
+       {{kHome, 0}, {0x58, 'x'}},
+       true,
+       "Playerx_",
+       "Player",
+       0},
+      {"Left keeps the old text for editing",
+       "Player",
+       {{kLeft, 0}, {0x58, 'x'}},
+       true,
+       "Playerx_",
+       "Player",
+       0},
+      {"Right keeps the old text for editing",
+       "Player",
+       {{kRight, 0}, {kEnter, 13}},
+       false,
+       nullptr,
+       "Player",
+       1},
       {"Down ends the edit by moving the focus", "Player", {{kDown, 0}}, false, nullptr, "Player", 0, 1},
       {"Enter when not editing does nothing",
        "Player",
@@ -115,6 +144,35 @@ TEST_F(EditboxTest, KeyScripts) {
     EXPECT_EQ(countSounds(SFX_MOUSEOVER), c.hovers);
     sounds().clear();
   }
+}
+
+// While the first key would replace the old text, the box says so (it draws the text as
+// selected); a second click into it keeps the text for editing, as a caret key does.
+TEST_F(EditboxTest, TheOldTextIsSelectedUntilASecondClickOrAKey) {
+  edit("Player", {}, 450, "");
+  EXPECT_TRUE(box->editing);
+  EXPECT_TRUE(box->showsSelection());
+  edit("Player", {}, 450, "4 click left\n5 key 0 120\n");
+  EXPECT_FALSE(box->showsSelection());
+  EXPECT_STREQ(box->buffer, "Playerx_");
+  edit("Player", {{0x41, 'A'}});
+  EXPECT_FALSE(box->showsSelection()) << "the key replaced it";
+  edit("", {});
+  EXPECT_FALSE(box->showsSelection()) << "nothing to select";
+}
+
+// A box that began editing by itself (a box that asks for a line as it opens) takes the
+// player's first click into it as a first click: the old text stays selected, and the key
+// then typed replaces it.
+TEST_F(EditboxTest, AClickIntoABoxThatEditsByItselfKeepsTheSelection) {
+  start("1 mouse 120 110\n2 click left\n3 key 0 120\n", 6);
+  box = new hgeGUIEditbox(kBoxId, "data/UI/editboxbig.dds", 0, 100, 100, "wrong");
+  box->rect.Set(100, 100, 550, 140);
+  gui->AddCtrl(box);
+  gui->SetFocus(kBoxId);
+  box->startEditing();
+  runGui();
+  EXPECT_STREQ(box->buffer, "x_");
 }
 
 TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
