@@ -402,7 +402,7 @@ void Engine::Ini_EndBatch() { reportSettingsSave(ini_.EndBatch()); }
 
 void Engine::reportUnreadableSettings() {
   if (log_ && ini_.Unreadable())
-    System_Log("Error: cannot read the settings file '%s'; the settings start from their defaults",
+    System_Log("The settings file '%s' cannot be read; the settings start from their defaults",
                iniPath_.c_str());
 }
 

@@ -218,7 +218,7 @@ void GameSettings::loadScores() {
       getInt32(&data[4]) != kScoresVersion) {
     scoresUnread_ = read ? !data.empty() : pathExists(kScoresFile);
     if (scoresUnread_ && theEngine != nullptr)
-      theEngine->System_Log("Error: cannot read the scores file '%s'; the tables start from their defaults",
+      theEngine->System_Log("The scores file '%s' cannot be read; the tables start from their defaults",
                             kScoresFile);
     return;
   }

@@ -285,14 +285,13 @@ TEST(ProfileKill, AProfileThatCannotBeReadIsKeptWhenTheMatchStartSaves) {
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"Druvan.ini", "Druvan.ini.bad", "data", "logfile.txt",
                                              "scores.dat", "script.txt"}));
-  EXPECT_EQ(run.problems(),
-            (std::vector<std::string>{
-                "Error: cannot read the settings file 'Druvan.ini'; the settings start from their defaults",
-                "Error: cannot read the scores file 'scores.dat'; the tables start from their defaults"}));
-  EXPECT_NE(
-      run.log().find("The settings file 'Druvan.ini' that could not be read is kept as 'Druvan.ini.bad'"),
-      std::string::npos)
-      << run.log();
+  EXPECT_EQ(run.problems(), std::vector<std::string>{});
+  const std::string log = run.log();
+  for (const char* line :
+       {"The settings file 'Druvan.ini' cannot be read; the settings start from their defaults",
+        "The scores file 'scores.dat' cannot be read; the tables start from their defaults",
+        "The settings file 'Druvan.ini' that could not be read is kept as 'Druvan.ini.bad'"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace

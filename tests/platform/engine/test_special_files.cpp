@@ -160,8 +160,8 @@ TEST_F(SpecialFileTest, ASettingsFileThatCannotBeReadIsSetAsideByTheFirstSave) {
       EXPECT_EQ(fs::file_size(kept[n]), uintmax_t(3) << 30);
     }
     EXPECT_EQ(readAll(ini), "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n");
-    EXPECT_EQ(readAll(log), "Error: cannot read the settings file '" + ini +
-                                "'; the settings start from their defaults\n"
+    EXPECT_EQ(readAll(log), "The settings file '" + ini +
+                                "' cannot be read; the settings start from their defaults\n"
                                 "The settings file '" +
                                 ini + "' that could not be read is kept as '" + kept[n] + "'\n");
     ++n;

@@ -77,7 +77,7 @@ TEST_F(ScoresFaultTest, AFileThatCannotBeReadIsSetAsideByTheFirstSave) {
   EXPECT_TRUE(s.saveScores());
   EXPECT_FALSE(std::filesystem::exists("scores.dat.bad.2")) << "only the unread file is set aside";
   EXPECT_EQ(readText("log.txt"),
-            "Error: cannot read the scores file 'scores.dat'; the tables start from their defaults\n"
+            "The scores file 'scores.dat' cannot be read; the tables start from their defaults\n"
             "The scores file 'scores.dat' that could not be read is kept as 'scores.dat.bad'\n");
 
   // A folder in its place goes aside the same way, under the next free name; an empty
