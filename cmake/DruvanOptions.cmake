@@ -8,6 +8,9 @@ option(DRUVAN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(DRUVAN_ASAN AND DRUVAN_TSAN)
   message(FATAL_ERROR "DRUVAN_ASAN and DRUVAN_TSAN cannot be combined")
 endif()
+if(DRUVAN_FUZZ AND DRUVAN_TSAN)
+  message(FATAL_ERROR "DRUVAN_FUZZ builds with AddressSanitizer and cannot be combined with DRUVAN_TSAN")
+endif()
 
 add_compile_options(-Wall -Wextra)
 # A format string that is not a literal and has no arguments is an error in every build:
@@ -17,7 +20,9 @@ if(DRUVAN_WERROR)
   add_compile_options(-Werror)
 endif()
 
-if(DRUVAN_ASAN)
+# The fuzz build carries both as well: a fuzzer without them notices only the memory
+# errors that happen to crash, and none of the undefined behaviour.
+if(DRUVAN_ASAN OR DRUVAN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -30,14 +30,19 @@ endfunction()
 
 # druvan_tsan_environment(): under ThreadSanitizer, ctest runs every test with the
 # suppressions of third-party libraries' own races (tests/tsan.supp) added to
-# TSAN_OPTIONS. Called from the top-level CMakeLists.txt: the script runs when ctest
-# reads the test list, so the setting reaches every test of every folder.
+# TSAN_OPTIONS, and windows drawn by SDL's software renderer: Mesa's drivers, which a
+# GL renderer loads, race among their own threads, and their stripped code can be
+# neither named in a suppression nor ignored as a caller (the sanitizer stops the
+# program when such a library is unloaded at the end). Called from the top-level
+# CMakeLists.txt: the script runs when ctest reads the test list, so the setting
+# reaches every test of every folder.
 function(druvan_tsan_environment)
   if(NOT DRUVAN_TSAN OR NOT DRUVAN_BUILD_TESTS)
     return()
   endif()
   set(script ${CMAKE_BINARY_DIR}/tsan-environment.cmake)
   file(WRITE ${script}
-    "set(ENV{TSAN_OPTIONS} \"suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp \$ENV{TSAN_OPTIONS}\")\n")
+    "set(ENV{TSAN_OPTIONS} \"suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp \$ENV{TSAN_OPTIONS}\")\n"
+    "set(ENV{SDL_RENDER_DRIVER} software)\n")
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

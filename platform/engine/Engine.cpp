@@ -259,6 +259,7 @@ void Engine::System_SetState(hgeStringState state, const char* value) {
     case HGE_INIFILE:
       iniPath_ = v;
       ini_.Open(v);
+      reportUnreadableSettings();
       break;
     case HGE_LOGFILE:
       if (log_) std::fclose(log_);
@@ -266,6 +267,7 @@ void Engine::System_SetState(hgeStringState state, const char* value) {
       logPath_ = v;
       // Each run starts a new log.
       if (!v.empty()) log_ = std::fopen(v.c_str(), "w");
+      reportUnreadableSettings();
       break;
     case HGE_INPUTSCRIPT:
       test_.scriptPath = v;
@@ -391,14 +393,25 @@ int Engine::Ini_GetInt(const char* section, const char* name, int def_val) {
 
 void Engine::Ini_SetString(const char* section, const char* name, const char* value) {
   if (!section || !name || !ini_.IsOpen()) return;
-  if (!ini_.Set(section, name, value ? value : ""))
-    System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
+  reportSettingsSave(ini_.Set(section, name, value ? value : ""));
 }
 
 void Engine::Ini_BeginBatch() { ini_.BeginBatch(); }
 
-void Engine::Ini_EndBatch() {
-  if (!ini_.EndBatch()) System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
+void Engine::Ini_EndBatch() { reportSettingsSave(ini_.EndBatch()); }
+
+void Engine::reportUnreadableSettings() {
+  if (log_ && ini_.Unreadable())
+    System_Log("The settings file '%s' cannot be read; the settings start from their defaults",
+               iniPath_.c_str());
+}
+
+void Engine::reportSettingsSave(bool written) {
+  const std::string keptAs = ini_.TakeSetAside();
+  if (!keptAs.empty())
+    System_Log("The settings file '%s' that could not be read is kept as '%s'", iniPath_.c_str(),
+               keptAs.c_str());
+  if (!written) System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
 }
 
 const char* Engine::Ini_GetString(const char* section, const char* name, const char* def_val) {

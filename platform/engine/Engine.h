@@ -117,6 +117,10 @@ class Engine : public HGE {
   // True when the quad is an opaque picture drawn over the whole output.
   bool coversOutput(const hgeQuad& q, bool opaqueTexture) const;
   double realSeconds() const;
+  // Logs that the settings file could not be read, once the log and the file are both set.
+  void reportUnreadableSettings();
+  // Logs how a save of the settings file went: a failure, or the unreadable file set aside.
+  void reportSettingsSave(bool written);
 
   int refs_ = 1;
   std::string error_;

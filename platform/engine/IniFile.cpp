@@ -1,15 +1,18 @@
 #include "platform/engine/IniFile.h"
 
-#include <strings.h>
-
 #include <sstream>
 
 #include "platform/files/FileAccess.h"
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+// The form under which a section or key name is looked up: ASCII letters in lower case,
+// every other byte as it is, so names that differ only in ASCII case meet.
+std::string folded(const std::string& name) {
+  std::string f = name;
+  for (char& c : f)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return f;
 }
 
 std::string trim(const std::string& s) {
@@ -27,68 +30,57 @@ void IniFile::Open(const std::string& path) {
   // with it, so the next single set on this file is written at once.
   pending_ = false;
   batchDepth_ = 0;
+  unreadable_ = false;
+  setAside_.clear();
   sections_.clear();
-  sections_.push_back(Section{});
+  sectionIndex_.clear();
+  sectionNamed("");
   if (path.empty()) return;
   removeStaleTemporary(path);
   // A file that cannot be read (missing, not a regular file, far too large) counts as empty.
   std::string text;
-  readRegularFile(path, kTextFileLimit, &text);
+  if (!readRegularFile(path, kTextFileLimit, &text)) unreadable_ = pathExists(path);
   std::istringstream in(text);
   std::string line;
-  size_t cur = 0;  // index of the section being read
+  Section* cur = &sections_[0];  // the section being read
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string t = trim(line);
     if (t.empty() || t[0] == ';' || t[0] == '#') continue;
     if (t[0] == '[') {
       size_t close = t.find(']');
-      Section s;
-      s.name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
       // A repeated header continues the section it names.
-      cur = sections_.size();
-      for (size_t i = 0; i < sections_.size(); ++i)
-        if (sameName(sections_[i].name, s.name)) cur = i;
-      if (cur == sections_.size()) sections_.push_back(s);
+      cur = &sectionNamed(trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
       continue;
     }
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     std::string key = trim(line.substr(0, eq));
     if (key.empty()) continue;
-    std::string value = line.substr(eq + 1);
-    Section& sec = sections_[cur];
-    bool found = false;
-    for (Entry& e : sec.entries)
-      if (sameName(e.key, key)) {
-        found = true;  // the first one counts, as a reader scanning the file would see it
-        break;
-      }
-    if (!found) sec.entries.push_back(Entry{key, value});
+    // The first one counts, as a reader scanning the file would see it.
+    if (cur->index.emplace(folded(key), cur->entries.size()).second)
+      cur->entries.push_back(Entry{key, line.substr(eq + 1)});
   }
 }
 
-IniFile::Section* IniFile::findSection(const std::string& name) {
-  for (Section& s : sections_)
-    if (sameName(s.name, name)) return &s;
-  return nullptr;
+const IniFile::Section* IniFile::findSection(const std::string& name) const {
+  const auto it = sectionIndex_.find(folded(name));
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
-const IniFile::Section* IniFile::findSection(const std::string& name) const {
-  for (const Section& s : sections_)
-    if (sameName(s.name, name)) return &s;
-  return nullptr;
+IniFile::Section& IniFile::sectionNamed(const std::string& name) {
+  const auto added = sectionIndex_.emplace(folded(name), sections_.size());
+  if (added.second) sections_.push_back(Section{name, {}, {}});
+  return sections_[added.first->second];
 }
 
 bool IniFile::Get(const std::string& section, const std::string& key, std::string* value) const {
   const Section* s = findSection(section);
   if (!s) return false;
-  for (const Entry& e : s->entries)
-    if (sameName(e.key, key)) {
-      *value = e.value;
-      return true;
-    }
-  return false;
+  const auto it = s->index.find(folded(key));
+  if (it == s->index.end()) return false;
+  *value = s->entries[it->second].value;
+  return true;
 }
 
 bool IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
@@ -97,24 +89,23 @@ bool IniFile::Set(const std::string& section, const std::string& key, const std:
   clean.reserve(value.size());
   for (char c : value)
     if (c != '\r' && c != '\n') clean += c;
-  Section* s = findSection(section);
-  if (!s) {
-    sections_.push_back(Section{section, {}});
-    s = &sections_.back();
-  }
-  bool found = false;
-  for (Entry& e : s->entries)
-    if (sameName(e.key, key)) {
-      e.value = clean;
-      found = true;
-      break;
-    }
-  if (!found) s->entries.push_back(Entry{key, clean});
+  Section& s = sectionNamed(section);
+  const auto known = s.index.emplace(folded(key), s.entries.size());
+  if (known.second)
+    s.entries.push_back(Entry{key, clean});
+  else
+    s.entries[known.first->second].value = clean;
   if (batchDepth_ > 0) {
     pending_ = true;
     return true;
   }
   return save();
+}
+
+std::string IniFile::TakeSetAside() {
+  std::string name;
+  name.swap(setAside_);
+  return name;
 }
 
 bool IniFile::EndBatch() {
@@ -125,7 +116,14 @@ bool IniFile::EndBatch() {
 
 // The whole file is written anew and replaces the old one only once it is complete and
 // on disk, so a write that fails or stops halfway never leaves a cut file behind.
-bool IniFile::save() const {
+// A file that could not be read is first moved aside, so its bytes outlive the save; when
+// it cannot be moved, nothing is written.
+bool IniFile::save() {
+  if (unreadable_) {
+    setAside_ = setAside(path_);
+    if (setAside_.empty()) return false;
+    unreadable_ = false;
+  }
   std::string text;
   bool first = true;
   for (const Section& s : sections_) {

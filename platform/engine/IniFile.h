@@ -5,14 +5,21 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class IniFile {
  public:
-  // Reads the file (a missing file is an empty one) and removes the temporary a cut-off
-  // save of it left behind; "" detaches.
+  // Reads the file (a missing file is an empty one) and removes the temporaries cut-off
+  // saves of it left behind; "" detaches. A file that is there but cannot be read (not a
+  // regular file, over the size bound, a read error) counts as empty; it is not replaced:
+  // the first save sets it aside (see setAside) before it writes the new file.
   void Open(const std::string& path);
   bool IsOpen() const { return !path_.empty(); }
+  // Whether the file was there at Open but could not be read, and is not set aside yet.
+  bool Unreadable() const { return unreadable_; }
+  // The name the last save moved the unreadable file to, once; "" when it moved none.
+  std::string TakeSetAside();
 
   // The value, or false when the section or key is missing.
   bool Get(const std::string& section, const std::string& key, std::string* value) const;
@@ -32,15 +39,21 @@ class IniFile {
   };
   struct Section {
     std::string name;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;                     // in file order, as they are written
+    std::unordered_map<std::string, size_t> index;  // folded key -> its entry
   };
 
-  Section* findSection(const std::string& name);
+  // The section of that name, or nullptr.
   const Section* findSection(const std::string& name) const;
-  bool save() const;
+  // The section of that name, added at the end when there is none.
+  Section& sectionNamed(const std::string& name);
+  bool save();
 
   std::string path_;
   std::vector<Section> sections_;  // the first has the empty name: lines before any header
+  std::unordered_map<std::string, size_t> sectionIndex_;  // folded name -> its section
   int batchDepth_ = 0;
   bool pending_ = false;  // a value was set inside the open batch
+  bool unreadable_ = false;
+  std::string setAside_;
 };

@@ -24,6 +24,11 @@ bool writePng(const std::string& path, const uint32_t* argb, int width, int heig
   png_init_io(png, f);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Screenshots are written in bulk by test runs and read back at once: the fastest
+  // deflate level with one fixed row filter writes a frame several times faster than the
+  // library's default search over every filter, for somewhat larger files.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

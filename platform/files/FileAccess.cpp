@@ -1,19 +1,39 @@
 #include "platform/files/FileAccess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
 FileWriteFunction writeFunction = nullptr;
 
-// The one name a save of `path` writes through before the rename.
-std::string temporaryOf(const std::string& path) { return path + ".tmp"; }
+constexpr char kTemporaryEnd[] = ".tmp";
+
+// The process id in `name` when it is "<base>.<pid>.tmp", else 0.
+pid_t temporaryOwner(const std::string& name, const std::string& base) {
+  const size_t endSize = sizeof kTemporaryEnd - 1;
+  if (name.size() <= base.size() + 1 + endSize || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != '.' || name.compare(name.size() - endSize, endSize, kTemporaryEnd) != 0)
+    return 0;
+  const std::string digits = name.substr(base.size() + 1, name.size() - base.size() - 1 - endSize);
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return pid_t(std::atol(digits.c_str()));
+}
+
+// Whether the process that named a temporary is gone, so nothing writes it any more.
+// This process has just started and writes none yet: one of its id is a dead process's.
+bool ownerIsGone(pid_t pid) {
+  if (pid == ::getpid()) return true;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 ssize_t writeSome(int fd, const void* buffer, size_t count) {
   return writeFunction ? writeFunction(fd, buffer, count) : ::write(fd, buffer, count);
@@ -71,6 +91,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
+std::string temporaryOf(const std::string& path, pid_t writer) {
+  return path + "." + std::to_string(writer) + kTemporaryEnd;
+}
+
 bool readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>* data) {
   data->clear();
   off_t size = 0;
@@ -111,9 +135,9 @@ std::FILE* openRegularFile(const std::string& path) {
 }
 
 bool replaceFile(const std::string& path, const void* data, size_t size) {
-  const std::string temp = temporaryOf(path);
-  // The fixed name keeps cut-off saves from piling up; removing it first means a
-  // leftover (or anything else placed there) is never written through.
+  const std::string temp = temporaryOf(path, ::getpid());
+  // Removing it first means a leftover of a dead process that had this id (or anything
+  // else placed there) is never written through.
   if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -134,6 +158,32 @@ bool replaceFile(const std::string& path, const void* data, size_t size) {
   return ok;
 }
 
-void removeStaleTemporary(const std::string& path) { ::unlink(temporaryOf(path).c_str()); }
+void removeStaleTemporary(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = temporaryOwner(entry->d_name, base);
+    if (owner > 0 && ownerIsGone(owner)) ::unlink((prefix + entry->d_name).c_str());
+  }
+  ::closedir(dir);
+}
+
+bool pathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string setAside(const std::string& path) {
+  for (int n = 1; n <= 99; ++n) {
+    const std::string kept = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (pathExists(kept)) continue;
+    return ::rename(path.c_str(), kept.c_str()) == 0 ? kept : std::string();
+  }
+  return std::string();
+}
 
 void setFileWriteFunction(FileWriteFunction write) { writeFunction = write; }

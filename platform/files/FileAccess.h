@@ -2,8 +2,9 @@
 //
 // Readers open without blocking and accept only regular files, so a FIFO, a device or a
 // folder in place of a file fails at once, and a file above the caller's bound is refused
-// before anything is read. Writers replace a file through "<path>.tmp": every write is
-// checked and the data synced before the rename, so a failure anywhere keeps the old file.
+// before anything is read. Writers replace a file through "<path>.<pid>.tmp": every write
+// is checked and the data synced before the rename, so a failure anywhere keeps the old
+// file, and a second copy of the program saving in the same folder has its own temporary.
 #pragma once
 
 #include <sys/types.h>
@@ -30,15 +31,28 @@ bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint
 // A stdio stream over a regular file, opened for reading; nullptr otherwise.
 std::FILE* openRegularFile(const std::string& path);
 
-// Replaces `path` by `size` bytes through "<path>.tmp" (a temporary left by an earlier
-// save that was cut off is replaced). False when anything failed: the old file is then
-// untouched, the temporary removed and errno tells the cause.
+// The temporary a save of `path` by the process `writer` goes through: the process id in
+// the name keeps two copies of the program in one folder off each other's temporaries.
+std::string temporaryOf(const std::string& path, pid_t writer);
+
+// Replaces `path` by `size` bytes through "<path>.<pid>.tmp" with this process's id (a
+// temporary of that name left by an earlier process is replaced). False when anything
+// failed: the old file is then untouched, the temporary removed and errno tells the cause.
 bool replaceFile(const std::string& path, const void* data, size_t size);
 
-// Removes the temporary of `path` that a save cut off by a kill or a crash left behind.
-// The owner of a file calls it once when the program starts, before it writes the file,
-// so no stale "<path>.tmp" outlives the run that was cut off. A missing one is fine.
+// Removes the temporaries of `path` that saves cut off by a kill or a crash left behind:
+// each "<path>.<pid>.tmp" whose process no longer runs. A temporary of a running process
+// (another copy of the program saving in the same folder) is left alone. The owner of a
+// file calls it once when the program starts, before it writes the file.
 void removeStaleTemporary(const std::string& path);
+
+// Whether anything (a file, a folder, a link) stands at `path`.
+bool pathExists(const std::string& path);
+
+// Renames what stands at `path` to "<path>.bad" (or "<path>.bad.2" and on when that is
+// taken), so that a file which could not be read keeps its bytes when a new one is written
+// in its place. The new name, or "" when nothing was moved.
+std::string setAside(const std::string& path);
 
 // The write call that replaceFile uses; tests put in one that fails. nullptr restores write(2).
 using FileWriteFunction = ssize_t (*)(int fd, const void* buffer, size_t count);

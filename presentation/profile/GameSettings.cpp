@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio/musicmanager.h"
@@ -205,14 +206,22 @@ void GameSettings::setDefaultScores() {
 void GameSettings::loadScores() {
   setDefaultScores();
 
-  // Only the first ScoresFileSize bytes carry meaning; a longer file's tail is ignored.
-  // A file that cannot be read (missing, not a regular file) leaves the defaults.
-  std::vector<uint8_t> data;
-  if (!readRegularFileHead(kScoresFile, ScoresFileSize, &data)) return;
+  scoresUnread_ = false;
 
-  if (data.size() < kUnlockedOffset) return;
-  if (std::memcmp(data.data(), kScoresMagic, sizeof kScoresMagic) != 0) return;
-  if (getInt32(&data[4]) != kScoresVersion) return;
+  // Only the first ScoresFileSize bytes carry meaning; a longer file's tail is ignored.
+  // A file that cannot be read (missing, not a regular file) leaves the defaults; one that
+  // is there with bytes of its own is not overwritten by them at the next save.
+  std::vector<uint8_t> data;
+  const bool read = readRegularFileHead(kScoresFile, ScoresFileSize, &data);
+  if (!read || data.size() < kUnlockedOffset ||
+      std::memcmp(data.data(), kScoresMagic, sizeof kScoresMagic) != 0 ||
+      getInt32(&data[4]) != kScoresVersion) {
+    scoresUnread_ = read ? !data.empty() : pathExists(kScoresFile);
+    if (scoresUnread_ && theEngine != nullptr)
+      theEngine->System_Log("The scores file '%s' cannot be read; the tables start from their defaults",
+                            kScoresFile);
+    return;
+  }
 
   // Whatever lies behind the end of a short file keeps its default.
   for (int d = 0; d < SolitaireDifficulties; ++d) {
@@ -259,8 +268,17 @@ bool GameSettings::saveScores() {
     at += kEntrySize;
   }
 
+  // A file that could not be read keeps its bytes under another name; while it cannot be
+  // moved, it is not replaced.
+  if (scoresUnread_) {
+    const std::string keptAs = setAside(kScoresFile);
+    scoresUnread_ = keptAs.empty();
+    if (!keptAs.empty() && theEngine != nullptr)
+      theEngine->System_Log("The scores file '%s' that could not be read is kept as '%s'", kScoresFile,
+                            keptAs.c_str());
+  }
   // A new file replaces the old one, so a failed write never leaves a half-written table.
-  if (replaceFile(kScoresFile, data.data(), data.size())) return true;
+  if (!scoresUnread_ && replaceFile(kScoresFile, data.data(), data.size())) return true;
   if (theEngine != nullptr) theEngine->System_Log("Error: cannot write the scores file '%s'", kScoresFile);
   return false;
 }

@@ -104,10 +104,13 @@ class GameSettings {
   // Sets the audio library's effect and music volumes from the options.
   void applyAudioVolumes();
 
-  // Default tables, then "scores.dat" over them where it is complete and current.
+  // Default tables, then "scores.dat" over them where it is complete and current. A file
+  // with bytes that could not be taken (unreadable, another magic or version) is logged
+  // and kept for the next save to set aside.
   void loadScores();
-  // Writes "scores.dat" as a new file that replaces the old one; false when it failed
-  // (the tables in memory stay as they are).
+  // Writes "scores.dat" as a new file that replaces the old one, after moving a file that
+  // could not be read to "scores.dat.bad"; false when it failed (the tables in memory
+  // stay as they are, and an unreadable file that could not be moved stays unreplaced).
   bool saveScores();
 
   // Enters score into the solitaire table of (difficulty, startLevel): the rank 0-4, or -1.
@@ -164,6 +167,8 @@ class GameSettings {
   void setDefaultScores();
   void writeGamefieldKeys(int way, int field, const GamefieldEntry& entry);
   int currentPosition() const;
+
+  bool scoresUnread_ = false;  // "scores.dat" holds bytes that loadScores could not take
 };
 
 // The one profile object; null before game initialisation and after shutdown.

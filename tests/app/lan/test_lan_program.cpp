@@ -543,6 +543,50 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   EXPECT_GT(differing(client.shot("mid"), client.shot("end"), 0, 0, 1024, 768), 0.01);
 }
 
+// A line typed into the lobby's chat box and sent with the arrow (no Enter) reaches the
+// host's chat window, comes back into the client's own, and leaves the box empty.
+TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+
+  Script h;
+  hostOpenGame(h).leaveWindow().shot("wait-line").wait(kSettle).shot("heard").wait(kSettle);
+
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait)  // no password: straight to the lobby
+      .leaveWindow()
+      .shot("lobby")
+      .click(kLobbyChat, 5)
+      .typeWithoutEnter("Hello there", 5)
+      .leaveWindow()
+      .shot("typed")
+      .click(kLobbySend, kSettle)
+      .leaveWindow()
+      .shot("sent");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-line", &client, "sent"},
+                                          {Rule::HoldUntil, &client, "sent", &host, "heard"},
+                                      }));
+  expectCleanRun(host);
+  expectCleanRun(client);
+  const Picture lobby = client.shot("lobby"), typed = client.shot("typed"), sent = client.shot("sent");
+  EXPECT_EQ(countNear(lobby, 610, 395, 895, 530, kClientColor, 40), 0);
+  EXPECT_GT(countNear(sent, 610, 395, 895, 530, kClientColor, 40), 20) << "the line is in the chat window";
+  EXPECT_EQ(countNear(host.shot("wait-line"), 610, 395, 895, 530, kClientColor, 40), 0);
+  EXPECT_GT(countNear(host.shot("heard"), 610, 395, 895, 530, kClientColor, 40), 20)
+      << "the host has the line";
+  // The box held the typed line, and is empty again once it is sent.
+  EXPECT_GT(differing(typed, lobby, 626, 538, 852, 574), 0.02);
+  EXPECT_LT(differing(sent, lobby, 626, 538, 852, 574), 0.005);
+}
+
 #ifdef LANMATCH_PROGRAM
 // lanmatch as the other machine: its output lines in a file of the peer's folder.
 class LanTool {
@@ -592,63 +636,40 @@ void waitUntilHosting(LanTool& host) {
 // From the main menu into the tool's game as "Guest", the name typed with Enter or (the
 // box still editing when Join is chosen) without; lanmatch answers on its own clock, so
 // the copy runs its frames in step with that clock and waits as long as the network.
+// The tool hosts before the copy starts and answers at once on the loopback network, so
+// two seconds of its clock (100 frames) are ample for each answer.
 Script& joinToolHostAsGuest(Script& c, bool enterAfterName) {
-  toNetworkMenu(c.start()).click(menuItem(1, 3), kNetworkWait).click(kClientNameBox, 5);
+  constexpr int kToolWait = 100;
+  toNetworkMenu(c.start()).click(menuItem(1, 3), kToolWait).click(kClientNameBox, 5);
   if (enterAfterName)
     c.type("Guest", 5);
   else
     c.typeWithoutEnter("Guest", 5);
-  return c.click(kFirstGame, 5).click(kJoin, kNetworkWait).leaveWindow().shot("lobby");
+  return c.click(kFirstGame, 5).click(kJoin, kToolWait).leaveWindow().shot("lobby");
 }
 
 // The name typed into the games list's name box, with or without Enter, is the name the
 // host's lobby and the client's own lobby show.
 TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
-  const NetworkIni net = loopbackNetwork();
-  Peer client("client", clientSide(net));
-  LanTool host(client, "host", twoSeatHost(net));
-  client.paceWithClock();
-  Script c;
-  joinToolHostAsGuest(c, false);
-  waitUntilHosting(host);
-  ASSERT_TRUE(client.spawn(c));
-  ASSERT_TRUE(drive({&client}, {}));
-  expectCleanRun(client);
-  const std::string hostLines = host.output();
-  EXPECT_NE(hostLines.find("joined 1 Guest"), std::string::npos) << hostLines;
-  EXPECT_NE(hostLines.find("name=Guest"), std::string::npos) << "the roster every lobby shows\n" << hostLines;
-  // The client's lobby shows the seat's name beside its type.
-  EXPECT_GT(ink(client.shot("lobby"), 350, 450, 600, 475), 200);
-}
-
-// A line typed into the lobby's chat box and sent with the arrow (no Enter) reaches the
-// host, comes back into the client's own chat window, and leaves the box empty.
-TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
-  const NetworkIni net = loopbackNetwork();
-  Peer client("client", clientSide(net));
-  LanTool host(client, "host", twoSeatHost(net));
-  client.paceWithClock();
-  Script c;
-  joinToolHostAsGuest(c, true)
-      .click(kLobbyChat, 5)
-      .typeWithoutEnter("Hello there", 5)
-      .leaveWindow()
-      .shot("typed")
-      .click(kLobbySend, kNetworkWait)
-      .leaveWindow()
-      .shot("sent");
-  waitUntilHosting(host);
-  ASSERT_TRUE(client.spawn(c));
-  ASSERT_TRUE(drive({&client}, {}));
-  expectCleanRun(client);
-  const std::string hostLines = host.output();
-  EXPECT_NE(hostLines.find("chat 1 Guest: Hello there"), std::string::npos) << hostLines;
-  const Picture lobby = client.shot("lobby"), typed = client.shot("typed"), sent = client.shot("sent");
-  EXPECT_EQ(countNear(lobby, 610, 395, 895, 530, kClientColor, 40), 0);
-  EXPECT_GT(countNear(sent, 610, 395, 895, 530, kClientColor, 40), 20) << "the line is in the chat window";
-  // The box held the typed line, and is empty again once it is sent.
-  EXPECT_GT(differing(typed, lobby, 626, 538, 852, 574), 0.02);
-  EXPECT_LT(differing(sent, lobby, 626, 538, 852, 574), 0.005);
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "with Enter" : "without Enter");
+    const NetworkIni net = loopbackNetwork();
+    Peer client("client", clientSide(net));
+    LanTool host(client, "host", twoSeatHost(net));
+    client.paceWithClock();
+    Script c;
+    joinToolHostAsGuest(c, enter);
+    waitUntilHosting(host);
+    ASSERT_TRUE(client.spawn(c));
+    ASSERT_TRUE(drive({&client}, {}));
+    expectCleanRun(client);
+    const std::string hostLines = host.output();
+    EXPECT_NE(hostLines.find("joined 1 Guest"), std::string::npos) << hostLines;
+    EXPECT_NE(hostLines.find("name=Guest"), std::string::npos) << "the roster every lobby shows\n"
+                                                               << hostLines;
+    // The client's lobby shows the seat's name beside its type.
+    EXPECT_GT(ink(client.shot("lobby"), 350, 450, 600, 475), 200);
+  }
 }
 
 // After a line is sent, by Enter or by the arrow, the chat box goes on editing, empty:

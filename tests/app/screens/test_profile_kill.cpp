@@ -2,7 +2,8 @@
 // profile on disk is the one before the reset or the one after it, never a mix. The kill
 // moments are spread evenly from the frame before the Ok click to the program's end, as
 // one uncut run measures that stretch. A kill that lands while a save's temporary exists
-// leaves no temporary behind once the program has started again.
+// leaves no temporary behind once the program has started again. A profile the program
+// cannot read is never written over: it is kept beside the new one.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
@@ -11,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -154,19 +157,26 @@ TEST(ProfileKill, AKillDuringACampaignResetLeavesTheProfileBeforeOrAfterIt) {
               killed, kKills, old, reset, std::chrono::duration<double, std::milli>(stretch).count());
 }
 
+// The temporary a save of `file` by the process `writer` goes through.
+std::string temporaryName(const std::string& file, pid_t writer) {
+  return file + "." + std::to_string(writer) + ".tmp";
+}
+
 // Kills the program the moment the temporary of its settings file appears. From the
 // shot before the save on, the program runs as an idle-class task on the CPU this thread
 // runs on, so the wakeup of this thread by the event comes before the program can go on
-// to the rename. True when the temporary was still there after the kill.
-bool killDuringSettingsSave(ProgramRun& run, const Walk& walk, const std::string& shotName) {
+// to the rename. The killed program's id when its temporary was still there after the
+// kill, else 0.
+pid_t killDuringSettingsSave(ProgramRun& run, const Walk& walk, const std::string& shotName) {
   const int watch = ::inotify_init1(IN_CLOEXEC);
-  if (watch < 0) return false;
+  if (watch < 0) return 0;
   ::inotify_add_watch(watch, run.dir().c_str(), IN_CREATE);
   const pid_t pid = run.spawn(walk, 10);
   if (pid <= 0) {
     ::close(watch);
-    return false;
+    return 0;
   }
+  const std::string temporary = temporaryName("Druvan.ini", pid);
   cpu_set_t before;
   const bool canPin = ::sched_getaffinity(0, sizeof before, &before) == 0;
   bool pinned = false;
@@ -190,7 +200,7 @@ bool killDuringSettingsSave(ProgramRun& run, const Walk& walk, const std::string
     const ssize_t got = ::read(watch, events, sizeof events);
     for (ssize_t at = 0; at < got;) {
       const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-      if (e->len > 0 && std::string(e->name) == "Druvan.ini.tmp") seen = true;
+      if (e->len > 0 && std::string(e->name) == temporary) seen = true;
       at += ssize_t(sizeof(inotify_event) + e->len);
     }
     if (seen) ::kill(pid, SIGKILL);
@@ -198,7 +208,7 @@ bool killDuringSettingsSave(ProgramRun& run, const Walk& walk, const std::string
   if (seen) ::waitpid(pid, &status, 0);
   ::close(watch);
   if (pinned) ::sched_setaffinity(0, sizeof before, &before);
-  return seen && fileThere(run.dir() / "Druvan.ini.tmp");
+  return seen && fileThere(run.dir() / temporary) ? pid : 0;
 }
 
 TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
@@ -208,26 +218,80 @@ TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
   const std::string shotName = "frame-" + std::to_string(walk.shots()[0].frame) + ".png";
   // Bounded: the kill almost always lands in time, a busy machine may let a save finish.
   int tries = 0;
-  while (tries < 10 && !killDuringSettingsSave(run, walk, shotName)) {
+  pid_t killed = 0;
+  while (tries < 10 && (killed = killDuringSettingsSave(run, walk, shotName)) == 0) {
     ++tries;
     run.writeFile("Druvan.ini", campaignInProgress());
     std::filesystem::remove(run.dir() / shotName);
   }
   ASSERT_LT(tries, 10) << "no kill landed while the temporary existed";
   const std::string settingsAfterKill = run.ini();
-  // The scores' temporary as a cut-off save of the tables would leave it.
-  run.writeFile("scores.dat.tmp", scoresWithUnlocked(1, 0, 0));
+  // The scores' temporary as a cut-off save of the tables would leave it, and the
+  // temporaries of a copy that is saving in the same folder right now (this process).
+  run.writeFile(temporaryName("scores.dat", killed), scoresWithUnlocked(1, 0, 0));
+  const std::string live = temporaryName("Druvan.ini", ::getpid());
+  const std::string liveScores = temporaryName("scores.dat", ::getpid());
+  run.writeFile(live, campaignInProgress());
+  run.writeFile(liveScores, scoresWithUnlocked(2, 0, 0));
 
   // The next start, to the main menu and out again without saving anything.
   Walk menu;
   menu.start();
   EXPECT_EQ(run.run(menu), 0);
-  EXPECT_FALSE(fileThere(run.dir() / "Druvan.ini.tmp"));
-  EXPECT_FALSE(fileThere(run.dir() / "scores.dat.tmp"));
+  EXPECT_FALSE(fileThere(run.dir() / temporaryName("Druvan.ini", killed)));
+  EXPECT_FALSE(fileThere(run.dir() / temporaryName("scores.dat", killed)));
+  EXPECT_EQ(run.readFile(live), campaignInProgress()) << "another copy's save in progress is left alone";
+  EXPECT_EQ(run.readFile(liveScores), scoresWithUnlocked(2, 0, 0));
   EXPECT_EQ(keysOf(run.ini()), keysOf(settingsAfterKill))
       << "the settings file the kill kept is read as it is";
   EXPECT_EQ(run.problems(), std::vector<std::string>{});
   std::printf("kill during a save: %d tries missed the temporary\n", tries);
+}
+
+// A settings file over the reader's bound and a scores file of another version: the
+// program starts from the defaults and says so, and the save at the start of a match
+// moves the settings file aside whole instead of writing over it. The scores file is not
+// touched, since nothing wrote the tables.
+TEST(ProfileKill, AProfileThatCannotBeReadIsKeptWhenTheMatchStartSaves) {
+  ProgramRun run;
+  std::string big = campaignInProgress();
+  const std::string filler = "; " + std::string(1021, '-') + "\n";
+  while (big.size() <= (size_t(17) << 20)) big += filler;
+  run.writeFile("Druvan.ini", big);
+  std::string otherVersion = scoresWithUnlocked(1, 1, 1);
+  otherVersion[4] = 106;
+  run.writeFile("scores.dat", otherVersion);
+
+  Walk w;
+  w.start();
+  w.click(mainMenu::play().x, mainMenu::play().y, kMenuStep);
+  w.click(menuItem(0, 3).x, menuItem(0, 3).y, kMenuStep);
+  w.click(menuItem(1, 5).x, menuItem(1, 5).y, kMenuStep);
+  w.click(solitaire::play.x, solitaire::play.y, kMenuStep + 100);
+  ASSERT_EQ(run.run(w), 0);
+
+  EXPECT_NE(run.log().find("GameMode: 1"), std::string::npos) << "the match started";
+  EXPECT_EQ(run.readFile("Druvan.ini.bad"), big) << "the unread file keeps every byte";
+  const std::string ini = run.ini();
+  EXPECT_LT(ini.size(), 4096u);
+  EXPECT_EQ(iniValue(ini, "Options", "Fullscreen"), "1") << "the new file holds the defaults";
+  EXPECT_NE(iniValue(ini, "Sol_RM", "druidpoints"), "2100") << ini;
+  EXPECT_EQ(run.readFile("scores.dat"), otherVersion);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(run.dir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("frame-", 0) != 0) files.push_back(name);
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Druvan.ini", "Druvan.ini.bad", "data", "logfile.txt",
+                                             "scores.dat", "script.txt"}));
+  EXPECT_EQ(run.problems(), std::vector<std::string>{});
+  const std::string log = run.log();
+  for (const char* line :
+       {"The settings file 'Druvan.ini' cannot be read; the settings start from their defaults",
+        "The scores file 'scores.dat' cannot be read; the tables start from their defaults",
+        "The settings file 'Druvan.ini' that could not be read is kept as 'Druvan.ini.bad'"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace

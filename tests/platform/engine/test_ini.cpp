@@ -116,9 +116,38 @@ TEST_F(IniTest, RewriteLeavesNoTemporaryFile) {
   for (int i = 0; i < 349; ++i)
     engine_->Ini_SetInt("Sol_RM_Gamefield", ("Key" + std::to_string(i)).c_str(), i);
   EXPECT_NE(::access(path_.c_str(), F_OK), -1);
-  EXPECT_EQ(::access((path_ + ".tmp").c_str(), F_OK), -1);
+  EXPECT_EQ(::access(temporaryOf(path_, ::getpid()).c_str(), F_OK), -1);
   reopen();
   EXPECT_EQ(engine_->Ini_GetInt("Sol_RM_Gamefield", "Key348", -5), 348);
+}
+
+// A key repeated in any case, and a header repeated in any case, keep the first value,
+// also where a section holds many keys; a save writes each key once, in file order.
+TEST_F(IniTest, TheFirstOfARepeatedKeyCountsWhateverItsCase) {
+  std::ostringstream file;
+  file << "[Options]\nFullscreen=0\nFULLSCREEN=1\n[Player1]\nName=Ada\n[OPTIONS]\nfullscreen=1\nSFXOn=0\n"
+       << "[player1]\nNAME=Bob\n[Big]\n";
+  constexpr int kKeys = 30000;
+  for (int i = 0; i < kKeys; ++i) file << "Key" << i << "=" << i << "\n";
+  for (int i = 0; i < kKeys; i += 7) file << "KEY" << i << "=late\n";
+  std::ofstream(path_) << file.str();
+  reopen();
+  EXPECT_EQ(engine_->Ini_GetInt("options", "fullscreen", 5), 0);
+  EXPECT_EQ(engine_->Ini_GetInt("Options", "SFXOn", 5), 0) << "a repeated header continues its section";
+  EXPECT_STREQ(engine_->Ini_GetString("PLAYER1", "name", "?"), "Ada");
+  for (int i : {0, 7, 14, 29995, kKeys - 1})
+    EXPECT_EQ(engine_->Ini_GetInt("big", ("kEy" + std::to_string(i)).c_str(), -1), i) << i;
+  EXPECT_EQ(engine_->Ini_GetInt("Big", ("Key" + std::to_string(kKeys)).c_str(), -1), -1);
+
+  engine_->Ini_SetInt("big", "KEY7", 70);
+  engine_->Ini_SetInt("Big", "Added", 1);
+  const std::string saved = readAll(path_);
+  EXPECT_EQ(saved.rfind("[Options]\nFullscreen=0\nSFXOn=0\n\n[Player1]\nName=Ada\n\n[Big]\nKey0=0\n", 0), 0u)
+      << saved.substr(0, 200);
+  EXPECT_NE(saved.find("\nKey6=6\nKey7=70\nKey8=8\n"), std::string::npos) << "updated in place";
+  EXPECT_EQ(saved.find("late"), std::string::npos);
+  const std::string end = "\nKey29999=29999\nAdded=1\n";
+  EXPECT_EQ(saved.substr(saved.size() - end.size()), end);
 }
 
 // The keys of one change in a row, as the profile writes them.
@@ -141,7 +170,7 @@ TEST_F(IniTest, ABatchWritesTheFileOnceAtItsOutermostEnd) {
   EXPECT_EQ(readAll(path_), "; kept comment\n[Options]\nFullscreen=0\n") << "the file is still the old one";
   engine_->Ini_EndBatch();
   EXPECT_EQ(counter.writes(), 1);
-  EXPECT_EQ(::access((path_ + ".tmp").c_str(), F_OK), -1);
+  EXPECT_EQ(::access(temporaryOf(path_, ::getpid()).c_str(), F_OK), -1);
   const std::string batched = readAll(path_);
 
   // The same keys written one by one give the same bytes, one write per key.

@@ -125,12 +125,47 @@ TEST_F(SpecialFileTest, ASettingsSaveThatCannotWriteKeepsTheOldFileAndIsLogged) 
   engine_->Ini_SetInt("Sol_RM", "way", 3);
   setFileWriteFunction(nullptr);
   EXPECT_EQ(readAll(ini), saved);
-  EXPECT_FALSE(fs::exists(ini + ".tmp"));
+  EXPECT_FALSE(fs::exists(temporaryOf(ini, ::getpid())));
   EXPECT_EQ(readAll(log), "Error: cannot write the settings file '" + ini + "'\n");
   EXPECT_EQ(engine_->Ini_GetInt("Sol_RM", "way", 0), 3) << "the value stays set in memory";
 
   engine_->Ini_SetInt("Options", "Fullscreen", 1);  // the next save writes everything
   EXPECT_EQ(readAll(ini), "[Options]\nFullscreen=1\n\n[PlayerCampagne]\nName=Esus\n\n[Sol_RM]\nway=3\n");
+}
+
+// A settings file that is there but cannot be read counts as empty and is logged; the
+// first save moves it aside as it is (a second one finds the first name taken) and then
+// writes the new file, so nothing of what stood there is lost.
+TEST_F(SpecialFileTest, ASettingsFileThatCannotBeReadIsSetAsideByTheFirstSave) {
+  const std::string ini = dir_ + "/Druvan.ini", log = dir_ + "/log.txt";
+  const std::string kept[] = {ini + ".bad", ini + ".bad.2", ini + ".bad.3", ini + ".bad.4"};
+  int n = 0;
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(placeSpecialFile(ini, c.kind));
+    const fs::file_type type = fs::symlink_status(ini).type();
+    HGE* engine = hgeCreate(HGE_VERSION);
+    engine->System_SetState(HGE_INIFILE, ini.c_str());
+    engine->System_SetState(HGE_LOGFILE, log.c_str());
+    EXPECT_EQ(engine->Ini_GetInt("Options", "Fullscreen", 5), 5);
+    EXPECT_EQ(fs::symlink_status(ini).type(), type) << "reading leaves it where it is";
+    engine->Ini_BeginBatch();
+    engine->Ini_SetInt("Options", "Fullscreen", 0);
+    engine->Ini_SetInt("Options", "SFXOn", 0);
+    engine->Ini_EndBatch();
+    engine->Ini_SetInt("Options", "MusicOn", 0);
+    engine->Release();
+    EXPECT_EQ(fs::symlink_status(kept[n]).type(), type);
+    if (c.kind == SpecialFile::Oversize) {
+      EXPECT_EQ(fs::file_size(kept[n]), uintmax_t(3) << 30);
+    }
+    EXPECT_EQ(readAll(ini), "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n");
+    EXPECT_EQ(readAll(log), "The settings file '" + ini +
+                                "' cannot be read; the settings start from their defaults\n"
+                                "The settings file '" +
+                                ini + "' that could not be read is kept as '" + kept[n] + "'\n");
+    ++n;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Counts the replacements of one file through the file writer's seam: every complete
-// replacement writes its temporary "<name>.tmp" from offset 0, so a write call at offset
+// replacement writes its temporary "<name>.<pid>.tmp" from offset 0, so a write call at offset
 // 0 of that temporary begins one. Only one counter is live at a time.
 #pragma once
 
@@ -15,7 +15,7 @@ class ReplaceCounter {
  public:
   // Counts the replacements of the file whose name (the last part of its path) is given.
   explicit ReplaceCounter(const std::string& name) {
-    target() = "/" + name + ".tmp";
+    target() = "/" + temporaryOf(name, ::getpid());
     count() = 0;
     setFileWriteFunction(&counting);
   }

@@ -1,6 +1,7 @@
 // Reading only regular files within a bound, and replacing a file so that a failed
 // write keeps the old one.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,7 +76,7 @@ TEST_F(FileAccessTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_FALSE(replaceFile(path, text.data(), text.size()));
     EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(readAll(path), "[Options]\nFullscreen=0\n");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(temporaryOf(path, ::getpid())));
   }
   // Writes that come in short pieces but all succeed give the whole file.
   passing = 1000;
@@ -90,11 +91,12 @@ TEST_F(FileAccessTest, ALeftoverTemporaryIsReplacedNotWrittenThrough) {
   const std::string path = at("scores.dat");
   const std::string other = at("elsewhere");
   std::ofstream(other) << "not ours";
-  fs::create_symlink(other, path + ".tmp");  // as a cut-off save or anyone else may leave it
+  const std::string temp = temporaryOf(path, ::getpid());
+  fs::create_symlink(other, temp);  // as a dead process of the same id or anyone else may leave it
   EXPECT_TRUE(replaceFile(path, "new", 3));
   EXPECT_EQ(readAll(path), "new");
   EXPECT_EQ(readAll(other), "not ours");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::owner_write);
 }
 
@@ -103,7 +105,7 @@ TEST_F(FileAccessTest, AFailedRenameKeepsTheOldFile) {
   fs::create_directories(path + "/inside");  // a non-empty folder cannot be replaced by a file
   EXPECT_FALSE(replaceFile(path, "x", 1));
   EXPECT_TRUE(fs::is_directory(path + "/inside"));
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_FALSE(fs::exists(temporaryOf(path, ::getpid())));
 }
 
 TEST_F(FileAccessTest, ReadersTakeRegularFilesWithinTheirBound) {
@@ -145,6 +147,57 @@ TEST_F(FileAccessTest, SpecialFilesAreRefusedAtOnce) {
     if (FILE* f = openRegularFile(path)) std::fclose(f);
     EXPECT_EQ(readRegularFileHead(path, 16, &data), c.kind == SpecialFile::Oversize);
   }
+}
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// At a start only the temporaries of processes that have ended go: another copy's save
+// in progress, and names that are not temporaries of the file, stay.
+TEST_F(FileAccessTest, OnlyTheTemporariesOfEndedProcessesAreRemoved) {
+  const std::string path = at("Druvan.ini");
+  const pid_t ended = endedProcess();
+  struct Case {
+    std::string name;
+    bool stays;
+  } cases[] = {
+      {temporaryOf(path, ended), false},
+      {temporaryOf(path, ::getpid()), false},  // a dead process had this one's id
+      {temporaryOf(path, ::getppid()), true},
+      {temporaryOf(path, 1), true},
+      {path + ".tmp", true},
+      {path + ".12x4.tmp", true},
+      {path + "..tmp", true},
+      {temporaryOf(at("scores.dat"), ended), true},
+      {temporaryOf(path + ".bad", ended), true},
+  };
+  for (const Case& c : cases) std::ofstream(c.name) << "x";
+  removeStaleTemporary(path);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
+
+  // A save goes through this process's own temporary and leaves the others alone.
+  EXPECT_TRUE(replaceFile(path, "new", 3));
+  EXPECT_EQ(readAll(path), "new");
+  EXPECT_EQ(readAll(temporaryOf(path, ::getppid())), "x");
+}
+
+TEST_F(FileAccessTest, ASetAsideTakesTheFirstFreeName) {
+  const std::string path = at("scores.dat");
+  for (const char* content : {"one", "two", "three"}) {
+    std::ofstream(path) << content;
+    EXPECT_NE(setAside(path), "");
+  }
+  EXPECT_FALSE(pathExists(path));
+  EXPECT_EQ(readAll(path + ".bad"), "one");
+  EXPECT_EQ(readAll(path + ".bad.2"), "two");
+  EXPECT_EQ(readAll(path + ".bad.3"), "three");
+  EXPECT_EQ(setAside(path), "") << "nothing there";
 }
 
 }  // namespace

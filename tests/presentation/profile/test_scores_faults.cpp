@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,7 +37,7 @@ TEST_F(ScoresFaultTest, ASaveThatCannotWriteKeepsTheOldFileAndIsLogged) {
   EXPECT_FALSE(s.saveScores());
   setFileWriteFunction(nullptr);
   EXPECT_EQ(readFile("scores.dat"), saved);
-  EXPECT_FALSE(std::filesystem::exists("scores.dat.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(temporaryOf("scores.dat", ::getpid())));
   EXPECT_EQ(readText("log.txt"), "Error: cannot write the scores file 'scores.dat'\n");
   EXPECT_EQ(load().achievements[0].value, 77);
 
@@ -57,6 +58,37 @@ TEST_F(ScoresFaultTest, WhatIsNotAPlainFileGivesTheDefaultTablesAtOnce) {
     EXPECT_EQ(s.achievements[2].value, 8);
     EXPECT_EQ(s.solitaireHighscores[2][3][4].value, 65);
   }
+}
+
+// A scores file that is there but whose tables cannot be taken (not a plain file, another
+// mark or version) is logged, and the first save moves it aside before it writes.
+TEST_F(ScoresFaultTest, AFileThatCannotBeReadIsSetAsideByTheFirstSave) {
+  engine_->System_SetState(HGE_LOGFILE, "log.txt");
+  std::vector<uint8_t> otherVersion(ScoresFileSize, 0x11);
+  std::memcpy(otherVersion.data(), "ZRV", 4);
+  putInt32(otherVersion, 4, 106);
+  writeFile("scores.dat", otherVersion);
+  GameSettings& s = load();
+  EXPECT_EQ(s.achievements[2].value, 8);
+  EXPECT_EQ(readFile("scores.dat"), otherVersion) << "loading moves nothing";
+  EXPECT_TRUE(s.saveScores());
+  EXPECT_EQ(readFile("scores.dat.bad"), otherVersion);
+  EXPECT_EQ(int32At(readFile("scores.dat"), 4), 105);
+  EXPECT_TRUE(s.saveScores());
+  EXPECT_FALSE(std::filesystem::exists("scores.dat.bad.2")) << "only the unread file is set aside";
+  EXPECT_EQ(readText("log.txt"),
+            "The scores file 'scores.dat' cannot be read; the tables start from their defaults\n"
+            "The scores file 'scores.dat' that could not be read is kept as 'scores.dat.bad'\n");
+
+  // A folder in its place goes aside the same way, under the next free name; an empty
+  // file holds nothing to keep.
+  std::filesystem::remove("scores.dat");
+  std::filesystem::create_directory("scores.dat");
+  EXPECT_TRUE(load().saveScores());
+  EXPECT_TRUE(std::filesystem::is_directory("scores.dat.bad.2"));
+  writeFile("scores.dat", {});
+  EXPECT_TRUE(load().saveScores());
+  EXPECT_FALSE(std::filesystem::exists("scores.dat.bad.3"));
 }
 
 }  // namespace
