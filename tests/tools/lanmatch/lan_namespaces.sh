@@ -144,13 +144,10 @@ if [ "$mode" = pull ]; then
   pids+=($!)
   alpha=$!
   waitLine "$work/alpha.out" hosting 20 || { echo "FAIL: Alpha is not hosting: $(cat "$work/alpha.out")"; exit 1; }
-  inMachine client bob "$lanmatch" join --address 192.0.2.1 --port 29000 --name Bob --play easy \
-    --seconds 140 > "$work/bob.out" 2>&1 &
-  pids+=($!)
-  bob=$!
   # A whole match takes about a second, too short to pull the cable by hand: the switch
   # cuts the client's port (both ways) once 40 kB have passed it, a few match states in,
-  # and it is put back after the pull's time.
+  # and it is put back after the pull's time. The cut is in place before the client
+  # starts, so that a busy machine cannot let the whole match through first.
   ip netns exec "${tag}sw" nft -f - << EOF || exit 1
 table bridge cable {
   quota cut { over 40000 bytes }
@@ -161,6 +158,10 @@ table bridge cable {
   }
 }
 EOF
+  inMachine client bob "$lanmatch" join --address 192.0.2.1 --port 29000 --name Bob --play easy \
+    --seconds 140 > "$work/bob.out" 2>&1 &
+  pids+=($!)
+  bob=$!
   for ((i = 0; i < 600; i++)); do
     used=$(ip netns exec "${tag}sw" nft -j list quota bridge cable cut | grep -o '"used": *[0-9]*' | grep -o '[0-9]*$')
     [ "${used:-0}" -ge 40000 ] && break
