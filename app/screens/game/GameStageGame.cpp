@@ -197,7 +197,7 @@ void GameStageGame::resetMatch() {
   endSequence_.reset();
   discardBonusBoxOpen = false;
   hostRequest_.reset();
-  boardInput_.resetRowTooltips();
+  boardInput_.reset();
   for (PlayerSlot& slot : players) {
     slot.timeUsed = 0.0f;
     slot.cardsPlayed = 0;

@@ -357,7 +357,7 @@ void GameStageGame::notify(int tag, int button, const char* text) {
       return;
     }
     case MessageBoxTag::CardPlayError:
-      if (button != MessageBoxButton::Yes || !boardInput_.confirmWarnedCardPlay()) return;
+      if (!boardInput_.closeCardPlayWarning(button == MessageBoxButton::Yes)) return;
       if (!traits().client && match != nullptr) {
         match->update(false);
         boardView->requestRefresh();
