@@ -80,7 +80,7 @@ GameStageGame::GameStageGame() {
   setBackground("data/UI/gameback.dds");
   menuSprite = continueoverlay::loadPicture("data/gfx/menu_small.dds", menuTexture, "Can't load menusmall");
   chat_.loadTextures();
-  pointsBoxSprite = continueoverlay::loadPicture("data/gfx/solit_points_bg.dds", pointsBoxTexture, nullptr);
+  druidNote_.loadPointsBox();
   PlayerStatusPaintPiece::setWishStoneNotice(&wishStoneNoticeHook);
   DruvanMatchListener::setCurrentMatchLookup(&currentMatchOf);
 }
@@ -101,9 +101,7 @@ GameStageGame::~GameStageGame() {
 void GameStageGame::freePictures() {
   continueoverlay::freePicture(menuSprite, menuTexture);
   endSequence_.freePicture();
-  continueoverlay::freePicture(druidSprite, druidTexture);
-  continueoverlay::freePicture(taskIconSprite, taskIconTexture);
-  continueoverlay::freePicture(pointsBoxSprite, pointsBoxTexture);
+  druidNote_.freePictures();
   chat_.freeTextures();
 }
 
