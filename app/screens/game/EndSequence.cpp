@@ -565,19 +565,18 @@ EndStep EndSequence::showSolitaireResult() {
 }
 
 void EndSequence::raiseSolitaireLevel() {
-  screen_.soloLevel = std::min(screen_.soloLevel + 1, SolitaireTopLevel);
+  const int32_t level = std::min(screen_.soloLevel + 1, SolitaireTopLevel);
   if (theSettings != nullptr) {
     const int32_t difficulty = theSettings->solitaireDifficulty;
     if (difficulty >= 0 && difficulty < SolitaireDifficulties) {
       // A level already unlocked stays unlocked: replaying a lower level must not take
       // away the progress earned before.
       int32_t& unlocked = theSettings->unlockedStartLevel[difficulty];
-      unlocked = std::max(unlocked, screen_.soloLevel);
+      unlocked = std::max(unlocked, level);
     }
     theSettings->saveScores();
   }
-  screen_.retireMatch();
-  screen_.resetMatch();
+  screen_.playSolitaireLevel(level);
 }
 
 // ---- Campaign ----

@@ -183,6 +183,12 @@ void GameStageGame::leave() {
   GameStage::leave();
 }
 
+void GameStageGame::playSolitaireLevel(int32_t level) {
+  soloLevel = level;
+  retireMatch();
+  resetMatch();
+}
+
 void GameStageGame::playRandomGameTrack() {
   const std::string* const Tracks[4] = {&MUSIC_TRACK_02, &MUSIC_TRACK_03, &MUSIC_TRACK_04, &MUSIC_TRACK_05};
   const std::string& track = *Tracks[std::rand() % 4];

@@ -210,6 +210,9 @@ class GameStageGame : public GameStage {
   EndStep endState() const { return endSequence_.step(); }
   EndSequence& endSequence() { return endSequence_; }
   const EndSequence& endSequence() const { return endSequence_; }
+  // The solitaire goes on at the level reached: the finished match is taken out of use
+  // and the level's match is set up.
+  void playSolitaireLevel(int32_t level);
 
   // ---- Campaign display ----
   void updateDruidMessage();
@@ -315,8 +318,6 @@ class GameStageGame : public GameStage {
   bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
   HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
   ClientRequest clientRequest_;    // client: the host's request to this machine and its records
-  // The end sequence steps through the screen's match, seats and campaign display.
-  friend class EndSequence;
   EndSequence endSequence_{*this};
   ChatPanel chat_;
   DruidNote druidNote_;  // the campaign druid's note
