@@ -313,7 +313,7 @@ class GameStageGame : public GameStage {
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
   BoardInput boardInput_{*this};   // the board input part
-  InputSnapshot frameInput_;       // read once at the start of update
+  InputSnapshot frameInput_;       // read once at the start of update; the drawing uses it too
   bool frameInputTaken_ = false;   // update is running with frameInput_
   bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
   HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
