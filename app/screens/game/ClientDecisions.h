@@ -53,10 +53,27 @@ struct DecisionKind {
   static constexpr std::int32_t typeId = TypeId;
   using Message = MessageClass;
   static constexpr int request = Request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(BuildArguments... arguments);
+  // The three operations' types, so that each kind's own definitions can be declared
+  // below in one line: (game, decision, player) for the host's check and apply, the
+  // build's arguments for the message a client sends.
+  using IsLegal = bool(GameStageGame& game, const Message& decision, Player& player);
+  using Apply = AfterAnswer(GameStageGame& game, const Message& decision, Player& player);
+  using Build = Message*(BuildArguments... arguments);
+  static IsLegal isLegal;
+  static Apply apply;
+  static Build build;
 };
+
+// A kind's name for its DecisionKind, with its own definitions of the three operations
+// declared, so that every file that calls them knows they are that kind's own.
+#define CLIENT_DECISION_KIND(Name, ...)   \
+  using Name = DecisionKind<__VA_ARGS__>; \
+  template <>                             \
+  Name::IsLegal Name::isLegal;            \
+  template <>                             \
+  Name::Apply Name::apply;                \
+  template <>                             \
+  Name::Build Name::build
 
 using xq::druvan::PhaseBonusActPiece;
 using xq::druvan::PhaseCardToDraw;
@@ -79,28 +96,27 @@ using xq::druvan::PhasePlayCard;
 // - CardToDraw, CardToDrawAfterDiscardBonus: the draw source, -1 the draw pile, else a
 //   colour's discard pile.
 // The kinds of one number (ids 24 to 28) share the layout of MPClientValueEvent.
-using TimeLimitOver = DecisionKind<MPEventId::ClientTimeLimitOver, MPClientTimeLimitOverEvent, PhasePlayCard>;
-using PlayCard = DecisionKind<MPEventId::ClientPlayCard, MPClientPlayCardEvent, PhasePlayCard, int, bool>;
-using ChoosePiece =
-    DecisionKind<MPEventId::ClientChoosePiece, MPClientChoosePieceEvent, PhaseChoosePiece, bool, int>;
-using ChooseNode =
-    DecisionKind<MPEventId::ClientChooseNode, MPClientChooseNodeEvent, PhaseChooseNode, int, int>;
-using ChooseToUseKartenablageBonus =
-    DecisionKind<MPEventId::ClientChooseToUseKartenablageBonus, MPClientChooseToUseKartenablageBonus,
-                 PhaseChooseToUseDiscardBonus, bool>;
-using ChooseDiscardBonusCard =
-    DecisionKind<MPEventId::ClientChooseDiscardBonusCard, MPClientChooseDiscardBonusCard,
-                 PhaseChooseDiscardBonusCard, int, int, int>;
-using ChooseOverflowPiece = DecisionKind<MPEventId::ClientChooseOverflowPiece,
-                                         MPClientChooseOverflowPieceEvent, RequestChooseOverflowPiece, int>;
-using BonusActPiece =
-    DecisionKind<MPEventId::ClientBonusActPiece, MPClientBonusActPieceEvent, PhaseBonusActPiece, int>;
-using ColorToMove =
-    DecisionKind<MPEventId::ClientColorToMove, MPClientColorToMoveEvent, PhaseColorToMove, int>;
-using CardToDraw = DecisionKind<MPEventId::ClientCardToDraw, MPClientCardToDrawEvent, PhaseCardToDraw, int>;
-using CardToDrawAfterDiscardBonus =
-    DecisionKind<MPEventId::ClientCardToDrawAfterDiscardBonus, MPClientCardToDrawAfterDiscardBonusEvent,
-                 PhaseCardToDrawAfterDiscardBonus, int>;
+CLIENT_DECISION_KIND(TimeLimitOver, MPEventId::ClientTimeLimitOver, MPClientTimeLimitOverEvent,
+                     PhasePlayCard);
+CLIENT_DECISION_KIND(PlayCard, MPEventId::ClientPlayCard, MPClientPlayCardEvent, PhasePlayCard, int, bool);
+CLIENT_DECISION_KIND(ChoosePiece, MPEventId::ClientChoosePiece, MPClientChoosePieceEvent, PhaseChoosePiece,
+                     bool, int);
+CLIENT_DECISION_KIND(ChooseNode, MPEventId::ClientChooseNode, MPClientChooseNodeEvent, PhaseChooseNode, int,
+                     int);
+CLIENT_DECISION_KIND(ChooseToUseKartenablageBonus, MPEventId::ClientChooseToUseKartenablageBonus,
+                     MPClientChooseToUseKartenablageBonus, PhaseChooseToUseDiscardBonus, bool);
+CLIENT_DECISION_KIND(ChooseDiscardBonusCard, MPEventId::ClientChooseDiscardBonusCard,
+                     MPClientChooseDiscardBonusCard, PhaseChooseDiscardBonusCard, int, int, int);
+CLIENT_DECISION_KIND(ChooseOverflowPiece, MPEventId::ClientChooseOverflowPiece,
+                     MPClientChooseOverflowPieceEvent, RequestChooseOverflowPiece, int);
+CLIENT_DECISION_KIND(BonusActPiece, MPEventId::ClientBonusActPiece, MPClientBonusActPieceEvent,
+                     PhaseBonusActPiece, int);
+CLIENT_DECISION_KIND(ColorToMove, MPEventId::ClientColorToMove, MPClientColorToMoveEvent, PhaseColorToMove,
+                     int);
+CLIENT_DECISION_KIND(CardToDraw, MPEventId::ClientCardToDraw, MPClientCardToDrawEvent, PhaseCardToDraw, int);
+CLIENT_DECISION_KIND(CardToDrawAfterDiscardBonus, MPEventId::ClientCardToDrawAfterDiscardBonus,
+                     MPClientCardToDrawAfterDiscardBonusEvent, PhaseCardToDrawAfterDiscardBonus, int);
+#undef CLIENT_DECISION_KIND
 
 // Every kind, once.
 template <typename... Kind>
