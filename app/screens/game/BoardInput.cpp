@@ -745,9 +745,11 @@ void BoardInput::inputChooseNode(Player* player, int seat) {
   }
 }
 
-bool BoardInput::confirmWarnedCardPlay() {
-  if (warningPlayer_ == nullptr) return false;
-  screen_.applyPlayCard(warningHandIndex_, warningPlayer_, nullptr, false);
+bool BoardInput::closeCardPlayWarning(bool play) {
+  xq::druvan::Player* player = warningPlayer_;
+  warningPlayer_ = nullptr;
+  if (!play || player == nullptr) return false;
+  screen_.applyPlayCard(warningHandIndex_, player, nullptr, false);
   return true;
 }
 
@@ -790,8 +792,9 @@ const char* BoardInput::refusedCardKey(const Player* player) const {
   return nullptr;
 }
 
-void BoardInput::resetRowTooltips() {
+void BoardInput::reset() {
   refusedCard_ = nullptr;
+  warningPlayer_ = nullptr;
   tooltipTimer_ = 0.0f;
   tooltipSeat_ = -1;
   tooltipRow_ = -1;

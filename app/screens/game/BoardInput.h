@@ -21,6 +21,10 @@ class BoardInput {
   BoardInput(const BoardInput&) = delete;
   BoardInput& operator=(const BoardInput&) = delete;
 
+  // A new match starts with no row hovered, no card refused and no card waiting for the
+  // warning box.
+  void reset();
+
   // ---- Hit tests ----
   // The positions of the board elements a hit test of the seat compares.
   HitScene collectHitScene(int seat) const;
@@ -43,8 +47,11 @@ class BoardInput {
   void inputChooseNode(xq::druvan::Player* player, int seat);
 
   // ---- Card-play warning ----
-  // The warning box's Yes: the card it asked about is played; false when no card waits.
-  bool confirmWarnedCardPlay();
+  // The warning box closed: with play (its Yes) the card it asked about is played. The
+  // card no longer waits however the box closed; false when no card was played.
+  bool closeCardPlayWarning(bool play);
+  // Whether a card play waits for the warning box's answer.
+  bool cardPlayWarningOpen() const { return warningPlayer_ != nullptr; }
 
   // ---- Refused card ----
   // The help line's reason for the last refused click on a card of the player's hand while
@@ -54,8 +61,6 @@ class BoardInput {
   // ---- Row tooltips ----
   // The mouse (mx, my) has to rest on one card row of a panel.
   void updateRowTooltips(float dt, float mx, float my);
-  // A new match starts with no row hovered and no card refused.
-  void resetRowTooltips();
 
  private:
   GameStageGame& screen_;

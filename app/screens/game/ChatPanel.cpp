@@ -65,12 +65,6 @@ bool overPanel(float x, float y) {
          y <= panel.y + theLayout.chatWindowSize.y - 1.0f;
 }
 
-void mousePosition(float& x, float& y) {
-  x = 0.0f;
-  y = 0.0f;
-  if (theEngine->Input_IsMouseOver()) theEngine->Input_GetMousePos(&x, &y);
-}
-
 }  // namespace
 
 ChatPanel::~ChatPanel() { freeTextures(); }
@@ -85,18 +79,16 @@ void ChatPanel::freeTextures() {
   for (int i = 0; i < ChatPictureCount; ++i) continueoverlay::freePicture(sprites_[i], textures_[i]);
 }
 
-void ChatPanel::render() const {
+void ChatPanel::render(const InputSnapshot& in, bool hover) const {
   const LayoutPoint panel = panelOrigin();
   if (sprites_[0] != nullptr) sprites_[0]->Render(panel.x, panel.y);
-  float mx = 0.0f;
-  float my = 0.0f;
-  mousePosition(mx, my);
+  const bool mouse = hover && in.mouseOver;
   for (int b = 0; b < 3; ++b) {
     const int normal = 1 + 3 * b;
     hgeSprite* look = sprites_[normal];
     if (buttonDown_[b]) {
       look = sprites_[normal + 2];
-    } else if (overButton(b, mx, my)) {
+    } else if (mouse && overButton(b, in.x, in.y)) {
       look = sprites_[normal + 1];
     }
     const LayoutPoint at = buttonAt(b);

@@ -35,7 +35,8 @@ class ChatPanel {
   void freeTextures();
   // The panel is drawn only when its picture loaded.
   bool hasPanel() const { return sprites_[0] != nullptr; }
-  void render() const;
+  // Draws the panel; a button under the snapshot's mouse looks lit when hover allows it.
+  void render(const InputSnapshot& in, bool hover) const;
   // One frame of the panel's input: a released click on the panel starts editing, the
   // buttons count on their release, and the frame's key edits the line.
   void handleInput(const InputSnapshot& in);

@@ -2,18 +2,20 @@
 // The decisions a LAN client sends for its seat (type ids 18 to 28), one kind per decision:
 // the message's type id and class, the request the decision answers, the host's check of
 // its values against what the seat's own input could have given, how the host applies it,
-// and how a client builds it from its seat's answer. A kind is declared here once and
-// listed once in Kinds; the host's rows are made from that list, and a row whose type id
-// and message class do not belong together does not compile, so the host's read of a
-// received decision as its kind's class always meets a message of that class. The
-// behaviour of the kinds is defined with the LAN match flow (GameStageGameLan.cpp). The
-// seat and the decision time are stamped on every message by
-// GameStageGame::sendClientDecision.
+// and how a client builds it from its seat's answer. A kind is one line here (the DecisionKind
+// template carries what every kind declares) and listed once in Kinds; the host's rows are
+// made from that list, and a row whose type id and message class do not belong together
+// does not compile, so the host's read of a received decision as its kind's class always
+// meets a message of that class. The behaviour of the kinds is defined with the LAN match
+// flow (GameStageGameLan.cpp). The seat and the decision time are stamped on every message
+// by GameStageGame::sendClientDecision.
 
 #include <array>
 #include <cstdint>
 #include <type_traits>
 
+#include "app/screens/game/RequestType.h"
+#include "logic/rules/Types.h"
 #include "net/events/MPEvent.h"
 #include "net/events/MatchEvents.h"
 
@@ -42,112 +44,79 @@ struct Row {
   AfterAnswer (*apply)(GameStageGame& game, const MPClientDecisionEvent& decision, Player& player);
 };
 
-// The kinds. Message is the class the host reads; build makes the message a client sends.
-struct TimeLimitOver {
-  static constexpr std::int32_t typeId = MPEventId::ClientTimeLimitOver;
-  using Message = MPClientTimeLimitOverEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build();
+// A kind: the type id a client sends it under, the message class the host reads, the
+// request it answers and what its build takes. Its host check (isLegal), how the host
+// applies it (apply) and how a client builds it (build) are defined for each kind with
+// the LAN match flow.
+template <std::int32_t TypeId, typename MessageClass, int Request, typename... BuildArguments>
+struct DecisionKind {
+  static constexpr std::int32_t typeId = TypeId;
+  using Message = MessageClass;
+  static constexpr int request = Request;
+  // The three operations' types, so that each kind's own definitions can be declared
+  // below in one line: (game, decision, player) for the host's check and apply, the
+  // build's arguments for the message a client sends.
+  using IsLegal = bool(GameStageGame& game, const Message& decision, Player& player);
+  using Apply = AfterAnswer(GameStageGame& game, const Message& decision, Player& player);
+  using Build = Message*(BuildArguments... arguments);
+  static IsLegal isLegal;
+  static Apply apply;
+  static Build build;
 };
 
-struct PlayCard {
-  static constexpr std::int32_t typeId = MPEventId::ClientPlayCard;
-  using Message = MPClientPlayCardEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int handIndex, bool discard);
-};
+// A kind's name for its DecisionKind, with its own definitions of the three operations
+// declared, so that every file that calls them knows they are that kind's own.
+#define CLIENT_DECISION_KIND(Name, ...)   \
+  using Name = DecisionKind<__VA_ARGS__>; \
+  template <>                             \
+  Name::IsLegal Name::isLegal;            \
+  template <>                             \
+  Name::Apply Name::apply;                \
+  template <>                             \
+  Name::Build Name::build
 
-// choice: the double piece (classic board); target: the piece index (Moorvale board).
-struct ChoosePiece {
-  static constexpr std::int32_t typeId = MPEventId::ClientChoosePiece;
-  using Message = MPClientChoosePieceEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(bool choice, int target);
-};
+using xq::druvan::PhaseBonusActPiece;
+using xq::druvan::PhaseCardToDraw;
+using xq::druvan::PhaseCardToDrawAfterDiscardBonus;
+using xq::druvan::PhaseChooseDiscardBonusCard;
+using xq::druvan::PhaseChooseNode;
+using xq::druvan::PhaseChoosePiece;
+using xq::druvan::PhaseChooseToUseDiscardBonus;
+using xq::druvan::PhaseColorToMove;
+using xq::druvan::PhasePlayCard;
 
-// The Moorvale cell's row and column; (-1, -1) is the start cell.
-struct ChooseNode {
-  static constexpr std::int32_t typeId = MPEventId::ClientChooseNode;
-  using Message = MPClientChooseNodeEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int row, int column);
-};
-
-// Whether the seat takes the discard-card bonus.
-struct ChooseToUseKartenablageBonus {
-  static constexpr std::int32_t typeId = MPEventId::ClientChooseToUseKartenablageBonus;
-  using Message = MPClientChooseToUseKartenablageBonus;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(bool use);
-};
-
-// The card put away for the bonus: where it lies (2 hand, 3 top of a colour row), its
-// colour and its hand index.
-struct ChooseDiscardBonusCard {
-  static constexpr std::int32_t typeId = MPEventId::ClientChooseDiscardBonusCard;
-  using Message = MPClientChooseDiscardBonusCard;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int source, int colour, int handIndex);
-};
-
+// The kinds; a build's arguments:
+// - PlayCard: the hand index and whether the card is discarded;
+// - ChoosePiece: choice, the double piece (classic board); target, the piece index (Moorvale board);
+// - ChooseNode: the Moorvale cell's row and column; (-1, -1) is the start cell;
+// - ChooseToUseKartenablageBonus: whether the seat takes the discard-card bonus;
+// - ChooseDiscardBonusCard: the card put away for the bonus: where it lies (2 hand, 3 top
+//   of a colour row), its colour and its hand index;
+// - ChooseOverflowPiece, BonusActPiece: the piece index; ColorToMove: the colour;
+// - CardToDraw, CardToDrawAfterDiscardBonus: the draw source, -1 the draw pile, else a
+//   colour's discard pile.
 // The kinds of one number (ids 24 to 28) share the layout of MPClientValueEvent.
-struct ChooseOverflowPiece {
-  static constexpr std::int32_t typeId = MPEventId::ClientChooseOverflowPiece;
-  using Message = MPClientChooseOverflowPieceEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int pieceIndex);
-};
-
-struct BonusActPiece {
-  static constexpr std::int32_t typeId = MPEventId::ClientBonusActPiece;
-  using Message = MPClientBonusActPieceEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int pieceIndex);
-};
-
-struct ColorToMove {
-  static constexpr std::int32_t typeId = MPEventId::ClientColorToMove;
-  using Message = MPClientColorToMoveEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int colour);
-};
-
-// The draw source: -1 the draw pile, else a colour's discard pile.
-struct CardToDraw {
-  static constexpr std::int32_t typeId = MPEventId::ClientCardToDraw;
-  using Message = MPClientCardToDrawEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int source);
-};
-
-struct CardToDrawAfterDiscardBonus {
-  static constexpr std::int32_t typeId = MPEventId::ClientCardToDrawAfterDiscardBonus;
-  using Message = MPClientCardToDrawAfterDiscardBonusEvent;
-  static const int request;
-  static bool isLegal(GameStageGame& game, const Message& decision, Player& player);
-  static AfterAnswer apply(GameStageGame& game, const Message& decision, Player& player);
-  static Message* build(int source);
-};
+CLIENT_DECISION_KIND(TimeLimitOver, MPEventId::ClientTimeLimitOver, MPClientTimeLimitOverEvent,
+                     PhasePlayCard);
+CLIENT_DECISION_KIND(PlayCard, MPEventId::ClientPlayCard, MPClientPlayCardEvent, PhasePlayCard, int, bool);
+CLIENT_DECISION_KIND(ChoosePiece, MPEventId::ClientChoosePiece, MPClientChoosePieceEvent, PhaseChoosePiece,
+                     bool, int);
+CLIENT_DECISION_KIND(ChooseNode, MPEventId::ClientChooseNode, MPClientChooseNodeEvent, PhaseChooseNode, int,
+                     int);
+CLIENT_DECISION_KIND(ChooseToUseKartenablageBonus, MPEventId::ClientChooseToUseKartenablageBonus,
+                     MPClientChooseToUseKartenablageBonus, PhaseChooseToUseDiscardBonus, bool);
+CLIENT_DECISION_KIND(ChooseDiscardBonusCard, MPEventId::ClientChooseDiscardBonusCard,
+                     MPClientChooseDiscardBonusCard, PhaseChooseDiscardBonusCard, int, int, int);
+CLIENT_DECISION_KIND(ChooseOverflowPiece, MPEventId::ClientChooseOverflowPiece,
+                     MPClientChooseOverflowPieceEvent, RequestChooseOverflowPiece, int);
+CLIENT_DECISION_KIND(BonusActPiece, MPEventId::ClientBonusActPiece, MPClientBonusActPieceEvent,
+                     PhaseBonusActPiece, int);
+CLIENT_DECISION_KIND(ColorToMove, MPEventId::ClientColorToMove, MPClientColorToMoveEvent, PhaseColorToMove,
+                     int);
+CLIENT_DECISION_KIND(CardToDraw, MPEventId::ClientCardToDraw, MPClientCardToDrawEvent, PhaseCardToDraw, int);
+CLIENT_DECISION_KIND(CardToDrawAfterDiscardBonus, MPEventId::ClientCardToDrawAfterDiscardBonus,
+                     MPClientCardToDrawAfterDiscardBonusEvent, PhaseCardToDrawAfterDiscardBonus, int);
+#undef CLIENT_DECISION_KIND
 
 // Every kind, once.
 template <typename... Kind>

@@ -115,6 +115,7 @@ bool EndSequence::update(float dt) {
   for (const StepRow& row : Steps) {
     if (row.step != step_) continue;
     const Transition t = (this->*row.run)(dt);
+    // The one place a running sequence moves on: the handlers only name the step.
     step_ = t.next;
     return t.again;
   }
@@ -170,8 +171,6 @@ EndSequence::Transition EndSequence::freeGameOverPicture(float) {
 
 EndSequence::Transition EndSequence::showResult(float) {
   if (screen_.traits().solitaire) return {showSolitaireResult()};
-  // The winners box opens with the sequence already at its first check.
-  step_ = EndCheckHighestScore;
   showWinnersBox();
   return {EndCheckHighestScore};
 }
@@ -240,7 +239,6 @@ EndSequence::Transition EndSequence::checkFewestCards(float) {
 EndSequence::Transition EndSequence::checkWishstones(float) {
   int humans[4] = {};
   const int count = collectWinners(humans, true);
-  step_ = EndFinished;
   return {EndFinished, checkWishstoneRecord(humans, count)};
 }
 
@@ -249,8 +247,6 @@ EndSequence::Transition EndSequence::runCheck(EndStep next,
   int humans[4] = {};
   const int count = collectWinners(humans, true);
   if (count == 0) return {next, true};
-  // The overlay a record opens sees the sequence already at its next check.
-  step_ = next;
   return {next, (this->*check)(humans, count)};
 }
 
@@ -565,19 +561,18 @@ EndStep EndSequence::showSolitaireResult() {
 }
 
 void EndSequence::raiseSolitaireLevel() {
-  screen_.soloLevel = std::min(screen_.soloLevel + 1, SolitaireTopLevel);
+  const int32_t level = std::min(screen_.soloLevel + 1, SolitaireTopLevel);
   if (theSettings != nullptr) {
     const int32_t difficulty = theSettings->solitaireDifficulty;
     if (difficulty >= 0 && difficulty < SolitaireDifficulties) {
       // A level already unlocked stays unlocked: replaying a lower level must not take
       // away the progress earned before.
       int32_t& unlocked = theSettings->unlockedStartLevel[difficulty];
-      unlocked = std::max(unlocked, screen_.soloLevel);
+      unlocked = std::max(unlocked, level);
     }
     theSettings->saveScores();
   }
-  screen_.retireMatch();
-  screen_.resetMatch();
+  screen_.playSolitaireLevel(level);
 }
 
 // ---- Campaign ----
@@ -706,7 +701,6 @@ EndSequence::Transition EndSequence::recordCampaignResult(float) {
   }
   screen_.freeDruidPicture();
   // Recorded once: should the map not be part of the program, the finished board stays.
-  step_ = EndFinished;
   gamescreen::changeStage(Stage::SolitaireMenu);
   return {EndFinished};
 }

@@ -3,7 +3,8 @@
 // frame loop starts the sequence, which plays the jingle and shows the game-over
 // picture with its fades, then the result by mode (the winners box and the
 // achievement checks, the solitaire level-up, the campaign field's outcome). Each step
-// is one handler that names the step that follows it; the steps are in EndStep.h.
+// is one handler that names the step that follows it; the steps are in EndStep.h. It
+// reaches the screen through the screen's public data and operations only.
 
 #include <cstdint>
 

@@ -80,7 +80,7 @@ GameStageGame::GameStageGame() {
   setBackground("data/UI/gameback.dds");
   menuSprite = continueoverlay::loadPicture("data/gfx/menu_small.dds", menuTexture, "Can't load menusmall");
   chat_.loadTextures();
-  pointsBoxSprite = continueoverlay::loadPicture("data/gfx/solit_points_bg.dds", pointsBoxTexture, nullptr);
+  druidNote_.loadPointsBox();
   PlayerStatusPaintPiece::setWishStoneNotice(&wishStoneNoticeHook);
   DruvanMatchListener::setCurrentMatchLookup(&currentMatchOf);
 }
@@ -101,9 +101,7 @@ GameStageGame::~GameStageGame() {
 void GameStageGame::freePictures() {
   continueoverlay::freePicture(menuSprite, menuTexture);
   endSequence_.freePicture();
-  continueoverlay::freePicture(druidSprite, druidTexture);
-  continueoverlay::freePicture(taskIconSprite, taskIconTexture);
-  continueoverlay::freePicture(pointsBoxSprite, pointsBoxTexture);
+  druidNote_.freePictures();
   chat_.freeTextures();
 }
 
@@ -185,6 +183,12 @@ void GameStageGame::leave() {
   GameStage::leave();
 }
 
+void GameStageGame::playSolitaireLevel(int32_t level) {
+  soloLevel = level;
+  retireMatch();
+  resetMatch();
+}
+
 void GameStageGame::playRandomGameTrack() {
   const std::string* const Tracks[4] = {&MUSIC_TRACK_02, &MUSIC_TRACK_03, &MUSIC_TRACK_04, &MUSIC_TRACK_05};
   const std::string& track = *Tracks[std::rand() % 4];
@@ -197,7 +201,7 @@ void GameStageGame::resetMatch() {
   endSequence_.reset();
   discardBonusBoxOpen = false;
   hostRequest_.reset();
-  boardInput_.resetRowTooltips();
+  boardInput_.reset();
   for (PlayerSlot& slot : players) {
     slot.timeUsed = 0.0f;
     slot.cardsPlayed = 0;

@@ -12,8 +12,8 @@
 // (GameStageGameApply.cpp), the campaign display (GameStageGameCampaign.cpp) and the
 // LAN match flow (GameStageGameLan.cpp). The board input (BoardInput), the host's request
 // to a client's seat (HostRemoteRequest), the client's request from the host
-// (ClientRequest), the end sequence (EndSequence) and the chat panel (ChatPanel) are parts
-// of their own that the screen holds and runs.
+// (ClientRequest), the end sequence (EndSequence), the chat panel (ChatPanel) and the
+// campaign druid's note (DruidNote) are parts of their own that the screen holds and runs.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +25,7 @@
 #include "app/screens/game/BoardInput.h"
 #include "app/screens/game/ChatPanel.h"
 #include "app/screens/game/ClientRequest.h"
+#include "app/screens/game/DruidNote.h"
 #include "app/screens/game/EndSequence.h"
 #include "app/screens/game/EndStep.h"
 #include "app/screens/game/HostRemoteRequest.h"
@@ -52,8 +53,6 @@ namespace clientdecision {
 struct Row;
 }  // namespace clientdecision
 
-constexpr int DruidTextSize = 1024;
-
 class GameStageGame : public GameStage {
  public:
   // ---- Data (in declaration order of the screen's record) ----
@@ -73,18 +72,7 @@ class GameStageGame : public GameStage {
   hgeSprite* menuSprite = nullptr;  // null when the picture failed
   int32_t soloLevel = 0;            // solitaire level 0-3: chosen, then reached
   // The host's and the client's requests are parts of their own: hostRequest_, clientRequest_.
-  char druidText[DruidTextSize] = {};  // the campaign druid message text
-  HTEXTURE druidTexture = 0;           // picture of the current druid message
-  hgeSprite* druidSprite = nullptr;
-  int32_t druidPictureId = 0;    // druid message whose picture is loaded, 0 none
-  HTEXTURE taskIconTexture = 0;  // task icon of the card-sequence task
-  hgeSprite* taskIconSprite = nullptr;
-  int32_t taskIconValue = 0;      // sequence length whose icon is loaded, 0 none
-  HTEXTURE pointsBoxTexture = 0;  // "data/gfx/solit_points_bg.dds"
-  hgeSprite* pointsBoxSprite = nullptr;
-  int32_t druidBoxOffset = 0;  // vertical offset of the points box below the druid picture
-  float druidAlpha = 1.0f;     // alpha 0-1 of the druid message window
-  float fixedSeed = -1.0f;     // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
+  float fixedSeed = -1.0f;  // a tool's seed in [0, 1) for the matches set up here; -1: the clock's
   // Tools and tests that compare runs frame for frame: the matches set up here wait at
   // their next update for a seat thinking on its thread, so that its answer is taken in
   // the frame after the request however fast the frames run. Off, the game's own
@@ -222,6 +210,9 @@ class GameStageGame : public GameStage {
   EndStep endState() const { return endSequence_.step(); }
   EndSequence& endSequence() { return endSequence_; }
   const EndSequence& endSequence() const { return endSequence_; }
+  // The solitaire goes on at the level reached: the finished match is taken out of use
+  // and the level's match is set up.
+  void playSolitaireLevel(int32_t level);
 
   // ---- Campaign display ----
   void updateDruidMessage();
@@ -229,7 +220,11 @@ class GameStageGame : public GameStage {
   // shown; last in the frame's update, so that the fade starts in the frame after.
   void loadDruidPicture();
   void renderDruidMessage();
+  // Lets go of the druid's picture (the field's outcome is about to show, or has shown).
+  void freeDruidPicture();
   void showWishstoneNotice();
+  // The druid's note as the last update left it (read it; the screen drives it).
+  const DruidNote& druidNote() const { return druidNote_; }
 
   // ---- LAN match flow ----
   void startHostMatch();
@@ -318,15 +313,14 @@ class GameStageGame : public GameStage {
 
   std::vector<std::unique_ptr<DruvanMatch>> retiredMatches_;
   BoardInput boardInput_{*this};   // the board input part
-  InputSnapshot frameInput_;       // read once at the start of update
+  InputSnapshot frameInput_;       // read once at the start of update; the drawing uses it too
   bool frameInputTaken_ = false;   // update is running with frameInput_
   bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
   HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
   ClientRequest clientRequest_;    // client: the host's request to this machine and its records
-  // The end sequence steps through the screen's match, seats and campaign display.
-  friend class EndSequence;
   EndSequence endSequence_{*this};
   ChatPanel chat_;
+  DruidNote druidNote_;  // the campaign druid's note
 
  public:
   // Host: the request out to a client's seat (its seat, kind, age and saved time).
@@ -338,11 +332,4 @@ class GameStageGame : public GameStage {
   void saveRequestTimeLeft(float timeLeft) { hostRequest_.saveTimeLeft(timeLeft); }
   // Host: seconds since the pending request went out (0 when none is out).
   float pendingRequestAge() const { return hostRequest_.pendingRequestAge(); }
-
- private:
-  // ==== Campaign display: helpers (GameStageGameCampaign.cpp) ====
-  void freeDruidPicture();
 };
-
-// The colour with the alpha (clamped to 0..1) as its alpha byte.
-uint32_t colorWithAlpha(uint32_t colour, float alpha);

@@ -46,6 +46,252 @@ bool validPiece(const Player* player, int index) {
 
 }  // namespace
 
+// ---- Client decisions, one row per kind ----
+
+namespace clientdecision {
+
+namespace {
+
+// A new message of one number (the layout ids 24 to 28 share).
+template <typename Event>
+Event* valueEvent(int value) {
+  auto* event = new Event();
+  event->value = value;
+  return event;
+}
+
+// The host's match is played on the Moorvale board.
+bool isMoorvale(const GameStageGame& game) { return game.match->mode == xq::druvan::MatchModeMoorvale; }
+
+}  // namespace
+
+// The seat's time ran out on its client: it leaves the match (a time of 0 is charged).
+template <>
+bool TimeLimitOver::isLegal(GameStageGame&, const Message&, Player&) {
+  return true;
+}
+template <>
+AfterAnswer TimeLimitOver::apply(GameStageGame&, const Message&, Player&) {
+  return AfterAnswer::SeatTimedOut;
+}
+template <>
+MPClientTimeLimitOverEvent* TimeLimitOver::build() {
+  return new MPClientTimeLimitOverEvent();
+}
+
+template <>
+bool PlayCard::isLegal(GameStageGame& game, const Message& d, Player& player) {
+  if (d.handIndex < 0 || d.handIndex >= player.hand.count) return false;
+  Card* card = player.hand.at(d.handIndex);
+  // Any hand card may be discarded; one laid must fit its row, as for the mouse.
+  return card != nullptr && (d.discard || isHandCardPlayable(game.match, &player, card));
+}
+template <>
+AfterAnswer PlayCard::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyPlayCard(d.handIndex, &player,
+                     isMoorvale(game) && !d.discard ? player.hand.at(d.handIndex) : nullptr, d.discard);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientPlayCardEvent* PlayCard::build(int handIndex, bool discard) {
+  auto* event = new MPClientPlayCardEvent();
+  event->handIndex = handIndex;
+  event->discard = discard;
+  return event;
+}
+
+template <>
+bool ChoosePiece::isLegal(GameStageGame& game, const Message& d, Player& player) {
+  return !isMoorvale(game) || validPiece(&player, d.target);
+}
+template <>
+AfterAnswer ChoosePiece::apply(GameStageGame& game, const Message& d, Player& player) {
+  if (isMoorvale(game)) {
+    game.applyChoosePieceOnNode(d.target, &player);
+  } else {
+    game.applyChoosePiece(d.choice ? 1 : 0, &player);
+  }
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientChoosePieceEvent* ChoosePiece::build(bool choice, int target) {
+  auto* event = new MPClientChoosePieceEvent();
+  event->choice = choice;
+  event->target = target;
+  return event;
+}
+
+template <>
+bool ChooseNode::isLegal(GameStageGame& game, const Message& d, Player&) {
+  const xq::druvan::MoorvaleBoard* board = game.match->moorvaleBoard;
+  if (!isMoorvale(game) || board == nullptr) return false;
+  // The start cell (-1, -1) or a cell of the grid; the setter then checks that the
+  // chosen piece reaches it.
+  if (d.x == -1 && d.y == -1) return true;
+  return d.x >= 0 && d.x < xq::druvan::MoorvaleRows && d.y >= 0 && d.y < xq::druvan::MoorvaleColumns &&
+         board->cells[d.x * xq::druvan::MoorvaleColumns + d.y] != nullptr;
+}
+template <>
+AfterAnswer ChooseNode::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyChooseNode(d.x, d.y, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientChooseNodeEvent* ChooseNode::build(int row, int column) {
+  auto* event = new MPClientChooseNodeEvent();
+  event->x = row;
+  event->y = column;
+  return event;
+}
+
+// The answer moves the match's current seat to the bonus card's choice or on to the draw.
+template <>
+bool ChooseToUseKartenablageBonus::isLegal(GameStageGame&, const Message&, Player&) {
+  return true;
+}
+template <>
+AfterAnswer ChooseToUseKartenablageBonus::apply(GameStageGame& game, const Message& d, Player&) {
+  if (Player* current = game.match->currentPlayer) {
+    if (d.use) {
+      game.match->setPhase(current, xq::druvan::PhaseChooseDiscardBonusCard);
+    } else {
+      game.match->setPhase(current, xq::druvan::PhaseCardToDraw);
+      game.discardBonusBoxOpen = false;
+    }
+  }
+  return AfterAnswer::Complete;
+}
+template <>
+MPClientChooseToUseKartenablageBonus* ChooseToUseKartenablageBonus::build(bool use) {
+  auto* event = new MPClientChooseToUseKartenablageBonus();
+  event->use = use;
+  return event;
+}
+
+template <>
+bool ChooseDiscardBonusCard::isLegal(GameStageGame& game, const Message& d, Player& player) {
+  if (d.source == DiscardSourceHand) return d.handIndex >= 0 && d.handIndex < player.hand.count;
+  if (d.source == DiscardSourceRow)
+    return d.colour >= 0 && d.colour < game.match->colorCount() && d.colour < xq::druvan::MaxColors &&
+           player.rows[d.colour].count > 0;
+  return false;
+}
+// The card is taken from the match's current seat; a row card also starts its flight on
+// the host's status panel (the clients see it in the next state).
+template <>
+AfterAnswer ChooseDiscardBonusCard::apply(GameStageGame& game, const Message& d, Player& player) {
+  Player* current = game.match->currentPlayer != nullptr ? game.match->currentPlayer : &player;
+  Card* card = nullptr;
+  if (d.source == DiscardSourceHand) {
+    card = d.handIndex >= 0 && d.handIndex < current->hand.count ? current->hand.at(d.handIndex) : nullptr;
+  } else if (d.source == DiscardSourceRow && d.colour >= 0 && d.colour < xq::druvan::MaxColors &&
+             current->rows[d.colour].count > 0) {
+    card = current->rows[d.colour].at(current->rows[d.colour].count - 1);
+    if (PlayerStatusPaintPiece* panel = game.boardView->findPlayerStatus(current->getIndex()))
+      panel->startBonusDiscardAnimation(d.colour);
+  }
+  game.applyDiscardBonusCard(card, current, d.handIndex);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientChooseDiscardBonusCard* ChooseDiscardBonusCard::build(int source, int colour, int handIndex) {
+  auto* event = new MPClientChooseDiscardBonusCard();
+  event->source = source;
+  event->colour = colour;
+  event->handIndex = handIndex;
+  return event;
+}
+
+template <>
+bool ChooseOverflowPiece::isLegal(GameStageGame&, const Message& d, Player& player) {
+  return validPiece(&player, d.value);
+}
+template <>
+AfterAnswer ChooseOverflowPiece::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyChooseOverflowPiece(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientChooseOverflowPieceEvent* ChooseOverflowPiece::build(int pieceIndex) {
+  return valueEvent<MPClientChooseOverflowPieceEvent>(pieceIndex);
+}
+
+template <>
+bool BonusActPiece::isLegal(GameStageGame&, const Message& d, Player& player) {
+  return validPiece(&player, d.value);
+}
+template <>
+AfterAnswer BonusActPiece::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyBonusActPiece(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientBonusActPieceEvent* BonusActPiece::build(int pieceIndex) {
+  return valueEvent<MPClientBonusActPieceEvent>(pieceIndex);
+}
+
+template <>
+bool ColorToMove::isLegal(GameStageGame& game, const Message& d, Player&) {
+  return d.value >= 0 && d.value < game.match->colorCount();
+}
+template <>
+AfterAnswer ColorToMove::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyColorToMove(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientColorToMoveEvent* ColorToMove::build(int colour) {
+  return valueEvent<MPClientColorToMoveEvent>(colour);
+}
+
+namespace {
+
+// The draw pile (-1) or a colour's discard pile that holds a card.
+bool isDrawSource(const GameStageGame& game, int source) {
+  if (source == -1) return true;
+  return source >= 0 && source < game.match->colorCount() && game.match->discardPiles[source].count > 0;
+}
+
+}  // namespace
+
+template <>
+bool CardToDraw::isLegal(GameStageGame& game, const Message& d, Player&) {
+  return isDrawSource(game, d.value);
+}
+template <>
+AfterAnswer CardToDraw::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyCardToDraw(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientCardToDrawEvent* CardToDraw::build(int source) {
+  return valueEvent<MPClientCardToDrawEvent>(source);
+}
+
+template <>
+bool CardToDrawAfterDiscardBonus::isLegal(GameStageGame& game, const Message& d, Player&) {
+  return isDrawSource(game, d.value);
+}
+template <>
+AfterAnswer CardToDrawAfterDiscardBonus::apply(GameStageGame& game, const Message& d, Player& player) {
+  game.applyCardToDraw(d.value, &player);
+  return AfterAnswer::CompleteUnlessRefused;
+}
+template <>
+MPClientCardToDrawAfterDiscardBonusEvent* CardToDrawAfterDiscardBonus::build(int source) {
+  return valueEvent<MPClientCardToDrawAfterDiscardBonusEvent>(source);
+}
+
+const Row* find(std::int32_t typeId) {
+  static const auto rows = rowsOf(Kinds{});
+  for (const Row& row : rows) {
+    if (row.typeId == typeId) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace clientdecision
+
 // ---- Host ----
 
 void GameStageGame::startHostMatch() {
@@ -404,219 +650,3 @@ void GameStageGame::leaveNetworkGame() {
     net->stopClient();
   }
 }
-
-// ---- Client decisions, one row per kind ----
-
-namespace clientdecision {
-
-namespace {
-
-// A new message of one number (the layout ids 24 to 28 share).
-template <typename Event>
-Event* valueEvent(int value) {
-  auto* event = new Event();
-  event->value = value;
-  return event;
-}
-
-// The host's match is played on the Moorvale board.
-bool isMoorvale(const GameStageGame& game) { return game.match->mode == xq::druvan::MatchModeMoorvale; }
-
-}  // namespace
-
-const Row* find(std::int32_t typeId) {
-  static const auto rows = rowsOf(Kinds{});
-  for (const Row& row : rows) {
-    if (row.typeId == typeId) return &row;
-  }
-  return nullptr;
-}
-
-// The seat's time ran out on its client: it leaves the match (a time of 0 is charged).
-const int TimeLimitOver::request = xq::druvan::PhasePlayCard;
-bool TimeLimitOver::isLegal(GameStageGame&, const Message&, Player&) { return true; }
-AfterAnswer TimeLimitOver::apply(GameStageGame&, const Message&, Player&) {
-  return AfterAnswer::SeatTimedOut;
-}
-MPClientTimeLimitOverEvent* TimeLimitOver::build() { return new MPClientTimeLimitOverEvent(); }
-
-const int PlayCard::request = xq::druvan::PhasePlayCard;
-bool PlayCard::isLegal(GameStageGame& game, const Message& d, Player& player) {
-  if (d.handIndex < 0 || d.handIndex >= player.hand.count) return false;
-  Card* card = player.hand.at(d.handIndex);
-  // Any hand card may be discarded; one laid must fit its row, as for the mouse.
-  return card != nullptr && (d.discard || isHandCardPlayable(game.match, &player, card));
-}
-AfterAnswer PlayCard::apply(GameStageGame& game, const Message& d, Player& player) {
-  game.applyPlayCard(d.handIndex, &player,
-                     isMoorvale(game) && !d.discard ? player.hand.at(d.handIndex) : nullptr, d.discard);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientPlayCardEvent* PlayCard::build(int handIndex, bool discard) {
-  auto* event = new MPClientPlayCardEvent();
-  event->handIndex = handIndex;
-  event->discard = discard;
-  return event;
-}
-
-const int ChoosePiece::request = xq::druvan::PhaseChoosePiece;
-bool ChoosePiece::isLegal(GameStageGame& game, const Message& d, Player& player) {
-  return !isMoorvale(game) || validPiece(&player, d.target);
-}
-AfterAnswer ChoosePiece::apply(GameStageGame& game, const Message& d, Player& player) {
-  if (isMoorvale(game)) {
-    game.applyChoosePieceOnNode(d.target, &player);
-  } else {
-    game.applyChoosePiece(d.choice ? 1 : 0, &player);
-  }
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientChoosePieceEvent* ChoosePiece::build(bool choice, int target) {
-  auto* event = new MPClientChoosePieceEvent();
-  event->choice = choice;
-  event->target = target;
-  return event;
-}
-
-const int ChooseNode::request = xq::druvan::PhaseChooseNode;
-bool ChooseNode::isLegal(GameStageGame& game, const Message& d, Player&) {
-  const xq::druvan::MoorvaleBoard* board = game.match->moorvaleBoard;
-  if (!isMoorvale(game) || board == nullptr) return false;
-  // The start cell (-1, -1) or a cell of the grid; the setter then checks that the
-  // chosen piece reaches it.
-  if (d.x == -1 && d.y == -1) return true;
-  return d.x >= 0 && d.x < xq::druvan::MoorvaleRows && d.y >= 0 && d.y < xq::druvan::MoorvaleColumns &&
-         board->cells[d.x * xq::druvan::MoorvaleColumns + d.y] != nullptr;
-}
-AfterAnswer ChooseNode::apply(GameStageGame& game, const Message& d, Player& player) {
-  game.applyChooseNode(d.x, d.y, &player);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientChooseNodeEvent* ChooseNode::build(int row, int column) {
-  auto* event = new MPClientChooseNodeEvent();
-  event->x = row;
-  event->y = column;
-  return event;
-}
-
-// The answer moves the match's current seat to the bonus card's choice or on to the draw.
-const int ChooseToUseKartenablageBonus::request = xq::druvan::PhaseChooseToUseDiscardBonus;
-bool ChooseToUseKartenablageBonus::isLegal(GameStageGame&, const Message&, Player&) { return true; }
-AfterAnswer ChooseToUseKartenablageBonus::apply(GameStageGame& game, const Message& d, Player&) {
-  if (Player* current = game.match->currentPlayer) {
-    if (d.use) {
-      game.match->setPhase(current, xq::druvan::PhaseChooseDiscardBonusCard);
-    } else {
-      game.match->setPhase(current, xq::druvan::PhaseCardToDraw);
-      game.discardBonusBoxOpen = false;
-    }
-  }
-  return AfterAnswer::Complete;
-}
-MPClientChooseToUseKartenablageBonus* ChooseToUseKartenablageBonus::build(bool use) {
-  auto* event = new MPClientChooseToUseKartenablageBonus();
-  event->use = use;
-  return event;
-}
-
-const int ChooseDiscardBonusCard::request = xq::druvan::PhaseChooseDiscardBonusCard;
-bool ChooseDiscardBonusCard::isLegal(GameStageGame& game, const Message& d, Player& player) {
-  if (d.source == DiscardSourceHand) return d.handIndex >= 0 && d.handIndex < player.hand.count;
-  if (d.source == DiscardSourceRow)
-    return d.colour >= 0 && d.colour < game.match->colorCount() && d.colour < xq::druvan::MaxColors &&
-           player.rows[d.colour].count > 0;
-  return false;
-}
-// The card is taken from the match's current seat; a row card also starts its flight on
-// the host's status panel (the clients see it in the next state).
-AfterAnswer ChooseDiscardBonusCard::apply(GameStageGame& game, const Message& d, Player& player) {
-  Player* current = game.match->currentPlayer != nullptr ? game.match->currentPlayer : &player;
-  Card* card = nullptr;
-  if (d.source == DiscardSourceHand) {
-    card = d.handIndex >= 0 && d.handIndex < current->hand.count ? current->hand.at(d.handIndex) : nullptr;
-  } else if (d.source == DiscardSourceRow && d.colour >= 0 && d.colour < xq::druvan::MaxColors &&
-             current->rows[d.colour].count > 0) {
-    card = current->rows[d.colour].at(current->rows[d.colour].count - 1);
-    if (PlayerStatusPaintPiece* panel = game.boardView->findPlayerStatus(current->getIndex()))
-      panel->startBonusDiscardAnimation(d.colour);
-  }
-  game.applyDiscardBonusCard(card, current, d.handIndex);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientChooseDiscardBonusCard* ChooseDiscardBonusCard::build(int source, int colour, int handIndex) {
-  auto* event = new MPClientChooseDiscardBonusCard();
-  event->source = source;
-  event->colour = colour;
-  event->handIndex = handIndex;
-  return event;
-}
-
-const int ChooseOverflowPiece::request = RequestChooseOverflowPiece;
-bool ChooseOverflowPiece::isLegal(GameStageGame&, const Message& d, Player& player) {
-  return validPiece(&player, d.value);
-}
-AfterAnswer ChooseOverflowPiece::apply(GameStageGame& game, const Message& d, Player& player) {
-  game.applyChooseOverflowPiece(d.value, &player);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientChooseOverflowPieceEvent* ChooseOverflowPiece::build(int pieceIndex) {
-  return valueEvent<MPClientChooseOverflowPieceEvent>(pieceIndex);
-}
-
-const int BonusActPiece::request = xq::druvan::PhaseBonusActPiece;
-bool BonusActPiece::isLegal(GameStageGame&, const Message& d, Player& player) {
-  return validPiece(&player, d.value);
-}
-AfterAnswer BonusActPiece::apply(GameStageGame& game, const Message& d, Player& player) {
-  game.applyBonusActPiece(d.value, &player);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientBonusActPieceEvent* BonusActPiece::build(int pieceIndex) {
-  return valueEvent<MPClientBonusActPieceEvent>(pieceIndex);
-}
-
-const int ColorToMove::request = xq::druvan::PhaseColorToMove;
-bool ColorToMove::isLegal(GameStageGame& game, const Message& d, Player&) {
-  return d.value >= 0 && d.value < game.match->colorCount();
-}
-AfterAnswer ColorToMove::apply(GameStageGame& game, const Message& d, Player& player) {
-  game.applyColorToMove(d.value, &player);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientColorToMoveEvent* ColorToMove::build(int colour) {
-  return valueEvent<MPClientColorToMoveEvent>(colour);
-}
-
-namespace {
-
-// The draw pile (-1) or a colour's discard pile that holds a card.
-bool isDrawSource(const GameStageGame& game, int source) {
-  if (source == -1) return true;
-  return source >= 0 && source < game.match->colorCount() && game.match->discardPiles[source].count > 0;
-}
-
-}  // namespace
-
-const int CardToDraw::request = xq::druvan::PhaseCardToDraw;
-bool CardToDraw::isLegal(GameStageGame& game, const Message& d, Player&) {
-  return isDrawSource(game, d.value);
-}
-AfterAnswer CardToDraw::apply(GameStageGame& game, const Message& d, Player& player) {
-  game.applyCardToDraw(d.value, &player);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientCardToDrawEvent* CardToDraw::build(int source) { return valueEvent<MPClientCardToDrawEvent>(source); }
-
-const int CardToDrawAfterDiscardBonus::request = xq::druvan::PhaseCardToDrawAfterDiscardBonus;
-bool CardToDrawAfterDiscardBonus::isLegal(GameStageGame& game, const Message& d, Player&) {
-  return isDrawSource(game, d.value);
-}
-AfterAnswer CardToDrawAfterDiscardBonus::apply(GameStageGame& game, const Message& d, Player& player) {
-  game.applyCardToDraw(d.value, &player);
-  return AfterAnswer::CompleteUnlessRefused;
-}
-MPClientCardToDrawAfterDiscardBonusEvent* CardToDrawAfterDiscardBonus::build(int source) {
-  return valueEvent<MPClientCardToDrawAfterDiscardBonusEvent>(source);
-}
-
-}  // namespace clientdecision

@@ -173,13 +173,9 @@ void GameStageGame::render() {
     LayerCache::mark(this, 8);
     renderDruidMessage();
     LayerCache::mark(this, 9);
-    if (theEngine->Input_IsMouseOver() && gamescreen::isCurrentStage(this) &&
-        theLayout.gameCursor != nullptr) {
-      float mx = 0;
-      float my = 0;
-      theEngine->Input_GetMousePos(&mx, &my);
-      theLayout.gameCursor->Render(mx, my);
-    }
+    // The mouse is the one the frame's update took.
+    if (frameInput_.mouseOver && gamescreen::isCurrentStage(this) && theLayout.gameCursor != nullptr)
+      theLayout.gameCursor->Render(frameInput_.x, frameInput_.y);
   }
   if (layered) layers.finish();
 }
@@ -278,14 +274,13 @@ void GameStageGame::renderMenu() {
     menuSprite->Render(at.x, at.y);
   }
   LayerCache::mark(this, 3);
-  if (isNetworkMode() && chat_.hasPanel()) chat_.render();
+  if (isNetworkMode() && chat_.hasPanel()) chat_.render(frameInput_, gamescreen::isCurrentStage(this));
   LayerCache::mark(this, 4);
   if (font(Fonts::Galahad28) != nullptr) font(Fonts::Galahad28)->SetColor(MenuTextColour);
   if (font(Fonts::Galahad28Highlight) != nullptr)
     font(Fonts::Galahad28Highlight)->SetColor(MenuHighlightColour);
-  float mx = 0;
-  float my = 0;
-  theEngine->Input_GetMousePos(&mx, &my);
+  const float mx = frameInput_.x;
+  const float my = frameInput_.y;
   const bool mayHighlight = gamescreen::isCurrentStage(this) && endSequence_.step() != EndHold;
   if (showsNewItem()) drawMenuItem(0, mayHighlight && overMenuItem(0, mx, my));
   LayerCache::mark(this, 5);
@@ -357,7 +352,7 @@ void GameStageGame::notify(int tag, int button, const char* text) {
       return;
     }
     case MessageBoxTag::CardPlayError:
-      if (button != MessageBoxButton::Yes || !boardInput_.confirmWarnedCardPlay()) return;
+      if (!boardInput_.closeCardPlayWarning(button == MessageBoxButton::Yes)) return;
       if (!traits().client && match != nullptr) {
         match->update(false);
         boardView->requestRefresh();

@@ -718,10 +718,10 @@ TEST_F(CampaignEnd, TheDruidWindowFadesByTheMatchClock) {
   m.postDruidMessage(120, 0, 1);
   m.druidMayAdvance = true;
   game().renderDruidMessage();
-  EXPECT_EQ(game().druidSprite, nullptr) << "drawing loads nothing";
+  EXPECT_FALSE(game().druidNote().hasPicture()) << "drawing loads nothing";
   game().loadDruidPicture();
-  ASSERT_NE(game().druidSprite, nullptr);
-  EXPECT_EQ(game().druidPictureId, 1);
+  ASSERT_TRUE(game().druidNote().hasPicture());
+  EXPECT_EQ(game().druidNote().pictureId(), 1);
   const float shown = m.druidShownAt;
   const struct {
     float t;
@@ -731,14 +731,14 @@ TEST_F(CampaignEnd, TheDruidWindowFadesByTheMatchClock) {
   for (const auto& row : table) {
     m.clock = shown + row.t;
     game().updateDruidMessage();
-    EXPECT_NEAR(game().druidAlpha, row.alpha, 1e-3) << row.t;
+    EXPECT_NEAR(game().druidNote().alpha(), row.alpha, 1e-3) << row.t;
   }
-  EXPECT_STREQ(game().druidText, "120 points");
+  EXPECT_STREQ(game().druidNote().text(), "120 points");
   // Without the permission to advance there is no text and no window.
   m.druidMayAdvance = false;
   game().updateDruidMessage();
-  EXPECT_STREQ(game().druidText, "");
-  EXPECT_EQ(game().druidAlpha, 0.0f);
+  EXPECT_STREQ(game().druidNote().text(), "");
+  EXPECT_EQ(game().druidNote().alpha(), 0.0f);
 }
 
 TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
@@ -752,25 +752,25 @@ TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
   if (!sounds().get(SFX_GAME_WON).empty()) {
     EXPECT_EQ(sounds().m_playing.size(), before + 1);
   }
-  EXPECT_EQ(game().druidBoxOffset, 500);
+  EXPECT_EQ(game().druidNote().boxOffset(), 500);
   m.druidMessageId = 3;
   m.druidValueB = 9;
   game().loadDruidPicture();
-  EXPECT_EQ(game().druidBoxOffset, 300);
-  EXPECT_EQ(game().taskIconValue, 9);
-  EXPECT_NE(game().taskIconSprite, nullptr);
+  EXPECT_EQ(game().druidNote().boxOffset(), 300);
+  EXPECT_EQ(game().druidNote().taskIconValue(), 9);
+  EXPECT_TRUE(game().druidNote().hasTaskIcon());
 }
 
 TEST_F(ClassicEnd, NoDruidWindowOutsideTheCampaign) {
   game().match->druidMessageId = 1;
   game().match->druidMayAdvance = true;
-  const float alpha = game().druidAlpha;
+  const float alpha = game().druidNote().alpha();
   game().updateDruidMessage();
   game().loadDruidPicture();
   game().renderDruidMessage();
-  EXPECT_EQ(game().druidAlpha, alpha);
-  EXPECT_STREQ(game().druidText, "");
-  EXPECT_EQ(game().druidSprite, nullptr);
+  EXPECT_EQ(game().druidNote().alpha(), alpha);
+  EXPECT_STREQ(game().druidNote().text(), "");
+  EXPECT_FALSE(game().druidNote().hasPicture());
 }
 
 TEST_F(ClassicEnd, TheWishStoneNoticeOpensTheTimedBoxWithItsSound) {
@@ -903,8 +903,8 @@ TEST_F(EndGameTest, ADruidTaskMessageWithItsPointsAndTheSequenceIcon) {
     game().loadDruidPicture();
     return false;
   });
-  EXPECT_EQ(game().druidPictureId, 3);
-  EXPECT_EQ(game().taskIconValue, 6);
+  EXPECT_EQ(game().druidNote().pictureId(), 3);
+  EXPECT_EQ(game().druidNote().taskIconValue(), 6);
   EXPECT_GT(lightPixels(dir() / "frame-3.png", 200, 80, 824, 500), 1000);
 }
 

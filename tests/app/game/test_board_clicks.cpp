@@ -43,9 +43,12 @@ std::string slot(int k, bool campaign = false) {
 using Frames = std::vector<std::vector<std::string>>;
 const std::map<std::string, Frames>& scripts() {
   static const std::map<std::string, Frames> all = {
-      {"AWarnedCardWaitsForTheBoxsYes",
+      {"AWarnedCardWaitsForTheBoxsYesAndNoLonger",
        {
-           {"mouse " + slot(0), "click left"},  // the card that skips a closer one
+           // The card that skips a closer one, once for each way the box closes.
+           {"mouse " + slot(0), "click left"},
+           {"mouse " + slot(0), "click left"},
+           {"mouse " + slot(0), "click left"},
        }},
       {"TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway",
        {
@@ -204,37 +207,55 @@ TEST_F(BoardClickTest, TheDiscardBonusSkipsTheSlotOfTheCardBeingPutAway) {
 }
 
 // A click on a card that would skip a closer card of its colour plays nothing: the
-// card waits for the warning box. Its Yes plays that card, its No nothing, and a Yes
-// with no card waiting plays nothing.
-TEST_F(BoardClickTest, AWarnedCardWaitsForTheBoxsYes) {
-  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
-  ASSERT_TRUE(finishIntro());
-  xq::druvan::Match* m = screen->match;
-  xq::druvan::Player* seat = m->players[0];
-  seat->rows[0].clear();
-  for (int v : {2, 4}) seat->rows[0].push(&m->cards[1][0][v]);
-  seat->hand.clear();
-  for (int v : {9, 6}) {
-    seat->hand.push(&m->cards[0][0][v]);
-    m->cards[0][0][v].location = xq::druvan::LocationHand;
+// card waits for the warning box. Its Yes plays that card once; however the box closes
+// (Yes, No, or a press of no answer), no card waits any more, so a later Yes plays
+// nothing.
+TEST_F(BoardClickTest, AWarnedCardWaitsForTheBoxsYesAndNoLonger) {
+  const struct {
+    const char* what;
+    int button;
+    bool plays;
+  } closes[] = {{"yes", MessageBoxButton::Yes, true},
+                {"no", MessageBoxButton::No, false},
+                {"closed otherwise", MessageBoxButton::CancelCentred, false}};
+  for (const auto& close : closes) {
+    SCOPED_TRACE(close.what);
+    startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+    ASSERT_TRUE(finishIntro());
+    xq::druvan::Match* m = screen->match;
+    xq::druvan::Player* seat = m->players[0];
+    seat->rows[0].clear();
+    for (int v : {2, 4}) seat->rows[0].push(&m->cards[1][0][v]);
+    seat->hand.clear();
+    for (int v : {9, 6}) {
+      seat->hand.push(&m->cards[0][0][v]);
+      m->cards[0][0][v].location = xq::druvan::LocationHand;
+    }
+    ASSERT_TRUE(screen->cardPlayWarning(seat, 0));
+
+    const size_t before = logLines().size();
+    screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
+    EXPECT_TRUE(linesSince(before).empty()) << "no card waits yet";
+
+    frame([&] { screen->boardInput().inputPlayCard(seat, 0); });
+    EXPECT_TRUE(linesSince(before).empty()) << "the click only asks";
+    EXPECT_TRUE(screen->boardInput().cardPlayWarningOpen());
+    screen->notify(MessageBoxTag::CardPlayError, close.button, nullptr);
+    EXPECT_FALSE(screen->boardInput().cardPlayWarningOpen());
+    const std::vector<std::string> closed = linesSince(before);
+    if (close.plays) {
+      ASSERT_FALSE(closed.empty());
+      EXPECT_EQ(closed[0], "P0 setPlayCard: pos 0 (pple (MV: brwn)/9)") << "the 9 of colour 0";
+    } else {
+      EXPECT_TRUE(closed.empty());
+    }
+    EXPECT_EQ(screen->players[0].cardsPlayed, close.plays ? 1 : 0);
+
+    const size_t afterClose = logLines().size();
+    screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
+    EXPECT_TRUE(linesSince(afterClose).empty()) << "the closed box's card no longer waits";
+    EXPECT_EQ(screen->players[0].cardsPlayed, close.plays ? 1 : 0);
   }
-  ASSERT_TRUE(screen->cardPlayWarning(seat, 0));
-
-  size_t before = logLines().size();
-  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
-  EXPECT_TRUE(linesSince(before).empty()) << "no card waits yet";
-
-  frame([&] { screen->boardInput().inputPlayCard(seat, 0); });
-  EXPECT_TRUE(linesSince(before).empty()) << "the click only asks";
-  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::No, nullptr);
-  EXPECT_TRUE(linesSince(before).empty());
-  EXPECT_EQ(screen->players[0].cardsPlayed, 0);
-
-  screen->notify(MessageBoxTag::CardPlayError, MessageBoxButton::Yes, nullptr);
-  const std::vector<std::string> played = linesSince(before);
-  ASSERT_FALSE(played.empty());
-  EXPECT_EQ(played[0], "P0 setPlayCard: pos 0 (pple (MV: brwn)/9)") << "the 9 of colour 0";
-  EXPECT_EQ(screen->players[0].cardsPlayed, 1);
 }
 
 // A click on a Moorvale hand card that its row refuses lays nothing; the help line says

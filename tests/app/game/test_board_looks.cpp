@@ -41,6 +41,7 @@ const std::map<std::string, std::string>& mousePlaces() {
   static const std::map<std::string, std::string> all = {
       {"PlayableCardsGlowOnEveryColourAndAHoveredCardStaysReadable",
        std::to_string(slotX(0)) + " " + std::to_string(HandY + 10)},
+      {"TheDrawingShowsTheMouseItsUpdateTook", "856 672"},  // over New
   };
   return all;
 }
@@ -451,6 +452,33 @@ TEST_F(BoardLooksTest, TheFiguresThatMayMoveGlowWhenTheColoursFigureStandsAtTheE
     }
     EXPECT_GT(most, 200u) << "figure " << fig->pieceIndex << " at " << fig->x << "," << fig->y;
   }
+}
+
+// The drawing shows the mouse of the input its frame's update took, not the engine's
+// mouse at the time of drawing: with the engine's mouse over New, a frame whose update
+// took the mouse over the board draws neither the lit New nor the cursor there, and a
+// frame whose update took the mouse over New draws both.
+TEST_F(BoardLooksTest, TheDrawingShowsTheMouseItsUpdateTook) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  InputSnapshot away;
+  away.mouseOver = true;
+  away.x = 300.0f;
+  away.y = 300.0f;
+  const auto drawnAfter = [&](const InputSnapshot* taken) {
+    return frame([&] {
+      screen->update(0.0f, taken != nullptr ? *taken : InputSnapshot::read());
+      screen->render();
+    });
+  };
+  const Picture overNew = drawnAfter(nullptr);
+  const Picture overBoard = drawnAfter(&away);
+  const Picture overNewAgain = drawnAfter(nullptr);
+  // New's item and the cursor's tip beside it.
+  const double lit = meanLuminance(overNew, 800, 655, 920, 700);
+  EXPECT_GT(lit - meanLuminance(overBoard, 800, 655, 920, 700), 2.0)
+      << "New is lit only by the update's mouse";
+  EXPECT_NEAR(meanLuminance(overNewAgain, 800, 655, 920, 700), lit, 0.01);
 }
 
 }  // namespace
