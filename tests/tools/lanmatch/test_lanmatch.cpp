@@ -590,12 +590,17 @@ TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
     std::vector<std::string> limit;
     double earliest, latest;   // when the seat is out, in match seconds after it was asked
     std::size_t fewest, most;  // requests of the seat
+    // Whether every second the seat was out for is charged to it: a seat put out by its
+    // refused answers is; one whose budget and grace ran out in silence is not charged
+    // the silence.
+    bool allCharged;
   };
   const Case cases[] = {
-      {"without a time limit", {}, 0.0, 45.0, 3, 3},
-      // The host's match clock runs on while a loaded machine delays the client, so a
-      // late first answer may already empty the budget: one request is enough there.
-      {"with 30 s", {"--time-limit", "0"}, 30.0, 45.0, 1, 30 * 4 + 1},
+      {"without a time limit", {}, 0.0, 45.0, 3, 3, true},
+      // The host's match clock runs on while a loaded machine delays the client, so its
+      // answers may come so late that the first already empties the budget, or that the
+      // budget and the grace run out while an answer is still on its way.
+      {"with 30 s", {"--time-limit", "0"}, 30.0, 45.0, 1, 30 * 4 + 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -614,11 +619,20 @@ TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
     ASSERT_NE(used, std::string::npos) << out[0];
     EXPECT_GE(askedFor, c.earliest) << out[0];
     EXPECT_LE(askedFor, c.latest) << out[0];
-    EXPECT_NEAR(std::stod(out[0].substr(used + 6)), askedFor, 0.02) << out[0];
+    const double charged = std::stod(out[0].substr(used + 6));
+    if (c.allCharged) {
+      EXPECT_NEAR(charged, askedFor, 0.02) << out[0];
+    } else {
+      EXPECT_LE(charged, askedFor + 0.02) << out[0];
+    }
     const std::size_t requests = bob->linesStarting("request ").size();
     EXPECT_GE(requests, c.fewest) << out[0];
     EXPECT_LE(requests, c.most) << out[0];
-    EXPECT_EQ(bob->linesStarting("illegal-answer").size(), requests);
+    // Every request is answered with a card the seat does not hold; only the last may
+    // still be unanswered when the seat goes out in silence.
+    const std::size_t illegal = bob->linesStarting("illegal-answer").size();
+    EXPECT_LE(illegal, requests);
+    EXPECT_GE(illegal + (c.allCharged ? 0 : 1), requests);
     ASSERT_EQ(h->linesStarting("summary").size(), 1u) << h->transcript();
     EXPECT_EQ(h->linesStarting("summary"), bob->linesStarting("summary"));
   }
