@@ -31,14 +31,11 @@ bool setNonBlocking(int fd, bool on) {
 }
 
 namespace {
-bool setFlag(int fd, int level, int option) {
-  int one = 1;
-  return ::setsockopt(fd, level, option, &one, sizeof(one)) == 0;
-}
-
 bool setInt(int fd, int level, int option, int value) {
   return ::setsockopt(fd, level, option, &value, sizeof(value)) == 0;
 }
+
+bool setFlag(int fd, int level, int option) { return setInt(fd, level, option, 1); }
 
 // The longest retransmission time-out, in milliseconds (older C headers lack the name;
 // older kernels refuse the option).

@@ -272,7 +272,6 @@ void BoardInput::inputPlayCard(Player* player, int seat) {
       } else if (card != nullptr) {
         // The card stays in the hand; the help line says why it may not be laid.
         refusedCard_ = card;
-        refusedKey_ = ::refusedCardKey(player, card);
       }
     } else if (in.rightUp) {
       // Any hand card may be discarded.
@@ -788,7 +787,7 @@ void BoardInput::updateRowTooltips(float dt, float mx, float my) {
 const char* BoardInput::refusedCardKey(const Player* player) const {
   if (player == nullptr || refusedCard_ == nullptr) return nullptr;
   for (int i = 0; i < player->hand.count; ++i)
-    if (player->hand.at(i) == refusedCard_) return refusedKey_;
+    if (player->hand.at(i) == refusedCard_) return ::refusedCardKey(player, refusedCard_);
   return nullptr;
 }
 

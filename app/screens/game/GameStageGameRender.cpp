@@ -68,6 +68,12 @@ void formatOneInt(char (&buffer)[256], const char* key, int value) {
   }
 }
 
+// The help line of a card request: lay a card, or put one away when none fits a row.
+const char* playCardKey(xq::druvan::Match* match, xq::druvan::Player* player) {
+  return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard"
+                                            : "PlayerInputHelptextDiscardCard";
+}
+
 }  // namespace
 
 int inGameMenuItemAt(float x, float y) {
@@ -218,8 +224,7 @@ const char* GameStageGame::helpLineKey() const {
       // A refused click says why; with no card that fits a row, the only move left is to
       // put one away.
       if (const char* refused = boardInput_.refusedCardKey(player)) return refused;
-      return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard"
-                                                : "PlayerInputHelptextDiscardCard";
+      return playCardKey(match, player);
     case xq::druvan::PhaseChoosePiece:
       return match->mode == xq::druvan::MatchModeMoorvale || match->isOverflowChoice(player)
                  ? "PlayerInputHelptextChoosePiece"
@@ -253,8 +258,7 @@ const char* GameStageGame::openingHelpLineKey() const {
     if (player == nullptr || !player->joined) continue;
     if (!players[s].isHuman || !players[s].isLocal || player->getType() != xq::druvan::PlayerTypeHuman)
       return nullptr;
-    return handHasPlayableCard(match, player) ? "PlayerInputHelptextPlayCard"
-                                              : "PlayerInputHelptextDiscardCard";
+    return playCardKey(match, player);
   }
   return nullptr;
 }

@@ -354,8 +354,6 @@ TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
   EXPECT_NE(run.log.find("P0 setChooseNode: x: "), std::string::npos) << run.log;
 }
 
-// Two human seats: a click into the first name field, typing, a click into the second,
-// typing: each field gets its own letters, and only one shows a caret.
 // The first turn's help line stands above the hand from the start of the match, while the
 // opening deal still runs, and the mouse has not come near the hand.
 TEST(LocalGameRun, TheFirstTurnsHelpLineShowsFromTheStart) {
@@ -373,6 +371,8 @@ TEST(LocalGameRun, TheFirstTurnsHelpLineShowsFromTheStart) {
   EXPECT_GT(bright(p, 205, 520, 505, 545), 300u);
 }
 
+// Two human seats: a click into the first name field, typing, a click into the second,
+// typing: each field gets its own letters, and only one shows a caret.
 TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondName) {
   const std::string ini = std::string(kOptions) +
                           "[Player1]\nName=Alice\nType=0\nDifficulty=1\n"

@@ -190,6 +190,14 @@ TEST(LanProgram, HostAndClientMeetInTheLobbyAndStartTheMatch) {
   EXPECT_GT(differing(client.shot("game"), client.shot("lobby"), 0, 0, 1024, 768), 0.3);
 }
 
+// From the main menu into the first game of the games list, which has no password.
+Script& joinFirstListedGame(Script& c) {
+  return toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kNetworkWait)
+      .click(kFirstGame, 5)
+      .click(kJoin, kNetworkWait);
+}
+
 // An open game without a password, both rows closed: host and one client.
 Script& hostOpenGame(Script& s) {
   return toNetworkMenu(s.start())
@@ -470,10 +478,7 @@ TEST(LanProgram, TheClientsBoardShowsTheHelpLineWhileItsSeatIsAsked) {
   discardFor(h, 600).shot("host-done").wait(kHeldSlack);
 
   Script c;
-  toNetworkMenu(c.start())
-      .click(menuItem(1, 3), kNetworkWait)
-      .click(kFirstGame, 5)
-      .click(kJoin, kNetworkWait)
+  joinFirstListedGame(c)
       .click(kLobbyStart, 40)  // ready
       .shot("ready")
       .wait(kHeldSlack)
@@ -506,10 +511,7 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   discardFor(h, kMatchFrames).shot("end").wait(200).shot("end-later").wait(kSettle);
 
   Script c;
-  toNetworkMenu(c.start())
-      .click(menuItem(1, 3), kNetworkWait)
-      .click(kFirstGame, 5)
-      .click(kJoin, kNetworkWait)
+  joinFirstListedGame(c)
       .click(kLobbyStart, 40)  // ready
       .shot("ready")
       .wait(100);
@@ -554,10 +556,7 @@ TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
   hostOpenGame(h).leaveWindow().shot("wait-line").wait(kSettle).shot("heard").wait(kSettle);
 
   Script c;
-  toNetworkMenu(c.start())
-      .click(menuItem(1, 3), kNetworkWait)
-      .click(kFirstGame, 5)
-      .click(kJoin, kNetworkWait)  // no password: straight to the lobby
+  joinFirstListedGame(c)  // no password: straight to the lobby
       .leaveWindow()
       .shot("lobby")
       .click(kLobbyChat, 5)
