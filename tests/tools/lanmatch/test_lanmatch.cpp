@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -596,7 +597,9 @@ TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
     bool allCharged;
   };
   const Case cases[] = {
-      {"without a time limit", {}, 0.0, 45.0, 3, 3, true},
+      // Without a limit the refusals count, not the time: the host's match clock runs on
+      // unthrottled while a loaded machine delays the client's three answers.
+      {"without a time limit", {}, 0.0, std::numeric_limits<double>::infinity(), 3, 3, true},
       // The host's match clock runs on while a loaded machine delays the client, so its
       // answers may come so late that the first already empties the budget, or that the
       // budget and the grace run out while an answer is still on its way.
