@@ -726,6 +726,15 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
     return came;
   };
 
+  // Waits until the seat has been asked twice more than `asked` (the second ask comes
+  // after the host's pause between asks, however busy the machine is), then a while
+  // longer for any more.
+  auto awaitAskedAgain = [&](int asked) {
+    lobbytest::pumpUntil(
+        {&client}, [&] { return screens.requests - asked >= 2; }, std::chrono::milliseconds(20000));
+    lobbytest::pumpFor({&client}, std::chrono::milliseconds(400));
+  };
+
   ASSERT_TRUE(awaitRequest());
   ASSERT_EQ(screens.request, 1);
   auto* betweenDraws = new MPClientBetweenDrawCardsEvent();
@@ -739,6 +748,7 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
                         playCard(1, -1), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
   // The seat's own card answers that cannot be taken have it asked again; the rest are
   // not its answers to this request.
+  awaitAskedAgain(asked);
   EXPECT_EQ(screens.requests - asked, 2);
   // The right answer is still taken, even with a time no clock measures (it counts as
   // none), and a second one right behind it is not.
@@ -758,6 +768,7 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
       const int before = screens.requests;
       EXPECT_FALSE(
           applied({valueEvent<MPClientCardToDrawEvent>(1, 99), valueEvent<MPClientCardToDrawEvent>(1, -2)}));
+      awaitAskedAgain(before);
       EXPECT_EQ(screens.requests - before, 2) << "each asked again";
       screens.request = -1;
     }
