@@ -201,8 +201,9 @@ const char* GameStageGame::endOfMatchKey() const {
 
 const char* GameStageGame::helpLineKey() const {
   if (match == nullptr) return nullptr;
-  if (introRunning) return openingHelpLineKey();
-  if (boardView->isAnimating()) return nullptr;
+  // While the board moves no seat is asked, except that the seat that begins keeps its
+  // first question on the line from the deal until its first card.
+  if (introRunning || boardView->isAnimating()) return openingHelpLineKey();
   if (match->isGameOver()) {
     // The finished board tells the player how to go on; where New is not offered (a
     // LAN client) there is nothing to name.
@@ -248,15 +249,17 @@ const char* GameStageGame::helpLineKey() const {
   }
 }
 
-// While the opening deal of a local game runs, no seat is asked yet; the seat that begins
-// reads what its first turn will ask of it (a card) from the start, when it is a player
-// at this machine.
+// While the opening deal of a local game runs, and the board settles after it, no seat is
+// asked yet; the seat that begins reads what its first turn will ask of it (a card) from
+// the start until it has laid or put away its first card, when it is a player at this
+// machine.
 const char* GameStageGame::openingHelpLineKey() const {
   if (mode != GameMode::LocalClassic && mode != GameMode::LocalMoorvale) return nullptr;
   for (int s = 0; s < 4; ++s) {
     Player* player = seatPlayer(s);
     if (player == nullptr || !player->joined) continue;
-    if (!players[s].isHuman || !players[s].isLocal || player->getType() != xq::druvan::PlayerTypeHuman)
+    if (!players[s].isHuman || !players[s].isLocal || player->getType() != xq::druvan::PlayerTypeHuman ||
+        players[s].cardsPlayed > 0)
       return nullptr;
     return playCardKey(match, player);
   }

@@ -342,6 +342,13 @@ TEST_F(GameScreenTest, TheOpeningDealShowsTheFirstTurnsHelpLine) {
     } else {
       EXPECT_EQ(key, nullptr);
     }
+    if (!c.shown) continue;
+    // The line stays while the board settles after the deal, until the seat is asked.
+    const xq::druvan::Player* first = screen->match->players[0];
+    for (int f = 0; f < 5000 && (!first->isDecisionPending() || screen->boardView->isAnimating()); ++f) {
+      screen->update(1.0f / 60.0f);
+      ASSERT_NE(screen->helpLineKey(), nullptr) << "frame " << f;
+    }
   }
 }
 
