@@ -23,6 +23,7 @@
 
 #include "tests/app/screens/ProgramRun.h"
 #include "tests/app/screens/ScreenPositions.h"
+#include "tests/platform/files/LockHolder.h"
 
 namespace programtest {
 namespace {
@@ -227,12 +228,25 @@ TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
   ASSERT_LT(tries, 10) << "no kill landed while the temporary existed";
   const std::string settingsAfterKill = run.ini();
   // The scores' temporary as a cut-off save of the tables would leave it, and the
-  // temporaries of a copy that is saving in the same folder right now (this process).
+  // temporaries of copies that are saving in the same folder right now, each holding its
+  // temporary: one in this process namespace, and one in another, whose process id names
+  // no process here.
   run.writeFile(temporaryName("scores.dat", killed), scoresWithUnlocked(1, 0, 0));
   const std::string live = temporaryName("Druvan.ini", ::getpid());
   const std::string liveScores = temporaryName("scores.dat", ::getpid());
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string elsewhere = temporaryName("Druvan.ini", ended);
   run.writeFile(live, campaignInProgress());
   run.writeFile(liveScores, scoresWithUnlocked(2, 0, 0));
+  run.writeFile(elsewhere, campaignInProgress());
+  LockHolder holders[3];
+  ASSERT_TRUE(holders[0].start((run.dir() / live).string(), LockHolder::Where::ThisNamespace));
+  ASSERT_TRUE(holders[1].start((run.dir() / liveScores).string(), LockHolder::Where::ThisNamespace));
+  const bool otherNamespace =
+      holders[2].start((run.dir() / elsewhere).string(), LockHolder::Where::OtherPidNamespace);
+  if (!otherNamespace) std::printf("no process namespace could be made: that copy is left out\n");
 
   // The next start, to the main menu and out again without saving anything.
   Walk menu;
@@ -242,6 +256,9 @@ TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
   EXPECT_FALSE(fileThere(run.dir() / temporaryName("scores.dat", killed)));
   EXPECT_EQ(run.readFile(live), campaignInProgress()) << "another copy's save in progress is left alone";
   EXPECT_EQ(run.readFile(liveScores), scoresWithUnlocked(2, 0, 0));
+  if (otherNamespace) {
+    EXPECT_EQ(run.readFile(elsewhere), campaignInProgress()) << "held in another namespace";
+  }
   EXPECT_EQ(keysOf(run.ini()), keysOf(settingsAfterKill))
       << "the settings file the kill kept is read as it is";
   EXPECT_EQ(run.problems(), std::vector<std::string>{});
