@@ -4,6 +4,7 @@
 #include "app/screens/GameStageAchievementOverlay.h"
 #include "app/screens/GameStageMenu.h"
 #include "app/screens/TextFormat.h"
+#include "app/screens/highscores/HighscoreTable.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
@@ -19,6 +20,9 @@ constexpr int SmallStyle = 2;
 constexpr int Centred = 2;
 constexpr int BackId = 1;
 constexpr int SelectorId = 2;
+// The room of the holder's name: the inside of the background's frame (x 80 to 944),
+// less a glyph's reach past its advance.
+constexpr float kHolderWidth = 856;
 
 }  // namespace
 
@@ -49,7 +53,9 @@ void GameStageAchievementViewer::showAchievement(int index) {
   selectorControl->setText(selectorText);
   nameControl->setText(getAchievementName(index));
   const HighscoreEntry* entry = theSettings != nullptr ? &theSettings->achievements[index] : nullptr;
-  holderControl->setText(entry != nullptr ? entry->name : "");
+  fitName(holderText, sizeof holderText, entry != nullptr ? entry->name : "", holderControl->font,
+          kHolderWidth);
+  holderControl->setText(holderText);
   if (entry != nullptr) {
     formatAchievementValue(valueText, sizeof valueText, index, entry->value);
   } else {

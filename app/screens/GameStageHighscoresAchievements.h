@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "presentation/gui/GameStage.h"
+#include "presentation/profile/GameSettings.h"
 
 class hgeGUI;
 class hgeGUIMenuItem;
@@ -28,6 +29,7 @@ class GameStageAchievementViewer : public GameStage {
   int32_t current = 0;  // the record shown
   char selectorText[TextSize] = {};
   char valueText[TextSize] = {};
+  char holderText[ProfileNameSize] = {};      // the holder's name as far as it fits
   hgeGUIMenuItem* selectorControl = nullptr;  // owned by gui
   hgeGUIStaticText* nameControl = nullptr;
   hgeGUIStaticText* holderControl = nullptr;

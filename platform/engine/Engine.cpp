@@ -411,7 +411,14 @@ void Engine::reportSettingsSave(bool written) {
   if (!keptAs.empty())
     System_Log("The settings file '%s' that could not be read is kept as '%s'", iniPath_.c_str(),
                keptAs.c_str());
-  if (!written) System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
+  if (written) return;
+  if (!ini_.Unmovable())
+    System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
+  else if (ini_.TakeUnmovableNotice())
+    System_Log(
+        "Error: the settings file '%s' that could not be read cannot be moved aside; the settings "
+        "are not saved while it stands there",
+        iniPath_.c_str());
 }
 
 const char* Engine::Ini_GetString(const char* section, const char* name, const char* def_val) {

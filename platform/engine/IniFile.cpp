@@ -31,6 +31,8 @@ void IniFile::Open(const std::string& path) {
   pending_ = false;
   batchDepth_ = 0;
   unreadable_ = false;
+  unmovable_ = false;
+  unmovableTold_ = false;
   setAside_.clear();
   sections_.clear();
   sectionIndex_.clear();
@@ -108,6 +110,12 @@ std::string IniFile::TakeSetAside() {
   return name;
 }
 
+bool IniFile::TakeUnmovableNotice() {
+  if (!unmovable_ || unmovableTold_) return false;
+  unmovableTold_ = true;
+  return true;
+}
+
 bool IniFile::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0 || !pending_) return true;
   pending_ = false;
@@ -117,11 +125,13 @@ bool IniFile::EndBatch() {
 // The whole file is written anew and replaces the old one only once it is complete and
 // on disk, so a write that fails or stops halfway never leaves a cut file behind.
 // A file that could not be read is first moved aside, so its bytes outlive the save; when
-// it cannot be moved, nothing is written.
+// it is gone by then the path is free, and only while it stands unmoved is nothing written.
 bool IniFile::save() {
   if (unreadable_) {
-    setAside_ = setAside(path_);
-    if (setAside_.empty()) return false;
+    const SetAsideResult moved = setAside(path_);
+    unmovable_ = moved.outcome == SetAsideOutcome::Stuck;
+    if (unmovable_) return false;
+    setAside_ = moved.keptAs;
     unreadable_ = false;
   }
   std::string text;

@@ -13,13 +13,20 @@ class IniFile {
   // Reads the file (a missing file is an empty one) and removes the temporaries cut-off
   // saves of it left behind; "" detaches. A file that is there but cannot be read (not a
   // regular file, over the size bound, a read error) counts as empty; it is not replaced:
-  // the first save sets it aside (see setAside) before it writes the new file.
+  // the first save sets it aside (see setAside) before it writes the new file, and writes
+  // at once when it is gone by then.
   void Open(const std::string& path);
   bool IsOpen() const { return !path_.empty(); }
   // Whether the file was there at Open but could not be read, and is not set aside yet.
   bool Unreadable() const { return unreadable_; }
   // The name the last save moved the unreadable file to, once; "" when it moved none.
   std::string TakeSetAside();
+  // Whether the last save was refused because the unreadable file still stands and could
+  // not be moved aside (every name taken, or the move failed). Each later save tries again.
+  bool Unmovable() const { return unmovable_; }
+  // True the first time since Open that a save was refused so, false after: the caller
+  // says so once, not on every save.
+  bool TakeUnmovableNotice();
 
   // The value, or false when the section or key is missing.
   bool Get(const std::string& section, const std::string& key, std::string* value) const;
@@ -55,5 +62,7 @@ class IniFile {
   int batchDepth_ = 0;
   bool pending_ = false;  // a value was set inside the open batch
   bool unreadable_ = false;
+  bool unmovable_ = false;
+  bool unmovableTold_ = false;
   std::string setAside_;
 };

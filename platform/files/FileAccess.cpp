@@ -2,13 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -17,22 +18,108 @@ FileWriteFunction writeFunction = nullptr;
 
 constexpr char kTemporaryEnd[] = ".tmp";
 
-// The process id in `name` when it is "<base>.<pid>.tmp", else 0.
-pid_t temporaryOwner(const std::string& name, const std::string& base) {
+// Whether `name` is "<base>.<pid>.tmp".
+bool isTemporaryOf(const std::string& name, const std::string& base) {
   const size_t endSize = sizeof kTemporaryEnd - 1;
   if (name.size() <= base.size() + 1 + endSize || name.compare(0, base.size(), base) != 0 ||
       name[base.size()] != '.' || name.compare(name.size() - endSize, endSize, kTemporaryEnd) != 0)
-    return 0;
+    return false;
   const std::string digits = name.substr(base.size() + 1, name.size() - base.size() - 1 - endSize);
-  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return pid_t(std::atol(digits.c_str()));
+  return digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos &&
+         std::atol(digits.c_str()) > 0;
 }
 
-// Whether the process that named a temporary is gone, so nothing writes it any more.
-// This process has just started and writes none yet: one of its id is a dead process's.
-bool ownerIsGone(pid_t pid) {
-  if (pid == ::getpid()) return true;
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
+// Whether a writer holds the file open on `fd`: Free when this call took its lock (it
+// keeps it until `fd` is closed), Unknown when the file system cannot lock.
+enum class Holding { Free, Held, Unknown };
+Holding tryToHold(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Holding::Free;
+  return errno == EWOULDBLOCK ? Holding::Held : Holding::Unknown;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporary at `name` unless a live writer holds it. A writer's temporary is
+// always a regular file, so anything else placed there is removed as it stands. Whether a
+// file system that cannot lock counts as held is the caller's choice: `unknownIsHeld`.
+// True when nothing is there any more; false with errno EBUSY when a writer holds it or
+// its name was taken by a new file meanwhile, else with the cause.
+bool removeUnlessHeld(const std::string& name, bool unknownIsHeld) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  const Holding holding = tryToHold(fd);
+  bool removed = false;
+  int cause = EBUSY;
+  if (holding == Holding::Free || (holding == Holding::Unknown && !unknownIsHeld)) {
+    // Holding the lock, the name is checked to be the file locked: a writer that made a
+    // new temporary of that name meanwhile holds another file.
+    struct stat opened, named;
+    if (::lstat(name.c_str(), &named) != 0) {
+      removed = errno == ENOENT;
+      cause = errno;
+    } else if (::fstat(fd, &opened) == 0 && sameFile(opened, named)) {
+      removed = ::unlink(name.c_str()) == 0 || errno == ENOENT;
+      cause = errno;
+    }
+  }
+  ::close(fd);
+  if (!removed) errno = cause;
+  return removed;
+}
+
+// A new temporary at `temp`, open for writing and locked until it is closed, or -1 with
+// errno. A leftover of that name that no writer holds is removed first; where the file
+// system cannot lock, the temporary is written unlocked.
+int createTemporary(const std::string& temp) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // This process writes no temporary of its name now: one there is a dead process's,
+    // unless a writer of the same id in another process namespace holds it.
+    if (!removeUnlessHeld(temp, false)) {
+      if (errno == EBUSY) continue;
+      return -1;
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    const Holding holding = tryToHold(fd);
+    struct stat opened, named;
+    if (holding == Holding::Unknown || (holding == Holding::Free && ::fstat(fd, &opened) == 0 &&
+                                        ::lstat(temp.c_str(), &named) == 0 && sameFile(opened, named)))
+      return fd;
+    // A start took it for a leftover between the create and the lock, and removes it.
+    ::close(fd);
+  }
+  errno = EBUSY;
+  return -1;
+}
+
+// Moves `from` to `to` unless something stands at `to`: 0, or the errno of the failure
+// (EEXIST when `to` is taken).
+int moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // The file system refuses that rename. A hard link takes the new name only when it is
+  // free; the old name goes only while it still names the file linked.
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      struct stat named;
+      if (::lstat(from.c_str(), &named) == 0 && sameFile(named, st)) ::unlink(from.c_str());
+      return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP) return errno;
+  }
+  // A folder cannot be linked, nor anything on a file system without links: a rename onto
+  // a name found free. A folder renamed onto a taken name fails, unless that is an empty
+  // folder, which holds nothing to lose.
+  if (pathExists(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 ssize_t writeSome(int fd, const void* buffer, size_t count) {
@@ -136,25 +223,21 @@ std::FILE* openRegularFile(const std::string& path) {
 
 bool replaceFile(const std::string& path, const void* data, size_t size) {
   const std::string temp = temporaryOf(path, ::getpid());
-  // Removing it first means a leftover of a dead process that had this id (or anything
+  // A new file each time means a leftover of a dead process that had this id (or anything
   // else placed there) is never written through.
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = createTemporary(temp);
   if (fd < 0) return false;
   bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
   int cause = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    cause = errno;
-  }
+  // The rename comes while the lock is held, so that no start takes the temporary for a
+  // leftover; the synced data has shown every write error, so the close comes after.
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
     cause = errno;
   }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    errno = cause;
-  }
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);
+  if (!ok) errno = cause;
   return ok;
 }
 
@@ -165,10 +248,8 @@ void removeStaleTemporary(const std::string& path) {
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = temporaryOwner(entry->d_name, base);
-    if (owner > 0 && ownerIsGone(owner)) ::unlink((prefix + entry->d_name).c_str());
-  }
+  while (const dirent* entry = ::readdir(dir))
+    if (isTemporaryOf(entry->d_name, base)) removeUnlessHeld(prefix + entry->d_name, true);
   ::closedir(dir);
 }
 
@@ -177,13 +258,17 @@ bool pathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string setAside(const std::string& path) {
-  for (int n = 1; n <= 99; ++n) {
+SetAsideResult setAside(const std::string& path) {
+  constexpr int kNames = 99;
+  for (int n = 1; n <= kNames; ++n) {
     const std::string kept = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
-    if (pathExists(kept)) continue;
-    return ::rename(path.c_str(), kept.c_str()) == 0 ? kept : std::string();
+    const int failure = moveWithoutReplacing(path, kept);
+    if (failure == 0) return {SetAsideOutcome::Moved, kept};
+    if (failure == EEXIST || failure == ENOTEMPTY) continue;
+    break;
   }
-  return std::string();
+  // Gone only when nothing stands there: another copy may have moved it meanwhile.
+  return {pathExists(path) ? SetAsideOutcome::Stuck : SetAsideOutcome::Gone, std::string()};
 }
 
 void setFileWriteFunction(FileWriteFunction write) { writeFunction = write; }

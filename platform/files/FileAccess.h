@@ -5,6 +5,8 @@
 // before anything is read. Writers replace a file through "<path>.<pid>.tmp": every write
 // is checked and the data synced before the rename, so a failure anywhere keeps the old
 // file, and a second copy of the program saving in the same folder has its own temporary.
+// A writer holds an advisory lock on its temporary until the rename: that lock, not the
+// process id, tells a live save from one a kill cut off.
 #pragma once
 
 #include <sys/types.h>
@@ -35,24 +37,41 @@ std::FILE* openRegularFile(const std::string& path);
 // the name keeps two copies of the program in one folder off each other's temporaries.
 std::string temporaryOf(const std::string& path, pid_t writer);
 
-// Replaces `path` by `size` bytes through "<path>.<pid>.tmp" with this process's id (a
-// temporary of that name left by an earlier process is replaced). False when anything
+// Replaces `path` by `size` bytes through "<path>.<pid>.tmp" with this process's id, locked
+// from its creation to the rename (a temporary of that name that no writer holds is a
+// leftover and is replaced; one a live writer holds, a copy with the same id in another
+// process namespace, is left to it and the save fails with EBUSY). False when anything
 // failed: the old file is then untouched, the temporary removed and errno tells the cause.
 bool replaceFile(const std::string& path, const void* data, size_t size);
 
 // Removes the temporaries of `path` that saves cut off by a kill or a crash left behind:
-// each "<path>.<pid>.tmp" whose process no longer runs. A temporary of a running process
-// (another copy of the program saving in the same folder) is left alone. The owner of a
-// file calls it once when the program starts, before it writes the file.
+// each "<path>.<pid>.tmp" that no writer holds locked, whatever process id it names. One
+// a writer holds (another copy of the program saving in the same folder, in this process
+// namespace or another) is left alone, and so is one whose lock cannot be tried (a file
+// system without locks). The owner of a file calls it once when the program starts,
+// before it writes the file.
 void removeStaleTemporary(const std::string& path);
 
 // Whether anything (a file, a folder, a link) stands at `path`.
 bool pathExists(const std::string& path);
 
-// Renames what stands at `path` to "<path>.bad" (or "<path>.bad.2" and on when that is
-// taken), so that a file which could not be read keeps its bytes when a new one is written
-// in its place. The new name, or "" when nothing was moved.
-std::string setAside(const std::string& path);
+// What a set-aside did with the thing at its path.
+enum class SetAsideOutcome {
+  Moved,  // it stands under the new name now
+  Gone,   // nothing stood there any more: the path is free for a new file
+  Stuck,  // it still stands there: every name was taken, or the move failed
+};
+
+struct SetAsideResult {
+  SetAsideOutcome outcome;
+  std::string keptAs;  // the new name when moved, else ""
+};
+
+// Moves what stands at `path` to "<path>.bad" (or "<path>.bad.2" and on to ".bad.99"),
+// so that a file which could not be read keeps its bytes when a new one is written in its
+// place. The move never replaces anything: a name taken meanwhile, by another copy of the
+// program setting aside the same file, makes it take the next one.
+SetAsideResult setAside(const std::string& path);
 
 // The write call that replaceFile uses; tests put in one that fails. nullptr restores write(2).
 using FileWriteFunction = ssize_t (*)(int fd, const void* buffer, size_t count);

@@ -268,17 +268,26 @@ bool GameSettings::saveScores() {
     at += kEntrySize;
   }
 
-  // A file that could not be read keeps its bytes under another name; while it cannot be
-  // moved, it is not replaced.
+  // A file that could not be read keeps its bytes under another name; while it stands
+  // there unmoved, it is not replaced, and that is said once.
   if (scoresUnread_) {
-    const std::string keptAs = setAside(kScoresFile);
-    scoresUnread_ = keptAs.empty();
-    if (!keptAs.empty() && theEngine != nullptr)
+    const SetAsideResult moved = setAside(kScoresFile);
+    scoresUnread_ = moved.outcome == SetAsideOutcome::Stuck;
+    if (!moved.keptAs.empty() && theEngine != nullptr)
       theEngine->System_Log("The scores file '%s' that could not be read is kept as '%s'", kScoresFile,
-                            keptAs.c_str());
+                            moved.keptAs.c_str());
+    if (scoresUnread_) {
+      if (!scoresUnmovableTold_ && theEngine != nullptr)
+        theEngine->System_Log(
+            "Error: the scores file '%s' that could not be read cannot be moved aside; the "
+            "tables are not saved while it stands there",
+            kScoresFile);
+      scoresUnmovableTold_ = true;
+      return false;
+    }
   }
   // A new file replaces the old one, so a failed write never leaves a half-written table.
-  if (!scoresUnread_ && replaceFile(kScoresFile, data.data(), data.size())) return true;
+  if (replaceFile(kScoresFile, data.data(), data.size())) return true;
   if (theEngine != nullptr) theEngine->System_Log("Error: cannot write the scores file '%s'", kScoresFile);
   return false;
 }

@@ -109,8 +109,9 @@ class GameSettings {
   // and kept for the next save to set aside.
   void loadScores();
   // Writes "scores.dat" as a new file that replaces the old one, after moving a file that
-  // could not be read to "scores.dat.bad"; false when it failed (the tables in memory
-  // stay as they are, and an unreadable file that could not be moved stays unreplaced).
+  // could not be read to "scores.dat.bad" (or writing at once when it is gone by then);
+  // false when it failed (the tables in memory stay as they are, and an unreadable file
+  // that still stands and could not be moved stays unreplaced, which the log says once).
   bool saveScores();
 
   // Enters score into the solitaire table of (difficulty, startLevel): the rank 0-4, or -1.
@@ -168,7 +169,8 @@ class GameSettings {
   void writeGamefieldKeys(int way, int field, const GamefieldEntry& entry);
   int currentPosition() const;
 
-  bool scoresUnread_ = false;  // "scores.dat" holds bytes that loadScores could not take
+  bool scoresUnread_ = false;         // "scores.dat" holds bytes that loadScores could not take
+  bool scoresUnmovableTold_ = false;  // the log said that such a file cannot be moved aside
 };
 
 // The one profile object; null before game initialisation and after shutdown.

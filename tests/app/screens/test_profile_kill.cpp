@@ -4,15 +4,18 @@
 // one uncut run measures that stretch. A kill that lands while a save's temporary exists
 // leaves no temporary behind once the program has started again. A profile the program
 // cannot read is never written over: it is kept beside the new one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -23,6 +26,7 @@
 
 #include "tests/app/screens/ProgramRun.h"
 #include "tests/app/screens/ScreenPositions.h"
+#include "tests/platform/files/LockHolder.h"
 
 namespace programtest {
 namespace {
@@ -30,7 +34,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKills = 50;
-constexpr int kSideBySide = 5;  // programs running at once
+constexpr int kSideBySide = 5;         // programs running at once
+constexpr uint64_t FrameStepLead = 8;  // frames a paced program runs ahead of the count it follows
 
 // A campaign well into way 2: ways 0 and 1 won, two fields of way 2.
 std::string campaignInProgress() {
@@ -227,12 +232,25 @@ TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
   ASSERT_LT(tries, 10) << "no kill landed while the temporary existed";
   const std::string settingsAfterKill = run.ini();
   // The scores' temporary as a cut-off save of the tables would leave it, and the
-  // temporaries of a copy that is saving in the same folder right now (this process).
+  // temporaries of copies that are saving in the same folder right now, each holding its
+  // temporary: one in this process namespace, and one in another, whose process id names
+  // no process here.
   run.writeFile(temporaryName("scores.dat", killed), scoresWithUnlocked(1, 0, 0));
   const std::string live = temporaryName("Druvan.ini", ::getpid());
   const std::string liveScores = temporaryName("scores.dat", ::getpid());
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string elsewhere = temporaryName("Druvan.ini", ended);
   run.writeFile(live, campaignInProgress());
   run.writeFile(liveScores, scoresWithUnlocked(2, 0, 0));
+  run.writeFile(elsewhere, campaignInProgress());
+  LockHolder holders[3];
+  ASSERT_TRUE(holders[0].start((run.dir() / live).string(), LockHolder::Where::ThisNamespace));
+  ASSERT_TRUE(holders[1].start((run.dir() / liveScores).string(), LockHolder::Where::ThisNamespace));
+  const bool otherNamespace =
+      holders[2].start((run.dir() / elsewhere).string(), LockHolder::Where::OtherPidNamespace);
+  if (!otherNamespace) std::printf("no process namespace could be made: that copy is left out\n");
 
   // The next start, to the main menu and out again without saving anything.
   Walk menu;
@@ -242,6 +260,9 @@ TEST(ProfileKill, AKillDuringASaveLeavesNoTemporaryAfterTheNextStart) {
   EXPECT_FALSE(fileThere(run.dir() / temporaryName("scores.dat", killed)));
   EXPECT_EQ(run.readFile(live), campaignInProgress()) << "another copy's save in progress is left alone";
   EXPECT_EQ(run.readFile(liveScores), scoresWithUnlocked(2, 0, 0));
+  if (otherNamespace) {
+    EXPECT_EQ(run.readFile(elsewhere), campaignInProgress()) << "held in another namespace";
+  }
   EXPECT_EQ(keysOf(run.ini()), keysOf(settingsAfterKill))
       << "the settings file the kill kept is read as it is";
   EXPECT_EQ(run.problems(), std::vector<std::string>{});
@@ -292,6 +313,82 @@ TEST(ProfileKill, AProfileThatCannotBeReadIsKeptWhenTheMatchStartSaves) {
         "The scores file 'scores.dat' cannot be read; the tables start from their defaults",
         "The settings file 'Druvan.ini' that could not be read is kept as 'Druvan.ini.bad'"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+// A count the program keeps its frames in step with, held by the test: while it stands
+// still the program runs a few frames and waits; once ended, the program runs free.
+class FrameHold {
+ public:
+  explicit FrameHold(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::ftruncate(fd, sizeof(uint64_t)) == 0)
+      map_ = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (fd >= 0) ::close(fd);
+    if (map_ != MAP_FAILED) count_ = new (map_) std::atomic<uint64_t>(1);
+  }
+  ~FrameHold() {
+    release();
+    if (map_ != MAP_FAILED) ::munmap(map_, sizeof(uint64_t));
+  }
+  FrameHold(const FrameHold&) = delete;
+  FrameHold& operator=(const FrameHold&) = delete;
+  bool held() const { return count_ != nullptr; }
+  void release() {
+    if (count_ != nullptr) count_->store(~uint64_t(0));
+  }
+
+ private:
+  void* map_ = MAP_FAILED;
+  std::atomic<uint64_t>* count_ = nullptr;
+};
+
+// The frame count the program published in its frame file, or 0.
+uint64_t publishedFrames(const std::filesystem::path& file) {
+  uint64_t count = 0;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  if (::read(fd, &count, sizeof count) != ssize_t(sizeof count)) count = 0;
+  ::close(fd);
+  return count;
+}
+
+// A settings file the program could not read at its start (a folder stands there) is
+// cleared away by the player while the program runs: the options the player accepts
+// afterwards are written as a new file, and no error is logged.
+TEST(ProfileKill, ASettingsFileClearedAwayWhileTheProgramRunsIsNoObstacleToItsSaves) {
+  ProgramRun run;
+  std::filesystem::remove(run.dir() / "Druvan.ini");
+  std::filesystem::create_directories(run.dir() / "Druvan.ini" / "inside");
+  FrameHold hold(run.dir() / "hold");
+  ASSERT_TRUE(hold.held());
+  run.extraEnv = {"DRUVAN_FRAME_FILE=" + (run.dir() / "frames").string(),
+                  "DRUVAN_PACE_WITH=" + (run.dir() / "hold").string()};
+  Walk w;
+  w.start();
+  w.click(mainMenu::options().x, mainMenu::options().y, kMenuStep);
+  w.click(options::sfxVolume.x, options::sfxVolume.y, 3);
+  w.click(options::accept.x, options::accept.y, kMenuStep);
+  const pid_t pid = run.spawn(w, 10);
+  ASSERT_GT(pid, 0);
+  // The program has read its settings and stands a few frames into its run.
+  int status = 0;
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (publishedFrames(run.dir() / "frames") < 2 + FrameStepLead && Clock::now() < until &&
+         ::waitpid(pid, &status, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::filesystem::remove_all(run.dir() / "Druvan.ini");
+  hold.release();
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  ASSERT_TRUE(std::filesystem::is_regular_file(run.dir() / "Druvan.ini"));
+  EXPECT_FALSE(fileThere(run.dir() / "Druvan.ini.bad"));
+  EXPECT_NE(iniValue(run.ini(), "Options", "SFXVolume"), "") << run.ini();
+  EXPECT_EQ(run.problems(), std::vector<std::string>{});
+  EXPECT_NE(
+      run.log().find("The settings file 'Druvan.ini' cannot be read; the settings start from their defaults"),
+      std::string::npos)
+      << run.log();
 }
 
 }  // namespace

@@ -97,5 +97,63 @@ TEST(EditedProfiles, EveryScreenOpensWithOutOfRangeAndBrokenValues) {
   }
 }
 
+// A scores file whose first campaign name and first record holder fill their whole field,
+// with or without the end mark, as an edited or damaged file may: the campaign table and
+// the records screen show the part of the name that fits, in the name's column of the
+// table and inside the records screen's frame, as they show a short name.
+TEST(EditedProfiles, ANameThatFillsItsFieldShowsThePartThatFits) {
+  const size_t kFirstRecord = 61700, kFirstCampaignEntry = 73008;
+  struct Case {
+    const char* name;
+    std::string field;  // the 1024 bytes of both names
+  } cases[] = {
+      {"no name", std::string(1024, '\0')},
+      {"a short name", std::string("Orlea") + std::string(1019, '\0')},
+      {"1024 wide letters, no end mark", std::string(1024, 'W')},
+      {"1023 wide letters, then the end mark", std::string(1023, 'W') + '\0'},
+      {"1024 narrow letters, no end mark", std::string(1024, 'i')},
+  };
+  Walk w;
+  w.start();
+  clickAt(w, mainMenu::highscores(), kMenuStep);
+  clickAt(w, menuItem(2, 5), kMenuStep);
+  w.shot("campaign-table");
+  clickAt(w, tables::back, kMenuStep);
+  clickAt(w, menuItem(0, 5), kMenuStep);
+  w.shot("records");
+  // The band of the table's first row and of the records screen's holder line, and the
+  // stretch of each that a name may use: the name column between the rank and points
+  // columns, and the inside of the records screen's frame.
+  struct Band {
+    const char* shot;
+    int y0, y1, x0, x1;
+  } const bands[] = {{"campaign-table", 420, 450, 290, 730}, {"records", 460, 500, 80, 944}};
+  Picture empty[2];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string scores = fullScores(0, '\0');
+    scores.replace(kFirstRecord, 1024, c.field);
+    scores.replace(kFirstCampaignEntry, 1024, c.field);
+    ProgramRun run;
+    run.writeFile("scores.dat", scores);
+    ASSERT_EQ(run.run(w), 0);
+    EXPECT_EQ(run.problems(), std::vector<std::string>{});
+    for (int b = 0; b < 2; ++b) {
+      const Band& band = bands[b];
+      const Picture shot = run.shot(band.shot);
+      if (c.field[0] == '\0') {
+        empty[b] = shot;
+        continue;
+      }
+      EXPECT_GT(differing(empty[b], shot, band.x0, band.y0, band.x1, band.y1, 24), 50)
+          << band.shot << ": shown";
+      EXPECT_EQ(differing(empty[b], shot, 0, band.y0, band.x0, band.y1, 24), 0)
+          << band.shot << ": left of it";
+      EXPECT_EQ(differing(empty[b], shot, band.x1, band.y0, 1024, band.y1, 24), 0)
+          << band.shot << ": right of it";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace programtest

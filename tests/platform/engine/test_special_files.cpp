@@ -168,4 +168,48 @@ TEST_F(SpecialFileTest, ASettingsFileThatCannotBeReadIsSetAsideByTheFirstSave) {
   }
 }
 
+// A settings file that could not be read at the start and is gone by the first save
+// (the player cleared it away while the game ran): every save writes, nothing is logged
+// beyond the start's line. While it still stands and every name to set it aside under is
+// taken, the saves are refused and that is said once; once a name frees up, the next save
+// moves it there and writes.
+TEST_F(SpecialFileTest, ASettingsFileThatCannotBeSetAsideBlocksOnlyWhileItStands) {
+  const std::string ini = dir_ + "/Druvan.ini", log = dir_ + "/log.txt";
+  const std::string unread =
+      "The settings file '" + ini + "' cannot be read; the settings start from their defaults\n";
+  fs::create_directory(ini);
+  engine_->System_SetState(HGE_LOGFILE, log.c_str());
+  engine_->System_SetState(HGE_INIFILE, ini.c_str());
+  fs::remove(ini);
+  engine_->Ini_SetInt("Options", "Fullscreen", 0);
+  engine_->Ini_SetInt("Options", "SFXOn", 0);
+  engine_->Ini_SetInt("Options", "MusicOn", 0);
+  EXPECT_EQ(readAll(ini), "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\n");
+  EXPECT_EQ(readAll(log), unread);
+  EXPECT_FALSE(fs::exists(ini + ".bad"));
+
+  fs::remove(ini);
+  fs::create_directories(ini + "/inside");
+  std::ofstream(ini + ".bad") << "taken";
+  for (int n = 2; n <= 99; ++n) std::ofstream(ini + ".bad." + std::to_string(n)) << "taken";
+  engine_->System_SetState(HGE_INIFILE, ini.c_str());
+  engine_->Ini_SetInt("Options", "Fullscreen", 0);
+  engine_->Ini_BeginBatch();
+  engine_->Ini_SetInt("Options", "SFXOn", 0);
+  engine_->Ini_EndBatch();
+  engine_->Ini_SetInt("Options", "MusicOn", 0);
+  EXPECT_TRUE(fs::is_directory(ini + "/inside")) << "not written over";
+  const std::string refused = "Error: the settings file '" + ini +
+                              "' that could not be read cannot be moved aside; the settings are not saved "
+                              "while it stands there\n";
+  EXPECT_EQ(readAll(log), unread + unread + refused);
+
+  fs::remove(ini + ".bad.7");
+  engine_->Ini_SetInt("Options", "Gamespeed", 2);
+  EXPECT_TRUE(fs::is_directory(ini + ".bad.7/inside"));
+  EXPECT_EQ(readAll(ini), "[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\nGamespeed=2\n");
+  EXPECT_EQ(readAll(log), unread + unread + refused + "The settings file '" + ini +
+                              "' that could not be read is kept as '" + ini + ".bad.7'\n");
+}
+
 }  // namespace

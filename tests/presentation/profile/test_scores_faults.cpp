@@ -91,4 +91,40 @@ TEST_F(ScoresFaultTest, AFileThatCannotBeReadIsSetAsideByTheFirstSave) {
   EXPECT_FALSE(std::filesystem::exists("scores.dat.bad.3"));
 }
 
+// A scores file that could not be read and is gone by the first save: every save writes.
+// While it stands and cannot be moved aside, the saves are refused and that is said once.
+TEST_F(ScoresFaultTest, AnUnreadFileGoneByTheSaveIsNoObstacleAndOneThatStaysIsToldOnce) {
+  engine_->System_SetState(HGE_LOGFILE, "log.txt");
+  const std::string unread =
+      "The scores file 'scores.dat' cannot be read; the tables start from their defaults\n";
+  std::filesystem::create_directory("scores.dat");
+  GameSettings& s = load();
+  std::filesystem::remove("scores.dat");
+  for (int32_t value : {77, 78, 79}) {
+    s.achievements[0].value = value;
+    EXPECT_TRUE(s.saveScores());
+    EXPECT_EQ(int32At(readFile("scores.dat"), 61700 + 1024), value);
+  }
+  EXPECT_EQ(readText("log.txt"), unread);
+
+  std::filesystem::remove("scores.dat");
+  std::filesystem::create_directories("scores.dat/inside");
+  for (int n = 1; n <= 99; ++n) {
+    const std::string name = n == 1 ? "scores.dat.bad" : "scores.dat.bad." + std::to_string(n);
+    writeFile(name.c_str(), {1});
+  }
+  GameSettings& stuck = load();
+  EXPECT_FALSE(stuck.saveScores());
+  EXPECT_FALSE(stuck.saveScores());
+  EXPECT_TRUE(std::filesystem::is_directory("scores.dat/inside"));
+  const std::string refused =
+      "Error: the scores file 'scores.dat' that could not be read cannot be moved aside; the tables are not "
+      "saved while it stands there\n";
+  EXPECT_EQ(readText("log.txt"), unread + unread + refused);
+  std::filesystem::remove("scores.dat.bad.3");
+  EXPECT_TRUE(stuck.saveScores());
+  EXPECT_TRUE(std::filesystem::is_directory("scores.dat.bad.3/inside"));
+  EXPECT_EQ(int32At(readFile("scores.dat"), 4), 105);
+}
+
 }  // namespace

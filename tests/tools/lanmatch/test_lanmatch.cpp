@@ -623,12 +623,19 @@ TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
     EXPECT_GE(askedFor, c.earliest) << out[0];
     EXPECT_LE(askedFor, c.latest) << out[0];
     const double charged = std::stod(out[0].substr(used + 6));
+    const std::size_t requests = bob->linesStarting("request ").size();
     if (c.allCharged) {
       EXPECT_NEAR(charged, askedFor, 0.02) << out[0];
     } else {
       EXPECT_LE(charged, askedFor + 0.02) << out[0];
+      // Each refused answer is charged the host's time since the first ask, and the host
+      // asks again no sooner than 0.25 s after its last ask: the answer that brought the
+      // last request but one came at least that many pauses after the first ask, however
+      // late a loaded machine let it arrive.
+      const double pause = 0.25;
+      EXPECT_GE(charged, pause * (static_cast<double>(requests) - 2.0) - 0.02)
+          << out[0] << ", " << requests << " requests";
     }
-    const std::size_t requests = bob->linesStarting("request ").size();
     EXPECT_GE(requests, c.fewest) << out[0];
     EXPECT_LE(requests, c.most) << out[0];
     // Every request is answered with a card the seat does not hold; only the last may
