@@ -276,6 +276,7 @@ std::vector<TextKey> buildKeys() {
       "PlayerInputHelptextCardRefusedRow",
       "PlayerInputHelptextCardRefusedFigure",
       "PlayerInputHelptextDrawCard",
+      "PlayerInputHelptextDiscardBonusCard",
       // Main, game-kind and play menus
       "MainMenuPlay",
       "MainMenuHighscores",

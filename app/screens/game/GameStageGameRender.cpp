@@ -238,6 +238,9 @@ const char* GameStageGame::helpLineKey() const {
     case xq::druvan::PhaseBonusActPiece:
     case RequestChooseOverflowPiece:
       return "PlayerInputHelptextChoosePiece";
+    case xq::druvan::PhaseChooseDiscardBonusCard:
+      // The hand cards and the rows' top cards glow: any of them may go.
+      return "PlayerInputHelptextDiscardBonusCard";
     case xq::druvan::PhaseCardToDraw:
     case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
       if (match->mode == xq::druvan::MatchModeCampaign) return nullptr;

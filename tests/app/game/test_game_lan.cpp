@@ -305,6 +305,7 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
       {xq::druvan::PhaseBonusActPiece, "PlayerInputHelptextChoosePiece"},
       {7, "PlayerInputHelptextChoosePiece"},
       {12, nullptr},  // the discard-bonus box asks by itself
+      {xq::druvan::PhaseChooseDiscardBonusCard, "PlayerInputHelptextDiscardBonusCard"},
   };
   for (const Case& c : cases) {
     screen->setRemoteRequest(c.request);
