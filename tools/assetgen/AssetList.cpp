@@ -193,6 +193,8 @@ std::vector<TextKey> buildKeys() {
       {"SolitaireDruidMessagePoints", "d"},
       {"MultiplayerDefaultGameName", "s"},
       {"NetworkClientMenuMatchPlayerDisplay", "dd"},
+      {"PlayerInputHelptextPointsJoker", "dd"},
+      {"PlayerInputHelptextRepeatJoker", "d"},
       {"SolitaireFieldEnd", "d"},
       {"HighscoreMenuChangeAchievement", "dd"},
       {"AchievementOverlayTitle", "s"},
@@ -277,6 +279,8 @@ std::vector<TextKey> buildKeys() {
       "PlayerInputHelptextCardRefusedFigure",
       "PlayerInputHelptextDrawCard",
       "PlayerInputHelptextDiscardBonusCard",
+      "PlayerInputHelptextPointsJokerNone",
+      "PlayerInputHelptextRepeatJokerNone",
       // Main, game-kind and play menus
       "MainMenuPlay",
       "MainMenuHighscores",
