@@ -314,6 +314,8 @@ std::vector<TextKey> buildKeys() {
       "PlayerTypeHuman",
       "PlayerTypeComputer",
       "PlayerTypeNone",
+      "LocalgameMenuTitleClassic",
+      "LocalgameMenuTitleMoorvale",
       "LocalgameMenuBack",
       "LocalgameMenuPlay",
       "LocalgameMenuPlayerTypeHelptext",

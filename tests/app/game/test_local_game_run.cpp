@@ -454,6 +454,9 @@ TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
   // The rows changed on screen, and the Moorvale rows are other rows again.
   EXPECT_GT(differing(classic, changed, 250, 330, 900, 430), 500u);
   EXPECT_GT(differing(changed, moorvale, 250, 330, 900, 500), 500u);
+  // The heading between the logo and the rows names the game: classic, then Moorvale.
+  EXPECT_GT(bright(classic, 300, 237, 724, 290), 500u);
+  EXPECT_GT(differing(classic, moorvale, 300, 237, 724, 290), 500u);
 
   // Only the last Play started a game: the Moorvale rows, in their rows' colours.
   EXPECT_EQ(linesStarting(run.log, "GameMode: ").size(), 1u) << run.log;
