@@ -14,6 +14,7 @@
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
 #include "presentation/gui/hgeGUIStaticBitmap.h"
+#include "presentation/gui/hgeGUIStaticText.h"
 #include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
 #include "presentation/resources/Resources.h"
@@ -26,6 +27,7 @@ constexpr int DifficultyId = 10;
 constexpr int NameId = 14;
 constexpr int BackId = 18;
 constexpr int PlayId = 19;
+constexpr int TitleId = 20;
 
 constexpr float RowStep = 42.0f;
 constexpr int SmallStyle = 2;  // the Galahad28 pair
@@ -34,6 +36,8 @@ constexpr int AlignLeft = 0;
 constexpr int AlignCentre = 2;
 constexpr uint32_t NameColour = 0xFFD7E884u;
 
+// The heading by the mode: classic, Moorvale.
+const char* const TitleKeys[2] = {"LocalgameMenuTitleClassic", "LocalgameMenuTitleMoorvale"};
 const char* const TypeKeys[3] = {"PlayerTypeHuman", "PlayerTypeComputer", "PlayerTypeNone"};
 const char* const DifficultyKeys[4] = {"AIDifficultyEasy", "AIDifficultyNormal", "AIDifficultyHard",
                                        "AIDifficultyVeryHard"};
@@ -82,6 +86,9 @@ const char* localgameStartRefusal(int activeCount, int humanCount) {
 GameStageLocalgameMenu::GameStageLocalgameMenu() {
   setBackground("data/UI/menuback.dds");
   gui = new hgeGUI();
+  // The heading stands where the other menu screens under the logo have theirs.
+  title = new hgeGUIStaticText(BigStyle, TitleId, 0.0f, getText(TitleKeys[0]), AlignCentre, 512.0f, 237.0f);
+  gui->AddCtrl(title);
   for (int i = 0; i < Rows; ++i) {
     const float delay = 0.1f * static_cast<float>(i);
     const float dy = RowStep * static_cast<float>(i);
@@ -139,6 +146,7 @@ int GameStageLocalgameMenu::seatDifficulty(int row, bool moorvale) const {
 
 void GameStageLocalgameMenu::setMode(bool moorvale) {
   moorvaleMode = moorvale;
+  title->setText(getText(TitleKeys[moorvale ? 1 : 0]));
   for (int i = 0; i < Rows; ++i) {
     const PlayerSetup* row = profileRow(i, moorvale);
     // The box holds fewer characters than a stored name may have: it shows the start.

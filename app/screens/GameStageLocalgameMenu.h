@@ -11,6 +11,7 @@
 class hgeGUI;
 class hgeGUIMenuItem;
 class hgeGUIEditbox;
+class hgeGUIStaticText;
 struct PlayerSetup;
 
 // Seat types and strengths as the profile stores them.
@@ -41,6 +42,9 @@ class GameStageLocalgameMenu : public GameStage {
   hgeGUIMenuItem* typeItems[Rows] = {};
   hgeGUIEditbox* nameBoxes[Rows] = {};
   bool moorvaleMode = false;
+  // The heading above the rows: which game is being set up, the classic one or Moorvale,
+  // since both set-ups look alike otherwise.
+  hgeGUIStaticText* title = nullptr;
 
   GameStageLocalgameMenu();
   ~GameStageLocalgameMenu() override;

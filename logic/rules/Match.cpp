@@ -533,8 +533,13 @@ void Match::applySolBonusPoints(Player* player) {
     player->extraPoints = 0;
     return;
   }
+  player->extraPoints += solBonusPointsValue();
+}
+
+int Match::solBonusPointsValue() const {
   static const int pointsByWay[4] = {0, 30, 40, 50};
-  if (campaignWay >= 0 && campaignWay < 4) player->extraPoints += pointsByWay[campaignWay];
+  if (mode != MatchModeCampaign || campaignWay < 0 || campaignWay >= 4) return 0;
+  return pointsByWay[campaignWay];
 }
 
 int Match::colorCount() const {

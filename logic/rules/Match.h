@@ -141,6 +141,8 @@ class Match {
   void updateDruidMessages(float dt);
   bool isCampaignTurnPending() const;
   void applySolBonusPoints(Player* player);
+  // The points one campaign points joker adds on this match's way (0 outside the campaign).
+  int solBonusPointsValue() const;
 
   // Counts by mode.
   int colorCount() const;

@@ -168,6 +168,15 @@ bool hgeGUIEditbox::MouseRButton(bool down) {
 
 bool hgeGUIEditbox::KeyClick(int key, int chr) {
   if (!editing) return false;
+  // The old text drawn selected is a selection: Backspace or Delete takes it all away and
+  // leaves the box empty for typing. Otherwise Backspace takes the character before the
+  // cursor, and Delete has none behind it to take.
+  if ((key == HGEK_BACKSPACE || key == HGEK_DELETE) && showsSelection()) {
+    firstKey = false;
+    buffer[0] = Cursor;
+    buffer[1] = '\0';
+    return false;
+  }
   switch (key) {
     case HGEK_BACKSPACE:
       editline::erase(buffer);

@@ -2,7 +2,8 @@
 // A one-line text entry over a box picture. A click starts editing (and ends that of
 // any other box of the container), which keeps the other controls of the container
 // from taking the focus. Until the first key, which replaces it, the old text is drawn
-// as selected; a caret key or a second click keeps it for editing instead. Enter (or a
+// as selected, and Backspace or Delete removes it all as they remove a selection; a
+// caret key or a second click keeps it for editing instead. Enter (or a
 // right click, or the loss of the focus) takes the edited text over and Escape drops it.
 // A box without a picture draws a plain frame of its rectangle, so that a player sees
 // where to click.

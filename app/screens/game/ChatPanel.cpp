@@ -122,7 +122,10 @@ void ChatPanel::handleInput(const InputSnapshot& in) {
     for (int b = 0; b < 3; ++b) {
       if (overButton(b, mx, my)) buttonDown_[b] = true;
     }
-  } else if (in.leftUp) {
+  }
+  // Not an else: a quick tap brings its press and its release in the same frame, and
+  // the button takes it as it takes a slower click.
+  if (in.leftUp) {
     // The press counts wherever the mouse is released.
     if (buttonDown_[0]) {
       buttonDown_[0] = false;

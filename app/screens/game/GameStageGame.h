@@ -152,6 +152,10 @@ class GameStageGame : public GameStage {
   void renderHelpText();
   // The string-table key of the help line for this frame, or null for none.
   const char* helpLineKey() const;
+  // While the mouse is over a campaign joker button, which has no label of its own, the
+  // help line says what it does, how many are left and what a points joker is worth:
+  // true, with that line formatted into the buffer.
+  bool jokerHelpLine(char (&line)[256]) const;
   // The finished board's help line: how the match ended and how to go on.
   const char* endOfMatchKey() const;
   // The help line while the opening deal runs: the beginning seat's first question.

@@ -238,6 +238,9 @@ const char* GameStageGame::helpLineKey() const {
     case xq::druvan::PhaseBonusActPiece:
     case RequestChooseOverflowPiece:
       return "PlayerInputHelptextChoosePiece";
+    case xq::druvan::PhaseChooseDiscardBonusCard:
+      // The hand cards and the rows' top cards glow: any of them may go.
+      return "PlayerInputHelptextDiscardBonusCard";
     case xq::druvan::PhaseCardToDraw:
     case xq::druvan::PhaseCardToDrawAfterDiscardBonus:
       if (match->mode == xq::druvan::MatchModeCampaign) return nullptr;
@@ -266,9 +269,30 @@ const char* GameStageGame::openingHelpLineKey() const {
   return nullptr;
 }
 
+bool GameStageGame::jokerHelpLine(char (&line)[256]) const {
+  if (match == nullptr || !traits().campaign || match->isGameOver() || !frameInput_.mouseOver) return false;
+  const int hit = boardInput_.hitTestAt(HitMode::Hand, 0, frameInput_.x, frameInput_.y);
+  const bool points = hit == HitElement::PointsJoker;
+  if (!points && hit != HitElement::RepeatJoker) return false;
+  // A button without jokers is not drawn; its place says that a way's result brings new ones.
+  const int left = points ? match->pointsJokers : match->repeatJokers;
+  if (left <= 0) {
+    formatChecked(
+        line, sizeof line,
+        getText(points ? "PlayerInputHelptextPointsJokerNone" : "PlayerInputHelptextRepeatJokerNone"), "");
+  } else if (points) {
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextPointsJoker"), "dd", left,
+                  match->solBonusPointsValue());
+  } else {
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextRepeatJoker"), "d", left);
+  }
+  return line[0] != '\0';
+}
+
 void GameStageGame::renderHelpText() {
+  char joker[256];
   const char* key = helpLineKey();
-  const char* text = key != nullptr ? getText(key) : nullptr;
+  const char* text = jokerHelpLine(joker) ? joker : key != nullptr ? getText(key) : nullptr;
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
   const LayoutPoint at = onScreen(theLayout.helpTextPositions[traits().campaign ? 1 : 0]);

@@ -114,6 +114,14 @@ void showFinalRanking(T& t) {
   if (BoardView* view = t.board()) view->showFinalRanking(nullptr);
 }
 
+// The druid's turn in the guided parts: the box says that he plays, so that the last
+// page or the instruction the user has just carried out does not stand on while he
+// moves. An instruction whose turn ends with his leaves the box at its last click.
+void druidTurn(T& t) {
+  t.markOpponentTurn();
+  t.setText("TutorialTextStep01100");
+}
+
 // clang-format off
 const ScriptStep kScript[] = {
     {0, nullptr, [](T& t) { t.setText("TutorialTextStep00100"); }, afterNext(1)},
@@ -149,13 +157,13 @@ const ScriptStep kScript[] = {
     {30, nullptr, [](T& t) { t.setText("TutorialTextStep01500"); t.showHint(7, true); }, goTo(31)},
     {31, [](T& t) { return t.clickDiscardPile(); }, [](T& t) { t.showHint(7, false); }, goTo(32)},
     {32, boardIdle, [](T& t) { t.setText("TutorialTextStep01600"); }, afterNext(33)},
-    {33, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(0, 2); }, goTo(34)},
+    {33, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 2); }, goTo(34)},
     {34, boardIdle, [](T& t) { t.addOpponentRowCard(0, 2); t.moveOpponentFigure(1, 0, 0, 0); t.showOpponentWaitingFigure(2, 3); }, goTo(35)},
     {35, boardIdle, [](T& t) { t.addOpponentPoints(-4); t.opponentDrawFromDeck(); }, goTo(43)},
     {43, boardIdle, [](T& t) { t.markOwnTurn(); t.setText("TutorialTextStep01700"); t.showHint(5, true); }, goTo(44)},
-    {44, [](T& t) { return t.clickHandCard(7, false); }, [](T& t) { t.showHint(5, false); }, goTo(45)},
+    {44, [](T& t) { return t.clickHandCard(7, false); }, [](T& t) { t.showHint(5, false); t.text = nullptr; }, goTo(45)},
     {45, boardIdle, [](T& t) { t.setDiscardPileTop(4, 10); t.ownDrawFromDeck(3, 2); }, goTo(46)},
-    {46, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(0, 2); }, goTo(47)},
+    {46, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 2); }, goTo(47)},
     {47, boardIdle, [](T& t) { t.addOpponentRowCard(0, 2); t.moveOpponentFigure(1, 0, 1, 0); }, goTo(48)},
     {48, boardIdle, [](T& t) { t.addOpponentPoints(1); t.opponentDrawFromDeck(); }, goTo(56)},
     {56, boardIdle, [](T& t) { t.markOwnTurn(); t.setText("TutorialTextStep01800"); t.showHint(6, true); }, goTo(57)},
@@ -164,7 +172,7 @@ const ScriptStep kScript[] = {
     {59, boardIdle, [](T& t) { t.addOwnPoints(1); t.collectBonusTile(20); }, goTo(60)},
     {60, boardIdle, [](T& t) { t.addOwnWishStone(); t.addOwnPoints(1); t.ownDrawFromDeck(3, 3); t.setText("TutorialTextStep01900"); t.showHint(12, true); }, afterNext(61)},
     {61, boardIdle, [](T& t) { t.showHint(12, false); }, goTo(62)},
-    {62, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(0, 3); }, goTo(63)},
+    {62, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 3); }, goTo(63)},
     {63, boardIdle, [](T& t) { t.addOpponentRowCard(0, 3); t.moveOpponentFigure(1, 0, 2, 1); }, goTo(64)},
     {64, boardIdle, [](T& t) { t.addOpponentPoints(1); }, goTo(65)},
     {65, boardIdle, [](T& t) { t.moveOpponentFigure(1, 0, 3, 0); }, goTo(66)},
@@ -178,18 +186,18 @@ const ScriptStep kScript[] = {
     {78, [](T& t) { return t.clickPath(); }, nullptr, goTo(79)},
     {79, boardIdle, [](T& t) { t.addOwnPoints(-4); }, goTo(80)},
     {80, boardIdle, nullptr, goTo(81)},
-    {81, [](T& t) { return t.clickDrawPile(); }, nullptr, goTo(82)},
-    {82, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(0, 4); }, goTo(83)},
+    {81, [](T& t) { return t.clickDrawPile(); }, [](T& t) { t.text = nullptr; }, goTo(82)},
+    {82, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 4); }, goTo(83)},
     {83, boardIdle, [](T& t) { t.addOpponentRowCard(0, 4); t.moveOpponentFigure(1, 0, 4, 0); }, goTo(84)},
     {84, boardIdle, [](T& t) { t.addOpponentPoints(4); t.opponentTakeDiscardPile(); t.setDiscardPileTop(4, -1); }, goTo(92)},
     {92, boardIdle, [](T& t) { t.markOwnTurn(); t.setText("TutorialTextStep02200"); t.showHint(9, true); }, goTo(93)},
     {93, [](T& t) { return t.clickHandCard(4, true); }, [](T& t) { t.showHint(9, false); }, goTo(94)},
     {94, boardIdle, [](T& t) { t.addOwnRowCard(3, 1); }, goTo(95)},
     {95, boardIdle, [](T& t) { t.showHint(11, true); t.setText("TutorialTextStep02300"); }, goTo(96)},
-    {96, [](T& t) { return t.clickWaitingFigure(true, 0, 3); }, [](T& t) { t.showHint(11, false); }, goTo(97)},
+    {96, [](T& t) { return t.clickWaitingFigure(true, 0, 3); }, [](T& t) { t.showHint(11, false); t.text = nullptr; }, goTo(97)},
     {97, boardIdle, [](T& t) { t.addOwnPoints(-8); }, goTo(98)},
     {98, boardIdle, [](T& t) { t.ownDrawFromDeck(1, 0); }, goTo(99)},
-    {99, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(0, 4); }, goTo(100)},
+    {99, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 4); }, goTo(100)},
     {100, boardIdle, [](T& t) { t.addOpponentRowCard(0, 4); t.moveOpponentFigure(1, 0, 5, 0); }, goTo(101)},
     {101, boardIdle, [](T& t) { t.addOpponentPoints(3); t.opponentDrawFromDeck(); }, goTo(109)},
     {109, boardIdle, [](T& t) { t.markOwnTurn(); t.setText("TutorialTextStep02400"); t.showHint(8, true); }, goTo(110)},
@@ -325,7 +333,7 @@ const ScriptStep kScript[] = {
     {452, boardIdle, [](T& t) { t.setText("TutorialTextStep04200"); t.showHint(2, true); }, afterNext(453)},
     {453, nullptr, [](T& t) { t.showHint(2, false); t.setText("TutorialTextStep04300"); t.showHint(1, true); }, afterNext(454)},
     {454, nullptr, [](T& t) { t.showHint(1, false); }, goTo(455)},
-    {455, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(2, 3); }, goTo(456)},
+    {455, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(2, 3); }, goTo(456)},
     {456, boardIdle, [](T& t) { t.addOpponentRowCard(2, 3); t.moveOpponentFigure(2, 2, 5, 0); }, goTo(457)},
     {457, boardIdle, [](T& t) { t.addOpponentPoints(1); t.opponentDrawFromDeck(); }, goTo(465)},
     {465, nullptr, [](T& t) { t.markOwnTurn(); t.setText("TutorialTextStep04400"); t.showHint(8, true); }, goTo(466)},

@@ -5,6 +5,7 @@
 // hot-seat match whose times run out, and the row-end cue of the discard bonus.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/gui/hgeGUIStaticText.h"
 #include "presentation/profile/GameSettings.h"
+#include "presentation/resources/Resources.h"
 #include "tests/app/endgame/EndGameFixture.h"
 #include "tests/platform/engine/PngRead.h"
 #include "tests/platform/files/ReplaceCounter.h"
@@ -856,6 +858,17 @@ TEST_F(EndGameTest, TheRecordOverlayOverTheFinishedBoard) {
   });
   // Title, "new best", name, value and Continue in the panel.
   EXPECT_GT(lightPixels(dir() / "frame-45.png", 300, 260, 724, 540), 3000);
+  // The box names the player and says once that a record was set: the title greets, the
+  // line below it names the record.
+  auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
+  ASSERT_NE(overlay, nullptr);
+  const std::string title = overlay->titleText;
+  EXPECT_NE(title.find("Ana"), std::string::npos) << title;
+  std::string both = title + " " + getText("AchievementOverlayBestNew");
+  for (char& c : both) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  int records = 0;
+  for (size_t at = both.find("record"); at != std::string::npos; at = both.find("record", at + 1)) ++records;
+  EXPECT_EQ(records, 1) << both;
 }
 
 TEST_F(EndGameTest, TheSolitaireHighscoreOverlayMarksTheNewRow) {

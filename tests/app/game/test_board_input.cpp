@@ -18,6 +18,7 @@
 #include "presentation/board/RowColorPaintPiece.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/gui/hgeGUIStaticText.h"
 #include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
 #include "presentation/resources/Resources.h"
@@ -437,8 +438,11 @@ TEST_F(LocalgameMenuTest, RowsShowTheirControlsAndEachModeKeepsItsOwnLineUp) {
     EXPECT_EQ(menu->difficultyItems[r]->visible, strengthShown[r]) << r;
   }
   EXPECT_STREQ(menu->nameBoxes[0]->text, "Row 0");
+  // The heading names the game being set up.
+  EXPECT_STREQ(menu->title->text, getText("LocalgameMenuTitleClassic"));
 
   menu->setMode(true);
+  EXPECT_STREQ(menu->title->text, getText("LocalgameMenuTitleMoorvale"));
   EXPECT_EQ(menu->activeCount, 4);
   EXPECT_EQ(menu->humanCount, 2);
   EXPECT_STREQ(menu->nameBoxes[2]->text, "Row 2");

@@ -307,6 +307,29 @@ TEST_F(BoardLooksTest, TheHelpLineSaysToPutACardAwayWhenNoCardFits) {
     writePng(std::string(dir) + "/hand-put-away.png", p.argb.data(), p.width, p.height);
 }
 
+// After the Moorvale discard bonus is chosen, the hand cards and the rows' top cards glow
+// and the help line says what to click, as for every other question of the seat.
+TEST_F(BoardLooksTest, TheDiscardBonusCardQuestionHasItsHelpLine) {
+  startMatch(GameMode::LocalMoorvale, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  xq::druvan::Player* seat = screen->match->players[0];
+  seat->setPhase(screen->match, xq::druvan::PhaseChooseDiscardBonusCard);
+  ASSERT_TRUE(seat->isDecisionPending());
+  const Picture p = frame();
+  const char* key = screen->helpLineKey();
+  EXPECT_STREQ(key != nullptr ? key : "none", "PlayerInputHelptextDiscardBonusCard");
+  // The line's light text, centred on (355, 526) above the hand.
+  int light = 0;
+  for (int y = 520; y < 545; ++y)
+    for (int x = 205; x < 505; ++x) {
+      const uint32_t c = p.at(x, y);
+      light += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 ? 1 : 0;
+    }
+  EXPECT_GT(light, 150);
+  if (const char* dir = std::getenv("DRUVAN_LOOKS_DIR"))
+    writePng(std::string(dir) + "/discard-bonus-card.png", p.argb.data(), p.width, p.height);
+}
+
 // The bounding box of the pixels that are not black.
 struct Box {
   int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;

@@ -159,7 +159,8 @@ class ChatScrollTest : public ChatScreenTest {
         "1 mouse 345 660\n"
         "2 down left\n3 up left\n4 down left\n5 up left\n6 down left\n7 up left\n"  // up thrice: stops at 2
         "8 mouse 345 700\n9 down left\n10 up left\n"                                // down once: 1
-        "11 mouse 345 660\n12 down left\n13 mouse 500 300\n14 up left\n");          // released elsewhere: 2
+        "11 mouse 345 660\n12 down left\n13 mouse 500 300\n14 up left\n"            // released elsewhere: 2
+        "15 mouse 345 700\n16 click left\n17 mouse 345 660\n18 click left\n");      // quick taps: 1, then 2
     ChatScreenTest::SetUp();
   }
 };
@@ -167,22 +168,26 @@ class ChatScrollTest : public ChatScreenTest {
 TEST_F(ChatScrollTest, ButtonsScrollWithinTheLogAndCountWhereverReleased) {
   startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 0}});
   for (int i = 0; i < 7; ++i) screen->addChatLine("Ann", 1, "line " + std::to_string(i));
-  run(15);
+  run(19);
   EXPECT_EQ(frames[3].scroll, 1);
   EXPECT_EQ(frames[5].scroll, 2);
   EXPECT_EQ(frames[7].scroll, 2);
   EXPECT_EQ(frames[10].scroll, 1);
   EXPECT_EQ(frames[13].scroll, 1);
   EXPECT_EQ(frames[14].scroll, 2);
+  // A press and its release in one frame (a short tap) is a click as well.
+  EXPECT_EQ(frames[16].scroll, 1);
+  EXPECT_EQ(frames[18].scroll, 2);
 }
 
-// The send arrow at the panel's (290, 85) sends the typed line as Enter does.
+// The send arrow at the panel's (290, 85) sends the typed line as Enter does, however quick the click.
 class ChatArrowTest : public ChatScreenTest {
  protected:
   void SetUp() override {
     writeScript(
         "1 mouse 100 700\n2 click left\n3 key 0x59 0x59\n4 key 0x4F 0x6F\n"  // "Yo" typed
-        "5 mouse 345 736\n6 down left\n7 up left\n");
+        "5 mouse 345 736\n6 down left\n7 up left\n"
+        "8 key 0x48 0x48\n9 click left\n");  // "H" sent by a quick tap on the arrow
     ChatScreenTest::SetUp();
   }
 };
@@ -190,12 +195,17 @@ class ChatArrowTest : public ChatScreenTest {
 TEST_F(ChatArrowTest, TheArrowSendsTheTypedLine) {
   theNetworkGame = &network;
   startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 0}});
-  run(9);
+  run(11);
   EXPECT_EQ(frames[4].line, "Yo_");
   EXPECT_EQ(frames[4].queued, 0);
   EXPECT_EQ(frames[7].line, "_") << "an empty line that edits";
   EXPECT_TRUE(frames[7].editing);
   EXPECT_EQ(frames[7].queued, 1);
+  // The press and the release of a short tap come in one frame: the arrow sends all the same.
+  EXPECT_EQ(frames[8].line, "H_");
+  EXPECT_EQ(frames[9].line, "_");
+  EXPECT_TRUE(frames[9].editing);
+  EXPECT_EQ(frames[9].queued, 2);
 }
 
 // Everything the screen's frame reads of the input comes from the frame's one snapshot:
@@ -295,6 +305,7 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
       {xq::druvan::PhaseBonusActPiece, "PlayerInputHelptextChoosePiece"},
       {7, "PlayerInputHelptextChoosePiece"},
       {12, nullptr},  // the discard-bonus box asks by itself
+      {xq::druvan::PhaseChooseDiscardBonusCard, "PlayerInputHelptextDiscardBonusCard"},
   };
   for (const Case& c : cases) {
     screen->setRemoteRequest(c.request);

@@ -533,3 +533,56 @@ TEST_F(GameScreenTest, AFieldStartThatGivesUpAWayWritesTheProfileOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The campaign joker buttons carry no label: the mouse over one puts on the help line
+// what it does, how many are left and, for the points joker, what it is worth on the way.
+TEST_F(GameScreenTest, TheJokerButtonsNameThemselvesOnTheHelpLine) {
+  struct Case {
+    int way, pointsJokers, repeatJokers;
+    float x;
+    const char* line;  // "" for none
+  } cases[] = {
+      {1, 2, 1, 320.0f, "Points joker, 2 left: click it for 30 extra points"},
+      {3, 1, 0, 320.0f, "Points joker, 1 left: click it for 50 extra points"},
+      {1, 2, 1, 240.0f, "Repeat joker, 1 left: click it for an extra move of a figure"},
+      {0, 0, 0, 320.0f, "Points joker: none left, a way's result brings new ones"},
+      {0, 0, 0, 240.0f, "Repeat joker: none left, a way's result brings new ones"},
+      {1, 2, 1, 400.0f, ""},  // beside the buttons: the question's own line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MatchSetup setup = screen->matchSetup();
+    setup.campaignWay = c.way;
+    setup.campaignField = 0;
+    applyMatchSetup(*screen, setup);
+    startMatch(GameMode::CampaignField, {{true, 0}});
+    ASSERT_TRUE(finishIntro());
+    screen->match->pointsJokers = c.pointsJokers;
+    screen->match->repeatJokers = c.repeatJokers;
+    InputSnapshot in;
+    in.mouseOver = true;
+    in.x = c.x;
+    in.y = 705.0f;
+    screen->update(1.0f / 60.0f, in);
+    char line[256] = "unset";
+    const bool shown = screen->jokerHelpLine(line);
+    EXPECT_EQ(shown, c.line[0] != '\0');
+    if (shown) {
+      EXPECT_STREQ(line, c.line);
+    }
+  }
+  // Outside the campaign there are no jokers to name.
+  startMatch(GameMode::Solitaire, {{true, 0}});
+  ASSERT_TRUE(finishIntro());
+  InputSnapshot in;
+  in.mouseOver = true;
+  in.x = 320.0f;
+  in.y = 705.0f;
+  screen->update(1.0f / 60.0f, in);
+  char line[256];
+  EXPECT_FALSE(screen->jokerHelpLine(line));
+}
+
+}  // namespace

@@ -397,6 +397,31 @@ TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondNa
   EXPECT_GT(differing(before, typed, 453, 380, 903, 420), 100u);
 }
 
+// The old name, drawn selected after the click into its field, goes as a whole with
+// Backspace (first row) or Delete (second row): the letters typed then are the new name.
+TEST(LocalGameRun, BackspaceOrDeleteOnTheSelectedOldNameRemovesItAll) {
+  const std::string ini = std::string(kOptions) +
+                          "[Player1]\nName=Alice\nType=0\nDifficulty=1\n"
+                          "[Player2]\nName=Bob\nType=0\nDifficulty=1\n[Player3]\nType=2\n[Player4]\nType=2\n";
+  std::ostringstream script;
+  menusToSetUp(script, false);
+  script << "450 mouse 678 358\n451 click left\n455 key 8 8\n458 key 0 74\n459 key 0 111\n"
+         << "460 mouse 678 400\n461 click left\n465 key 0x2E 0\n468 key 0 65\n469 key 0 108\n"
+         << "470 leave\n"
+         << "480 mouse 645 580\n481 click left\n";
+  const ProgramRun run = runDruvan("selected-name", ini, script.str(), 700, "453,456,466");
+  expectCleanLog(run);
+  const std::string saved = readFile(run.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Player1", "Name"), "Jo") << saved;
+  EXPECT_EQ(iniValue(saved, "Player2", "Name"), "Al") << saved;
+  // After the key the first field holds the cursor alone at its left: the old name's
+  // light letters right of it are gone.
+  const Picture selected = shot(run, 453), emptied = shot(run, 456);
+  EXPECT_GT(differing(selected, emptied, 453, 338, 903, 378), 300u);
+  EXPECT_GT(bright(selected, 472, 342, 660, 374), 50u);
+  EXPECT_EQ(bright(emptied, 472, 342, 660, 374), 0u);
+}
+
 TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
   const std::string ini =
       std::string(kOptions) +
@@ -429,6 +454,9 @@ TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
   // The rows changed on screen, and the Moorvale rows are other rows again.
   EXPECT_GT(differing(classic, changed, 250, 330, 900, 430), 500u);
   EXPECT_GT(differing(changed, moorvale, 250, 330, 900, 500), 500u);
+  // The heading between the logo and the rows names the game: classic, then Moorvale.
+  EXPECT_GT(bright(classic, 300, 237, 724, 290), 500u);
+  EXPECT_GT(differing(classic, moorvale, 300, 237, 724, 290), 500u);
 
   // Only the last Play started a game: the Moorvale rows, in their rows' colours.
   EXPECT_EQ(linesStarting(run.log, "GameMode: ").size(), 1u) << run.log;

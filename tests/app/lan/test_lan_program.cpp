@@ -501,6 +501,48 @@ TEST(LanProgram, TheClientsBoardShowsTheHelpLineWhileItsSeatIsAsked) {
   EXPECT_GT(ink(client.shot("asked"), 205, 520, 505, 545), 150);
 }
 
+// In the match the chat's send arrow takes a short tap, its press and release in one
+// frame, as the lobby's arrow does: the host's typed line stands in its chat log.
+TEST(LanProgram, TheMatchChatsArrowSendsOnAQuickTap) {
+  const At panel{100, 700}, sendArrow{345, 736};
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  Peer client("client", clientSide(net));
+
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).leaveWindow().shot("started");
+  // The script's click is a press and its release in the same frame.
+  h.click(panel, 5);
+  for (char letter : std::string("HELLO")) h.key(letter, letter, 1);  // keys with their characters
+  h.wait(5).leaveWindow().shot("typed");
+  h.click(sendArrow, 20).leaveWindow().shot("sent").wait(kSettle);
+
+  Script c;
+  joinFirstListedGame(c)
+      .click(kLobbyStart, 40)
+      .shot("ready")
+      .wait(kHeldSlack)
+      .shot("wait-sent")
+      .wait(kSettle);
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client}, {
+                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                          {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                                          {Rule::HoldUntil, &client, "ready", &host, "started"},
+                                          {Rule::HoldUntil, &client, "wait-sent", &host, "sent"},
+                                      }));
+  expectCleanRun(host);
+  // The chat panel at (48, 640), 290 x 108: the line in the host's colour only once sent,
+  // and the input line back to its cursor.
+  const Picture started = host.shot("started"), typed = host.shot("typed"), sent = host.shot("sent");
+  EXPECT_EQ(countNear(started, 48, 640, 338, 748, kHostColor, 40), 0);
+  EXPECT_EQ(countNear(typed, 48, 640, 338, 748, kHostColor, 40), 0);
+  EXPECT_GT(countNear(sent, 48, 640, 338, 748, kHostColor, 40), 20) << "the line is in the log";
+  EXPECT_GT(differing(typed, started, 60, 720, 300, 745), 0.02) << "the typed line";
+  EXPECT_LT(differing(sent, started, 60, 720, 300, 745), differing(typed, started, 60, 720, 300, 745));
+}
+
 TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);

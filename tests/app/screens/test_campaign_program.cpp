@@ -70,5 +70,37 @@ TEST(CampaignProgram, WayZeroFieldByFieldToTheWayEndPanelAndTheNextWay) {
   EXPECT_NE(iniValue(ini, "Sol_RM_Gamefield", "Way_0_Field_3_druidpoints"), "");
 }
 
+// The two round joker buttons under the hand have no label: the mouse over one of them
+// puts on the help line what it does and how many are left; on way 1, with the jokers
+// that the last field of way 0 left, the points joker's value as well.
+TEST(CampaignProgram, TheJokerButtonsSayOnTheHelpLineWhatTheyDo) {
+  Walk w;
+  w.start();
+  w.click(mainMenu::play().x, mainMenu::play().y, 71);
+  w.click(kLocalGame.x, kLocalGame.y, 71);
+  w.click(kCampaign.x, kCampaign.y, 70);
+  w.click(kMapPlay.x, kMapPlay.y, 600);
+  for (const char* place : {"600 300", "240 705", "320 705"}) {
+    w.line(w.frame(), std::string("mouse ") + place);
+    w.wait(20).shot(place);
+  }
+  for (const char* stored : {"",
+                             "[Sol_RM]\nway=1\nfield=0\n[Sol_RM_Gamefield]\nWay_0_Field_3_enabled=1\n"
+                             "Way_0_Field_3_solBonusPoints=2\nWay_0_Field_3_solBonusRepeat=1\n"}) {
+    SCOPED_TRACE(stored);
+    ProgramRun run;
+    run.writeFile("Druvan.ini", std::string(kCampaignIni) + stored);
+    ASSERT_EQ(run.run(w), 0);
+    EXPECT_EQ(run.problems(), std::vector<std::string>{});
+    EXPECT_NE(run.log().find("GameMode: 2"), std::string::npos);
+    // The help band above the hand: the card question's line away from the buttons, each
+    // button's own line over it.
+    const Picture away = run.shot("600 300"), repeat = run.shot("240 705"), points = run.shot("320 705");
+    EXPECT_GT(differing(away, repeat, 100, 528, 700, 552, 24), 100);
+    EXPECT_GT(differing(away, points, 100, 528, 700, 552, 24), 100);
+    EXPECT_GT(differing(repeat, points, 100, 528, 700, 552, 24), 100);
+  }
+}
+
 }  // namespace
 }  // namespace programtest

@@ -40,7 +40,6 @@ void enterTutorial(Walk& w) {
 
 void next(Walk& w, int frames = kTurnFrames) { w.click(nextButton.x, nextButton.y, frames); }
 void leftAt(Walk& w, At at) { w.click(at.x, at.y, kTurnFrames); }
-void rightAt(Walk& w, At at) { w.rightClick(at.x, at.y, kTurnFrames); }
 
 // Every input from the first page to the last, as the texts ask for them, with
 // screenshots on the way: a guided click step, the self-running part, the final ranking
@@ -53,21 +52,31 @@ void playWholeTutorial(Walk& w) {
   w.shot("first-click");
   leftAt(w, rightmostCard);         // "Lay the purple 9: click the marked card at the right end"
   leftAt(w, smallRedFigureInRing);  // "click your small red figure in the marked ring"
-  for (int i = 0; i < 4; ++i) next(w);
+  next(w);
+  next(w);
+  // "Now the druid plays. Watch what he does."
+  w.click(nextButton.x, nextButton.y, 30).shot("druid-first").wait(kTurnFrames - 31);
+  next(w);
   leftAt(w, handCard(6));  // "Lay the purple 8: click the marked card"
   next(w);
   leftAt(w, purpleDiscardPile);  // "Click the marked purple discard pile on the left"
   next(w);
-  rightAt(w, rightmostCard);  // "Right click the marked purple 10 to put it away"
-  leftAt(w, handCard(6));     // "Lay the purple 6: click the marked card"
+  w.shot("before-discard");
+  // "Right click the marked purple 10 to put it away"; then the druid plays.
+  w.rightClick(rightmostCard.x, rightmostCard.y, 25).shot("after-discard-1").wait(25).shot("after-discard-2");
+  w.wait(25).shot("after-discard-3").wait(kTurnFrames - 78);
+  leftAt(w, handCard(6));  // "Lay the purple 6: click the marked card"
   next(w);
-  leftAt(w, rightmostCard);             // "Lay your other purple 6: click the marked card"
-  leftAt(w, smallRedFigureInRing);      // "click your small red figure in the marked ring,
-  leftAt(w, yellowPath);                //  then click the yellow path ...
-  leftAt(w, drawPile);                  //  Then click the draw pile"
-  leftAt(w, handCard(4));               // "Lay the green 1 ...: click the marked card"
-  leftAt(w, bigRedDoubleFigureInRing);  // "click your big red double figure in the marked ring"
-  leftAt(w, handCard(5));               // "Lay the green 2: click the marked card"
+  leftAt(w, rightmostCard);         // "Lay your other purple 6: click the marked card"
+  leftAt(w, smallRedFigureInRing);  // "click your small red figure in the marked ring,
+  leftAt(w, yellowPath);            //  then click the yellow path ...
+  leftAt(w, drawPile);              //  Then click the draw pile"
+  leftAt(w, handCard(4));           // "Lay the green 1 ...: click the marked card"
+  w.shot("before-double");
+  // "click your big red double figure in the marked ring"; then the druid plays.
+  w.click(bigRedDoubleFigureInRing.x, bigRedDoubleFigureInRing.y, 25).shot("after-double-1").wait(25);
+  w.shot("after-double-2").wait(25).shot("after-double-3").wait(kTurnFrames - 78);
+  leftAt(w, handCard(5));  // "Lay the green 2: click the marked card"
   next(w);
   next(w, kDemonstrationFrames / 2);
   w.shot("demonstration");
@@ -153,6 +162,24 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
   const uint32_t kMarkLine = 0xFFFFF4C0;
   EXPECT_GT(pixelsNear(panels, 400, 549, 670, 556, kMarkLine), 400);
   EXPECT_GT(pixelsNear(panels, 712, 30, 719, 200, kMarkLine), 250);
+
+  // Once an instruction is carried out it leaves the box: while the druid plays, the box
+  // says so as it did at his first turn, or stands empty while the user's own move ends.
+  const std::vector<uint32_t> druidText = region(first.shot("druid-first"), 739, 294, 969, 400);
+  EXPECT_GT(lightPixels(first.shot("druid-first"), 739, 294, 969, 400), 100);
+  for (const char* before : {"before-discard", "before-double"})
+    EXPECT_NE(region(first.shot(before), 739, 294, 969, 400), druidText) << before;
+  for (const char* after : {"after-discard", "after-double"}) {
+    int druidShots = 0;
+    for (int i = 1; i <= 3; ++i) {
+      const std::string name = std::string(after) + "-" + std::to_string(i);
+      const Picture shown = first.shot(name);
+      const bool druid = region(shown, 739, 294, 969, 400) == druidText;
+      druidShots += druid ? 1 : 0;
+      EXPECT_TRUE(druid || lightPixels(shown, 739, 294, 969, 400) == 0) << name;
+    }
+    EXPECT_GT(druidShots, 0) << after;
+  }
 
   // Exit after the last page leads to the main menu.
   EXPECT_FALSE(samePicture(first.shot("main-after-end"), end));

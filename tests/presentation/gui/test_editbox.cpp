@@ -62,7 +62,7 @@ class EditboxTest : public GuiTest {
 
 TEST_F(EditboxTest, KeyScripts) {
   const int kEnter = 0x0D, kEscape = 0x1B, kBackspace = 0x08, kShift = 0x10, kDown = 0x28;
-  const int kHome = 0x24, kEnd = 0x23, kLeft = 0x25, kRight = 0x27;
+  const int kHome = 0x24, kEnd = 0x23, kLeft = 0x25, kRight = 0x27, kDelete = 0x2E;
   struct Case {
     const char* name;
     const char* initial;
@@ -77,14 +77,35 @@ TEST_F(EditboxTest, KeyScripts) {
       {"first key replaces the old text", "Player", {{0x41, 'A'}}, true, "A_", "Player", 0},
       {"Enter stores and reports", "Player", {{0x41, 'A'}, {kEnter, 0x0D}}, false, nullptr, "A", 1},
       {"Escape keeps the old text", "Player", {{0x41, 'A'}, {kEscape, 0x1B}}, false, nullptr, "Player", 0},
-      {"Backspace first removes one character", "Player", {{kBackspace, 8}}, true, "Playe_", "Player", 0},
-      {"Backspace then typing appends",
+      {"Backspace on the selected old text removes it all",
+       "Player",
+       {{kBackspace, 8}},
+       true,
+       "_",
+       "Player",
+       0},
+      {"Delete on the selected old text removes it all", "Player", {{kDelete, 0}}, true, "_", "Player", 0},
+      {"Backspace then typing starts a new text",
        "Player",
        {{kBackspace, 8}, {0x58, 'x'}, {kEnter, 13}},
        false,
        nullptr,
-       "Playex",
+       "x",
        1},
+      {"Backspace after the selection is gone removes one character",
+       "Player",
+       {{kEnd, 0}, {kBackspace, 8}, {kBackspace, 8}},
+       true,
+       "Play_",
+       "Player",
+       0},
+      {"Delete without a selection has nothing behind the cursor",
+       "Player",
+       {{kEnd, 0}, {kDelete, 0}},
+       true,
+       "Player_",
+       "Player",
+       0},
       {"Backspace on an empty buffer", "", {{kBackspace, 8}, {kBackspace, 8}}, true, "_", "", 0},
       {"umlauts and punctuation", "", typed("\xE4\xD6\xDF.-,!? 9"), true, "\xE4\xD6\xDF.-,!? 9_", "", 0},
       {"other characters are ignored", "Player", typed("#a/%b"), true, "ab_", "Player", 0},
@@ -186,7 +207,7 @@ TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
 // length keeps its cursor and its last character.
 TEST_F(EditboxTest, LengthLimit) {
   std::string initial(250, 'a');
-  std::vector<std::pair<int, int>> keys = {{0x08, 8}};
+  std::vector<std::pair<int, int>> keys = {{0x23, 0}, {0x08, 8}};  // End keeps the old text, Backspace
   for (int i = 0; i < 10; ++i) keys.push_back({0x42, 'b'});
   edit(initial.c_str(), keys, 5000);
   EXPECT_EQ(std::string(box->buffer), std::string(249, 'a') + std::string(5, 'b') + "_");
