@@ -129,7 +129,7 @@ void DruidNote::loadPicture(const DruvanMatch* match) {
     freePicture();
     if (id > 9) return;
     const DruidPicture& picture = DruidPictures[id - 1];
-    texture_ = theEngine->Texture_Load(druidNotePicture(id));
+    texture_ = theEngine->Texture_Load(picture.path);
     boxOffset_ = picture.boxOffset;
     sprite_ = wholeSprite(texture_);
     sprite_->SetColor(0x00FFFFFFu);
