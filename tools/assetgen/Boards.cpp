@@ -717,8 +717,8 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
         const char* label;
         int value;  // the score table's entry
       };
-      const TaskRow rows[] = {{"goal stone", 0},     {"all wish stones", 1}, {"run of three", 2},
-                              {"each card more", 4}, {"equal card", 3},      {"skull", 5}};
+      const TaskRow rows[] = {{"goal stone", 0},   {"all wish stones", 1}, {"run of three", 2},
+                              {"a value more", 4}, {"equal card", 3},      {"skull", 5}};
       const char* const ways[] = {"sand", "granite", "moon", "diamond"};
       const float labelX = 630, firstColumn = 774, columnStep = 48, top = 210, rowStep = 40;
       // The way names stand in two staggered lines, so that they do not run into each other.
