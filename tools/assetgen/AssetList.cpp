@@ -89,7 +89,8 @@ std::vector<PictureAsset> buildPictures() {
   for (const char* name : {"solit_zielstein", "solit_alle_ws", "solit_kartenfolge",
                            "solit_3_karten_einer_farbe", "solit_totenkopf_entf"})
     add(std::string("data/gfx/") + name + ".dds", 500, 280);
-  for (const char* name : {"solit_ziel_erreicht", "solit_weg_abgeschl", "solit_ziel_nicht_erreicht"})
+  for (const char* name :
+       {"solit_ziel_erreicht", "solit_weg_abgeschl", "solit_reise_vollendet", "solit_ziel_nicht_erreicht"})
     add(std::string("data/gfx/") + name + ".dds", 500, 360);
   for (int n = 3; n <= 10; ++n) add(fmt("data/gfx/solit_%der.dds", n), 64, 64);
   add("data/gfx/tut_hand.dds", 600, 340);

@@ -381,7 +381,7 @@ const RulesPage kRulesPages[] = {
      "You have four single figures and one double figure. Each card you lay moves your figure on the path "
      "of its colour one step on. The first card of a colour sets a new figure on that path: you choose a "
      "single figure or the double figure.\n"
-     "The double figure's points, good or bad, count twice.\n"
+     "The double figure's step points, good or bad, count twice; a tile it stops on counts once.\n"
      "When your figure of that colour already stands at the end of its path, the card moves another of your "
      "figures instead.",
      3},
@@ -405,7 +405,7 @@ const RulesPage kRulesPages[] = {
      "Each figure scores by its step on the path: -4, -3, -2, 1, 2, 3, 6, 7 and 10 points from the start to "
      "the end.\n"
      "Wish stones: none -4, one -3, two 2, three 3, four 6, five or more 10 points.\n"
-     "Point tiles are added; the double figure counts twice.",
+     "Point tiles are added. The double figure's step points count twice, a tile it stops on once.",
      7},
     {"rules_soli_01", "Solitaire",
      "In solitaire you play alone against the draw pile. Cards, rows and paths follow the rules of the "
@@ -438,8 +438,10 @@ const RulesPage kRulesPages[] = {
      "Follow the druid on his journey over four ways: sandstone, granite, moonstone and diamond.\n"
      "Each way has four to six fields; each field is a solitaire game with a target of field points.\n"
      "The druid pays for his tasks, on each way as the table shows: a figure on the goal stone, the last "
-     "step of its path; the last wish stone of the field; a run, three cards of consecutive values one after "
-     "the other in a row, and each further card of it; each equal card from the third on in a row; a skull. "
+     "step of its path; the last wish stone of the field; a run, three consecutive values one after the "
+     "other "
+     "in a row, and each further value of it (an equal card between them does not break it); each equal "
+     "card from the third on in a row; a skull. "
      "A note shows each paid task.",
      9},
     {"rules_kamp_02", "Fields and targets",
@@ -465,21 +467,23 @@ const RulesPage kRulesPages[] = {
      "is an extra figure your total can buy: it takes every tile but clovers and skulls twice.",
      10},
     {"rules_mv_01", "Moorvale",
-     "Moorvale is played on a grid of five lanes and ten columns. All figures start on the stone field "
-     "below the first column and climb towards the top.\n"
-     "Arrows join the cells. A figure only goes along an arrow, one column up at a time. Where two arrows "
+     "Moorvale is played on a grid of five lanes and ten rows. All figures start on the stone field "
+     "below the first row and climb towards the top.\n"
+     "Arrows join the cells. A figure only goes along an arrow, one row up at a time. Where two arrows "
      "leave a cell the way forks; where two arrive, ways meet.\n"
      "Every cell shows the colour of the cards that lead onto it. A striped cell takes a card of any "
      "colour.\n"
-     "Each player has four single figures and one double figure, whose column scores twice.",
+     "Each player has four single figures and one double figure: the points of its row count twice, a "
+     "tile it stops on once.",
      11},
     {"rules_mv_02", "Moving in Moorvale",
-     "Each card you lay moves one of your figures one step: along an arrow onto a next cell of the card's "
-     "colour, or onto a striped cell. From the stone field a figure enters a first cell the same way.\n"
-     "A figure whose next cells have other colours cannot move with that card.\n"
-     "Only where two such cells follow are you asked which one to take: the marked cells show the choice.\n"
-     "Your rows rise or fall as in the classic game. A card fits only when its row takes it and a figure "
-     "can move with it; the other cards in your hand are shaded.",
+     "Each card you lay moves one of your figures one step along an arrow, onto a next cell of the card's "
+     "colour or a striped one; from the stone field onto a first cell. A figure with no such next cell "
+     "cannot move with that card.\n"
+     "Where two such cells follow, click one of the marked ones. A clover's extra move ignores colours: "
+     "you choose wherever two arrows leave the cell, and from the stone field among all four first cells.\n"
+     "Your card rows rise or fall as in the classic game. A card fits only when its row takes it and a "
+     "figure can move with it; the others are shaded.",
      18},
     {"rules_mv_03", "Tiles and colour symbols",
      "A figure that stops on a tile gets what it shows. Only colour symbols are taken away: clovers, point "
@@ -490,9 +494,9 @@ const RulesPage kRulesPages[] = {
      "A stack of colour symbols shows how many are left on it; every figure that stops there takes one.",
      17},
     {"rules_mv_04", "End and scoring",
-     "The game ends when five figures stand in the last three columns, marked with a gold ring, or the "
-     "draw pile is empty.\n"
-     "A figure scores by its column, and the points do not rise everywhere: -4, -2, 0, 5, 3, 6, 8, 7, 6 "
+     "The game ends when five figures stand in the top three rows of the board, the ringed top cells and "
+     "the two rows below them, or the draw pile is empty.\n"
+     "A figure scores by its row, and the points do not rise everywhere: -4, -2, 0, 5, 3, 6, 8, 7, 6 "
      "and 10. A figure on the stone field scores nothing.\n"
      "Colour symbols: no colour -4, one -3, two 2, three 3, four 6, all five 10 points, and 10 more for "
      "each colour of which you hold three symbols. Point tiles are added.",
@@ -713,8 +717,8 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
         const char* label;
         int value;  // the score table's entry
       };
-      const TaskRow rows[] = {{"goal stone", 0},     {"all wish stones", 1}, {"run of three", 2},
-                              {"each card more", 4}, {"equal card", 3},      {"skull", 5}};
+      const TaskRow rows[] = {{"goal stone", 0},   {"all wish stones", 1}, {"run of three", 2},
+                              {"a value more", 4}, {"equal card", 3},      {"skull", 5}};
       const char* const ways[] = {"sand", "granite", "moon", "diamond"};
       const float labelX = 630, firstColumn = 774, columnStep = 48, top = 210, rowStep = 40;
       // The way names stand in two staggered lines, so that they do not run into each other.

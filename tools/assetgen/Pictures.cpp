@@ -120,20 +120,24 @@ void druidNote(Canvas& c, TextPainter& t, const std::string& title, const std::s
 }
 
 // The druid's notes. The five task notes show when the player has met a task of the druid
-// (the points box below names what it paid); the three others end a field.
+// (the points box below names what it paid); the four others end a field: one won inside
+// a way, the last of a way, the last of the whole campaign, or one lost.
 const PictureText kDruidNotes[] = {
     {"solit_3_ws_einer_farbe", "Three of a kind",
      "Three colour symbols of one colour! The set is worth 10 points."},
     {"solit_zielstein", "A task of the druid", "A figure has reached the goal stone at the end of its path."},
     {"solit_alle_ws", "A task of the druid", "You have taken the last wish stone of the field."},
     {"solit_kartenfolge", "A task of the druid",
-     "A run in one row: three or more cards of consecutive values, one after the other."},
+     "A run in one row: three or more consecutive values, one after the other. An equal card between them "
+     "does not break it."},
     {"solit_3_karten_einer_farbe", "A task of the druid",
      "Three or more cards of the same value, one after the other in one row."},
     {"solit_totenkopf_entf", "A task of the druid",
      "A skull threw your figure two steps back and left the path. Its points are your reward."},
     {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
     {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
+    {"solit_reise_vollendet", "Journey complete!",
+     "The diamond way is done, and with it the whole journey: all four ways are yours."},
     {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
 };
 
@@ -697,18 +701,25 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     if (n == "solit_alle_ws")
       for (int k = 0; k < 5; ++k) paintGem(c, W / 2.0f - 100 + 50 * float(k), y, 16, 13, cardColor(k));
     if (n == "solit_kartenfolge")
-      drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}, 36);
+      // A run of four values with an equal card inside it.
+      drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{1, 3}, {1, 4}, {1, 4}, {1, 5}, {1, 6}}, 36);
     if (n == "solit_3_karten_einer_farbe")
       drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{2, 5}, {2, 5}, {2, 5}}, 38);
     if (n == "solit_totenkopf_entf") {
       paintSkull(c, W / 2.0f, y, 24);
       c.fill(strokeMask(W, H, {W / 2.0f - 30, y - 30, W / 2.0f + 30, y + 30}, 6), rgb(0xC03030));
     }
-    if (n == "solit_ziel_erreicht" || n == "solit_weg_abgeschl") {
+    if (n == "solit_ziel_erreicht" || n == "solit_weg_abgeschl" || n == "solit_reise_vollendet") {
       Canvas fig(80, 80);
       paintFigure(fig, 40, 40, 60, playerColor(0), 1);
       c.draw(fig, W / 2 - 40, int(y) - 60);
-      c.fill(polygonMask(W, H, {W / 2.0f + 50, y - 30, W / 2.0f + 90, y - 10, W / 2.0f + 50, y + 10}), kGold);
+      // The druid walks on after a field or a way; at the journey's end the figure stands
+      // beside the goal's gem.
+      if (n == "solit_reise_vollendet")
+        paintGem(c, W / 2.0f + 70, y - 10, 22, 17, kGold);
+      else
+        c.fill(polygonMask(W, H, {W / 2.0f + 50, y - 30, W / 2.0f + 90, y - 10, W / 2.0f + 50, y + 10}),
+               kGold);
     }
     if (n == "solit_ziel_nicht_erreicht") {
       c.fill(circleRing(W, H, W / 2.0f, y - 20, 36, 6), rgb(0xA03030));

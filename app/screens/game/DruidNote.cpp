@@ -24,7 +24,8 @@ struct DruidPicture {
   const std::string* sound;  // null: silent
 };
 
-// By message id 1 to 9.
+// By message id 1 to 9. The campaign's last field has a note of its own: after it the
+// druid does not walk on, the journey is over.
 const DruidPicture DruidPictures[9] = {
     {"data/gfx/solit_zielstein.dds", 300, nullptr},
     {"data/gfx/solit_alle_ws.dds", 300, nullptr},
@@ -34,7 +35,7 @@ const DruidPicture DruidPictures[9] = {
     {"data/gfx/solit_ziel_erreicht.dds", 500, &SFX_GAME_WON},
     {"data/gfx/solit_weg_abgeschl.dds", 500, &SFX_GAME_WON},
     {"data/gfx/solit_ziel_nicht_erreicht.dds", 400, &SFX_GAME_LOST},
-    {"data/gfx/solit_ziel_erreicht.dds", 500, &SFX_GAME_WON},
+    {"data/gfx/solit_reise_vollendet.dds", 500, &SFX_GAME_WON},
 };
 
 // The card-sequence task's icon by sequence value; any other value shows the longest.
@@ -67,6 +68,10 @@ bool isCampaign(const DruvanMatch* match) {
 }
 
 }  // namespace
+
+const char* druidNotePicture(int messageId) {
+  return messageId >= 1 && messageId <= 9 ? DruidPictures[messageId - 1].path : nullptr;
+}
 
 uint32_t colorWithAlpha(uint32_t colour, float alpha) {
   if (!(alpha > 0.0f)) alpha = 0.0f;

@@ -59,5 +59,8 @@ class DruidNote {
   float alpha_ = 1.0f;     // alpha 0-1 of the note
 };
 
+// The picture of druid message 1 to 9; none for any other id.
+const char* druidNotePicture(int messageId);
+
 // The colour with the alpha (clamped to 0..1) as its alpha byte.
 uint32_t colorWithAlpha(uint32_t colour, float alpha);

@@ -21,6 +21,7 @@
 #include "app/screens/GameStageSolitaireHighscoreOverlay.h"
 #include "app/screens/TextFormat.h"
 #include "app/screens/campaign/GameStageSolitaireMenu.h"
+#include "app/screens/game/DruidNote.h"
 #include "audio/AudioFileNames.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
@@ -640,6 +641,12 @@ TEST_F(CampaignEnd, TheLastFieldOfTheLastWayReachesTheGoal) {
   play(3, 5, true);
   toOutcome();
   EXPECT_EQ(game().match->druidMessageId, 9);
+  // The journey is over: its note is neither the field's (the druid walks on) nor a way's
+  // (the next way follows), and it is in the data tree.
+  const std::string note = druidNotePicture(9);
+  EXPECT_NE(note, druidNotePicture(6));
+  EXPECT_NE(note, druidNotePicture(7));
+  EXPECT_TRUE(std::filesystem::exists(dir() / note)) << note;
   finish();
   EXPECT_EQ(theSettings->campaignStart.way, 4);
   EXPECT_EQ(theSettings->campaignStart.field, 0);
@@ -808,9 +815,9 @@ TEST_F(EndGameTest, ViewersNumberTheirRecordsAndShowTheirFormats) {
     const char* value;
   };
   const Case cases[] = {
-      {classic, 0, "Record 1 of 5", "50 points"},       {classic, 4, "Record 5 of 5", "25 cards"},
-      {moorvale, 5, "Record 1 of 6", "50 points"},      {moorvale, 7, "Record 3 of 6", "8 cards"},
-      {moorvale, 10, "Record 6 of 6", "5 wish stones"},
+      {classic, 0, "Record 1 of 5", "50 points"},          {classic, 4, "Record 5 of 5", "25 cards"},
+      {moorvale, 5, "Record 1 of 6", "50 points"},         {moorvale, 7, "Record 3 of 6", "8 cards"},
+      {moorvale, 10, "Record 6 of 6", "5 colour symbols"},
   };
   for (const Case& c : cases) {
     c.viewer->showAchievement(c.index);
@@ -818,7 +825,7 @@ TEST_F(EndGameTest, ViewersNumberTheirRecordsAndShowTheirFormats) {
     EXPECT_STREQ(c.viewer->selectorText, c.selector);
     EXPECT_STREQ(c.viewer->valueText, c.value);
   }
-  // The wish-stone record is the Moorvale viewer's only.
+  // The colour-symbol record is the Moorvale viewer's only.
   classic->showAchievement(10);
   EXPECT_EQ(classic->current, 4);
   EXPECT_STREQ(classic->valueText, "25 cards");

@@ -343,6 +343,36 @@ TEST(LocalGameRun, AMoorvaleClickOnACardItsRowRefusesSaysWhy) {
   expectHelpLine(shot(run, 1670), "PlayerInputHelptextCardRefusedRow");
 }
 
+// The same opening, but the clover's extra move takes a figure from the stone field: the
+// move ignores colours, so all four first cells are marked. A click on the fourth one
+// (a marker that shows only with four targets) moves the figure there, and the help line
+// above the hand names no number of cells.
+TEST(LocalGameRun, AMoorvaleCloverMoveFromTheStoneFieldMarksFourCells) {
+  std::ostringstream script;
+  menusToSetUp(script, true);
+  script << "440 mouse 645 580\n445 click left\n"
+         << "700 mouse 293 656\n701 click left\n"     // the violet 9
+         << "730 mouse 360 485\n731 click left\n"     // the figure on the stone field
+         << "790 mouse 551 453\n791 click left\n"     // the violet cell of the fork
+         << "830 mouse 155 495\n831 click left\n"     // the draw pile
+         << "1010 mouse 259 656\n1011 click left\n"   // a green 8
+         << "1040 mouse 360 485\n1041 click left\n"   // the figure on the stone field
+         << "1210 mouse 259 656\n1211 click left\n"   // the green 7
+         << "1240 mouse 645 460\n1241 click left\n"   // Yes, lay it anyway
+         << "1270 mouse 433 448\n1271 click left\n"   // the figure on the striped cell
+         << "1460 mouse 360 485\n1461 click left\n"   // the clover's move: a figure on the stone field
+         << "1510 mouse 551 453\n1511 click left\n";  // the violet cell, the fourth marked one
+  const ProgramRun run = runDruvan("moorvale-clover", std::string(kOptions) + twoSeatRows("MV"), script.str(),
+                                   1530, "1500", "0.02");
+  expectCleanLog(run);
+  EXPECT_NE(run.log.find("P0 setBonusActPiece: 1 (x: -1, y: -1)"), std::string::npos) << run.log;
+  EXPECT_EQ(countOf(run.log, "P0 setChooseNode: x: 3, y: 0"), 2u) << "the fork's and the clover's\n"
+                                                                  << run.log;
+  expectHelpLine(shot(run, 1500), "PlayerInputHelptextChooseCell");
+  EXPECT_EQ(tableText("PlayerInputHelptextChooseCell").find("two"), std::string::npos)
+      << "four cells are marked";
+}
+
 TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
   constexpr int kFrames = 4000;
   const ProgramRun run = runDruvan("moorvale-play", std::string(kOptions) + twoSeatRows("MV"),

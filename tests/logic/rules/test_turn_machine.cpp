@@ -247,6 +247,7 @@ TEST(TurnMachineTest, CampaignRowStatistics) {
       {"three in a row", {3, 4}, 5, 15, 0, 3, 15, 2},
       {"four in a row", {3, 4, 5}, 6, 45, 0, 3, 30, 3},
       {"equal values do not break a run", {3, 4, 5, 5}, 6, 45, 0, 3, 30, 3},
+      {"an equal card inside a run of three values", {3, 4, 4}, 5, 15, 0, 3, 15, 2},
       {"three equal values", {5, 5}, 5, 0, 80, 4, 80, 0},
       {"two equal values", {4}, 4, 0, 0, 0, 0, 0},
       {"a gap ends a two-card run", {2, 3}, 7, 0, 0, 0, 0, 0},
