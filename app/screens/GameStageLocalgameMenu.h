@@ -40,6 +40,7 @@ class GameStageLocalgameMenu : public GameStage {
   hgeGUIMenuItem* difficultyItems[Rows] = {};
   hgeGUIMenuItem* typeItems[Rows] = {};
   hgeGUIEditbox* nameBoxes[Rows] = {};
+  hgeGUIMenuItem* timeLimitItem = nullptr;  // the profile's time limit for the game
   bool moorvaleMode = false;
 
   GameStageLocalgameMenu();

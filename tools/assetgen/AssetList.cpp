@@ -199,6 +199,9 @@ std::vector<TextKey> buildKeys() {
       {"AchievementOverlayPoints", "d"},
       {"AchievementOverlayCards", "d"},
       {"AchievementOverlayWishstones", "d"},
+      {"NetworkLobbyNoStartSeatOpen", "d"},
+      {"NetworkLobbyNoStartNotReady", "s"},
+      {"NetworkLobbyNoStartSilent", "sd"},
   };
   for (const TextKey& f : formats) k.push_back(f);
 
@@ -276,6 +279,7 @@ std::vector<TextKey> buildKeys() {
       "PlayerInputHelptextCardRefusedRow",
       "PlayerInputHelptextCardRefusedFigure",
       "PlayerInputHelptextDrawCard",
+      "PlayerPanelClockHelptext",
       // Main, game-kind and play menus
       "MainMenuPlay",
       "MainMenuHighscores",
@@ -441,6 +445,7 @@ std::vector<TextKey> buildKeys() {
       "PlayerTypeLANComputer",
       "PlayerTypeLANNone",
       "LocalgameMenuTimeLimitHelptext",
+      "LocalgameMenuTimeLimitLabel",
       // LAN client menu
       "NetworkClientMenuMatchList",
       "NetworkClientMenuMatchGameMode",

@@ -397,6 +397,28 @@ TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondNa
   EXPECT_GT(differing(before, typed, 453, 380, 903, 420), 100u);
 }
 
+// The time limit is chosen on the set-up below the seats; the match then runs with it:
+// the human's clock counts down on its panel, and the help line says what the clock is
+// while the mouse is over it.
+TEST(LocalGameRun, ATimeLimitChosenOnTheSetUpTimesTheMatch) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "440 mouse 500 534\n441 click left\n"  // no time limit -> 30 seconds
+    << "470 mouse 645 580\n471 click left\n"
+    << "700 mouse 900 300\n1305 mouse 608 607\n1325 mouse 900 300\n";
+  const ProgramRun run = runDruvan("local-TimeLimit", std::string(kOptions) + twoSeatRows(""), s.str(), 2700,
+                                   "460,900,1300,1320,2600");
+  expectCleanLog(run);
+  const std::string saved = readFile(run.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Druvan", "Timelimit"), "0") << saved;
+  // The human's clock (centred on (608, 607)) counts down while its seat thinks.
+  EXPECT_GT(differing(shot(run, 900), shot(run, 1300), 570, 595, 650, 622), 30u);
+  // With the mouse on that clock the help line names it instead of the card request.
+  EXPECT_GT(differing(shot(run, 1300), shot(run, 1320), 100, 522, 610, 546), 300u);
+  // After 30 s of thinking the seat's time is up: the plate covers its panel.
+  EXPECT_GT(differing(shot(run, 1300), shot(run, 2600), 405, 590, 665, 720), 5000u);
+}
+
 TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
   const std::string ini =
       std::string(kOptions) +
