@@ -419,6 +419,22 @@ TEST(LocalGameRun, ATimeLimitChosenOnTheSetUpTimesTheMatch) {
   EXPECT_GT(differing(shot(run, 1300), shot(run, 2600), 405, 590, 665, 720), 5000u);
 }
 
+// Esc asks whether to leave the game, and Esc in that box is its Cancel: the box goes and
+// the board stays, without the same key asking again.
+TEST(LocalGameRun, EscClosesTheLeaveThisGameBox) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "440 mouse 645 580\n445 click left\n700 mouse 900 300\n"
+    << "720 key 0x1B\n780 key 0x1B\n";
+  const ProgramRun run =
+      runDruvan("local-EscLeaveBox", std::string(kOptions) + twoSeatRows(""), s.str(), 900, "710,770,850");
+  expectCleanLog(run);
+  EXPECT_EQ(countOf(run.log, "GameMode:"), 1u) << run.log;
+  const Picture before = shot(run, 710), asked = shot(run, 770), after = shot(run, 850);
+  EXPECT_GT(differing(before, asked, 240, 300, 780, 500), 50000u);
+  EXPECT_LT(differing(before, after, 240, 300, 780, 500), 2000u);
+}
+
 TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
   const std::string ini =
       std::string(kOptions) +

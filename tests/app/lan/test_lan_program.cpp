@@ -675,6 +675,47 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
   }
 }
 
+// The password box answers the keyboard: Esc is its Back (the games list again, and the
+// key does not also act on the list), and Enter after the typed password is its Continue,
+// which joins the game.
+TEST(LanProgram, EscAndEnterAnswerThePasswordBox) {
+  constexpr int kToolWait = 100;
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  std::vector<std::string> args = twoSeatHost(net);
+  args.insert(args.end(), {"--password", "druid"});
+  LanTool host(client, "host", args);
+  client.paceWithClock();
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kToolWait)
+      .click(kClientNameBox, 5)
+      .type("Guest", 5)
+      .click(kFirstGame, 5)
+      .leaveWindow()
+      .shot("list")
+      .click(kJoin, 40)
+      .leaveWindow()
+      .shot("asked")
+      .typeWithoutEnter("dr", 5)
+      .key(0x1B, 0, 40)  // Esc: Back
+      .leaveWindow()
+      .shot("back")
+      .click(kJoin, 40)
+      .type("druid", kToolWait)  // Enter: Continue
+      .leaveWindow()
+      .shot("lobby");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const Picture list = client.shot("list");
+  EXPECT_GT(differing(client.shot("asked"), list, 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(client.shot("back"), list, 0, 280, 1024, 700), 0.01);
+  EXPECT_GT(differing(client.shot("lobby"), list, 0, 280, 1024, 700), 0.05);
+  EXPECT_NE(host.output().find("joined 1 Guest"), std::string::npos) << host.output();
+}
+
 // After a line is sent, by Enter or by the arrow, the chat box goes on editing, empty:
 // the next lines typed at once, without a click into the box, are sent as well.
 TEST(LanProgram, TheChatBoxKeepsTheKeyboardAfterALineIsSent) {
