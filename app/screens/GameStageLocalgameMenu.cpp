@@ -27,7 +27,10 @@ constexpr int DifficultyId = 10;
 constexpr int NameId = 14;
 constexpr int BackId = 18;
 constexpr int PlayId = 19;
-constexpr int TitleId = 20;
+constexpr int TimeLimitLabelId = 20;
+constexpr int TimeLimitId = 21;
+// The heading that names the game being set up.
+constexpr int TitleId = 22;
 
 constexpr float RowStep = 42.0f;
 constexpr int SmallStyle = 2;  // the Galahad28 pair
@@ -114,6 +117,14 @@ GameStageLocalgameMenu::GameStageLocalgameMenu() {
     nameBoxes[i]->setChannelTarget(0, NameColour);
     gui->AddCtrl(nameBoxes[i]);
   }
+  // The thinking time, a row of its own below the seats in their type and strength columns.
+  const char* label = getText("LocalgameMenuTimeLimitLabel");
+  gui->AddCtrl(new hgeGUIStaticText(SmallStyle, TimeLimitLabelId, 0.4f, label != nullptr ? label : "",
+                                    AlignLeft, 260.0f, 340.0f + RowStep * Rows + 10.0f));
+  timeLimitItem = new hgeGUIMenuItem(SmallStyle, TimeLimitId, 0.4f, "", AlignLeft, 460.0f,
+                                     340.0f + RowStep * Rows + 10.0f);
+  gui->AddCtrl(timeLimitItem);
+  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
   gui->AddCtrl(
       new hgeGUIMenuItem(BigStyle, BackId, 0.6f, getText("LocalgameMenuBack"), AlignCentre, 385.0f, 580.0f));
   gui->AddCtrl(
@@ -197,6 +208,8 @@ void GameStageLocalgameMenu::enter() {
   GameStage::enter();
   chosenId_ = 0;
   hoverHelp_.reset();
+  // The host set-up edits the same time limit.
+  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
   gui->Enter();
   gui->SetFocus(0);
   gui->Update(0.0f);
@@ -221,6 +234,11 @@ bool GameStageLocalgameMenu::update(float seconds) {
   } else if (id >= DifficultyId && id < DifficultyId + Rows) {
     const int row = id - DifficultyId;
     setSeatDifficulty(row, nextSeatDifficulty(seatDifficulty(row, moorvaleMode)));
+  } else if (id == TimeLimitId) {
+    if (theSettings != nullptr) {
+      theSettings->timeLimit = nextTimeLimit(theSettings->timeLimit);
+      showTimeLimit(timeLimitItem, theSettings->timeLimit);
+    }
   } else if (id == PlayId) {
     if (const char* refusal = localgameStartRefusal(activeCount, humanCount)) {
       if (theStageManager != nullptr)
@@ -272,6 +290,8 @@ void GameStageLocalgameMenu::renderHelpLine() {
     key = "LocalgameMenuDifficultyHelptext";
   } else if (focus >= NameId && focus < NameId + Rows) {
     key = "LocalgameMenuPlayernameHelptext";
+  } else if (focus == TimeLimitId || focus == TimeLimitLabelId) {
+    key = "LocalgameMenuTimeLimitHelptext";
   } else if (focus == BackId) {
     key = "LocalgameMenuBackHelptext";
   } else if (focus == PlayId) {

@@ -41,6 +41,7 @@ class GameStageLocalgameMenu : public GameStage {
   hgeGUIMenuItem* difficultyItems[Rows] = {};
   hgeGUIMenuItem* typeItems[Rows] = {};
   hgeGUIEditbox* nameBoxes[Rows] = {};
+  hgeGUIMenuItem* timeLimitItem = nullptr;  // the profile's time limit for the game
   bool moorvaleMode = false;
   // The heading above the rows: which game is being set up, the classic one or Moorvale,
   // since both set-ups look alike otherwise.

@@ -43,21 +43,33 @@ const ButtonSpec kButtons[] = {
     {MessageBoxButton::EndTurn, "MessageBoxButtonEndTurn"},
 };
 
-// The controls each layout shows; every other button is hidden and disabled.
+// The controls each layout shows; every other button is hidden and disabled. Esc presses
+// the layout's way out (its Cancel, Back or No), and Enter in a box that asks for a line
+// presses the button that confirms it; 0 where a layout has none, and the key does nothing.
 struct LayoutSpec {
   int controls[3];
   int count;
+  int escapeButton;
+  int enterButton;
 };
 const LayoutSpec kLayouts[] = {
-    {{MessageBoxButton::OkCentred}, 1},
-    {{MessageBoxButton::ContinueCentred}, 1},
-    {{MessageBoxButton::CancelLeft, MessageBoxButton::OkRight}, 2},
-    {{MessageBoxButton::No, MessageBoxButton::Yes}, 2},
-    {{MessageBoxButton::CancelCentred}, 1},
-    {{MessageBoxButton::Back, MessageBoxButton::ContinueRight}, 2},
-    {{MessageBoxButton::TextEntry, MessageBoxButton::Back, MessageBoxButton::ContinueRight}, 3},
-    {{MessageBoxButton::DiscardCard, MessageBoxButton::EndTurn}, 2},
+    {{MessageBoxButton::OkCentred}, 1, 0, 0},
+    {{MessageBoxButton::ContinueCentred}, 1, 0, 0},
+    {{MessageBoxButton::CancelLeft, MessageBoxButton::OkRight}, 2, MessageBoxButton::CancelLeft, 0},
+    {{MessageBoxButton::No, MessageBoxButton::Yes}, 2, MessageBoxButton::No, 0},
+    {{MessageBoxButton::CancelCentred}, 1, MessageBoxButton::CancelCentred, 0},
+    {{MessageBoxButton::Back, MessageBoxButton::ContinueRight}, 2, MessageBoxButton::Back, 0},
+    {{MessageBoxButton::TextEntry, MessageBoxButton::Back, MessageBoxButton::ContinueRight},
+     3,
+     MessageBoxButton::Back,
+     MessageBoxButton::ContinueRight},
+    {{MessageBoxButton::DiscardCard, MessageBoxButton::EndTurn}, 2, 0, 0},
 };
+
+const LayoutSpec* layoutOf(int type) {
+  if (type < 0 || type >= static_cast<int>(sizeof kLayouts / sizeof kLayouts[0])) return nullptr;
+  return &kLayouts[type];
+}
 
 float buttonX(int id, float discardX, float endTurnX) {
   switch (id) {
@@ -164,10 +176,10 @@ void GameStageMessageBox::setup(int tag_, GameStage* requester_, const char* tex
     setupTick = theEngine != nullptr ? theEngine->Timer_GetTickCount() : 0;
     return;
   }
-  if (type < 0 || type >= static_cast<int>(sizeof kLayouts / sizeof kLayouts[0])) return;
-  const LayoutSpec& layout = kLayouts[type];
-  for (int i = 0; i < layout.count; ++i) {
-    hgeGUIObject* control = gui->GetCtrl(layout.controls[i]);
+  const LayoutSpec* layout = layoutOf(type);
+  if (layout == nullptr) return;
+  for (int i = 0; i < layout->count; ++i) {
+    hgeGUIObject* control = gui->GetCtrl(layout->controls[i]);
     if (control == nullptr) continue;
     control->visible = true;
     control->enabled = true;
@@ -176,6 +188,7 @@ void GameStageMessageBox::setup(int tag_, GameStage* requester_, const char* tex
 
 void GameStageMessageBox::enter() {
   GameStage::enter();
+  leaving_ = false;
   gui->SetCursor(theLayout.menuCursor);
   gui->Enter();
   gui->SetFocus(0);
@@ -192,6 +205,7 @@ bool GameStageMessageBox::update(float seconds) {
   // update; the close's update of 0 is the screen below's one update of this frame.
   if (type == MessageBoxType::TimedPicture && timeUp) {
     timeUp = false;
+    leaving_ = true;
     gui->Leave();
     closeAndReport(false);
     return false;
@@ -199,14 +213,24 @@ bool GameStageMessageBox::update(float seconds) {
   int id = gui->Update(seconds);
   if (id == -1) {
     closeAndReport(true);
-  } else if (id != 0 && id != MessageBoxButton::TextEntry) {
-    pressedButton = id;
-    gui->Leave();
+  } else if (!leaving_) {
+    // The text entry reports itself only for Enter, which confirms the line.
+    const LayoutSpec* layout = layoutOf(type);
+    if (id == MessageBoxButton::TextEntry) id = layout != nullptr ? layout->enterButton : 0;
+    const int key = theEngine != nullptr ? theEngine->Input_GetKey() : 0;
+    if (id == 0 && key == HGEK_ESCAPE && layout != nullptr) id = layout->escapeButton;
+    if (id != 0) press(id);
   }
   if (type == MessageBoxType::TimedPicture && theEngine != nullptr &&
       theEngine->Timer_GetTickCount() - setupTick >= static_cast<uint32_t>(theLayout.messageBoxTime))
     timeUp = true;
   return false;
+}
+
+void GameStageMessageBox::press(int button) {
+  pressedButton = button;
+  leaving_ = true;
+  gui->Leave();
 }
 
 void GameStageMessageBox::closeAndReport(bool report) {

@@ -68,7 +68,11 @@ class GameStageMessageBox : public GameStage {
   void build(const Look& look);
 
  private:
+  // The button is pressed: the controls fade out, and the box then closes and reports it.
+  void press(int button);
   void closeAndReport(bool report);
+  // A button was pressed: the controls fade out, and no further key or click counts.
+  bool leaving_ = false;
 };
 
 class GameStageMessageBoxSmall : public GameStageMessageBox {

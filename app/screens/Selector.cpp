@@ -12,3 +12,10 @@ void showSelectorValue(hgeGUIMenuItem* item, const char* const* keys, std::size_
   if (item == nullptr || value < 0 || static_cast<std::size_t>(value) >= count) return;
   item->setText(getText(keys[value]));
 }
+
+int nextTimeLimit(int timeLimit) { return timeLimit >= -1 && timeLimit < 5 ? timeLimit + 1 : -1; }
+
+void showTimeLimit(hgeGUIMenuItem* item, int timeLimit) {
+  const char* text = getTimeLimitText(timeLimit);
+  if (item != nullptr) item->setText(text != nullptr ? text : "");
+}

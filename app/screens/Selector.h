@@ -22,3 +22,9 @@ template <std::size_t N>
 void showSelectorValue(hgeGUIMenuItem* item, const char* const (&keys)[N], int value) {
   showSelectorValue(item, keys, N, value);
 }
+
+// The time-limit choice after a click: none, then 30 s, 45 s, 1, 2, 3 and 5 minutes, and
+// round to none again; any other stored value starts over at none.
+int nextTimeLimit(int timeLimit);
+// Shows the text of the profile's time-limit choice (-1 none, 0 to 5) on the selector.
+void showTimeLimit(hgeGUIMenuItem* item, int timeLimit);

@@ -107,6 +107,13 @@ void NetworkGame::setClock(Clock clock) { m_clock = clock ? std::move(clock) : C
 
 double NetworkGame::secondsNow() const { return static_cast<double>(m_clock() / 1000); }
 
+double NetworkGame::secondsSinceHeard(int playerIndex) const {
+  if (playerIndex < 0 || playerIndex >= kSlots || playerIndex == localPlayerIndex) return -1.0;
+  const NetworkPlayerSlot& slot = slots[playerIndex];
+  if (!slot.occupied || slot.type != NetworkPlayerType::Human || slot.connectionIndex < 0) return -1.0;
+  return secondsNow() - slot.lastContact;
+}
+
 std::string NetworkGame::screenText(const char* key) const {
   return m_screens != nullptr ? m_screens->text(key) : std::string();
 }

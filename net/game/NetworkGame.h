@@ -71,6 +71,9 @@ class NetworkGame {
 
   // Whole seconds of the network clock.
   double secondsNow() const;
+  // Host: whole seconds since the seat's client was last heard; -1 for a seat that no
+  // client's connection feeds (this machine's own, a computer's, an empty one).
+  double secondsSinceHeard(int playerIndex) const;
 
   void setServerName(const std::string& name) { serverName = name; }
   std::string getServerName() const { return serverName; }

@@ -137,6 +137,65 @@ TEST_F(MessageBoxTest, TheTextEntryTakesTheKeyboardAtOnce) {
   EXPECT_EQ(events(), (Lines{"game update 0", "game notify 1 5 'dr'"}));
 }
 
+// Esc presses a box's way out and Enter confirms the line a box asks for; a box with no
+// such button stays open for a click, whatever key comes.
+TEST_F(MessageBoxTest, EscPressesTheWayOutAndEnterConfirmsTheLine) {
+  const std::string esc = "30 key 27\n", enter = "30 key 13 13\n";
+  struct Case {
+    const char* what;
+    bool big;
+    int type;
+    std::string keys;
+    Lines expected;
+  } cases[] = {
+      {"Esc: Cancel of Cancel/Ok",
+       false,
+       MessageBoxType::CancelOk,
+       esc,
+       {"game update 0", "game notify 0 1 null"}},
+      {"Esc: No of No/Yes", false, MessageBoxType::NoYes, esc, {"game update 0", "game notify 0 8 null"}},
+      {"Esc: the lone Cancel", false, MessageBoxType::Cancel, esc, {"game update 0", "game notify 0 2 null"}},
+      {"Esc: Back of Back/Continue",
+       false,
+       MessageBoxType::BackContinue,
+       esc,
+       {"game update 0", "game notify 0 7 null"}},
+      {"Esc while typing: Back, the typed line dropped",
+       true,
+       MessageBoxType::TextEntry,
+       "20 key 0 100\n" + esc,
+       {"game update 0", "game notify 1 7 ''"}},
+      {"Enter while typing: Continue with the line",
+       true,
+       MessageBoxType::TextEntry,
+       "20 key 0 100\n21 key 0 114\n" + enter,
+       {"game update 0", "game notify 1 5 'dr'"}},
+      {"Enter does not press Cancel/Ok's Ok", false, MessageBoxType::CancelOk, enter, {}},
+      {"Esc in a box with Ok alone", false, MessageBoxType::Ok, esc, {}},
+      {"Esc in a box with Continue alone", false, MessageBoxType::Continue, esc, {}},
+      {"Esc in the discard or end-turn box", false, MessageBoxType::DiscardOrEndTurn, esc, {}},
+      {"two Esc presses are one Cancel",
+       false,
+       MessageBoxType::CancelOk,
+       esc + "31 key 27\n",
+       {"game update 0", "game notify 0 1 null"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(c.keys, 60);
+    runFrames([&] {
+      if (c.big)
+        manager->showMessageBox(game, "Password");
+      else
+        manager->showSmallMessageBox(0, game, "Notice", c.type);
+    });
+    EXPECT_EQ(events(), c.expected);
+    // A box without such a button is still open.
+    EXPECT_EQ(manager->overlayOpen, c.expected.empty());
+    manager.reset();
+  }
+}
+
 TEST_F(MessageBoxTest, TimedPictureFadesOnTheTickClockAndClosesWithoutReport) {
   build("", 300);
   struct Seen {

@@ -202,6 +202,9 @@ std::vector<TextKey> buildKeys() {
       {"AchievementOverlayPoints", "d"},
       {"AchievementOverlayCards", "d"},
       {"AchievementOverlayWishstones", "d"},
+      {"NetworkLobbyNoStartSeatOpen", "d"},
+      {"NetworkLobbyNoStartNotReady", "s"},
+      {"NetworkLobbyNoStartSilent", "sd"},
   };
   for (const TextKey& f : formats) k.push_back(f);
 
@@ -282,6 +285,7 @@ std::vector<TextKey> buildKeys() {
       "PlayerInputHelptextDiscardBonusCard",
       "PlayerInputHelptextPointsJokerNone",
       "PlayerInputHelptextRepeatJokerNone",
+      "PlayerPanelClockHelptext",
       // Main, game-kind and play menus
       "MainMenuPlay",
       "MainMenuHighscores",
@@ -449,6 +453,7 @@ std::vector<TextKey> buildKeys() {
       "PlayerTypeLANComputer",
       "PlayerTypeLANNone",
       "LocalgameMenuTimeLimitHelptext",
+      "LocalgameMenuTimeLimitLabel",
       // LAN client menu
       "NetworkClientMenuMatchList",
       "NetworkClientMenuMatchGameMode",

@@ -8,3 +8,7 @@ int inGameMenuItemAt(float x, float y);
 // The card row 0-5 of the panel at (panelX, panelY) whose tooltip area holds the point,
 // -1 none. The areas are 30 x 165 pixels, one per row 33 pixels apart.
 int rowTooltipAreaAt(float panelX, float panelY, bool campaign, float x, float y);
+
+// True when the point lies on the thinking-time clock of the panel at (panelX, panelY): the
+// clock's text stands centred below its point of the layout.
+bool panelClockAt(float panelX, float panelY, float x, float y);

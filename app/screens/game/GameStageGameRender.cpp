@@ -102,6 +102,14 @@ int rowTooltipAreaAt(float panelX, float panelY, bool campaign, float x, float y
   return -1;
 }
 
+bool panelClockAt(float panelX, float panelY, float x, float y) {
+  // "00:00" in the clock's font is some 60 pixels wide and 28 high.
+  constexpr float HalfWidth = 36.0f, Height = 30.0f;
+  const LayoutPoint at = theLayout.playerPanelOffsets[8];
+  const float cx = panelX + at.x, top = panelY + at.y;
+  return x >= cx - HalfWidth && x <= cx + HalfWidth && y >= top && y < top + Height;
+}
+
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const InputSnapshot in = frameInput();
   const int key = in.key;
@@ -201,6 +209,15 @@ const char* GameStageGame::endOfMatchKey() const {
 
 const char* GameStageGame::helpLineKey() const {
   if (match == nullptr) return nullptr;
+  // A clock says nothing of itself: the line names it while the mouse is over one.
+  if (boardView->hasTimeLimit && frameInput_.mouseOver) {
+    for (int s = 0; s < playerCount && s < 4; ++s) {
+      const Player* player = seatPlayer(s);
+      const LayoutPoint panel = boardView->playerStatusPosition(s);
+      if (player != nullptr && player->joined && panelClockAt(panel.x, panel.y, frameInput_.x, frameInput_.y))
+        return "PlayerPanelClockHelptext";
+    }
+  }
   // While the board moves no seat is asked, except that the seat that begins keeps its
   // first question on the line from the deal until its first card.
   if (introRunning || boardView->isAnimating()) return openingHelpLineKey();

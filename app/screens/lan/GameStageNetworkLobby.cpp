@@ -4,6 +4,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
+#include "app/screens/TextFormat.h"
 #include "app/screens/game/MatchSetup.h"
 #include "app/screens/lan/GameStageNetworkServerMenu.h"
 #include "app/screens/lan/LanScreenText.h"
@@ -84,6 +85,45 @@ LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat, int ownSeat) 
   row.ready = slot.ready;
   row.picture = seatPicture(seat, slot.ready);
   return row;
+}
+
+LobbyStartHold lobbyStartHold(const NetworkPlayerSlot (&slots)[4], const double (&silence)[4]) {
+  LobbyStartHold hold;
+  for (int s = 0; s < 4 && hold.kind == LobbyHoldKind::None; ++s) {
+    const NetworkPlayerSlot& slot = slots[s];
+    if (slot.type != NetworkPlayerType::Human && slot.type != NetworkPlayerType::Computer) continue;
+    if (slot.ready && silence[s] > kLobbySilentSeconds) {
+      hold.kind = LobbyHoldKind::Silent;
+      hold.silentSeconds = static_cast<int>(silence[s]);
+    } else if (slot.ready) {
+      continue;
+    } else {
+      // A seat is named only once its client's hello is accepted.
+      hold.kind = slot.name.empty() ? LobbyHoldKind::SeatOpen : LobbyHoldKind::NotReady;
+    }
+    hold.seat = s;
+    hold.name = slot.name;
+  }
+  return hold;
+}
+
+std::string lobbyHoldText(const LobbyStartHold& hold) {
+  char text[512];
+  switch (hold.kind) {
+    case LobbyHoldKind::SeatOpen:
+      formatChecked(text, sizeof text, getText("NetworkLobbyNoStartSeatOpen"), "d", hold.seat + 1);
+      break;
+    case LobbyHoldKind::NotReady:
+      formatChecked(text, sizeof text, getText("NetworkLobbyNoStartNotReady"), "s", hold.name.c_str());
+      break;
+    case LobbyHoldKind::Silent:
+      formatChecked(text, sizeof text, getText("NetworkLobbyNoStartSilent"), "sd", hold.name.c_str(),
+                    hold.silentSeconds);
+      break;
+    default:
+      return std::string();
+  }
+  return text;
 }
 
 float lobbyTimeLimitSeconds(int32_t index) { return static_cast<float>(timeLimitSeconds(index)); }
@@ -187,7 +227,6 @@ void GameStageNetworkLobby::refreshSlots() {
   refreshTimer = 0.0f;
   NetworkGame* game = theNetworkGame;
   if (game == nullptr) return;
-  bool allReady = true;
   copyText(matchNameText, sizeof matchNameText, game->getServerName());
   matchNameLabel->setText(matchNameText);
   for (int s = 0; s < 4; ++s) {
@@ -196,13 +235,16 @@ void GameStageNetworkLobby::refreshSlots() {
     copyText(seatNames[s], sizeof seatNames[s], row.name);
     seatPictures[s]->visible = row.counted;
     if (!row.counted) continue;
-    if (!row.ready) allReady = false;
     if (row.picture != shownPictures_[s]) {
       shownPictures_[s] = row.picture;
       seatPictures[s]->setBitmap(row.picture.c_str());
     }
   }
-  if (isServer) canStart = allReady;
+  if (!isServer) return;
+  double silence[4];
+  for (int s = 0; s < 4; ++s) silence[s] = game->secondsSinceHeard(s);
+  startHold = lobbyStartHold(game->slots, silence);
+  canStart = startHold.kind == LobbyHoldKind::None;
 }
 
 bool GameStageNetworkLobby::update(float seconds) {
@@ -217,11 +259,16 @@ bool GameStageNetworkLobby::onControl(int id) {
     case StartId:
       if (!isServer) {
         setReady(!ready);
-      } else if (canStart) {
+        break;
+      }
+      // The seats as they stand at the click, not as the last rebuild saw them.
+      refreshSlots();
+      if (canStart) {
         leaveWith(id);
       } else if (theStageManager != nullptr) {
-        theStageManager->showSmallMessageBox(MessageBoxTag::LobbyCannotStart, this,
-                                             getText("NetworkLobbyNoStartWarning"), MessageBoxType::Ok);
+        const std::string why = lobbyHoldText(startHold);
+        theStageManager->showSmallMessageBox(MessageBoxTag::LobbyCannotStart, this, why.c_str(),
+                                             MessageBoxType::Ok);
       }
       break;
     case ChatBoxId:

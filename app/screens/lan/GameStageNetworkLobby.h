@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/screens/GameStageMenu.h"
+#include "net/game/NetworkPlayerSlot.h"
 
 class hgeGUIBitmapButton;
 class hgeGUIChatWindow;
@@ -37,6 +38,24 @@ struct LobbySeatRow {
 };
 // ownSeat: the seat of the player at this machine, whose row names them as "you".
 LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat, int ownSeat);
+
+// What keeps the host from starting: a seat still waits for a player, a player has not said
+// ready, or a ready player has not been heard for longer than a few of the host's pings
+// (its link may be broken), so a match would stand on that seat.
+enum class LobbyHoldKind { None, SeatOpen, NotReady, Silent };
+struct LobbyStartHold {
+  LobbyHoldKind kind = LobbyHoldKind::None;
+  int seat = -1;  // 0 to 3
+  std::string name;
+  int silentSeconds = 0;
+};
+// The host pings every second: a ready client silent for longer is not counted as ready.
+constexpr double kLobbySilentSeconds = 4.0;
+// The first seat in order that holds the start; silence holds each seat's seconds since it
+// was last heard (-1: no client's connection feeds it).
+LobbyStartHold lobbyStartHold(const NetworkPlayerSlot (&slots)[4], const double (&silence)[4]);
+// The no-start box's text for a hold, naming the seat (from 1) or the player.
+std::string lobbyHoldText(const LobbyStartHold& hold);
 
 // The thinking time in seconds of a time-limit index, -1 for none or another index.
 float lobbyTimeLimitSeconds(int32_t index);
@@ -83,6 +102,7 @@ class GameStageNetworkLobby : public GameStageMenu {
   bool isServer = false;
   bool ready = false;
   bool canStart = false;
+  LobbyStartHold startHold;  // host: why it may not start, as last rebuilt
 
  protected:
   bool choose(int id) override;

@@ -4,6 +4,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
+#include "app/screens/Selector.h"
 #include "app/screens/lan/GameStageNetworkLobby.h"
 #include "app/screens/lan/LanScreenText.h"
 #include "net/game/NetworkGame.h"
@@ -23,6 +24,8 @@ enum : int {
   MatchNameBoxId = 2,
   PasswordLabelId = 3,
   PasswordBoxId = 4,
+  TimeLimitItemId = 6,
+  TimeLimitLabelId = 7,
   AddressLabelId = 8,
   ModeItemId = 9,
   ModeLabelId = 10,
@@ -129,6 +132,13 @@ GameStageNetworkServerMenu::GameStageNetworkServerMenu() : GameStageMenu("data/U
         new hgeGUIMenuItem(2, FirstDifficultyItemId + row, (4 + row) * step, "", 0, 460, y);
     gui->AddCtrl(difficultyItems[row]);
   }
+  // The thinking time of the game, in the column under the password: the seat rows end
+  // before it.
+  gui->AddCtrl(new hgeGUIStaticText(2, TimeLimitLabelId, 4 * step, textOf("LocalgameMenuTimeLimitLabel"), 0,
+                                    691, 490));
+  timeLimitItem = new hgeGUIMenuItem(2, TimeLimitItemId, 5 * step, "", 0, 691, 525);
+  gui->AddCtrl(timeLimitItem);
+  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 6 * step, textOf("NetworkServerMenuBack"), 2, 385, 580));
   gui->AddCtrl(new hgeGUIMenuItem(0, StartId, 6 * step, textOf("NetworkServerMenuStart"), 2, 645, 580));
 
@@ -181,6 +191,8 @@ void GameStageNetworkServerMenu::enter() {
           : std::string();
   copyText(addressText, sizeof addressText, shown);
   addressLabel->setText(addressText);
+  // The local set-up edits the same time limit.
+  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
   GameStageMenu::enter();
 }
 
@@ -209,6 +221,11 @@ bool GameStageNetworkServerMenu::onControl(int id) {
         setLanSlotDifficulty(row, nextLanSlotDifficulty(current));
       break;
     }
+    case TimeLimitItemId:
+      if (theSettings == nullptr) break;
+      theSettings->timeLimit = nextTimeLimit(theSettings->timeLimit);
+      showTimeLimit(timeLimitItem, theSettings->timeLimit);
+      break;
     case ModeItemId:
       variantMode = !variantMode;
       modeItem->setText(
@@ -299,6 +316,9 @@ const char* GameStageNetworkServerMenu::helpKeyOf(int id) const {
       return "NetworkServerMenuBackHelptext";
     case ModeItemId:
       return "NetworkServerMenuModeHelp";
+    case TimeLimitItemId:
+    case TimeLimitLabelId:
+      return "LocalgameMenuTimeLimitHelptext";
     default:
       return nullptr;
   }

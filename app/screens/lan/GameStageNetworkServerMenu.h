@@ -54,6 +54,7 @@ class GameStageNetworkServerMenu : public GameStageMenu {
   hgeGUIMenuItem* difficultyItems[2] = {nullptr, nullptr};
   hgeGUIMenuItem* typeItems[2] = {nullptr, nullptr};
   hgeGUIMenuItem* modeItem = nullptr;
+  hgeGUIMenuItem* timeLimitItem = nullptr;  // the profile's time limit, which the game takes
   bool variantMode = false;
 
  protected:

@@ -452,6 +452,44 @@ TEST(LocalGameRun, BackspaceOrDeleteOnTheSelectedOldNameRemovesItAll) {
   EXPECT_EQ(bright(emptied, 472, 342, 660, 374), 0u);
 }
 
+// The time limit is chosen on the set-up below the seats; the match then runs with it:
+// the human's clock counts down on its panel, and the help line says what the clock is
+// while the mouse is over it.
+TEST(LocalGameRun, ATimeLimitChosenOnTheSetUpTimesTheMatch) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "440 mouse 500 534\n441 click left\n"  // no time limit -> 30 seconds
+    << "470 mouse 645 580\n471 click left\n"
+    << "700 mouse 900 300\n1305 mouse 608 607\n1325 mouse 900 300\n";
+  const ProgramRun run = runDruvan("local-TimeLimit", std::string(kOptions) + twoSeatRows(""), s.str(), 2700,
+                                   "460,900,1300,1320,2600");
+  expectCleanLog(run);
+  const std::string saved = readFile(run.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Druvan", "Timelimit"), "0") << saved;
+  // The human's clock (centred on (608, 607)) counts down while its seat thinks.
+  EXPECT_GT(differing(shot(run, 900), shot(run, 1300), 570, 595, 650, 622), 30u);
+  // With the mouse on that clock the help line names it instead of the card request.
+  EXPECT_GT(differing(shot(run, 1300), shot(run, 1320), 100, 522, 610, 546), 300u);
+  // After 30 s of thinking the seat's time is up: the plate covers its panel.
+  EXPECT_GT(differing(shot(run, 1300), shot(run, 2600), 405, 590, 665, 720), 5000u);
+}
+
+// Esc asks whether to leave the game, and Esc in that box is its Cancel: the box goes and
+// the board stays, without the same key asking again.
+TEST(LocalGameRun, EscClosesTheLeaveThisGameBox) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "440 mouse 645 580\n445 click left\n700 mouse 900 300\n"
+    << "720 key 0x1B\n780 key 0x1B\n";
+  const ProgramRun run =
+      runDruvan("local-EscLeaveBox", std::string(kOptions) + twoSeatRows(""), s.str(), 900, "710,770,850");
+  expectCleanLog(run);
+  EXPECT_EQ(countOf(run.log, "GameMode:"), 1u) << run.log;
+  const Picture before = shot(run, 710), asked = shot(run, 770), after = shot(run, 850);
+  EXPECT_GT(differing(before, asked, 240, 300, 780, 500), 50000u);
+  EXPECT_LT(differing(before, after, 240, 300, 780, 500), 2000u);
+}
+
 TEST(LocalGameRun, SetUpChecksShowTheirBoxesAndEachModeKeepsItsRows) {
   const std::string ini =
       std::string(kOptions) +

@@ -28,6 +28,7 @@ const At kLobbySend{910, 548};  // the arrow beside the chat line
 const At kFirstGame{400, 392};  // the games list's first row
 const At kJoin{645, 600};
 const At kClientNameBox{285, 545};
+const At kTimeLimit{740, 537};  // host set-up, under the password
 
 // The chat colours of the host (player 0) and the first client (player 1).
 const uint32_t kHostColor = 0xFFFF6B6B, kClientColor = 0xFFFFAD3F;
@@ -638,6 +639,9 @@ class LanTool {
   }
   int wait() { return process_.wait(); }
   std::string output() const { return programtest::readFile(out_); }
+  // The tool gets no turn of the machine until resumed: silent as a cut cable.
+  void pause() { process_.signal(SIGSTOP); }
+  void resume() { process_.signal(SIGCONT); }
 
  private:
   fs::path out_;
@@ -711,6 +715,47 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
     // The client's lobby shows the seat's name beside its type.
     EXPECT_GT(ink(client.shot("lobby"), 350, 450, 600, 475), 200);
   }
+}
+
+// The password box answers the keyboard: Esc is its Back (the games list again, and the
+// key does not also act on the list), and Enter after the typed password is its Continue,
+// which joins the game.
+TEST(LanProgram, EscAndEnterAnswerThePasswordBox) {
+  constexpr int kToolWait = 100;
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  std::vector<std::string> args = twoSeatHost(net);
+  args.insert(args.end(), {"--password", "druid"});
+  LanTool host(client, "host", args);
+  client.paceWithClock();
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kToolWait)
+      .click(kClientNameBox, 5)
+      .type("Guest", 5)
+      .click(kFirstGame, 5)
+      .leaveWindow()
+      .shot("list")
+      .click(kJoin, 40)
+      .leaveWindow()
+      .shot("asked")
+      .typeWithoutEnter("dr", 5)
+      .key(0x1B, 0, 40)  // Esc: Back
+      .leaveWindow()
+      .shot("back")
+      .click(kJoin, 40)
+      .type("druid", kToolWait)  // Enter: Continue
+      .leaveWindow()
+      .shot("lobby");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const Picture list = client.shot("list");
+  EXPECT_GT(differing(client.shot("asked"), list, 300, 300, 724, 480), 0.05);
+  EXPECT_LT(differing(client.shot("back"), list, 0, 280, 1024, 700), 0.01);
+  EXPECT_GT(differing(client.shot("lobby"), list, 0, 280, 1024, 700), 0.05);
+  EXPECT_NE(host.output().find("joined 1 Guest"), std::string::npos) << host.output();
 }
 
 // After a line is sent, by Enter or by the arrow, the chat box goes on editing, empty:
@@ -810,6 +855,90 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, kConnectionColor, 40), 5);
   EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, kConnectionColor, 40), 40);
 }
+// Waits until the tool's output holds the text; false when it did not come in time.
+bool saidInTime(const LanTool& tool, const std::string& text, double seconds = 20.0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (tool.output().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return tool.output().find(text) != std::string::npos;
+}
+
+// The host offers two network seats with a time limit chosen on its set-up. Start names
+// what holds it: the seat that still waits for a player, then, once Bert is ready but his
+// link has gone silent (the program stopped, as a cut cable), Bert, although his seat
+// still glows as ready. When Bert is heard again the match starts, with the time limit.
+TEST(LanProgram, TheStartBoxNamesTheOpenSeatOrTheSilentPlayer) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer host("host", net);
+  host.paceWithClock();
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kTimeLimit, 5)   // no limit -> 30 seconds
+      .click(kTimeLimit, 20)  // -> 45 seconds; the mouse rests on it
+      .shot("setup")
+      .click(kRowType[1], 5)  // network player -> computer
+      .click(kRowType[1], 5)  // computer -> closed
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby-open")
+      .click(kLobbyStart, 40)
+      .shot("seat-open")
+      .click(kBoxOk, 40)
+      .waitForFile(host.dir() / "bert.joined", kWaitFrames)
+      .wait(60)
+      .click(kLobbyStart, 40)
+      .shot("third-seat-open")
+      .click(kBoxOk, 40)
+      .waitForFile(host.dir() / "silent.check", kWaitFrames)
+      .click(kLobbyStart, 40)
+      .leaveWindow()
+      .shot("silent")
+      .click(kBoxOk, 40)
+      .waitForFile(host.dir() / "resumed", kWaitFrames)
+      .click(kLobbyStart, 150)
+      .shot("game")
+      .wait(100);
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(reachedInTime(host, "seat-open"));
+  const auto joiner = [&](const char* name) {
+    return std::vector<std::string>{
+        "join",    "--address", "127.0.0.1", "--port",    std::to_string(net.tcpPort),
+        "--name",  name,        "--bind",    "127.0.0.2", "--play",
+        "discard", "--seconds", "60"};
+  };
+  LanTool bert(host, "bert", joiner("Bert"));
+  ASSERT_TRUE(saidInTime(bert, "ready=1,type=0,name=Bert")) << bert.output();
+  programtest::writeFile(host.dir() / "bert.joined", "");
+  ASSERT_TRUE(reachedInTime(host, "third-seat-open"));
+  bert.pause();
+  const auto stopped = std::chrono::steady_clock::now();
+  LanTool anna(host, "anna", joiner("Anna"));
+  ASSERT_TRUE(saidInTime(anna, "ready=1,type=0,name=Anna")) << anna.output();
+  // Six seconds of silence: some six of the host's pings unanswered.
+  std::this_thread::sleep_until(stopped + std::chrono::seconds(6));
+  programtest::writeFile(host.dir() / "silent.check", "");
+  ASSERT_TRUE(reachedInTime(host, "silent"));
+  bert.resume();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  programtest::writeFile(host.dir() / "resumed", "");
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  EXPECT_TRUE(saidInTime(bert, "start players=3 moorvale=0 timelimit=45")) << bert.output();
+  EXPECT_NE(programtest::readFile(host.dir() / "Druvan.ini").find("Timelimit=1"), std::string::npos);
+
+  // The time limit's help line under the set-up, each box over the lobby, and a third
+  // text for the silent player; the match left the lobby.
+  EXPECT_GT(ink(host.shot("setup"), 0, 705, 1024, 740), 100);
+  const Picture open = host.shot("lobby-open");
+  for (const char* box : {"seat-open", "third-seat-open", "silent"})
+    EXPECT_GT(differing(host.shot(box), open, 300, 300, 724, 420), 0.05) << box;
+  EXPECT_GT(differing(host.shot("seat-open"), host.shot("third-seat-open"), 340, 300, 690, 380), 0.001);
+  EXPECT_GT(differing(host.shot("silent"), host.shot("third-seat-open"), 340, 300, 690, 380), 0.01);
+  EXPECT_GT(differing(host.shot("game"), open, 0, 0, 1024, 768), 0.3);
+}
+
 #endif  // LANMATCH_PROGRAM
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
 #include "app/screens/GameStageMessageBox.h"
+#include "app/screens/Selector.h"
 #include "app/screens/TextFormat.h"
 #include "app/screens/lan/GameStageNetworkClientMenu.h"
 #include "app/screens/lan/GameStageNetworkLobby.h"
@@ -325,6 +326,110 @@ TEST_F(LobbyHelpTest, TheReadyItemsHelpLineSaysWhatAClickDoes) {
     ASSERT_NE(help, nullptr);
     EXPECT_STREQ(help, c.help) << "while the item reads " << c.item;
   }
+}
+
+}  // namespace
+
+namespace {
+
+NetworkPlayerSlot seatOf(NetworkPlayerType type, const char* name, bool ready) {
+  NetworkPlayerSlot slot;
+  slot.type = type;
+  slot.name = name;
+  slot.ready = ready;
+  return slot;
+}
+
+// What holds the host's start, seat by seat in order: a seat still waiting for a
+// client, a player not ready, a ready player silent for more than a few pings.
+TEST(LanScreenRules, TheStartIsHeldByTheFirstOpenUnreadyOrSilentSeat) {
+  const NetworkPlayerSlot host = seatOf(NetworkPlayerType::Human, "Host", true);
+  const NetworkPlayerSlot open = seatOf(NetworkPlayerType::Human, "", false);
+  const NetworkPlayerSlot bert = seatOf(NetworkPlayerType::Human, "Bert", true);
+  const NetworkPlayerSlot anna = seatOf(NetworkPlayerType::Human, "Anna", false);
+  const NetworkPlayerSlot computer = seatOf(NetworkPlayerType::Computer, "Computer", true);
+  const NetworkPlayerSlot closed;
+  const struct {
+    const char* what;
+    NetworkPlayerSlot slots[4];
+    double silence[4];
+    LobbyHoldKind kind;
+    int seat;
+    const char* name;
+  } cases[] = {
+      {"all ready", {host, bert, computer, closed}, {-1, 1, -1, -1}, LobbyHoldKind::None, -1, ""},
+      {"a seat waits", {host, bert, open, closed}, {-1, 0, -1, -1}, LobbyHoldKind::SeatOpen, 2, ""},
+      {"a player is not ready",
+       {host, anna, closed, closed},
+       {-1, 0, -1, -1},
+       LobbyHoldKind::NotReady,
+       1,
+       "Anna"},
+      {"the first seat in order",
+       {host, anna, open, closed},
+       {-1, 0, -1, -1},
+       LobbyHoldKind::NotReady,
+       1,
+       "Anna"},
+      {"a ready player silent",
+       {host, bert, computer, closed},
+       {-1, 6, -1, -1},
+       LobbyHoldKind::Silent,
+       1,
+       "Bert"},
+      {"a few pings late is still heard",
+       {host, bert, closed, closed},
+       {-1, 4, -1, -1},
+       LobbyHoldKind::None,
+       -1,
+       ""},
+      {"silent before the open seat",
+       {host, bert, open, closed},
+       {-1, 9, -1, -1},
+       LobbyHoldKind::Silent,
+       1,
+       "Bert"},
+      {"a not-ready player is named as such, silent or not",
+       {host, anna, closed, closed},
+       {-1, 30, -1, -1},
+       LobbyHoldKind::NotReady,
+       1,
+       "Anna"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LobbyStartHold hold = lobbyStartHold(c.slots, c.silence);
+    EXPECT_EQ(hold.kind, c.kind);
+    EXPECT_EQ(hold.seat, c.seat);
+    EXPECT_EQ(hold.name, c.name);
+  }
+}
+
+class LobbyStartTextTest : public guitest::GuiTest {};
+
+// The box names the seat as the lobby numbers it, from 1, or the player; a table text
+// whose conversions do not match what is passed gives no text rather than a bad format.
+TEST_F(LobbyStartTextTest, TheBoxNamesTheSeatOrThePlayer) {
+  writeLobbyStrings();
+  start("", 1);
+  LobbyStartHold hold;
+  hold.kind = LobbyHoldKind::SeatOpen;
+  hold.seat = 2;
+  EXPECT_EQ(lobbyHoldText(hold), "Seat 3 still waits\nfor a player.");
+  hold.kind = LobbyHoldKind::NotReady;
+  hold.name = "Anna %s";
+  EXPECT_EQ(lobbyHoldText(hold), "Anna %s has not\nsaid ready yet.");
+  hold.kind = LobbyHoldKind::Silent;
+  hold.name = "Bert";
+  hold.silentSeconds = 7;
+  EXPECT_EQ(lobbyHoldText(hold), "No answer from Bert\nfor 7 seconds.");
+  hold.kind = LobbyHoldKind::None;
+  EXPECT_EQ(lobbyHoldText(hold), "");
+}
+
+TEST(LanScreenRules, TheTimeLimitCyclesFromNoneToFiveMinutesAndRound) {
+  const int after[][2] = {{-1, 0}, {0, 1}, {4, 5}, {5, -1}, {9, -1}, {-4, -1}};
+  for (const auto& a : after) EXPECT_EQ(nextTimeLimit(a[0]), a[1]) << a[0];
 }
 
 }  // namespace

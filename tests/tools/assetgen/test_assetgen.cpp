@@ -73,7 +73,7 @@ TEST(AssetGen, TheSourceTextHasEveryKeyWithTheRightConversions) {
   StringSource s = parseStringSource(ss.str());
   checkStringSource(s);
   for (const std::string& e : s.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(textKeys().size(), 453u);
+  EXPECT_EQ(textKeys().size(), 458u);
 }
 
 TEST(AssetGen, MissingKeysAndWrongConversionsAreFound) {
