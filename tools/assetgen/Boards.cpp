@@ -1,6 +1,7 @@
 // The full-screen pictures: logos, title, menu frame, the four boards drawn from the layout
 // tables, the campaign map, the overlays and the illustrated rules pages.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -138,7 +139,8 @@ void classicBoard(Canvas& c, bool solitaire) {
       slot(c, L.discardPilePositions[k].x, L.discardPilePositions[k].y, 36, 38, cardColor(k));
     slot(c, L.drawPile.x, L.drawPile.y, 46, 62, kGold);
   }
-  Mask help = roundRectMask(kW, kH, 80, 518, 630, 546, 12);
+  const HelpBar& bar = GameHelpBar;
+  Mask help = roundRectMask(kW, kH, bar.left, bar.top, bar.right, bar.bottom, bar.corner);
   c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.3f));
 }
 
@@ -215,7 +217,8 @@ void menuFrame(Canvas& c, TextPainter& t) {
   c.fill(title, [](float, float y) { return mix(rgb(0xFFF6D0), rgb(0xD8A840), (y - 120) / 90); });
   // The text window stays calm and dark so items, tables and credits read well.
   paintPanel(c, 74, 305, 960, 635, 18, rgb(0x0E1822), 0.72f);
-  Mask help = roundRectMask(kW, kH, 60, 704, 964, 738, 14);
+  const HelpBar& bar = MenuHelpBar;
+  Mask help = roundRectMask(kW, kH, bar.left, bar.top, bar.right, bar.bottom, bar.corner);
   c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.45f));
 }
 
@@ -825,7 +828,8 @@ bool rulesPage(Canvas& c, TextPainter& t, const std::string& n) {
   rulesIllustration(c, t, page->picture);
   t.draw(c, Face::Serif, 16, 920, 606, 1, "Page " + std::to_string(index) + " of " + std::to_string(count),
          withAlpha(kInk, 0.7f), 0);
-  Mask help = roundRectMask(kW, kH, 60, 704, 964, 738, 14);
+  const HelpBar& bar = MenuHelpBar;
+  Mask help = roundRectMask(kW, kH, bar.left, bar.top, bar.right, bar.bottom, bar.corner);
   c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.45f));
   return true;
 }
@@ -863,6 +867,19 @@ std::vector<LaidLine> layoutRulesText(TextPainter& t, const std::string& text) {
     y += 12;
   }
   return out;
+}
+
+bool isHelpLineKey(const std::string& key) {
+  std::string lower = key;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const bool endsWithHelp = key.size() > 4 && key.compare(key.size() - 4, 4, "Help") == 0;
+  return lower.find("helptext") != std::string::npos || endsWithHelp;
+}
+
+const HelpBar& helpBarOf(const std::string& key) {
+  for (const char* prefix : {"PlayerInput", "InGameMenu"})
+    if (key.rfind(prefix, 0) == 0) return GameHelpBar;
+  return MenuHelpBar;
 }
 
 bool paintScreenPicture(const std::string& n, TextPainter& t, Canvas& c) {
