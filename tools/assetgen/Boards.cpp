@@ -671,7 +671,9 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       const int32_t* worth = xq::druvan::SolitaireWishStonePoints;
       t.draw(c, Face::SerifBold, 20, 740, 214, 2, "stones", kInk, 0);
       t.draw(c, Face::SerifBold, 20, 850, 214, 2, "points", kInk, 0);
-      paintGem(c, 690, 207, 12, 10, cardColor(3));
+      // The stone stands left of its heading with a gap of 10 pixels.
+      const float stoneX = 740 - t.width(Face::SerifBold, 20, "stones") / 2 - 10 - 12;
+      paintGem(c, stoneX, 207, 12, 10, cardColor(3));
       for (int k = 0; k < 10; ++k) {
         const float y = 246 + 32 * float(k);
         t.draw(c, Face::Serif, 20, 740, y, 2, std::to_string(k), kInk, 0);
@@ -718,20 +720,31 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       };
       const TaskRow rows[] = {{"goal stone", 0},     {"all wish stones", 1}, {"run of three", 2},
                               {"each card more", 4}, {"equal card", 3},      {"skull", 5}};
-      const char* const ways[] = {"sand", "granite", "moon", "diamond"};
-      const float labelX = 630, firstColumn = 774, columnStep = 48, top = 210, rowStep = 40;
-      // The way names stand in two staggered lines, so that they do not run into each other.
+      const char* const ways[] = {"sandstone", "granite", "moonstone", "diamond"};
+      // The way names stand whole in one line: the four columns share the width from the
+      // labels' left edge to the parchment's inner frame, and the names take the largest
+      // size at which the widest of them and a gap fit its column. The rows' labels stand
+      // on a line of their own above their numbers, so that the columns have that width.
+      const float labelX = 630, tableRight = 950, top = 204, rowStep = 52, gap = 12;
+      const float columnStep = (tableRight - labelX) / float(xq::druvan::CampaignWayCount);
+      const Face headFace = Face::SerifBold;
+      int headSize = 16;
+      for (; headSize > 10; --headSize) {
+        float widest = 0;
+        for (const char* way : ways) widest = std::max(widest, t.width(headFace, headSize, way));
+        if (widest + gap <= columnStep) break;
+      }
+      const float firstColumn = labelX + columnStep / 2;
       for (int w = 0; w < xq::druvan::CampaignWayCount; ++w)
-        t.draw(c, Face::SansBold, 14, firstColumn + columnStep * float(w), top - 20 * float(1 - w % 2), 2,
-               ways[w], kInk, 0);
+        t.draw(c, headFace, headSize, firstColumn + columnStep * float(w), top, 2, ways[w], kInk, 0);
       for (size_t r = 0; r < std::size(rows); ++r) {
-        const float y = top + rowStep * float(r + 1);
+        const float y = top + 28 + rowStep * float(r);
         t.draw(c, Face::Serif, 16, labelX, y, 0, rows[r].label, kInk, 0);
         for (int w = 0; w < xq::druvan::CampaignWayCount; ++w) {
           const int points = xq::druvan::CampaignLevelDescription::forField(w, 0).scoreValues.at(
               static_cast<size_t>(rows[r].value));
-          t.draw(c, Face::SerifBold, 18, firstColumn + columnStep * float(w), y, 2, std::to_string(points),
-                 points > 0 ? rgb(0x3C8A40) : withAlpha(kInk, 0.5f), 0);
+          t.draw(c, Face::SerifBold, 18, firstColumn + columnStep * float(w), y + 22, 2,
+                 std::to_string(points), points > 0 ? rgb(0x3C8A40) : withAlpha(kInk, 0.5f), 0);
         }
       }
       break;
