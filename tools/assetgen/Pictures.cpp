@@ -307,20 +307,22 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "time_over" || n == "connection_lost") {
     // The time-up plate covers the seat's rows only: the panel draws it at (17, 30), and
-    // it ends left of the score badge, whose score still ranks the match.
+    // it ends left of the score badge, whose score still ranks the match, and above the
+    // panel's foot. Its picture and words stand in its middle.
     paintPanel(c, 2, 2, W - 2, H - 2, 12, rgb(0x301818), 0.9f);
     bool time = n == "time_over";
-    const float mid = W / 2.0f;
+    const float mid = W / 2.0f, dy = (H - 140) / 2.0f;
     if (time) {
-      Mask glass =
-          polygonMask(W, H, {mid - 20, 30, mid + 20, 30, mid, 62, mid + 20, 94, mid - 20, 94, mid, 62});
+      Mask glass = polygonMask(W, H,
+                               {mid - 20, 30 + dy, mid + 20, 30 + dy, mid, 62 + dy, mid + 20, 94 + dy,
+                                mid - 20, 94 + dy, mid, 62 + dy});
       c.fill(glass, rgb(0xE2C16B));
     } else {
-      c.fill(circleRing(W, H, mid - 15, 60, 14, 5), rgb(0xB0B8C0));
-      c.fill(circleRing(W, H, mid + 15, 66, 14, 5), rgb(0xB0B8C0));
-      c.fill(strokeMask(W, H, {mid - 5, 40, mid + 5, 86}, 4), rgb(0xFF6060));
+      c.fill(circleRing(W, H, mid - 15, 60 + dy, 14, 5), rgb(0xB0B8C0));
+      c.fill(circleRing(W, H, mid + 15, 66 + dy, 14, 5), rgb(0xB0B8C0));
+      c.fill(strokeMask(W, H, {mid - 5, 40 + dy, mid + 5, 86 + dy}, 4), rgb(0xFF6060));
     }
-    t.draw(c, Face::SerifBold, 20, mid, 124, 2, time ? "Time is up" : "Connection lost", kCream);
+    t.draw(c, Face::SerifBold, 20, mid, 124 + dy, 2, time ? "Time is up" : "Connection lost", kCream);
     return true;
   }
 
