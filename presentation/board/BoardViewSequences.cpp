@@ -388,6 +388,10 @@ void BoardView::render(Match* match) {
     LayerCache::mark(element, 0);
     element->render(match, this);
   }
+  LayerCache::mark(this, 1);
+  for (BasePaintPiece* element : elements)
+    if (auto* panel = elementAs<PlayerStatusPaintPiece>(element, PaintPiecePlayerStatus))
+      panel->renderTooltip();
 }
 
 void BoardView::updateHover(float mouseX, float mouseY) {

@@ -502,15 +502,16 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
     drawScore();
   }
 
+  drawRows(campaign, false);
+  // The overflow markers come after the rows: the marker place lies on the row's first
+  // card, and the marker's picture stands above that card's value, over its top edge.
   if (rowMarkerSprites != nullptr) {
     const LayoutPoint marker = campaign ? theLayout.panelSizes[5] : theLayout.panelSizes[4];
     for (int32_t c = 0; c < PanelRowColours; ++c)
       if (isRowOverflowing(c))
         drawPicture(rowMarkerSprites[c], x + marker.x + theLayout.panelSizes[2].x * c, y + marker.y);
   }
-  drawRows(campaign, false);
   if (detailShown) drawDetail();
-  if (tooltipVisible) drawRowTooltip(campaign);
 
   if (view != nullptr && slot != nullptr) {
     const bool lan = view->isLanMode();
@@ -524,8 +525,10 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
 
 // The panel shows only the last eight cards of a row; the tooltip lists all of them,
 // oldest on top, in a column beside the row that stays on the screen.
-void PlayerStatusPaintPiece::drawRowTooltip(bool campaignMatch) {
+void PlayerStatusPaintPiece::renderTooltip() {
+  if (!tooltipVisible || !active || !visible) return;
   if (tooltipRow < 0 || tooltipRow >= PanelRowColours || cardSprites == nullptr) return;
+  const bool campaignMatch = campaignPanel_;
   const int32_t n = rowCardCount(tooltipRow);
   if (n <= 0) return;
   const LayoutPoint step = theLayout.panelSizes[2];

@@ -97,6 +97,11 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   // without cards ends at once.
   void stepBonusDiscard(float dt);
 
+  // While the in-game screen asks for it: every card of the tooltip's row in a dark box
+  // beside the row. The board view draws it after all its elements, so that no panel
+  // below this one and no card covers the box.
+  void renderTooltip();
+
   // The screen place of a panel slot 0-3 (the single panel of a campaign match).
   static LayoutPoint panelPlace(int32_t slot, bool campaignMatch);
   // Where the card at visible place j of the row of the colour stands on a panel.
@@ -119,8 +124,6 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   void slideIn(bool campaignMatch);
   void drawScore();
   void drawRows(bool campaignMatch, bool plain);
-  // Every card of the tooltip's row in a dark box beside the row.
-  void drawRowTooltip(bool campaignMatch);
   void drawDetail();
   void drawPicture(PaintPieceSprite* picture, float px, float py) const;
 

@@ -3,7 +3,8 @@
 # picture and a help text that only the screens' own code names, pictures whose size
 # differs from the rectangle a screen draws them in, a Moorvale board picture with lanes
 # in place of the grid's links (the classic board), a druid's note painted as a map marker
-# without its text, and a briefing line wider than the campaign map's panel.
+# without its text, a briefing line wider than the campaign map's panel, and a game
+# screen's help line wider than its bar.
 # The checker must fail and name each fault.
 # cmake -DASSETCHECK=... -DREFERENCE=... -DOUT=... -P BrokenTree.cmake
 file(REMOVE_RECURSE ${OUT})
@@ -27,6 +28,10 @@ string(REGEX REPLACE "\nMainMenuCreditsHelptext=[^\n]*" "" table "${table}")
 string(REGEX REPLACE "\nSolitaireBriefingWay01Field01=[^\n]*"
        "\nSolitaireBriefingWay01Field01=The sandstone way begins.\\\\nReach 250 points\\\\nto win the field."
        table "${table}")
+# A help line of the game screen too long for the board's help-line bar.
+string(REGEX REPLACE "\nPlayerInputHelptextDrawCard=[^\n]*"
+       "\nPlayerInputHelptextDrawCard=Click the draw pile or a discard pile to draw a card, or wait and think about it"
+       table "${table}")
 file(WRITE ${OUT}/data/Text/strings.tbl "${table}")
 execute_process(COMMAND ${ASSETCHECK} --data ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 file(REMOVE_RECURSE ${OUT})
@@ -43,7 +48,8 @@ foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
                  "FAIL screen 1: Can't load 'data/UI/lgz.dds'"
                  "FAIL screen 3: help text key MainMenuCreditsHelptext: missing"
                  "FAIL data/gfx/solit_weg_abgeschl.dds shows its text: the picture does not show \"Way completed!\""
-                 "FAIL SolitaireBriefingWay01Field01 fit: \"The sandstone way begins.\" runs to x 1002, past the panel's text edge at 996")
+                 "FAIL SolitaireBriefingWay01Field01 fit: \"The sandstone way begins.\" runs to x 1002, past the panel's text edge at 996"
+                 "FAIL PlayerInputHelptextDrawCard fit: \"Click the draw pile or a discard pile to draw a card, or wait and think about it\" is ")
   string(FIND "${out}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

@@ -89,6 +89,32 @@ void checkCampaignPanelTexts(const CheckResult& result) {
   }
 }
 
+// The help lines: each help-line text, every line of it, fits the straight part of its
+// bar in Arnold18, as the screens centre it there. A number a text takes stands as its
+// widest form, a name as eight capital Ws.
+void checkHelpLines(const CheckResult& result) {
+  hgeStringTable table("data/Text/strings.tbl");
+  hgeFont font("data/Fonts/Arnold18.fnt");
+  if (!font.IsLoaded()) return;
+  for (const TextKey& k : textKeys()) {
+    if (!isHelpLineKey(k.key)) continue;
+    const char* raw = table.GetString(k.key.c_str());
+    if (raw == nullptr) continue;
+    std::string text = raw;
+    for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d"))
+      text.replace(at, 2, "-888");
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s"))
+      text.replace(at, 2, "WWWWWWWW");
+    const HelpBar& bar = helpBarOf(k.key);
+    std::string tooWide;
+    for (const std::string& line : linesOf(text))
+      if (tooWide.empty() && font.GetStringWidth(line.c_str()) > bar.usableWidth()) tooWide = line;
+    result(tooWide.empty(), k.key + " fit",
+           "\"" + tooWide + "\" is " + number(font.GetStringWidth(tooWide.c_str())) +
+               " pixels wide, its help-line bar holds " + number(bar.usableWidth()));
+  }
+}
+
 // The rules pages: the wrapped body stays in its column and above the page's foot, and the
 // illustration leaves every line's letters clear.
 void checkRulesPages(TextPainter& painter, const CheckResult& result) {
@@ -267,6 +293,7 @@ void checkScoreBadge(const std::vector<uint32_t>& argb, int width, int height, c
 
 void checkTextBoxes(const CheckResult& result) {
   checkCampaignPanelTexts(result);
+  checkHelpLines(result);
   TextPainter painter;
   checkRulesPages(painter, result);
   checkDruidNotes(painter, result);

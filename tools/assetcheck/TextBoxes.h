@@ -1,7 +1,7 @@
 #pragma once
 // The check that every text drawn into a box of fixed size fits that box in the font it is
-// drawn with: the campaign map's briefings and field-end texts, the rules pages, the
-// druid's notes and the players' score badges.
+// drawn with: the campaign map's briefings and field-end texts, the help lines on their
+// bars, the rules pages, the druid's notes and the players' score badges.
 
 #include <cstdint>
 #include <functional>

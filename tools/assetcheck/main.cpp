@@ -182,11 +182,11 @@ int wrappedLines(hgeFont& font, const std::string& text, float w) {
 }
 
 // Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the 230-pixel text box
-// at scale 0.8 above the Next label, help lines across the screen (the boxes of TextBoxes.cpp come after).
+// at scale 0.8 above the Next label (help lines and the other boxes are TextBoxes.cpp's).
 void checkTextFit() {
   hgeStringTable table("data/Text/strings.tbl");
-  hgeFont small("data/Fonts/Galahad28.fnt"), help("data/Fonts/Arnold18.fnt"), big("data/Fonts/Galahad42.fnt");
-  if (!small.IsLoaded() || !help.IsLoaded() || !big.IsLoaded()) return;
+  hgeFont small("data/Fonts/Galahad28.fnt"), big("data/Fonts/Galahad42.fnt");
+  if (!small.IsLoaded() || !big.IsLoaded()) return;
   // Message box texts: each line inside the big box's panel (about 560 pixels) in the big font.
   for (const char* key :
        {"MessageBoxTitleNewGame", "MessageBoxTitleExitGame", "MessageBoxTitleCardPlayError",
@@ -209,9 +209,6 @@ void checkTextFit() {
       small.SetScale(1.0f);
       result(height <= 663 - 294 - 10, k.key + " fit",
              std::to_string(lines) + " lines do not fit the text box");
-    } else if (k.key.find("Helptext") != std::string::npos || k.key.find("HelpText") != std::string::npos ||
-               (k.key.size() > 4 && k.key.compare(k.key.size() - 4, 4, "Help") == 0)) {
-      result(help.GetStringWidth(text) <= 1000, k.key + " fit", "wider than the screen");
     }
   }
 }

@@ -137,14 +137,14 @@ std::vector<PictureAsset> buildPictures() {
     add(fmt("data/gfx/carddeck_over_%d.dds", d), 44, 60);
   }
   for (const char* c : kPlayerColorNames) {
-    add(fmt("data/gfx/hud_norm_%s.dds", c), 300, 196);
-    add(fmt("data/gfx/hud_detail_%s.dds", c), 120, 196);
+    add(fmt("data/gfx/hud_norm_%s.dds", c), 300, 200);
+    add(fmt("data/gfx/hud_detail_%s.dds", c), 120, 200);
   }
-  add("data/gfx/hud_norm_glow.dds", 300, 196);
-  add("data/gfx/hud_norm_solit.dds", 240, 196);
-  add("data/gfx/hud_norm_solit_glow.dds", 240, 196);
-  for (int c = 0; c < 5; ++c) add(fmt("data/gfx/hud_detail_points_%s.dds", kCardColorNames[c]), 24, 24);
-  add("data/gfx/time_over.dds", 266, 140);
+  add("data/gfx/hud_norm_glow.dds", 300, 200);
+  add("data/gfx/hud_norm_solit.dds", 240, 200);
+  add("data/gfx/hud_norm_solit_glow.dds", 240, 200);
+  for (int c = 0; c < 5; ++c) add(fmt("data/gfx/hud_detail_points_%s.dds", kCardColorNames[c]), 30, 20);
+  add("data/gfx/time_over.dds", 160, 166);
   add("data/gfx/connection_lost.dds", 266, 140);
   for (int s = 1; s <= 6; ++s) {
     add(fmt("data/gfx/sign%d_glow.dds", s), 48, 48);

@@ -1,6 +1,7 @@
 // The full-screen pictures: logos, title, menu frame, the four boards drawn from the layout
 // tables, the campaign map, the overlays and the illustrated rules pages.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -138,7 +139,8 @@ void classicBoard(Canvas& c, bool solitaire) {
       slot(c, L.discardPilePositions[k].x, L.discardPilePositions[k].y, 36, 38, cardColor(k));
     slot(c, L.drawPile.x, L.drawPile.y, 46, 62, kGold);
   }
-  Mask help = roundRectMask(kW, kH, 80, 518, 630, 546, 12);
+  const HelpBar& bar = GameHelpBar;
+  Mask help = roundRectMask(kW, kH, bar.left, bar.top, bar.right, bar.bottom, bar.corner);
   c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.3f));
 }
 
@@ -215,7 +217,8 @@ void menuFrame(Canvas& c, TextPainter& t) {
   c.fill(title, [](float, float y) { return mix(rgb(0xFFF6D0), rgb(0xD8A840), (y - 120) / 90); });
   // The text window stays calm and dark so items, tables and credits read well.
   paintPanel(c, 74, 305, 960, 635, 18, rgb(0x0E1822), 0.72f);
-  Mask help = roundRectMask(kW, kH, 60, 704, 964, 738, 14);
+  const HelpBar& bar = MenuHelpBar;
+  Mask help = roundRectMask(kW, kH, bar.left, bar.top, bar.right, bar.bottom, bar.corner);
   c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.45f));
 }
 
@@ -672,7 +675,9 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       const int32_t* worth = xq::druvan::SolitaireWishStonePoints;
       t.draw(c, Face::SerifBold, 20, 740, 214, 2, "stones", kInk, 0);
       t.draw(c, Face::SerifBold, 20, 850, 214, 2, "points", kInk, 0);
-      paintGem(c, 690, 207, 12, 10, cardColor(3));
+      // The stone stands left of its heading with a gap of 10 pixels.
+      const float stoneX = 740 - t.width(Face::SerifBold, 20, "stones") / 2 - 10 - 12;
+      paintGem(c, stoneX, 207, 12, 10, cardColor(3));
       for (int k = 0; k < 10; ++k) {
         const float y = 246 + 32 * float(k);
         t.draw(c, Face::Serif, 20, 740, y, 2, std::to_string(k), kInk, 0);
@@ -719,20 +724,31 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       };
       const TaskRow rows[] = {{"goal stone", 0},   {"all wish stones", 1}, {"run of three", 2},
                               {"a value more", 4}, {"equal card", 3},      {"skull", 5}};
-      const char* const ways[] = {"sand", "granite", "moon", "diamond"};
-      const float labelX = 630, firstColumn = 774, columnStep = 48, top = 210, rowStep = 40;
-      // The way names stand in two staggered lines, so that they do not run into each other.
+      const char* const ways[] = {"sandstone", "granite", "moonstone", "diamond"};
+      // The way names stand whole in one line: the four columns share the width from the
+      // labels' left edge to the parchment's inner frame, and the names take the largest
+      // size at which the widest of them and a gap fit its column. The rows' labels stand
+      // on a line of their own above their numbers, so that the columns have that width.
+      const float labelX = 630, tableRight = 950, top = 204, rowStep = 52, gap = 12;
+      const float columnStep = (tableRight - labelX) / float(xq::druvan::CampaignWayCount);
+      const Face headFace = Face::SerifBold;
+      int headSize = 16;
+      for (; headSize > 10; --headSize) {
+        float widest = 0;
+        for (const char* way : ways) widest = std::max(widest, t.width(headFace, headSize, way));
+        if (widest + gap <= columnStep) break;
+      }
+      const float firstColumn = labelX + columnStep / 2;
       for (int w = 0; w < xq::druvan::CampaignWayCount; ++w)
-        t.draw(c, Face::SansBold, 14, firstColumn + columnStep * float(w), top - 20 * float(1 - w % 2), 2,
-               ways[w], kInk, 0);
+        t.draw(c, headFace, headSize, firstColumn + columnStep * float(w), top, 2, ways[w], kInk, 0);
       for (size_t r = 0; r < std::size(rows); ++r) {
-        const float y = top + rowStep * float(r + 1);
+        const float y = top + 28 + rowStep * float(r);
         t.draw(c, Face::Serif, 16, labelX, y, 0, rows[r].label, kInk, 0);
         for (int w = 0; w < xq::druvan::CampaignWayCount; ++w) {
           const int points = xq::druvan::CampaignLevelDescription::forField(w, 0).scoreValues.at(
               static_cast<size_t>(rows[r].value));
-          t.draw(c, Face::SerifBold, 18, firstColumn + columnStep * float(w), y, 2, std::to_string(points),
-                 points > 0 ? rgb(0x3C8A40) : withAlpha(kInk, 0.5f), 0);
+          t.draw(c, Face::SerifBold, 18, firstColumn + columnStep * float(w), y + 22, 2,
+                 std::to_string(points), points > 0 ? rgb(0x3C8A40) : withAlpha(kInk, 0.5f), 0);
         }
       }
       break;
@@ -829,7 +845,8 @@ bool rulesPage(Canvas& c, TextPainter& t, const std::string& n) {
   rulesIllustration(c, t, page->picture);
   t.draw(c, Face::Serif, 16, 920, 606, 1, "Page " + std::to_string(index) + " of " + std::to_string(count),
          withAlpha(kInk, 0.7f), 0);
-  Mask help = roundRectMask(kW, kH, 60, 704, 964, 738, 14);
+  const HelpBar& bar = MenuHelpBar;
+  Mask help = roundRectMask(kW, kH, bar.left, bar.top, bar.right, bar.bottom, bar.corner);
   c.fill(help, withAlpha(Color{0, 0, 0, 1}, 0.45f));
   return true;
 }
@@ -867,6 +884,19 @@ std::vector<LaidLine> layoutRulesText(TextPainter& t, const std::string& text) {
     y += 12;
   }
   return out;
+}
+
+bool isHelpLineKey(const std::string& key) {
+  std::string lower = key;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const bool endsWithHelp = key.size() > 4 && key.compare(key.size() - 4, 4, "Help") == 0;
+  return lower.find("helptext") != std::string::npos || endsWithHelp;
+}
+
+const HelpBar& helpBarOf(const std::string& key) {
+  for (const char* prefix : {"PlayerInput", "InGameMenu"})
+    if (key.rfind(prefix, 0) == 0) return GameHelpBar;
+  return MenuHelpBar;
 }
 
 bool paintScreenPicture(const std::string& n, TextPainter& t, Canvas& c) {

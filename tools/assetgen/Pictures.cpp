@@ -13,6 +13,9 @@
 
 namespace {
 
+// The player panels' pictures keep their two lowest rows for the frame's shadow.
+constexpr float PanelFootMargin = 2;
+
 bool startsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -247,22 +250,25 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     std::string col = n.substr(9);
     int p = indexOf(kPlayerColorNames, 4, col);
     Color tint = p >= 0 ? playerColor(p) : rgb(0x9C8A5A);
-    // The panel reaches the picture's lower edge: the eighth card of a row ends at
-    // 53 + 7 x 17 + 22 = 194 of the 196 rows.
+    // The eighth card of a row ends at 53 + 7 x 17 + 22 = 194 (the campaign's at 193); the
+    // frame's gold ring starts below it, at 195.5 of the 200 rows. The right column's
+    // panels stand 196 apart: the lower one's top edge then meets this one's ring.
     Color body = mix(rgb(0x1A2430), darken(tint, 0.35f), 0.45f);
-    paintPanel(c, 2, 2, float(W) - 2, float(H), 12, body, 0.9f);
+    paintPanel(c, 2, 2, float(W) - 2, float(H) - PanelFootMargin, 12, body, 0.9f);
     // Name strip (above the overflow markers and the first card), card columns, counter
     // sockets and the score socket.
     c.fill(roundRectMask(W, H, 8, 3, W - 8, 24, 8), withAlpha(darken(tint, 0.2f), 0.75f));
-    // A lane per colour under the card rows (first card centre and steps from the layout).
+    // A lane per colour under the card rows (first card centre and steps from the layout),
+    // down to where the eighth card ends. The place above a lane stays free for the row's
+    // overflow marker.
     const LayoutPoint first = p >= 0 ? theLayout.panelSizes[0] : theLayout.panelSizes[1];
     const LayoutPoint step = theLayout.panelSizes[2];
+    const float laneBottom = first.y + step.y * 7 + 22;
     // Classic boards lay five colours; only the campaign has a sixth path.
     for (int k = 0; k < (p >= 0 ? 5 : 6); ++k) {
       float x = first.x + step.x * float(k);
-      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, float(H) - 5, 5),
+      c.fill(roundRectMask(W, H, x - 15, first.y - 13, x + 15, laneBottom, 5),
              withAlpha(cardColor(k), 0.16f));
-      c.fill(circleMask(W, H, x, first.y - 17, 3), withAlpha(cardColor(k), 0.8f));
     }
     // The score is written with its line's top at the score point; the digits of the
     // 40-pixel outline font stand 5 to 34 pixels below it, so the socket is centred 19
@@ -273,23 +279,30 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     const LayoutPoint score = theLayout.playerPanelOffsets[7];
     // A rounded box wide enough for three characters such as -23 or 125, between the
     // fifth lane and the panel's right edge.
-    const float ringY = score.y + 19, x0 = score.x - ScoreBadgeHalfWidth, x1 = score.x + ScoreBadgeHalfWidth;
+    const float ringY = score.y + 19, x0 = score.x - ScoreBadgeLeftReach, x1 = score.x + ScoreBadgeRightReach;
     const float y0 = ringY - ScoreBadgeHalfHeight, y1 = ringY + ScoreBadgeHalfHeight;
     c.fill(roundRectMask(W, H, x0, y0, x1, y1, ScoreBadgeCorner), withAlpha(rgb(0x0C1016), 0.75f));
     c.fill(roundRectRing(W, H, x0, y0, x1, y1, ScoreBadgeCorner, ScoreBadgeRing), kGold);
     return true;
   }
   if (std::sscanf(n.c_str(), "hud_detail_points_%31s", colour) == 1) {
+    // A row's overflow marker: a dark tab with three dots ("more cards than shown"). The
+    // panel draws it centred on the marker place, 18 pixels above its first card's centre,
+    // after the cards; its ink keeps to the picture's upper half, so that it stands between
+    // the name strip and the first card's value, over that card's top edge. The picture's
+    // centre lies 2 pixels right of the card's (the marker place's x), the tab on the card.
     int k = indexOf(kCardColorNames, 6, colour);
-    c.fill(circleMask(W, H, 12, 12, 10), cardColor(k));
-    c.fill(circleRing(W, H, 12, 12, 10, 1.5f), darken(cardColor(k), 0.6f));
-    t.draw(c, Face::SansBold, 16, 12, 18, 2, "+", white(), 0.6f);
+    const float cx = float(W) / 2 - 2, x0 = cx - 12, x1 = cx + 12, y0 = 0.5f, y1 = float(H) / 2 - 0.5f;
+    c.fill(roundRectMask(W, H, x0, y0, x1, y1, 3), withAlpha(rgb(0x10141A), 0.95f));
+    c.fill(roundRectRing(W, H, x0 + 0.5f, y0 + 0.5f, x1 - 0.5f, y1 - 0.5f, 3, 1.0f),
+           lighten(cardColor(k), 0.2f));
+    for (int d = -1; d <= 1; ++d) c.fill(circleMask(W, H, cx + 6.0f * float(d), (y0 + y1) / 2, 1.6f), kCream);
     return true;
   }
   if (std::sscanf(n.c_str(), "hud_detail_%31s", colour) == 1) {
     int p = indexOf(kPlayerColorNames, 4, colour);
-    // Like the panel it reaches the lower edge, where the eighth card of a column ends.
-    paintPanel(c, 2, 2, float(W) - 2, float(H), 12,
+    // Like the panel its frame lies below the eighth card of a column.
+    paintPanel(c, 2, 2, float(W) - 2, float(H) - PanelFootMargin, 12,
                mix(rgb(0x1A2430), darken(playerColor(std::max(p, 0)), 0.35f), 0.45f), 0.9f);
     for (int k = 0; k < 3; ++k)
       c.fill(roundRectMask(W, H, 10 + 36 * float(k), 10, 42 + 36 * float(k), H - 5, 5),
@@ -297,17 +310,23 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "time_over" || n == "connection_lost") {
+    // The time-up plate covers the seat's rows only: the panel draws it at (17, 30), and
+    // it ends left of the score badge, whose score still ranks the match, and above the
+    // panel's foot. Its picture and words stand in its middle.
     paintPanel(c, 2, 2, W - 2, H - 2, 12, rgb(0x301818), 0.9f);
     bool time = n == "time_over";
+    const float mid = W / 2.0f, dy = (H - 140) / 2.0f;
     if (time) {
-      Mask glass = polygonMask(W, H, {113, 30, 153, 30, 133, 62, 153, 94, 113, 94, 133, 62});
+      Mask glass = polygonMask(W, H,
+                               {mid - 20, 30 + dy, mid + 20, 30 + dy, mid, 62 + dy, mid + 20, 94 + dy,
+                                mid - 20, 94 + dy, mid, 62 + dy});
       c.fill(glass, rgb(0xE2C16B));
     } else {
-      c.fill(circleRing(W, H, 118, 60, 14, 5), rgb(0xB0B8C0));
-      c.fill(circleRing(W, H, 148, 66, 14, 5), rgb(0xB0B8C0));
-      c.fill(strokeMask(W, H, {128, 40, 138, 86}, 4), rgb(0xFF6060));
+      c.fill(circleRing(W, H, mid - 15, 60 + dy, 14, 5), rgb(0xB0B8C0));
+      c.fill(circleRing(W, H, mid + 15, 66 + dy, 14, 5), rgb(0xB0B8C0));
+      c.fill(strokeMask(W, H, {mid - 5, 40 + dy, mid + 5, 86 + dy}, 4), rgb(0xFF6060));
     }
-    t.draw(c, Face::SerifBold, 20, W / 2.0f, 124, 2, time ? "Time is up" : "Connection lost", kCream);
+    t.draw(c, Face::SerifBold, 20, mid, 124 + dy, 2, time ? "Time is up" : "Connection lost", kCream);
     return true;
   }
 
@@ -744,7 +763,7 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     // The frame lies where the two panels fall in the picture (they agree to a pixel).
     const LayoutPoint own = theLayout.playerPanelPositions[0], other = theLayout.playerPanelPositions[1];
     const float x = ((own.x - 126) + (other.x - 463)) / 2, y = ((own.y - 428) + (other.y + 114)) / 2;
-    const float panelWidth = 300, panelHeight = 192;  // the hud_norm panel pictures
+    const float panelWidth = 300, panelHeight = 200 - PanelFootMargin;  // the hud_norm panels' frames
     paintMarkRect(c, x - 4, y - 4, x + panelWidth + 4, y + panelHeight + 4, 16);
     return true;
   }

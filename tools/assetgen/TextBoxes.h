@@ -58,12 +58,32 @@ constexpr float CampaignBriefingHeight = 200;
 constexpr float CampaignPanelRight = 1008;
 constexpr float CampaignPanelTextMargin = 12;
 
-// The score badge of a player panel: a rounded box centred on the score, 80 wide and 60
-// high with corners of radius 20, and a 2-pixel gold ring; the score in Galahad42Outline is
-// centred in it. Scores run from -99 to 199 (a solitaire game with many coins passes 100).
-constexpr float ScoreBadgeHalfWidth = 40;
+// The score badge of a player panel: a rounded box around the score, 78 wide and 60 high
+// with corners of radius 12, and a 2-pixel gold ring; the score in Galahad42Outline is
+// centred on the score point, 38 pixels from the badge's left edge and 40 from its right.
+// Scores run from -99 to 199 (a solitaire game with many coins passes 100); their letters
+// reach 34 pixels left and 37 right of the point. The left edge keeps 2 pixels from the
+// fifth row's cards, which end at x 186, so that neither covers the other.
+constexpr float ScoreBadgeLeftReach = 38;
+constexpr float ScoreBadgeRightReach = 40;
 constexpr float ScoreBadgeHalfHeight = 30;
-constexpr float ScoreBadgeCorner = 20;
+constexpr float ScoreBadgeCorner = 12;
 constexpr float ScoreBadgeRing = 2;
 constexpr int ScoreBadgeLowest = -99;
 constexpr int ScoreBadgeHighest = 199;
+
+// The help lines: one line of Arnold18 centred on a dark bar with round ends. The game
+// screen's bar, on the classic and solitaire boards, spans x 80 to 630 at y 518 to 546 with
+// ends of radius 12, centred on the help line's x 355; the Moorvale board and the campaign
+// field draw the same lines at the same width. The menus' bar spans x 60 to 964 at y 704
+// to 738 with ends of radius 14, centred on x 512. A line keeps to the bar's straight part.
+struct HelpBar {
+  float left, top, right, bottom, corner;
+  float usableWidth() const { return right - left - 2 * corner; }
+};
+constexpr HelpBar GameHelpBar{80, 518, 630, 546, 12};
+constexpr HelpBar MenuHelpBar{60, 704, 964, 738, 14};
+// A key names a help line when it holds "Helptext" in any case or ends with "Help"; the
+// game screen's keys begin with "PlayerInput" or "InGameMenu", every other one is a menu's.
+bool isHelpLineKey(const std::string& key);
+const HelpBar& helpBarOf(const std::string& key);

@@ -42,6 +42,8 @@ const std::map<std::string, std::string>& mousePlaces() {
       {"PlayableCardsGlowOnEveryColourAndAHoveredCardStaysReadable",
        std::to_string(slotX(0)) + " " + std::to_string(HandY + 10)},
       {"TheDrawingShowsTheMouseItsUpdateTook", "856 672"},  // over New
+      // Over the purple row of the second seat's panel, at the top of the right column.
+      {"ARowOfTenShowsItsMarkerAndItsTooltipShowsTheWholeRow", "890 122"},
   };
   return all;
 }
@@ -382,6 +384,21 @@ TEST_F(BoardLooksTest, RowsOfNineCardsStayInsideTheirPanel) {
       }
   EXPECT_GE(firstChanged, top + 24) << "a card reaches into the name strip";
   EXPECT_LE(lastChanged, bare.y1 - 1);
+  // The frame's gold ring at the bottom lies below the eighth card: scanning up from the
+  // panel's lower edge at the first column's centre, the ring ends above no card pixel.
+  const int laneX = static_cast<int>(panel->x) + 38;
+  const uint32_t shownState = panel->state;
+  panel->state = 0;  // without the shown player's glow over the frame
+  const Picture unlit = frame(drawPanel);
+  panel->state = shownState;
+  int footRingTop = -1;
+  for (int y = bare.y1; y > bare.y1 - 12; --y) {
+    const uint32_t c = unlit.at(laneX, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    if (std::abs(r - 0xE2) < 40 && std::abs(g - 0xC1) < 40 && std::abs(b - 0x6B) < 50) footRingTop = y;
+  }
+  ASSERT_GE(footRingTop, 0) << "no gold ring at the panel's foot";
+  EXPECT_LT(lastChanged, footRingTop) << "the eighth card runs over the panel's bottom border";
 
   // The score, three characters wide, stands inside its golden ring: from the number's
   // middle, the ring is met on every side before the number's white pixels end.
@@ -505,3 +522,182 @@ TEST_F(BoardLooksTest, TheDrawingShowsTheMouseItsUpdateTook) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes the picture as NAME.png into DRUVAN_LOOKS_DIR when that is set, to look at.
+void keepLook(const Picture& p, const std::string& name) {
+  if (const char* dir = std::getenv("DRUVAN_LOOKS_DIR"))
+    writePng(std::string(dir) + "/" + name + ".png", p.argb.data(), p.width, p.height);
+}
+
+// Fills one row of a panel with the values, oldest first, and empties the others.
+void setPanelRows(PlayerStatusPaintPiece* panel, int colour, const std::vector<int>& values) {
+  for (int c = 0; c < PanelRowColours; ++c)
+    for (int i = 0; i < PanelRowPlaces; ++i) panel->rows[c][i] = -1;
+  for (size_t i = 0; i < values.size(); ++i) panel->rows[colour][i] = values[i];
+}
+
+// The box of pixels in which two pictures differ (empty: x1 < 0).
+Box changedBox(const Picture& a, const Picture& b) {
+  Box box;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (!near(a.at(x, y), b.at(x, y), 8)) {
+        box.x0 = std::min(box.x0, x);
+        box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x);
+        box.y1 = std::max(box.y1, y);
+      }
+  return box;
+}
+
+// The pixels of a rectangle [x0, x1) x [y0, y1) that differ between two pictures by more
+// than the tolerance in a channel, as a count and as a share of the rectangle.
+long differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance) {
+  long n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += near(a.at(x, y), b.at(x, y), tolerance) ? 0 : 1;
+  return n;
+}
+double differingShare(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance) {
+  return double(differing(a, b, x0, y0, x1, y1, tolerance)) / (double(x1 - x0) * double(y1 - y0));
+}
+
+}  // namespace
+
+// A purple row of ten cards in the panel of a computer seat at the top of the right column,
+// above the next seat's panel: the panel shows the last eight and a marker above the column
+// that no card hides and that stays out of the name strip; after the mouse rests on the row
+// for half a second, the tooltip lists all ten cards, also where it reaches over the panel
+// below.
+TEST_F(BoardLooksTest, ARowOfTenShowsItsMarkerAndItsTooltipShowsTheWholeRow) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}, {false, 0}});
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  PlayerStatusPaintPiece* panel = screen->boardView->findPlayerStatus(1);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->x, theLayout.playerPanelPositions[1].x);
+  ASSERT_EQ(panel->y, theLayout.playerPanelPositions[1].y);
+  const int top = static_cast<int>(panel->y);
+  const int purple = 4;
+  auto drawPanel = [&] {
+    theEngine->Gfx_Clear(0);
+    panel->render(screen->match, screen->boardView);
+  };
+  setPanelRows(panel, purple, {6, 6, 5, 3, 2, 2, 1, 0});
+  const Picture eight = frame(drawPanel);
+  setPanelRows(panel, purple, {9, 8, 6, 6, 5, 3, 2, 2, 1, 0});
+  const Picture ten = frame(drawPanel);
+  keepLook(ten, "row-of-ten-marker");
+  // The same eight cards show; what differs is the marker, above the purple column and
+  // below the name strip, and its pixels are not the row's.
+  const LayoutPoint firstCard = PlayerStatusPaintPiece::rowCardPlace({panel->x, panel->y}, purple, 0, false);
+  const Box marker = changedBox(eight, ten);
+  ASSERT_GE(marker.x1, 0) << "no overflow marker is seen";
+  EXPECT_GE(marker.y0, top + 25) << "the marker reaches into the name strip";
+  EXPECT_LE(marker.y1, static_cast<int>(firstCard.y) - 18) << "the marker covers the first card's value";
+  EXPECT_GE(marker.x0, static_cast<int>(firstCard.x) - 16);
+  EXPECT_LE(marker.x1, static_cast<int>(firstCard.x) + 15);
+  EXPECT_GT(differing(eight, ten, marker.x0, marker.y0, marker.x1 + 1, marker.y1 + 1, 8), 100);
+  // An empty row shows nothing at its marker place: the panel draws no dot there.
+  setPanelRows(panel, purple, {});
+  const Picture bare = frame(drawPanel);
+  for (int c = 0; c < 5; ++c) {
+    const LayoutPoint at = PlayerStatusPaintPiece::rowCardPlace({panel->x, panel->y}, c, 0, false);
+    EXPECT_TRUE(
+        near(bare.at(static_cast<int>(at.x), top + 36), bare.at(static_cast<int>(at.x), top + 28), 16))
+        << "something stands at the marker place of the empty row " << c;
+  }
+
+  // The tooltip, on the real screen, after the mouse rested on the row (from the first
+  // frame) for more than half a second.
+  setPanelRows(panel, purple, {9, 8, 6, 6, 5, 3, 2, 2, 1, 0});
+  const Picture before = frame();
+  EXPECT_FALSE(panel->tooltipVisible);
+  for (int f = 0; f < 40; ++f) screen->update(Frame);
+  ASSERT_TRUE(panel->tooltipVisible);
+  const Picture shown = frame();
+  keepLook(shown, "row-of-ten-tooltip");
+  // Ten cards in a column beside the row, 17 pixels apart, the box 4 pixels round them:
+  // its last card stands over the next panel (which begins at y 211).
+  const int boxTop = static_cast<int>(firstCard.y) - 22;
+  const int boxBottom = boxTop + 44 + 8 + 17 * 9;
+  ASSERT_GT(boxBottom, static_cast<int>(theLayout.playerPanelPositions[2].y) + 20);
+  const int cx = static_cast<int>(firstCard.x) + 33 + 20;
+  for (int k = 0; k < 10; ++k) {
+    const int cardTop = boxTop + 4 + 17 * k;
+    EXPECT_GT(differingShare(before, shown, cx - 12, cardTop + 2, cx + 12, cardTop + 15, 16), 0.5)
+        << "card " << k << " of the tooltip is not seen";
+  }
+  EXPECT_GT(differingShare(before, shown, cx - 12, boxBottom - 20, cx + 12, boxBottom - 6, 16), 0.5)
+      << "the last card's foot is covered";
+}
+
+// A seat that ran out of time shows the time-up plate over its rows; its score, which still
+// ranks the match, stays as it was.
+TEST_F(BoardLooksTest, TheTimeUpPlateLeavesTheScoreReadable) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}}, 60.0f);
+  ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
+  PlayerStatusPaintPiece* panel = screen->boardView->findPlayerStatus(1);
+  ASSERT_NE(panel, nullptr);
+  xq::druvan::Player* seat = screen->match->players[1];
+  panel->pieceScore = 125;
+  panel->bonusScore = 0;
+  setPanelRows(panel, 0, {1, 2, 3, 4, 5, 6, 7, 8});
+  auto drawPanel = [&] {
+    theEngine->Gfx_Clear(0);
+    panel->render(screen->match, screen->boardView);
+  };
+  const Picture playing = frame(drawPanel);
+  seat->joined = false;
+  const Picture out = frame(drawPanel);
+  seat->joined = true;
+  keepLook(out, "time-up-plate");
+  const int left = static_cast<int>(panel->x), top = static_cast<int>(panel->y);
+  const LayoutPoint score = theLayout.playerPanelOffsets[7];
+  // The plate is drawn over the rows ...
+  EXPECT_GT(differingShare(playing, out, left + 30, top + 60, left + 150, top + 160, 16), 0.5);
+  // ... and the score with its badge keeps every pixel.
+  EXPECT_EQ(
+      differing(playing, out, left + static_cast<int>(score.x) - 40, top + static_cast<int>(score.y) - 12,
+                left + static_cast<int>(score.x) + 41, top + static_cast<int>(score.y) + 50, 0),
+      0);
+}
+
+// In solitaire the fifth row's cards and the score badge share the panel: between the
+// seventh card and the badge's gold ring a gap of the panel shows.
+TEST_F(BoardLooksTest, SolitaireRowCardsAndTheScoreBadgeKeepApart) {
+  startMatch(GameMode::Solitaire, {{true, 0}});
+  ASSERT_TRUE(finishIntro());
+  PlayerStatusPaintPiece* panel = screen->boardView->findPlayerStatus(0);
+  ASSERT_NE(panel, nullptr);
+  panel->state = 0;
+  panel->pieceScore = 188;
+  panel->bonusScore = 0;
+  auto drawPanel = [&] {
+    theEngine->Gfx_Clear(0);
+    panel->render(screen->match, screen->boardView);
+  };
+  setPanelRows(panel, 4, {});
+  const Picture bare = frame(drawPanel);
+  setPanelRows(panel, 4, {9, 8, 7, 6, 5, 4, 3, 2});
+  const Picture laid = frame(drawPanel);
+  keepLook(laid, "solitaire-row-and-score");
+  const int left = static_cast<int>(panel->x), top = static_cast<int>(panel->y);
+  const LayoutPoint seventh = PlayerStatusPaintPiece::rowCardPlace({panel->x, panel->y}, 4, 6, false);
+  const int cardRight = static_cast<int>(seventh.x) + 16;  // the first column right of the card
+  auto isGold = [&](const Picture& p, int x, int y) {
+    const uint32_t c = p.at(x, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return std::abs(r - 0xE2) < 40 && std::abs(g - 0xC1) < 40 && std::abs(b - 0x6B) < 50;
+  };
+  for (int y = static_cast<int>(seventh.y) - 10; y <= static_cast<int>(seventh.y) + 10; ++y) {
+    EXPECT_FALSE(isGold(laid, cardRight, y)) << "the badge's ring touches the card at y " << y - top;
+    EXPECT_TRUE(near(laid.at(cardRight, y), bare.at(cardRight, y), 8)) << "the card reaches the badge";
+  }
+  // The score's badge keeps every pixel with the cards laid.
+  const LayoutPoint score = theLayout.playerPanelOffsets[7];
+  EXPECT_EQ(differing(bare, laid, cardRight + 1, top + static_cast<int>(score.y) - 12, left + 300,
+                      top + static_cast<int>(score.y) + 50, 0),
+            0);
+}

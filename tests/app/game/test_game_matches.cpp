@@ -322,6 +322,17 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
   const size_t besideLeft = differing(before, after, std::max(left, 0), 0, std::max(left + 60, 0), 768);
   EXPECT_GT(besideRight + besideLeft, 2000u) << "the tooltip appears after half a second";
   EXPECT_LT(differing(before, after, 0, 0, 1024, 768), 40000u) << "nothing else changes";
+  // The row's overflow marker stands above its column before the tooltip shows: the
+  // tab's cream dots lie between the name strip and the first card (the reported point
+  // is 87 pixels below the panel's top and 1 right of the column's centre).
+  const int panelTop = y - 87;
+  int dots = 0;
+  for (int py = panelTop + 26; py <= panelTop + 33; ++py)
+    for (int px = x - 10; px <= x + 8; ++px) {
+      const uint32_t c = before.at(px, py);
+      dots += ((c >> 16) & 0xFF) > 0xC8 && ((c >> 8) & 0xFF) > 0xC0 && (c & 0xFF) > 0xA8 ? 1 : 0;
+    }
+  EXPECT_GE(dots, 6) << "no overflow marker above the row";
   // Help line under the board, menu items on their panel.
   EXPECT_GT(textPixels(after, 100, 526, 610, 546), 200u);
   EXPECT_GT(textPixels(after, 780, 663, 940, 740), 200u);
