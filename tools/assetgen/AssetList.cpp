@@ -145,6 +145,7 @@ std::vector<PictureAsset> buildPictures() {
   for (int c = 0; c < 5; ++c) add(fmt("data/gfx/hud_detail_points_%s.dds", kCardColorNames[c]), 24, 24);
   add("data/gfx/time_over.dds", 266, 140);
   add("data/gfx/connection_lost.dds", 266, 140);
+  add("data/gfx/player_left.dds", 266, 140);
   for (int s = 1; s <= 6; ++s) {
     add(fmt("data/gfx/sign%d_glow.dds", s), 48, 48);
     add(fmt("data/gfx/sign%d_over.dds", s), 48, 48);
@@ -196,6 +197,10 @@ std::vector<TextKey> buildKeys() {
       {"SolitaireFieldEnd", "d"},
       {"HighscoreMenuChangeAchievement", "dd"},
       {"AchievementOverlayTitle", "s"},
+      {"LanNoAnswerFrom", "sd"},
+      {"LanNoContactWithHost", "d"},
+      {"ChatPlayerLeftGame", "s"},
+      {"ChatPlayerConnectionLost", "s"},
       {"AchievementOverlayPoints", "d"},
       {"AchievementOverlayCards", "d"},
       {"AchievementOverlayWishstones", "d"},
@@ -255,6 +260,7 @@ std::vector<TextKey> buildKeys() {
       "ConnectFailedMessage",
       "WrongPasswortMessage",
       "LostConnectionToServerMessage",
+      "HostClosedGameMessage",
       "LocalgameMenuPlayNotEnoughPlayersMessage",
       "LocalgameMenuPlayInactiveMessage",
       "NetworkLobbyNoStartWarning",

@@ -178,6 +178,8 @@ void GameStageGame::leave() {
   theEngine->System_SetState(HGE_TEXTUREFILTER, false);
   endSequence_.freePicture();
   chat_.clearLog();
+  hostGone_.clear();
+  outageLine_.clear();
   leaveNetworkGame();
   layers.release();
   GameStage::leave();

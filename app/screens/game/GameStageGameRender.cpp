@@ -267,8 +267,9 @@ const char* GameStageGame::openingHelpLineKey() const {
 }
 
 void GameStageGame::renderHelpText() {
-  const char* key = helpLineKey();
-  const char* text = key != nullptr ? getText(key) : nullptr;
+  // A silent peer freezes the board: the line says whom the game waits for instead.
+  const char* key = outageLine_.empty() ? helpLineKey() : nullptr;
+  const char* text = !outageLine_.empty() ? outageLine_.c_str() : key != nullptr ? getText(key) : nullptr;
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
   const LayoutPoint at = onScreen(theLayout.helpTextPositions[traits().campaign ? 1 : 0]);

@@ -345,6 +345,16 @@ TEST_F(RemoteAnswerTest, RefusedAnswersAreChargedTheTimeTheHostMeasured) {
   EXPECT_NEAR(screen->players[1].timeUsed, 30.0f, 0.6f);
   EXPECT_EQ(screen->players[1].timeLeft, 0.0f);
   EXPECT_NE(screen->match->currentPlayer, seat);
+  // The log says who, why and after how long (about 30 s since the first ask).
+  std::string line;
+  for (const std::string& l : logLines())
+    if (l.find("answers that could not be taken, ran out of its time and leaves the match") !=
+        std::string::npos)
+      line = l;
+  ASSERT_EQ(line.rfind("P1 ", 0), 0u) << line;
+  const std::size_t open = line.rfind('(');
+  ASSERT_NE(open, std::string::npos) << line;
+  EXPECT_NEAR(std::stod(line.substr(open + 1)), 30.0, 1.0) << line;
 }
 
 // Without a time limit the third refused answer to one request puts the seat out as if
