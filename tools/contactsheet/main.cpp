@@ -176,7 +176,6 @@ void sheetPanels() {
   draw("data/gfx/hud_detail_red.dds", 630, 210);
   draw("data/gfx/time_over.dds", 760, 210);
   draw("data/gfx/connection_lost.dds", 760, 360);
-  draw("data/gfx/player_left.dds", 760, 510);
   draw("data/gfx/hud_hand_red.dds", 10, 420);
   draw("data/gfx/hud_hand_blue_small.dds", 10, 580);
   draw("data/gfx/hud_hand_solit.dds", 350, 420);
