@@ -267,9 +267,12 @@ const char* GameStageGame::openingHelpLineKey() const {
 }
 
 void GameStageGame::renderHelpText() {
-  // A silent peer freezes the board: the line says whom the game waits for instead.
-  const char* key = outageLine_.empty() ? helpLineKey() : nullptr;
-  const char* text = !outageLine_.empty() ? outageLine_.c_str() : key != nullptr ? getText(key) : nullptr;
+  // A silent peer freezes the board: the line says whom the game waits for. The host's
+  // own question stands first (its answer needs no peer); a client's answers cannot
+  // reach a silent host, so there the silence stands first.
+  const char* key = helpLineKey();
+  const bool silence = !outageLine_.empty() && (traits().client || key == nullptr);
+  const char* text = silence ? outageLine_.c_str() : key != nullptr ? getText(key) : nullptr;
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
   const LayoutPoint at = onScreen(theLayout.helpTextPositions[traits().campaign ? 1 : 0]);

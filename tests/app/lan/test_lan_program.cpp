@@ -922,15 +922,13 @@ TEST(LanProgram, AHostNamesTheClientThatHasBeenSilent) {
   auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
   Script h;
   hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).wait(100).click(kLobbyStart, 100);
-  discardFor(h, 400)
+  // The host plays on through the silence: its own question stands on the line until
+  // the board waits for the silent client.
+  discardFor(h, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames);
+  discardFor(h, 400).leaveWindow().shot("pull-8");
+  discardFor(h, 500).leaveWindow().shot("pull-18");
+  discardFor(h, 100)
       .leaveWindow()
-      .shot("match")
-      .waitForFile(done("match"), kWaitFrames)
-      .wait(400)
-      .shot("pull-8");
-  h.wait(500)
-      .shot("pull-18")
-      .wait(100)
       .shot("pull-20")
       .waitForFile(done("pull-20"), kWaitFrames)
       .wait(100)
