@@ -52,6 +52,10 @@ std::string LanScreensImpl::text(const char* key) const {
 
 void LanScreensImpl::showConnectionLost(const std::string& message) {
   if (theStageManager == nullptr) return;
+  // A client's match whose end is still to play shows it first.
+  if (GameStageGame* g = game();
+      g != nullptr && screenUnderOverlays() == LanScreen::Game && g->holdHostGone(message))
+    return;
   GameStage* requester = theStageManager->overlayOpen ? theStageManager->getStage(theStageManager->previousId)
                                                       : theStageManager->current;
   if (requester == nullptr) return;
@@ -99,6 +103,11 @@ void LanScreensImpl::addLobbyChatLine(const std::string& name, const std::string
 void LanScreensImpl::onGamePlayerDisconnected(int playerIndex) {
   if (GameStageGame* g = game(); g != nullptr && playerIndex >= 0 && playerIndex < kLanSeats)
     g->onPlayerDisconnected(playerIndex);
+}
+
+void LanScreensImpl::onPlayerDeparted(int playerIndex, const std::string& name, LanDeparture how) {
+  if (GameStageGame* g = game(); g != nullptr && screenUnderOverlays() == LanScreen::Game)
+    g->notePlayerDeparture(playerIndex, name, how);
 }
 
 void LanScreensImpl::addGameChatLine(const std::string& name, int senderIndex, const std::string& text) {

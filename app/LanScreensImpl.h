@@ -26,6 +26,7 @@ class LanScreensImpl : public LanScreens {
 
   bool hasGameScreen() const override { return game() != nullptr; }
   void onGamePlayerDisconnected(int playerIndex) override;
+  void onPlayerDeparted(int playerIndex, const std::string& name, LanDeparture how) override;
   void addGameChatLine(const std::string& name, int senderIndex, const std::string& text) override;
   void setPlayerSlot(int seat, const std::string& name, bool isHuman, bool isLocal, int aiDifficulty,
                      int colorIndex) override;

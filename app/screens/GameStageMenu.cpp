@@ -101,9 +101,14 @@ void drawHelpLine(hgeGUI* gui, const char* key) { drawHelpLineAfter(gui->GetCtrl
 
 void drawHelpLineAfter(hgeGUIObject* control, const char* key) {
   const char* help = key != nullptr ? getText(key) : nullptr;
+  if (help == nullptr || control == nullptr || !control->IsDone()) return;
+  drawHelpLineText(help);
+}
+
+void drawHelpLineText(const char* text) {
   hgeFont* font = theLayout.fonts[Fonts::Arnold18];
-  if (help == nullptr || control == nullptr || !control->IsDone() || font == nullptr) return;
+  if (text == nullptr || font == nullptr) return;
   font->SetColor(theLayout.textColor);
   font->Render(theLayout.screenOrigin.x + theLayout.screenSize.x * 0.5f,
-               theLayout.screenOrigin.y + GameStageMenu::HelpLineY, HGETEXT_CENTER, help);
+               theLayout.screenOrigin.y + GameStageMenu::HelpLineY, HGETEXT_CENTER, text);
 }

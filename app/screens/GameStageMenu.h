@@ -30,6 +30,8 @@ void bringInControls(hgeGUI* gui);
 void drawHelpLine(hgeGUI* gui, const char* key);
 // Draws the help line of the key (null: none) once the control has faded in.
 void drawHelpLineAfter(hgeGUIObject* control, const char* key);
+// A help line's text of its own (not a string-table key), where the help line stands.
+void drawHelpLineText(const char* text);
 
 class GameStageMenu : public GameStage {
  public:

@@ -77,6 +77,8 @@ void MPDisconnectionReasonEvent::handle() {
     code = DisconnectReason::WrongPassword;
   } else if (reason.find(LanReason::GameBusy) != std::string::npos) {
     code = DisconnectReason::MatchBusy;
+  } else if (reason.find(LanReason::ServerClosed) != std::string::npos) {
+    code = DisconnectReason::HostClosed;
   }
   net->onDisconnected(code);
 }
@@ -90,9 +92,17 @@ void MPChatEvent::handle() {
 
 void MPOnPlayerDisconnectedEvent::handle() {
   NetworkGame* net = game();
-  if (net != nullptr && isSeat(playerIndex)) {
-    net->slots[playerIndex].reset(false);
+  if (net == nullptr || !isSeat(playerIndex)) {
+    return;
   }
+  NetworkPlayerSlot& slot = net->slots[playerIndex];
+  LanScreens* screens = net->getScreens();
+  if (screens != nullptr && !slot.name.empty() && playerIndex != net->localPlayerIndex) {
+    // The host names a broken connection in the key; every other key is a leave.
+    const bool lost = messageKey.find(LanReason::ConnectionBroken) != std::string::npos;
+    screens->onPlayerDeparted(playerIndex, slot.name, lost ? LanDeparture::Lost : LanDeparture::Left);
+  }
+  slot.reset(false);
 }
 
 void MPPlayerInfoEvent::handle() {

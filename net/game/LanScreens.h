@@ -20,6 +20,10 @@ constexpr int kLanBonusLayoutEntries = 47;
 // Bytes of the match state record carried by the seed and match-data messages.
 constexpr int kLanStateRecordBytes = 1224;
 
+// How a player left a LAN game: by closing the connection (a leave), or by falling
+// silent past the time-out (a lost connection).
+enum class LanDeparture { Left, Lost };
+
 // One seat's line of the match-data message.
 struct LanSeatData {
   std::int32_t cardsPlayed = 0;
@@ -77,6 +81,13 @@ class LanScreens {
   // have no effect.
   virtual bool hasGameScreen() const = 0;
   virtual void onGamePlayerDisconnected(int playerIndex) = 0;
+  // Host and clients: an accepted player has gone from the game, and how; told before
+  // the seat is freed. Without a screen to tell nothing is done.
+  virtual void onPlayerDeparted(int playerIndex, const std::string& name, LanDeparture how) {
+    (void)playerIndex;
+    (void)name;
+    (void)how;
+  }
   virtual void addGameChatLine(const std::string& name, int senderIndex, const std::string& text) = 0;
   virtual void setPlayerSlot(int seat, const std::string& name, bool isHuman, bool isLocal, int aiDifficulty,
                              int colorIndex) = 0;

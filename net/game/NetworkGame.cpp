@@ -389,7 +389,10 @@ void NetworkGame::sendPing() {
 }
 
 void NetworkGame::checkHostTimeout() {
-  if (secondsNow() - lastReceiveTime > kTimeoutSeconds) {
+  const double silent = secondsSinceHostHeard();
+  if (silent > kTimeoutSeconds) {
+    netLog("network: the host " + serverAddress + " gave no sign for " +
+           std::to_string(static_cast<int>(silent)) + " s and the connection is given up");
     dropTimedOut(-1);
   }
 }
@@ -400,8 +403,12 @@ void NetworkGame::checkClientTimeouts() {
       continue;
     }
     const NetworkPlayerSlot& slot = slots[i];
-    if (slot.occupied && slot.type == NetworkPlayerType::Human &&
-        secondsNow() - slot.lastContact > kTimeoutSeconds) {
+    const double silent = secondsNow() - slot.lastContact;
+    if (slot.occupied && slot.type == NetworkPlayerType::Human && silent > kTimeoutSeconds) {
+      const bool inMatch = state == NetworkGameState::ServerInMatch;
+      const std::string who = slot.name.empty() ? "(not accepted)" : slot.name;
+      netLog("network: P" + std::to_string(i) + " " + who + " gave no sign for " +
+             std::to_string(static_cast<int>(silent)) + " s and leaves the " + (inMatch ? "match" : "lobby"));
       dropTimedOut(i);
     }
   }
@@ -411,7 +418,7 @@ void NetworkGame::dropTimedOut(int playerIndex) {
   if (isServerState(state)) {
     int connection = slots[playerIndex].connectionIndex;
     kickPlayer(playerIndex, LanReason::ConnectionBroken);
-    onPlayerLeft(connection);
+    onPlayerLeft(connection, LanDeparture::Lost);
   } else if (isClientState(state)) {
     onDisconnected(DisconnectReason::ConnectionLost);
   }
@@ -447,7 +454,7 @@ void NetworkGame::onPlayerJoined(int connectionIndex) {
   broadcastRoster();
 }
 
-void NetworkGame::onPlayerLeft(int connectionIndex) {
+void NetworkGame::onPlayerLeft(int connectionIndex, LanDeparture how) {
   NetworkPlayerSlot* left = nullptr;
   for (int i = 1; i < kSlots && left == nullptr; ++i) {
     left = slots[i].connectionIndex == connectionIndex ? &slots[i] : nullptr;
@@ -461,13 +468,19 @@ void NetworkGame::onPlayerLeft(int connectionIndex) {
     auto* gone = new MPOnPlayerDisconnectedEvent();
     gone->playerIndex = p;
     bool inMatch = state == NetworkGameState::ServerInMatch || state == NetworkGameState::ClientInMatch;
-    gone->messageKey = inMatch ? LanReason::LeaveMatch : LanReason::LeaveLobby;
+    // The others learn from the key whether the player left or its connection broke.
+    if (how == LanDeparture::Lost) {
+      gone->messageKey = LanReason::ConnectionBroken;
+    } else {
+      gone->messageKey = inMatch ? LanReason::LeaveMatch : LanReason::LeaveLobby;
+    }
     toClients.push(gone);
   }
   if (name.empty()) {
     // A connection whose hello was never accepted had no player on the seat.
     netLog("network: connection " + std::to_string(connectionIndex) + " closed before it was accepted");
   } else if (m_screens != nullptr) {
+    m_screens->onPlayerDeparted(p, name, how);
     if (m_screens->currentScreen() == LanScreen::Lobby) {
       m_screens->onLobbyPlayerDisconnected(p, name);
     }
@@ -574,6 +587,8 @@ void NetworkGame::onDisconnected(DisconnectReason reason) {
     key = "WrongPasswortMessage";
   } else if (reason == DisconnectReason::MatchBusy) {
     key = "GameBusyMessage";
+  } else if (reason == DisconnectReason::HostClosed) {
+    key = "HostClosedGameMessage";
   }
   if (m_screens != nullptr) {
     m_screens->showConnectionLost(screenText(key));

@@ -35,7 +35,13 @@ bool isServerState(NetworkGameState state);
 bool isClientState(NetworkGameState state);
 
 // The reasons a client's connection ends.
-enum class DisconnectReason : std::int32_t { ConnectionLost = 0, WrongPassword = 1, MatchBusy = 2 };
+// The host closing its game is told apart from a connection that broke.
+enum class DisconnectReason : std::int32_t {
+  ConnectionLost = 0,
+  WrongPassword = 1,
+  MatchBusy = 2,
+  HostClosed = 3
+};
 
 // The one LAN game of the program: its four seats, the two outgoing queues,
 // the lobby settings, this machine's host or client endpoint and the LAN
@@ -74,6 +80,8 @@ class NetworkGame {
   // Host: whole seconds since the seat's client was last heard; -1 for a seat that no
   // client's connection feeds (this machine's own, a computer's, an empty one).
   double secondsSinceHeard(int playerIndex) const;
+  // Client: whole seconds since the host was last heard.
+  double secondsSinceHostHeard() const { return secondsNow() - lastReceiveTime; }
 
   void setServerName(const std::string& name) { serverName = name; }
   std::string getServerName() const { return serverName; }
@@ -126,7 +134,9 @@ class NetworkGame {
 
   // Host side, called by the game server and the handlers.
   void onPlayerJoined(int connectionIndex);
-  void onPlayerLeft(int connectionIndex);
+  // How tells the others whether the client closed its connection (a leave) or fell
+  // silent past the time-out (a lost connection).
+  void onPlayerLeft(int connectionIndex, LanDeparture how = LanDeparture::Left);
   void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex);
   void kickPlayer(int playerIndex, const char* reason);
   void broadcastRoster();

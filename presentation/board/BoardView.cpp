@@ -161,6 +161,7 @@ void BoardView::loadSpriteBank() {
     panelDetailSprites[c] = cornered(spriteStore_, named("data/gfx/hud_detail_%s.dds", PlayerColourNames[c]));
   timeOverSprite = cornered(spriteStore_, "data/gfx/time_over.dds");
   connectionLostSprite = cornered(spriteStore_, "data/gfx/connection_lost.dds");
+  playerLeftSprite = cornered(spriteStore_, "data/gfx/player_left.dds");
   for (int n = 0; n < 6; ++n)
     signSprites[n] = glowOnly(spriteStore_, numbered("data/gfx/sign%d_glow.dds", n + 1),
                               numbered("data/gfx/sign%d_over.dds", n + 1));

@@ -45,7 +45,7 @@ constexpr int32_t IntroPhaseDone = 6;
 constexpr int PlayerColourCount = 4;
 constexpr int CardColourCount = 6;
 constexpr int CardValueCount = 11;
-constexpr int BoardSpriteCount = 154;
+constexpr int BoardSpriteCount = 155;
 
 // The board's pictures by name, shared by the elements. Every picture is owned by the
 // board view's picture store; these fields only point into it. A picture that failed to
@@ -76,6 +76,7 @@ struct BoardSpriteBank {
   PaintPieceSprite* panelDetailSprites[PlayerColourCount] = {};
   PaintPieceSprite* timeOverSprite = nullptr;
   PaintPieceSprite* connectionLostSprite = nullptr;
+  PaintPieceSprite* playerLeftSprite = nullptr;
   PaintPieceSprite* signSprites[6] = {};
   PaintPieceSprite* moorvaleSignSprites[5] = {};
   PaintPieceSprite* stoneGlowSprites[6] = {};

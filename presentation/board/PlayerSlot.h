@@ -16,6 +16,7 @@ struct PlayerSlot {
   float timeUsed = 0.0f;               // thinking time charged in this match
   int32_t cardsPlayed = 0;             // cards played or discarded in this match
   bool active = false;                 // the seat takes part in the running match
+  bool leftGame = false;               // a LAN seat's player left on purpose (not a lost connection)
 
   // The seat starts a new match: the whole budget, nothing used or played yet.
   void startMatch(float timeLimit) {
@@ -23,5 +24,6 @@ struct PlayerSlot {
     timeUsed = 0.0f;
     cardsPlayed = 0;
     active = true;
+    leftGame = false;
   }
 };

@@ -519,7 +519,8 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
     if (outOfTime)
       drawPicture(view->timeOverSprite, x + OverlayPlace.x, y + OverlayPlace.y);
     else if (lan && !slot->active)
-      drawPicture(view->connectionLostSprite, x + OverlayPlace.x, y + OverlayPlace.y);
+      drawPicture(slot->leftGame ? view->playerLeftSprite : view->connectionLostSprite, x + OverlayPlace.x,
+                  y + OverlayPlace.y);
   }
 }
 

@@ -192,8 +192,9 @@ void checkTextFit() {
        {"MessageBoxTitleNewGame", "MessageBoxTitleExitGame", "MessageBoxTitleCardPlayError",
         "MessageBoxTitleDiscardCardBonus", "MessageBoxTitlePassword", "ConnectingMessage", "GameBusyMessage",
         "ConnectFailedMessage", "WrongPasswortMessage", "LostConnectionToServerMessage",
-        "LocalgameMenuPlayNotEnoughPlayersMessage", "LocalgameMenuPlayInactiveMessage",
-        "NetworkLobbyNoStartWarning", "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
+        "HostClosedGameMessage", "LocalgameMenuPlayNotEnoughPlayersMessage",
+        "LocalgameMenuPlayInactiveMessage", "NetworkLobbyNoStartWarning",
+        "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
     const char* text = table.GetString(key);
     if (text != nullptr)
       result(big.GetStringWidth(text) <= 540, std::string(key) + " fit",

@@ -146,6 +146,7 @@ std::vector<PictureAsset> buildPictures() {
   for (int c = 0; c < 5; ++c) add(fmt("data/gfx/hud_detail_points_%s.dds", kCardColorNames[c]), 30, 20);
   add("data/gfx/time_over.dds", 160, 166);
   add("data/gfx/connection_lost.dds", 266, 140);
+  add("data/gfx/player_left.dds", 266, 140);
   for (int s = 1; s <= 6; ++s) {
     add(fmt("data/gfx/sign%d_glow.dds", s), 48, 48);
     add(fmt("data/gfx/sign%d_over.dds", s), 48, 48);
@@ -199,6 +200,10 @@ std::vector<TextKey> buildKeys() {
       {"SolitaireFieldEnd", "d"},
       {"HighscoreMenuChangeAchievement", "dd"},
       {"AchievementOverlayTitle", "s"},
+      {"LanNoAnswerFrom", "sd"},
+      {"LanNoContactWithHost", "d"},
+      {"ChatPlayerLeftGame", "s"},
+      {"ChatPlayerConnectionLost", "s"},
       {"AchievementOverlayPoints", "d"},
       {"AchievementOverlayCards", "d"},
       {"AchievementOverlayWishstones", "d"},
@@ -261,6 +266,7 @@ std::vector<TextKey> buildKeys() {
       "ConnectFailedMessage",
       "WrongPasswortMessage",
       "LostConnectionToServerMessage",
+      "HostClosedGameMessage",
       "LocalgameMenuPlayNotEnoughPlayersMessage",
       "LocalgameMenuPlayInactiveMessage",
       "NetworkLobbyNoStartWarning",

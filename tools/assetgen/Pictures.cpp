@@ -329,6 +329,17 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     t.draw(c, Face::SerifBold, 20, mid, 124 + dy, 2, time ? "Time is up" : "Connection lost", kCream);
     return true;
   }
+  if (n == "player_left") {
+    // A player who left on purpose: an open door with an arrow out of it, no broken chain.
+    paintPanel(c, 2, 2, W - 2, H - 2, 12, rgb(0x22262E), 0.9f);
+    c.fill(strokeMask(W, H, {110, 34, 110, 92}, 4), rgb(0xB0B8C0));
+    c.fill(strokeMask(W, H, {110, 34, 138, 34}, 4), rgb(0xB0B8C0));
+    c.fill(strokeMask(W, H, {110, 92, 138, 92}, 4), rgb(0xB0B8C0));
+    c.fill(strokeMask(W, H, {124, 63, 162, 63}, 4), rgb(0xE2C16B));
+    c.fill(strokeMask(W, H, {150, 51, 162, 63, 150, 75}, 4), rgb(0xE2C16B));
+    t.draw(c, Face::SerifBold, 20, W / 2.0f, 124, 2, "Left the game", kCream);
+    return true;
+  }
 
   // Tiles.
   if (matchNumber(n, "wk_", "", value)) {

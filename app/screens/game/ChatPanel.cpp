@@ -16,6 +16,7 @@ namespace {
 
 // The colour of a chat line by its sender's player index.
 constexpr uint32_t ChatSenderColors[4] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
+constexpr uint32_t ChatNoticeColor = 0xFFF0E2B8;
 
 struct ChatPicture {
   const char* path;
@@ -174,6 +175,17 @@ void ChatPanel::addLine(const std::string& name, int senderIndex, const std::str
   ChatLogEntry entry;
   entry.colour = ChatSenderColors[senderIndex];
   entry.text = name + ": " + text;
+  push(std::move(entry));
+}
+
+void ChatPanel::addNotice(const std::string& sender, const std::string& text) {
+  ChatLogEntry entry;
+  entry.colour = ChatNoticeColor;
+  entry.text = sender + ": " + text;
+  push(std::move(entry));
+}
+
+void ChatPanel::push(ChatLogEntry entry) {
   log_.push_front(std::move(entry));
   while (log_.size() > static_cast<std::size_t>(ChatLogCapacity)) log_.pop_back();
   scroll_ = 0;

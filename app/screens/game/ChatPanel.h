@@ -44,6 +44,9 @@ class ChatPanel {
   void sendLine();
   // A received or own line goes on top of the log, which scrolls back to the newest.
   void addLine(const std::string& name, int senderIndex, const std::string& text);
+  // A line of the game itself (who left, whose connection broke), under the host's name
+  // in the light colour of the lobby's connection lines.
+  void addNotice(const std::string& sender, const std::string& text);
   // Edits an empty line: the cursor alone.
   void startEditing();
   // A new entry of the screen: not editing, an empty line at the newest entry.
@@ -56,6 +59,8 @@ class ChatPanel {
   const std::deque<ChatLogEntry>& log() const { return log_; }
 
  private:
+  void push(ChatLogEntry entry);
+
   bool editing_ = false;                       // the input line is being edited
   char line_[ChatLineSize] = {};               // the input line
   int32_t scroll_ = 0;                         // index of the newest log entry shown

@@ -177,8 +177,12 @@ void GameStageGame::leave() {
   retireMatch();
   theEngine->System_SetState(HGE_TEXTUREFILTER, false);
   endSequence_.freePicture();
-  chat_.clearLog();
   leaveNetworkGame();
+  // After the network game has ended: the host's close tells the screen of each client
+  // that went, which is no line for the next match's chat.
+  chat_.clearLog();
+  hostGone_.clear();
+  outageLine_.clear();
   layers.release();
   GameStage::leave();
 }

@@ -121,6 +121,13 @@ class GameStageGame : public GameStage {
   void playRandomGameTrack();
   // A network player left the running match.
   void onPlayerDisconnected(int seat);
+  // Host and client: a network player has gone, by leaving or by a lost connection: the
+  // seat's panel and the chat say which.
+  void notePlayerDeparture(int seat, const std::string& name, LanDeparture how);
+  // Client: the host has gone, with the box's message. A client that holds the match's
+  // final record plays the end to its result and records first; true when the box is
+  // held back for that.
+  bool holdHostGone(const std::string& message);
   bool isNetworkMode() const;
   // What the current mode implies (LAN, host, client, board, New offered, ...).
   ModeTraits traits() const { return modeTraits(mode); }
@@ -239,6 +246,13 @@ class GameStageGame : public GameStage {
   void dispatchClientInput(float dt);
   int firstLocalPlayer() const;
   void markDisconnectedPlayers();
+  // Client: the held-back box about the host's departure opens once the match has no
+  // end to play (the last record was no end) or its end has played.
+  void showHostGoneWhenDue();
+  // The help line while a peer is silent: the host names the first silent client, a
+  // client the host; empty while every peer answers. Set by each update.
+  const std::string& outageLine() const { return outageLine_; }
+  void updateOutageLine();
   // Host: every client plays the panel's bonus-discard flight of the seat's row card.
   void queueBonusDiscardAnimation(int seat, int colour);
   // Client: the answer to the discard-card bonus question goes to the host.
@@ -324,7 +338,9 @@ class GameStageGame : public GameStage {
   ClientRequest clientRequest_;    // client: the host's request to this machine and its records
   EndSequence endSequence_{*this};
   ChatPanel chat_;
-  DruidNote druidNote_;  // the campaign druid's note
+  DruidNote druidNote_;     // the campaign druid's note
+  std::string hostGone_;    // client: the held-back box text about the host's departure
+  std::string outageLine_;  // the help line about a silent peer, empty while all answer
 
  public:
   // Host: the request out to a client's seat (its seat, kind, age and saved time).

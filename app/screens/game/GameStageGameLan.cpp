@@ -7,6 +7,7 @@
 #include "app/screens/game/ClientDecisions.h"
 #include "app/screens/game/GameScreenShell.h"
 #include "app/screens/game/GameStageGame.h"
+#include "app/screens/lan/LanScreenText.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
@@ -369,7 +370,12 @@ bool GameStageGame::chargeRemoteAnswer(int seat, float decisionTime) {
 void GameStageGame::askRemoteSeatAgain(int seat) {
   // The client chooses the decision time it reports, so a refused answer is charged the
   // time the host measured instead: answering what cannot be taken never stops the clock.
+  const int refusedBefore = hostRequest_.refusedAnswers();
+  const float askedFor = hostRequest_.pendingRequestAge();
   if (chargeRemoteAnswer(seat, hostRequest_.refuse())) {
+    theEngine->System_Log(
+        "P%d %s gave %d answers that could not be taken, ran out of its time and leaves the match (%.1f s)",
+        seat, players[seat].name, refusedBefore + 1, static_cast<double>(askedFor));
     // The seat has left and the turn has passed on: the clients hear of it.
     hostRequest_.saveTimeLeft(0.0f);
     broadcastMatchData();
@@ -565,7 +571,46 @@ bool GameStageGame::updateClient(float dt) {
   boardView->update(dt);
   runMatchFrame(dt);
   if (!gamescreen::isCurrentStage(this)) return false;
+  showHostGoneWhenDue();
+  if (!gamescreen::isCurrentStage(this)) return false;
   return handleMenuAndHotkeys(dt);
+}
+
+bool GameStageGame::holdHostGone(const std::string& message) {
+  if (!traits().client || match == nullptr) return false;
+  // Nothing more comes from the host: the last record received is all there is to show.
+  // Only an end still to play is waited for; a running match is over for this client.
+  const bool endToPlay = clientRequest_.receivedStatePending() || match->isGameOver();
+  if (!endToPlay || endSequence_.step() == EndFinished) return false;
+  hostGone_ = message;
+  theEngine->System_Log("%s", "LAN: the host has gone; the end of the match plays first");
+  return true;
+}
+
+void GameStageGame::showHostGoneWhenDue() {
+  if (hostGone_.empty() || match == nullptr) return;
+  const bool noEnd = !clientRequest_.receivedStatePending() && !match->isGameOver();
+  if (!noEnd && endSequence_.step() != EndFinished) return;
+  const std::string message = hostGone_;
+  hostGone_.clear();
+  gamescreen::showSmallMessageBox(MessageBoxTag::ConnectionLost, this, message.c_str(), MessageBoxType::Ok);
+}
+
+void GameStageGame::notePlayerDeparture(int seat, const std::string& name, LanDeparture how) {
+  if (!traits().lan || seat < 0 || seat >= 4) return;
+  const bool left = how == LanDeparture::Left;
+  players[seat].leftGame = left;
+  chat_.addNotice(tableText("ChatServerConnectionMessageSender"),
+                  formatWithText(left ? "ChatPlayerLeftGame" : "ChatPlayerConnectionLost", name.c_str()));
+}
+
+void GameStageGame::updateOutageLine() {
+  NetworkGame* net = network();
+  if (!traits().lan || net == nullptr) {
+    outageLine_.clear();
+    return;
+  }
+  outageLine_ = lanSilenceLine(lanSilence(*net));
 }
 
 void GameStageGame::playClientTurnStep(float dt) {
@@ -631,7 +676,8 @@ int GameStageGame::firstLocalPlayer() const {
 
 void GameStageGame::markDisconnectedPlayers() {
   NetworkGame* net = network();
-  if (net == nullptr) return;
+  // A client whose host has gone plays its end with the seats the last record holds.
+  if (net == nullptr || net->state == NetworkGameState::Idle) return;
   for (int i = 0; i < playerCount && i < 4 && i < NetworkGame::kSlots; ++i) {
     if (net->slots[i].occupied) continue;
     if (Player* player = seatPlayer(i)) player->joined = false;

@@ -18,6 +18,7 @@ bool GameStageGame::update(float dt, const InputSnapshot& input) {
   releaseRetiredMatches(false);
   const ModeTraits t = traits();
   const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
+  updateOutageLine();
   if (!result) gamescreen::clearInputBlocked();
   // Last, so that a card flight started in this frame's update moves in this frame.
   if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);

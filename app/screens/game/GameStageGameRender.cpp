@@ -307,9 +307,16 @@ bool GameStageGame::jokerHelpLine(char (&line)[256]) const {
 }
 
 void GameStageGame::renderHelpText() {
+  // A silent peer freezes the board: the line says whom the game waits for. The host's
+  // own question stands first (its answer needs no peer); a client's answers cannot
+  // reach a silent host, so there the silence stands first.
   char joker[256];
   const char* key = helpLineKey();
-  const char* text = jokerHelpLine(joker) ? joker : key != nullptr ? getText(key) : nullptr;
+  const bool silence = !outageLine_.empty() && (traits().client || key == nullptr);
+  const char* text = silence                ? outageLine_.c_str()
+                     : jokerHelpLine(joker) ? joker
+                     : key != nullptr       ? getText(key)
+                                            : nullptr;
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
   const LayoutPoint at = onScreen(theLayout.helpTextPositions[traits().campaign ? 1 : 0]);

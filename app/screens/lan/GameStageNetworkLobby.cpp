@@ -250,6 +250,7 @@ void GameStageNetworkLobby::refreshSlots() {
 bool GameStageNetworkLobby::update(float seconds) {
   refreshTimer += seconds;
   if (refreshTimer > RefreshSeconds) refreshSlots();
+  silenceLine_ = theNetworkGame != nullptr ? lanSilenceLine(lanSilence(*theNetworkGame)) : std::string();
   updateControls(seconds);
   return false;
 }
@@ -317,8 +318,8 @@ void GameStageNetworkLobby::setReady(bool value) {
   startItem->setText(textOf(value ? "NetworkLobbyNotReady" : "NetworkLobbyReady"));
   NetworkGame* game = theNetworkGame;
   if (game == nullptr) return;
-  if (game->localPlayerIndex >= 0 && game->localPlayerIndex < NetworkGame::kSlots)
-    game->slots[game->localPlayerIndex].ready = value;
+  // The seat shows ready only once the host's roster says so: a Ready sent into an
+  // outage is not accepted before the host has it.
   game->sendToServer(new MPLobbyReadyEvent(value));
 }
 
@@ -368,6 +369,14 @@ void GameStageNetworkLobby::notify(int tag, int, const char*) {
   if (tag != MessageBoxTag::ConnectionLost) return;
   leaveNetworkGame();
   if (theStageManager != nullptr) theStageManager->changeStage(Stage::NetworkgameMenu);
+}
+
+void GameStageNetworkLobby::renderHelpLine() {
+  if (silenceLine_.empty()) {
+    GameStageMenu::renderHelpLine();
+    return;
+  }
+  drawHelpLineText(silenceLine_.c_str());
 }
 
 const char* GameStageNetworkLobby::helpKeyOf(int id) const {

@@ -107,10 +107,13 @@ class GameStageNetworkLobby : public GameStageMenu {
  protected:
   bool choose(int id) override;
   bool onControl(int id) override;
+  // While a peer is silent the help line says so, in place of the control's help.
+  void renderHelpLine() override;
 
  private:
   void leaveNetworkGame();
   void addConnectionLine(const std::string& text);
   // The picture each seat shows now, so that a rebuild loads only what changed.
   std::string shownPictures_[4];
+  std::string silenceLine_;  // the line about a silent peer, set by each update
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/screens/TextFormat.h"
+#include "net/game/NetworkGame.h"
 #include "presentation/resources/Resources.h"
 
 namespace {
@@ -43,4 +44,37 @@ std::string maskedPassword(const std::string& password) { return std::string(pas
 std::string tableText(const char* key) {
   const char* text = getText(key);
   return text != nullptr ? text : "";
+}
+
+LanSilence lanSilence(const NetworkGame& net) {
+  LanSilence silence;
+  if (isServerState(net.state)) {
+    for (int i = 1; i < NetworkGame::kSlots; ++i) {
+      const NetworkPlayerSlot& slot = net.slots[i];
+      // Only an accepted client is waited for; a computer seat is never silent.
+      if (!slot.occupied || slot.type != NetworkPlayerType::Human || slot.name.empty()) continue;
+      const double silent = net.secondsSinceHeard(i);
+      if (silent > kLanSilenceNoticeSeconds && silent > silence.seconds) {
+        silence.name = slot.name;
+        silence.seconds = static_cast<int>(silent);
+      }
+    }
+  } else if (isClientState(net.state) && net.state != NetworkGameState::ClientConnecting) {
+    const double silent = net.secondsSinceHostHeard();
+    if (silent > kLanSilenceNoticeSeconds) {
+      silence.host = true;
+      silence.seconds = static_cast<int>(silent);
+    }
+  }
+  return silence;
+}
+
+std::string lanSilenceLine(const LanSilence& silence) {
+  if (silence.seconds <= 0) return "";
+  char out[kTextLimit];
+  if (silence.host)
+    formatChecked(out, sizeof out, getText("LanNoContactWithHost"), "d", silence.seconds);
+  else
+    formatChecked(out, sizeof out, getText("LanNoAnswerFrom"), "sd", silence.name.c_str(), silence.seconds);
+  return out;
 }

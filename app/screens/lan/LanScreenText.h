@@ -19,3 +19,23 @@ std::string maskedPassword(const std::string& password);
 
 // The string-table text of key, or "" without it.
 std::string tableText(const char* key);
+
+class NetworkGame;
+
+// Whole seconds a peer may be silent before the player is told: the host pings every
+// second and a client answers each ping, so a few seconds without a frame is no late one.
+constexpr double kLanSilenceNoticeSeconds = 4.0;
+
+// A peer silent past the notice time: on the host the client seat silent longest, on a
+// client the host; seconds 0 when every peer answers.
+struct LanSilence {
+  bool host = false;  // the silent peer is the host (this machine is a client)
+  std::string name;   // the silent client's name (host only)
+  int seconds = 0;
+};
+LanSilence lanSilence(const NetworkGame& net);
+
+// The line that says so: "No answer from Bert for 12 s" on the host, "No contact with
+// the host for 12 s" on a client; empty while every peer answers (or a format of the
+// string table does not take the arguments).
+std::string lanSilenceLine(const LanSilence& silence);

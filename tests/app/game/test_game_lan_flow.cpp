@@ -155,6 +155,29 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
   }
 }
 
+// A client that leaves is told as a leave on the host's board: its seat's panel and a
+// line of the game in the chat. The host's own close tells the game screen of every
+// client as it goes; none of that stays in the chat for the next match.
+TEST_F(LanFlowTest, ALeaveIsToldOnTheBoardAndTheHostsCloseLeavesNoChatLine) {
+  hostWithClient(-1.0f);
+  ASSERT_TRUE(framesUntil(20000, [&] { return game->hostRequest().pendingRequestPlayer() == 1; }));
+  client->stopClient();
+  ASSERT_TRUE(lobbytest::pumpUntil({host.get()}, [&] { return !host->slots[1].occupied; }));
+  EXPECT_TRUE(game->players[1].leftGame);
+  EXPECT_FALSE(game->players[1].active);
+  ASSERT_EQ(game->chatPanel().log().size(), 1u);
+  EXPECT_NE(game->chatPanel().log().front().text.find("Bob"), std::string::npos);
+  manager->changeStage(Stage::NetworkgameMenu);
+  host.reset();
+  client.reset();
+
+  hostWithClient(-1.0f);
+  ASSERT_TRUE(framesUntil(20000, [&] { return game->hostRequest().pendingRequestPlayer() == 1; }));
+  EXPECT_FALSE(game->players[1].leftGame) << "a new match starts with every seat in";
+  manager->changeStage(Stage::NetworkgameMenu);  // the host closes the game
+  EXPECT_TRUE(game->chatPanel().log().empty());
+}
+
 // The host goes away while the client reads the rules over its board: the lost
 // connection box comes for the game screen, and its Ok leaves the network game.
 TEST_F(LanFlowTest, AHostLostUnderTheRulesGivesTheLostConnectionBox) {
@@ -345,6 +368,16 @@ TEST_F(RemoteAnswerTest, RefusedAnswersAreChargedTheTimeTheHostMeasured) {
   EXPECT_NEAR(screen->players[1].timeUsed, 30.0f, 0.6f);
   EXPECT_EQ(screen->players[1].timeLeft, 0.0f);
   EXPECT_NE(screen->match->currentPlayer, seat);
+  // The log says who, why and after how long (about 30 s since the first ask).
+  std::string line;
+  for (const std::string& l : logLines())
+    if (l.find("answers that could not be taken, ran out of its time and leaves the match") !=
+        std::string::npos)
+      line = l;
+  ASSERT_EQ(line.rfind("P1 ", 0), 0u) << line;
+  const std::size_t open = line.rfind('(');
+  ASSERT_NE(open, std::string::npos) << line;
+  EXPECT_NEAR(std::stod(line.substr(open + 1)), 30.0, 1.0) << line;
 }
 
 // Without a time limit the third refused answer to one request puts the seat out as if

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "tests/app/lan/LanPeers.h"
@@ -14,10 +16,11 @@ using namespace lantest;
 using programtest::countOf;
 
 // Positions on the screens.
-const At kBoxOk{512, 461};         // the small box's centred Ok
-const At kBoxEdit{512, 400};       // the big box's text entry
-const At kBoxContinue{645, 521};   // the big box's Continue
-const At kMatchNameBox{558, 360};  // host set-up
+const At kBoxOk{512, 461};           // the small box's centred Ok
+const At kBoxEdit{512, 400};         // the big box's text entry
+const At kBoxContinue{645, 521};     // the big box's Continue
+const At kRecordContinue{512, 529};  // a new record's Continue at the end of a match
+const At kMatchNameBox{558, 360};    // host set-up
 const At kPasswordBox{788, 360};
 const At kHostNameBox{623, 438};
 const At kRowType[2] = {{320, 502}, {320, 537}};
@@ -639,9 +642,16 @@ class LanTool {
   }
   int wait() { return process_.wait(); }
   std::string output() const { return programtest::readFile(out_); }
-  // The tool gets no turn of the machine until resumed: silent as a cut cable.
+  // The tool gets no turn of the machine until resumed: silent, its connection kept.
   void pause() { process_.signal(SIGSTOP); }
   void resume() { process_.signal(SIGCONT); }
+  // Waits until the tool has printed the text; false when it did not in time.
+  bool waitFor(const std::string& text, double seconds = 120.0) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (output().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return output().find(text) != std::string::npos;
+  }
 
  private:
   fs::path out_;
@@ -855,14 +865,6 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, kConnectionColor, 40), 5);
   EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, kConnectionColor, 40), 40);
 }
-// Waits until the tool's output holds the text; false when it did not come in time.
-bool saidInTime(const LanTool& tool, const std::string& text, double seconds = 20.0) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (tool.output().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return tool.output().find(text) != std::string::npos;
-}
-
 // The host offers two network seats with a time limit chosen on its set-up. Start names
 // what holds it: the seat that still waits for a player, then, once Bert is ready but his
 // link has gone silent (the program stopped, as a cut cable), Bert, although his seat
@@ -909,13 +911,13 @@ TEST(LanProgram, TheStartBoxNamesTheOpenSeatOrTheSilentPlayer) {
         "discard", "--seconds", "60"};
   };
   LanTool bert(host, "bert", joiner("Bert"));
-  ASSERT_TRUE(saidInTime(bert, "ready=1,type=0,name=Bert")) << bert.output();
+  ASSERT_TRUE(bert.waitFor("ready=1,type=0,name=Bert", 20.0)) << bert.output();
   programtest::writeFile(host.dir() / "bert.joined", "");
   ASSERT_TRUE(reachedInTime(host, "third-seat-open"));
   bert.pause();
   const auto stopped = std::chrono::steady_clock::now();
   LanTool anna(host, "anna", joiner("Anna"));
-  ASSERT_TRUE(saidInTime(anna, "ready=1,type=0,name=Anna")) << anna.output();
+  ASSERT_TRUE(anna.waitFor("ready=1,type=0,name=Anna", 20.0)) << anna.output();
   // Six seconds of silence: some six of the host's pings unanswered.
   std::this_thread::sleep_until(stopped + std::chrono::seconds(6));
   programtest::writeFile(host.dir() / "silent.check", "");
@@ -925,7 +927,7 @@ TEST(LanProgram, TheStartBoxNamesTheOpenSeatOrTheSilentPlayer) {
   programtest::writeFile(host.dir() / "resumed", "");
   ASSERT_TRUE(drive({&host}, {}));
   expectCleanRun(host);
-  EXPECT_TRUE(saidInTime(bert, "start players=3 moorvale=0 timelimit=45")) << bert.output();
+  EXPECT_TRUE(bert.waitFor("start players=3 moorvale=0 timelimit=45", 20.0)) << bert.output();
   EXPECT_NE(programtest::readFile(host.dir() / "Druvan.ini").find("Timelimit=1"), std::string::npos);
 
   // The time limit's help line under the set-up, each box over the lobby, and a third
@@ -939,6 +941,224 @@ TEST(LanProgram, TheStartBoxNamesTheOpenSeatOrTheSilentPlayer) {
   EXPECT_GT(differing(host.shot("game"), open, 0, 0, 1024, 768), 0.3);
 }
 
+// lanmatch hosting a match of its hard computer and the copy's seat, on a fixed seed.
+std::vector<std::string> matchHost(const NetworkIni& net, std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = twoSeatHost(net);
+  args.back() = "240";
+  for (const char* a : {"--seats", "remote,hard", "--seed", "0.3721"}) args.push_back(a);
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+// The copy, in step with the wall clock, behind on its animations: lanmatch plays its
+// computer's turns at once, ends the match and closes 0.3 s later. The copy holds the
+// final record then: it plays the end to the result and the records before it says
+// that the host closed the game, and Ok takes it to the LAN menu.
+TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(client, "host", matchHost(net));
+  client.paceWithClock();
+  Script c;
+  joinToolHostAsGuest(c, true).click(kLobbyStart, 100);
+  // The match ends within 8000 frames; the result's and then each record's Continue
+  // (the records a first match of this profile sets) lead to the box about the host.
+  discardFor(c, 8000).leaveWindow().shot("result").click(kBoxOk, 60).shot("record");
+  for (int i = 0; i < 6; ++i) c.click(kRecordContinue, 60);
+  c.leaveWindow().shot("host-gone").click(kBoxOk, kMenuStep).leaveWindow().shot("menu");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}, 280.0));
+  expectCleanRun(client);
+  EXPECT_NE(host.output().find("stopped"), std::string::npos) << host.output();
+  EXPECT_EQ(countOf(client.log(), "the end of the match plays first"), 1) << client.log();
+  // The result, then a record, each a box of its own over the finished board; then the
+  // small box; its Ok leaves for the LAN menu.
+  const Picture result = client.shot("result"), record = client.shot("record"),
+                gone = client.shot("host-gone");
+  EXPECT_GT(differing(record, result, 176, 216, 848, 560), 0.05);
+  EXPECT_GT(differing(gone, record, 176, 216, 848, 560), 0.05);
+  EXPECT_GT(differing(client.shot("menu"), gone, 0, 0, 1024, 768), 0.3);
+}
+
+// Runs the watch beside the driver: each time the copy reaches the next mark, the
+// action of that mark is done and the file "<mark>.done" written into the copy's folder.
+class MarkWatch {
+ public:
+  MarkWatch(Peer& peer, std::vector<std::pair<std::string, std::function<void()>>> steps)
+      : thread_([&peer, steps = std::move(steps), this] {
+          for (const auto& [mark, action] : steps) {
+            while (!done_ && !peer.reached(mark)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (done_) return;
+            action();
+            programtest::writeFile(peer.dir() / (mark + ".done"), "");
+          }
+        }) {}
+  ~MarkWatch() {
+    done_ = true;
+    thread_.join();
+  }
+  MarkWatch(const MarkWatch&) = delete;
+  MarkWatch& operator=(const MarkWatch&) = delete;
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// The help line of the board, centred on (355, 526), and of the menus, at the foot.
+int boardHelpInk(const Picture& p) { return ink(p, 105, 518, 605, 545); }
+int menuHelpInk(const Picture& p) { return ink(p, 0, 705, 1024, 740); }
+
+// The host falls silent (stopped, its connection kept) for 20 s, in the lobby and again
+// in the match. The client's help line counts the seconds without contact, in the lobby
+// and on the board, and is gone once contact returns; a Ready clicked during the
+// silence shows on the seat only once the host has it.
+TEST(LanProgram, AClientSaysHowLongTheHostHasBeenSilent) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(client, "host", matchHost(net));
+  client.paceWithClock();
+  auto done = [&client](const std::string& mark) { return client.dir() / (mark + ".done"); };
+  Script c;
+  joinToolHostAsGuest(c, true)
+      .waitForFile(done("lobby"), kWaitFrames)
+      .click(kLobbyStart, 5)  // ready, into the silence
+      .leaveWindow()
+      .wait(400)
+      .shot("lobby-pull-8")
+      .wait(600)
+      .shot("lobby-pull-20")
+      .waitForFile(done("lobby-pull-20"), kWaitFrames)
+      .wait(100)
+      .shot("lobby-after");
+  discardFor(c, 400)
+      .leaveWindow()
+      .shot("match")
+      .waitForFile(done("match"), kWaitFrames)
+      .wait(400)
+      .shot("pull-8");
+  c.wait(500)
+      .shot("pull-18")
+      .wait(100)
+      .shot("pull-20")
+      .waitForFile(done("pull-20"), kWaitFrames)
+      .wait(100)
+      .shot("after");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  {
+    MarkWatch watch(client, {{"lobby", [&] { host.pause(); }},
+                             {"lobby-pull-20", [&] { host.resume(); }},
+                             {"match", [&] { host.pause(); }},
+                             {"pull-20", [&] { host.resume(); }}});
+    ASSERT_TRUE(drive({&client}, {}, 200.0));
+  }
+  expectCleanRun(client);
+  // The lobby: the line stands through the silence; the own seat's marker does not
+  // light before the host has the Ready, which it takes once contact returns (it then
+  // starts the match at once).
+  const Picture lobby = client.shot("lobby"), during = client.shot("lobby-pull-20");
+  EXPECT_GT(menuHelpInk(client.shot("lobby-pull-8")), 100);
+  EXPECT_GT(differing(client.shot("lobby-pull-8"), during, 0, 705, 1024, 740), 0.001) << "the seconds count";
+  EXPECT_LT(differing(during, lobby, 80, 402, 135, 437), 0.01) << "not ready before the host has it";
+  EXPECT_GT(differing(client.shot("lobby-after"), lobby, 0, 0, 1024, 768), 0.3) << "the match began";
+  // The board: the same, on the help line above the hand.
+  const Picture match = client.shot("match"), early = client.shot("pull-8"), late = client.shot("pull-18");
+  EXPECT_GT(boardHelpInk(early), 100);
+  EXPECT_GT(differing(early, late, 105, 518, 605, 545), 0.001) << "the seconds count";
+  EXPECT_LT(differing(early, late, 0, 0, 1024, 500), 0.01) << "the board stands still";
+  EXPECT_GT(differing(client.shot("after"), late, 105, 518, 605, 545), 0.001);
+  EXPECT_TRUE(host.waitFor("stopped", 200.0)) << host.output();
+}
+
+// A client falls silent for 20 s in the match: the host's help line names it and
+// counts the seconds, and is gone once the client answers again.
+TEST(LanProgram, AHostNamesTheClientThatHasBeenSilent) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  host.paceWithClock();
+  auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+  Script h;
+  hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).wait(100).click(kLobbyStart, 100);
+  // The host plays on through the silence: its own question stands on the line until
+  // the board waits for the silent client.
+  discardFor(h, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames);
+  discardFor(h, 400).leaveWindow().shot("pull-8");
+  discardFor(h, 500).leaveWindow().shot("pull-18");
+  discardFor(h, 100)
+      .leaveWindow()
+      .shot("pull-20")
+      .waitForFile(done("pull-20"), kWaitFrames)
+      .wait(100)
+      .shot("after");
+  ASSERT_TRUE(host.spawn(h));
+  std::unique_ptr<LanTool> bert;
+  {
+    MarkWatch watch(host, {{"lobby-open",
+                            [&] {
+                              bert = std::make_unique<LanTool>(
+                                  host, "bert",
+                                  std::vector<std::string>{"join", "--address", "127.0.0.1", "--port",
+                                                           std::to_string(net.tcpPort), "--name", "Bert",
+                                                           "--bind", "127.0.0.2", "--ready", "--play",
+                                                           "discard", "--seconds", "200"});
+                              bert->waitFor("joined");
+                            }},
+                           {"match", [&] { bert->pause(); }},
+                           {"pull-20", [&] { bert->resume(); }}});
+    ASSERT_TRUE(drive({&host}, {}, 200.0));
+  }
+  expectCleanRun(host);
+  const Picture early = host.shot("pull-8"), late = host.shot("pull-18");
+  EXPECT_GT(boardHelpInk(early), 100);
+  EXPECT_GT(differing(early, late, 105, 518, 605, 545), 0.001) << "the seconds count";
+  EXPECT_GT(differing(host.shot("after"), late, 105, 518, 605, 545), 0.001);
+  EXPECT_EQ(countOf(host.log(), "gave no sign"), 0) << "20 s is within the limit\n" << host.log();
+}
+
+// A client who leaves the match is told as a leave, one silent past the 40 s limit as a
+// lost connection: on the seat's panel, in the chat (the game's own light colour) and,
+// for the silence, in the log.
+TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
+  for (const bool leaves : {true, false}) {
+    SCOPED_TRACE(leaves ? "leaves" : "falls silent");
+    const NetworkIni net = loopbackNetwork();
+    Peer host("host", net);
+    host.paceWithClock();
+    auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+    Script h;
+    hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).wait(100).click(kLobbyStart, 100);
+    discardFor(h, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames);
+    discardFor(h, leaves ? 800 : 2300).leaveWindow().wait(50).shot("gone");
+    ASSERT_TRUE(host.spawn(h));
+    std::vector<std::string> join = {
+        "join",   "--address", "127.0.0.1", "--port",    std::to_string(net.tcpPort),
+        "--name", "Bert",      "--bind",    "127.0.0.2", "--ready",
+        "--play", "discard",   "--seconds", "200"};
+    if (leaves) join.insert(join.end(), {"--leave-after", "6"});
+    std::unique_ptr<LanTool> bert;
+    {
+      MarkWatch watch(host, {{"lobby-open",
+                              [&] {
+                                bert = std::make_unique<LanTool>(host, "bert", join);
+                                bert->waitFor("joined");
+                              }},
+                             {"match", [&] {
+                                if (!leaves) bert->pause();
+                              }}});
+      ASSERT_TRUE(drive({&host}, {}, 200.0));
+    }
+    expectCleanRun(host);
+    const Picture gone = host.shot("gone");
+    EXPECT_GT(countNear(gone, 50, 642, 335, 720, kConnectionColor, 40), 20) << "the chat says so";
+    EXPECT_EQ(countNear(host.shot("match"), 50, 642, 335, 720, kConnectionColor, 40), 0);
+    const std::string log = host.log();
+    EXPECT_EQ(countOf(log, "network: P1 Bert gave no sign for 41 s and leaves the match"), leaves ? 0 : 1)
+        << log;
+    if (!leaves) bert->resume();
+  }
+}
 #endif  // LANMATCH_PROGRAM
 
 }  // namespace

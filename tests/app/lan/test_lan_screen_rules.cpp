@@ -300,7 +300,7 @@ void writeLobbyStrings() {
   std::ifstream in(LAN_STRINGS_SOURCE);
   std::ofstream out("data/Text/strings.tbl");
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("NetworkLobby", 0) == 0) out << line << "\n";
+    if (line.rfind("NetworkLobby", 0) == 0 || line.rfind("LanNo", 0) == 0) out << line << "\n";
 }
 
 class LobbyHelpTest : public guitest::GuiTest {};
@@ -325,6 +325,58 @@ TEST_F(LobbyHelpTest, TheReadyItemsHelpLineSaysWhatAClickDoes) {
     const char* help = getText(lobby.helpKeyOf(29));
     ASSERT_NE(help, nullptr);
     EXPECT_STREQ(help, c.help) << "while the item reads " << c.item;
+  }
+}
+
+// The line about a silent peer: the host names the accepted client silent longest past
+// the notice time (a computer, a seat not yet accepted and a short gap are no silence);
+// a client names the host once it is connected. Contact again takes the line away.
+TEST_F(LobbyHelpTest, TheSilenceLineNamesWhoIsSilentAndForHowLong) {
+  writeLobbyStrings();
+  start("", 1);
+  std::int64_t millis = 100000;
+  NetworkGame net;
+  net.setClock([&millis] { return millis; });
+  net.state = NetworkGameState::ServerInMatch;
+  const struct {
+    const char* name;
+    NetworkPlayerType type;
+    double heard;                                        // network seconds
+  } seats[] = {{"Host", NetworkPlayerType::Human, 0.0},  // the host's own seat
+               {"Bert", NetworkPlayerType::Human, 88.0},
+               {"Ann", NetworkPlayerType::Human, 96.0},
+               {"", NetworkPlayerType::Human, 50.0}};  // not accepted yet
+  for (int i = 0; i < 4; ++i) {
+    NetworkPlayerSlot& slot = net.slots[i];
+    slot.occupied = true;
+    slot.type = seats[i].type;
+    slot.name = seats[i].name;
+    slot.lastContact = seats[i].heard;
+    slot.connectionIndex = i;  // each seat's client has its connection
+  }
+  // Bert has been silent 12 s, Ann only 4.
+  EXPECT_EQ(lanSilenceLine(lanSilence(net)), "No answer from Bert for 12 s");
+  net.slots[1].lastContact = 99.0;
+  EXPECT_EQ(lanSilenceLine(lanSilence(net)), "");
+  net.slots[2].lastContact = 95.0;
+  EXPECT_EQ(lanSilenceLine(lanSilence(net)), "No answer from Ann for 5 s");
+  net.slots[2].lastContact = 99.0;
+  net.slots[3].name = "CPU";
+  net.slots[3].type = NetworkPlayerType::Computer;
+  EXPECT_EQ(lanSilenceLine(lanSilence(net)), "");
+
+  net.state = NetworkGameState::ClientInMatch;
+  net.lastReceiveTime = 88.0;
+  EXPECT_EQ(lanSilenceLine(lanSilence(net)), "No contact with the host for 12 s");
+  net.state = NetworkGameState::ClientInLobby;
+  EXPECT_EQ(lanSilenceLine(lanSilence(net)), "No contact with the host for 12 s");
+  net.lastReceiveTime = 97.0;
+  EXPECT_EQ(lanSilenceLine(lanSilence(net)), "");
+  // A connect still under way is no silence of a host; Idle has no peer.
+  net.lastReceiveTime = 50.0;
+  for (NetworkGameState state : {NetworkGameState::ClientConnecting, NetworkGameState::Idle}) {
+    net.state = state;
+    EXPECT_EQ(lanSilenceLine(lanSilence(net)), "");
   }
 }
 

@@ -49,6 +49,11 @@ struct FakeLanScreens : LanScreens {
   void onGamePlayerDisconnected(int playerIndex) override {
     calls.push_back("gameLeft " + std::to_string(playerIndex));
   }
+  std::vector<std::string> departures;
+  void onPlayerDeparted(int playerIndex, const std::string& name, LanDeparture how) override {
+    departures.push_back(std::to_string(playerIndex) + " " + name +
+                         (how == LanDeparture::Left ? " left" : " lost"));
+  }
   void addGameChatLine(const std::string& name, int senderIndex, const std::string& text) override {
     calls.push_back("gameChat " + name + ": " + text + " #" + std::to_string(senderIndex));
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -249,7 +250,14 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesASecondLater) {
   EXPECT_TRUE(host->game.slots[1].occupied);
 
   host->millis = 50000 + kLimitMillis + 1000;  // a second more
+  setNetLogFunction(keepLogLine);
+  logLines.clear();
   host->step();
+  setNetLogFunction(nullptr);
+  EXPECT_NE(std::find(logLines.begin(), logLines.end(),
+                      "network: P1 (not accepted) gave no sign for 41 s and leaves the lobby"),
+            logLines.end())
+      << logLines.size();
   EXPECT_FALSE(host->game.slots[1].occupied);
   EXPECT_EQ(host->game.slots[1].type, NetworkPlayerType::Human);
   EXPECT_TRUE(host->game.slots[2].occupied) << "only the silent seat is freed";
@@ -276,7 +284,13 @@ TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
   EXPECT_TRUE(client.screens.boxes.empty());
 
   client.millis = 30000 + limit + 1000;
+  setNetLogFunction(keepLogLine);
+  logLines.clear();
   client.step();
+  setNetLogFunction(nullptr);
+  EXPECT_EQ(logLines,
+            (std::vector<std::string>{
+                "network: the host 127.0.0.1 gave no sign for 41 s and the connection is given up"}));
   EXPECT_EQ(client.game.state, NetworkGameState::Idle);
   EXPECT_EQ(client.game.getClient(), nullptr);
   EXPECT_EQ(client.screens.boxes, (std::vector<std::string>{"LostConnectionToServerMessage"}));
@@ -427,19 +441,29 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
     NetworkGameState state;
     LanScreen screen;
     bool overlay;  // a box or the rules lie over the screen
+    LanDeparture how;
     const char* key;
     const char* screenCall;  // null: none
   } cases[] = {
-      {NetworkGameState::ServerLobby, LanScreen::Lobby, false, "ID_MULTIPLAYER_LEAVELOBBY",
-       "lobbyLeft 1 Ann"},
-      {NetworkGameState::ServerInMatch, LanScreen::Game, false, "ID_MULTIPLAY_LEAVE", "gameLeft 1"},
+      {NetworkGameState::ServerLobby, LanScreen::Lobby, false, LanDeparture::Left,
+       "ID_MULTIPLAYER_LEAVELOBBY", "lobbyLeft 1 Ann"},
+      {NetworkGameState::ServerInMatch, LanScreen::Game, false, LanDeparture::Left, "ID_MULTIPLAY_LEAVE",
+       "gameLeft 1"},
       // The running match hears it under any overlay; the lobby's line is for its own
       // window only, and the seat is freed all the same.
-      {NetworkGameState::ServerInMatch, LanScreen::Game, true, "ID_MULTIPLAY_LEAVE", "gameLeft 1"},
-      {NetworkGameState::ServerLobby, LanScreen::Lobby, true, "ID_MULTIPLAYER_LEAVELOBBY", nullptr},
+      {NetworkGameState::ServerInMatch, LanScreen::Game, true, LanDeparture::Left, "ID_MULTIPLAY_LEAVE",
+       "gameLeft 1"},
+      {NetworkGameState::ServerLobby, LanScreen::Lobby, true, LanDeparture::Left, "ID_MULTIPLAYER_LEAVELOBBY",
+       nullptr},
+      // A connection dropped for its silence is told as broken, in the lobby and the match.
+      {NetworkGameState::ServerLobby, LanScreen::Lobby, false, LanDeparture::Lost,
+       "ID_MULTIPLAYER_CONNECTION_BROKEN", "lobbyLeft 1 Ann"},
+      {NetworkGameState::ServerInMatch, LanScreen::Game, false, LanDeparture::Lost,
+       "ID_MULTIPLAYER_CONNECTION_BROKEN", "gameLeft 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.overlay ? " under an overlay" : ""));
+    host->screens.departures.clear();
     host->game.state = c.state;
     host->screens.current = c.screen;
     host->screens.overlay = c.overlay;
@@ -451,7 +475,9 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
     seat.connectionIndex = 2;
     seat.playerIndex = 1;
     seat.name = "Ann";
-    host->game.onPlayerLeft(2);
+    host->game.onPlayerLeft(2, c.how);
+    EXPECT_EQ(host->screens.departures,
+              std::vector<std::string>{c.how == LanDeparture::Left ? "1 Ann left" : "1 Ann lost"});
     std::vector<std::string> sent = drain(host->game.toClients, EventSide::Client);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], std::string("MPOnPlayerDisconnectedEvent ") + c.key + " 1");
@@ -476,8 +502,10 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
     seat.occupied = true;
     seat.connectionIndex = 1;
     seat.playerIndex = 2;
+    host->screens.departures.clear();
     host->game.onPlayerLeft(1);
     setNetLogFunction(nullptr);
+    EXPECT_TRUE(host->screens.departures.empty());
     EXPECT_EQ(drain(host->game.toClients, EventSide::Client),
               (std::vector<std::string>{"MPPlayerInfoEvent"}));
     EXPECT_TRUE(host->screens.calls.empty());

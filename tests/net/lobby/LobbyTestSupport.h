@@ -118,6 +118,10 @@ struct RecordingScreens : LanScreens {
   void onGamePlayerDisconnected(int playerIndex) override {
     calls.push_back("gameLeft " + std::to_string(playerIndex));
   }
+  void onPlayerDeparted(int playerIndex, const std::string& name, LanDeparture how) override {
+    calls.push_back("departed " + std::to_string(playerIndex) + " " + name +
+                    (how == LanDeparture::Left ? " left" : " lost"));
+  }
   void addGameChatLine(const std::string& name, int senderIndex, const std::string& text) override {
     calls.push_back("gameChat " + std::to_string(senderIndex) + " " + name + ": " + text);
   }

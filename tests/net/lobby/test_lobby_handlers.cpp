@@ -180,6 +180,43 @@ TEST_F(LobbyHandlerTest, IndicesFromTheHostMustNameASeat) {
   EXPECT_FALSE(game.slots[3].occupied);
 }
 
+// A client tells a leave from a broken connection by the host's key, and names the
+// player; a seat without a player, and its own seat, are not told.
+TEST_F(LobbyHandlerTest, ADepartureIsToldByItsKey) {
+  const struct {
+    const char* key;
+    const char* call;
+  } cases[] = {
+      {"ID_MULTIPLAY_LEAVE", "departed 2 Bert left"},
+      {"ID_MULTIPLAYER_LEAVELOBBY", "departed 2 Bert left"},
+      {"ID_MULTIPLAYER_CONNECTION_BROKEN", "departed 2 Bert lost"},
+      {"", "departed 2 Bert left"},
+  };
+  game.localPlayerIndex = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    screens.calls.clear();
+    game.slots[2].occupied = true;
+    game.slots[2].name = "Bert";
+    MPOnPlayerDisconnectedEvent gone;
+    gone.playerIndex = 2;
+    gone.messageKey = c.key;
+    gone.handle();
+    EXPECT_EQ(screens.calls, std::vector<std::string>{c.call});
+    EXPECT_FALSE(game.slots[2].occupied);
+  }
+  screens.calls.clear();
+  for (int seat : {1, 3}) {
+    game.slots[seat].occupied = true;
+    game.slots[seat].name = seat == 1 ? "Me" : "";
+    MPOnPlayerDisconnectedEvent gone;
+    gone.playerIndex = seat;
+    gone.messageKey = "ID_MULTIPLAY_LEAVE";
+    gone.handle();
+  }
+  EXPECT_TRUE(screens.calls.empty());
+}
+
 TEST_F(LobbyHandlerTest, ARosterSeatOfTypeNoneKeepsItsFlags) {
   game.slots[3].occupied = true;
   game.slots[3].ready = true;
@@ -211,7 +248,8 @@ TEST_F(LobbyHandlerTest, AReasonTextPicksTheBox) {
       {"ID_WRONG_PASSWORD", "box WrongPasswortMessage"},
       {"ID_MULTIPLAYER_GAMEBUSY", "box GameBusyMessage"},
       {"ID_MULTIPLAYER_GAMEFULL", "box LostConnectionToServerMessage"},
-      {"ID_MULTIPLAYER_SERVERCLOSED", "box LostConnectionToServerMessage"},
+      // The host closing its game is no broken connection.
+      {"ID_MULTIPLAYER_SERVERCLOSED", "box HostClosedGameMessage"},
       {"xx ID_WRONG_PASSWORD ID_MULTIPLAYER_GAMEBUSY", "box WrongPasswortMessage"},
       {"", "box LostConnectionToServerMessage"},
   };

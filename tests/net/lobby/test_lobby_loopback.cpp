@@ -168,7 +168,7 @@ TEST_F(LobbyLoopbackTest, StoppingTheHostTellsEveryClientWhy) {
   host.game.stopServer();
   for (Side* client : {&alice, &bob}) {
     ASSERT_TRUE(run([&] { return client->game.state == NetworkGameState::Idle; }));
-    EXPECT_EQ(client->screens.count("box LostConnectionToServerMessage"), 1);
+    EXPECT_EQ(client->screens.count("box HostClosedGameMessage"), 1);
     EXPECT_EQ(client->handled.count(MPEventId::DisconnectionReason), 1);
   }
 }
