@@ -67,6 +67,16 @@ class MessageBoxTest : public guitest::GuiTest {
     return static_cast<GameStageMessageBox*>(manager->getStage(Stage::MessageBoxSmall));
   }
 
+  // Runs the script with the big password box, or a small box of the type, opened.
+  void runBoxFrames(bool big, int type) {
+    runFrames([&] {
+      if (big)
+        manager->showMessageBox(game, "Password");
+      else
+        manager->showSmallMessageBox(0, game, "Notice", type);
+    });
+  }
+
   // The journal without the game screen's frame updates.
   Lines events() {
     Lines lines;
@@ -118,12 +128,7 @@ TEST_F(MessageBoxTest, LayoutsShowTheirButtonsAndReportTheirTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     build("20 mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n21 click left\n", 60);
-    runFrames([&] {
-      if (c.big)
-        manager->showMessageBox(game, "Password");
-      else
-        manager->showSmallMessageBox(0, game, "Notice", c.type);
-    });
+    runBoxFrames(c.big, c.type);
     EXPECT_EQ(events(), c.expected);
     manager.reset();
   }
@@ -183,12 +188,7 @@ TEST_F(MessageBoxTest, EscPressesTheWayOutAndEnterConfirmsTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     build(c.keys, 60);
-    runFrames([&] {
-      if (c.big)
-        manager->showMessageBox(game, "Password");
-      else
-        manager->showSmallMessageBox(0, game, "Notice", c.type);
-    });
+    runBoxFrames(c.big, c.type);
     EXPECT_EQ(events(), c.expected);
     // A box without such a button is still open.
     EXPECT_EQ(manager->overlayOpen, c.expected.empty());

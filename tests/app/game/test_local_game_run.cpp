@@ -42,6 +42,11 @@ std::vector<std::string> linesStarting(const std::string& log, const std::string
 const char kOptions[] = "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
 
 // The rows of a two-seat line-up: a human in row 1 and an Easy computer in row 2.
+// Two human seats, Alice and Bob, and two closed ones.
+constexpr char kAliceAndBob[] =
+    "[Player1]\nName=Alice\nType=0\nDifficulty=1\n"
+    "[Player2]\nName=Bob\nType=0\nDifficulty=1\n[Player3]\nType=2\n[Player4]\nType=2\n";
+
 std::string twoSeatRows(const char* suffix) {
   std::ostringstream ini;
   ini << "[Player1" << suffix << "]\nName=Tester\nType=0\nDifficulty=1\n"
@@ -404,9 +409,7 @@ TEST(LocalGameRun, TheFirstTurnsHelpLineShowsFromTheStart) {
 // Two human seats: a click into the first name field, typing, a click into the second,
 // typing: each field gets its own letters, and only one shows a caret.
 TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondName) {
-  const std::string ini = std::string(kOptions) +
-                          "[Player1]\nName=Alice\nType=0\nDifficulty=1\n"
-                          "[Player2]\nName=Bob\nType=0\nDifficulty=1\n[Player3]\nType=2\n[Player4]\nType=2\n";
+  const std::string ini = std::string(kOptions) + kAliceAndBob;
   std::ostringstream script;
   menusToSetUp(script, false);
   // The name fields of rows 1 and 2 are (453, 338) to (903, 378) and 42 px lower.
@@ -430,9 +433,7 @@ TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondNa
 // The old name, drawn selected after the click into its field, goes as a whole with
 // Backspace (first row) or Delete (second row): the letters typed then are the new name.
 TEST(LocalGameRun, BackspaceOrDeleteOnTheSelectedOldNameRemovesItAll) {
-  const std::string ini = std::string(kOptions) +
-                          "[Player1]\nName=Alice\nType=0\nDifficulty=1\n"
-                          "[Player2]\nName=Bob\nType=0\nDifficulty=1\n[Player3]\nType=2\n[Player4]\nType=2\n";
+  const std::string ini = std::string(kOptions) + kAliceAndBob;
   std::ostringstream script;
   menusToSetUp(script, false);
   script << "450 mouse 678 358\n451 click left\n455 key 8 8\n458 key 0 74\n459 key 0 111\n"

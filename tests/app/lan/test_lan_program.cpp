@@ -667,6 +667,18 @@ bool reachedInTime(Peer& peer, const std::string& mark, double seconds = 60.0) {
 }
 
 // lanmatch hosting a game of two seats for the copy, on the copy's loopback settings.
+// lanmatch joining the copy's game on loopback as `name`, from an address of its own,
+// discarding for `seconds`; `extra` follows (e.g. "--ready").
+std::vector<std::string> joinAs(const NetworkIni& net, const char* name, const char* seconds,
+                                std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {
+      "join",    "--address", "127.0.0.1", "--port",    std::to_string(net.tcpPort),
+      "--name",  name,        "--bind",    "127.0.0.2", "--play",
+      "discard", "--seconds", seconds};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
 std::vector<std::string> twoSeatHost(const NetworkIni& net) {
   return {"host",
           "--port",
@@ -904,19 +916,13 @@ TEST(LanProgram, TheStartBoxNamesTheOpenSeatOrTheSilentPlayer) {
       .wait(100);
   ASSERT_TRUE(host.spawn(h));
   ASSERT_TRUE(reachedInTime(host, "seat-open"));
-  const auto joiner = [&](const char* name) {
-    return std::vector<std::string>{
-        "join",    "--address", "127.0.0.1", "--port",    std::to_string(net.tcpPort),
-        "--name",  name,        "--bind",    "127.0.0.2", "--play",
-        "discard", "--seconds", "60"};
-  };
-  LanTool bert(host, "bert", joiner("Bert"));
+  LanTool bert(host, "bert", joinAs(net, "Bert", "60"));
   ASSERT_TRUE(bert.waitFor("ready=1,type=0,name=Bert", 20.0)) << bert.output();
   programtest::writeFile(host.dir() / "bert.joined", "");
   ASSERT_TRUE(reachedInTime(host, "third-seat-open"));
   bert.pause();
   const auto stopped = std::chrono::steady_clock::now();
-  LanTool anna(host, "anna", joiner("Anna"));
+  LanTool anna(host, "anna", joinAs(net, "Anna", "60"));
   ASSERT_TRUE(anna.waitFor("ready=1,type=0,name=Anna", 20.0)) << anna.output();
   // Six seconds of silence: some six of the host's pings unanswered.
   std::this_thread::sleep_until(stopped + std::chrono::seconds(6));
@@ -1072,6 +1078,14 @@ TEST(LanProgram, AClientSaysHowLongTheHostHasBeenSilent) {
   EXPECT_TRUE(host.waitFor("stopped", 200.0)) << host.output();
 }
 
+// The copy hosts, waits for the test's mark that its guest has joined, starts and
+// discards into the match, where it shots "match" and waits for the mark of that shot.
+template <typename Done>
+Script& hostStartsWithAGuest(Script& h, Done done) {
+  hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).wait(100).click(kLobbyStart, 100);
+  return discardFor(h, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames);
+}
+
 // A client falls silent for 20 s in the match: the host's help line names it and
 // counts the seconds, and is gone once the client answers again.
 TEST(LanProgram, AHostNamesTheClientThatHasBeenSilent) {
@@ -1080,10 +1094,9 @@ TEST(LanProgram, AHostNamesTheClientThatHasBeenSilent) {
   host.paceWithClock();
   auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
   Script h;
-  hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).wait(100).click(kLobbyStart, 100);
   // The host plays on through the silence: its own question stands on the line until
   // the board waits for the silent client.
-  discardFor(h, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames);
+  hostStartsWithAGuest(h, done);
   discardFor(h, 400).leaveWindow().shot("pull-8");
   discardFor(h, 500).leaveWindow().shot("pull-18");
   discardFor(h, 100)
@@ -1097,12 +1110,8 @@ TEST(LanProgram, AHostNamesTheClientThatHasBeenSilent) {
   {
     MarkWatch watch(host, {{"lobby-open",
                             [&] {
-                              bert = std::make_unique<LanTool>(
-                                  host, "bert",
-                                  std::vector<std::string>{"join", "--address", "127.0.0.1", "--port",
-                                                           std::to_string(net.tcpPort), "--name", "Bert",
-                                                           "--bind", "127.0.0.2", "--ready", "--play",
-                                                           "discard", "--seconds", "200"});
+                              bert = std::make_unique<LanTool>(host, "bert",
+                                                               joinAs(net, "Bert", "200", {"--ready"}));
                               bert->waitFor("joined");
                             }},
                            {"match", [&] { bert->pause(); }},
@@ -1128,14 +1137,10 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
     host.paceWithClock();
     auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
     Script h;
-    hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).wait(100).click(kLobbyStart, 100);
-    discardFor(h, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames);
+    hostStartsWithAGuest(h, done);
     discardFor(h, leaves ? 800 : 2300).leaveWindow().wait(50).shot("gone");
     ASSERT_TRUE(host.spawn(h));
-    std::vector<std::string> join = {
-        "join",   "--address", "127.0.0.1", "--port",    std::to_string(net.tcpPort),
-        "--name", "Bert",      "--bind",    "127.0.0.2", "--ready",
-        "--play", "discard",   "--seconds", "200"};
+    std::vector<std::string> join = joinAs(net, "Bert", "200", {"--ready"});
     if (leaves) join.insert(join.end(), {"--leave-after", "6"});
     std::unique_ptr<LanTool> bert;
     {
