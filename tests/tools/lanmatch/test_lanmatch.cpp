@@ -733,13 +733,23 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
     return came;
   };
 
-  // Waits until the seat has been asked twice more than `asked` (the second ask comes
-  // after the host's pause between asks, however busy the machine is), then a while
-  // longer for any more.
-  auto awaitAskedAgain = [&](int asked) {
-    lobbytest::pumpUntil(
-        {&client}, [&] { return screens.requests - asked >= 2; }, std::chrono::milliseconds(20000));
-    lobbytest::pumpFor({&client}, std::chrono::milliseconds(400));
+  // Sends the seat's own answers that cannot be taken one at a time, each once the one
+  // before has had the seat asked again, and checks that each has it asked again once
+  // (after the host's pause between asks, however busy the machine is) and applies
+  // nothing. Sent together their asks could not be counted: the host asks once for all
+  // the refusals that reach it within its pause after an ask, and how many do depends
+  // on how a busy machine lets the host's frames run.
+  auto expectEachAskedAgain = [&](std::initializer_list<MPEvent*> answers) {
+    for (MPEvent* answer : answers) {
+      const int asked = screens.requests;
+      const int data = screens.matchData;
+      client.sendToServer(answer);
+      lobbytest::pumpUntil(
+          {&client}, [&] { return screens.requests != asked; }, std::chrono::milliseconds(20000));
+      lobbytest::pumpFor({&client}, std::chrono::milliseconds(400));
+      EXPECT_EQ(screens.requests - asked, 1) << "asked again once";
+      EXPECT_EQ(screens.matchData, data) << "nothing applied";
+    }
   };
 
   ASSERT_TRUE(awaitRequest());
@@ -750,13 +760,13 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
   node->playerIndex = 1;
   node->x = 99;
   node->y = -7;
+  // Answers that are not the seat's to this request: they do not have it asked again.
   const int asked = screens.requests;
-  EXPECT_FALSE(applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0), playCard(1, 1000),
-                        playCard(1, -1), valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
-  // The seat's own card answers that cannot be taken have it asked again; the rest are
-  // not its answers to this request.
-  awaitAskedAgain(asked);
-  EXPECT_EQ(screens.requests - asked, 2);
+  EXPECT_FALSE(applied({playCard(4, 0), playCard(-1, 0), playCard(99, 0), playCard(0, 0),
+                        valueEvent<MPClientColorToMoveEvent>(1, 99), node, betweenDraws}));
+  EXPECT_EQ(screens.requests, asked) << "not asked again";
+  // The seat's own card answers that cannot be taken have it asked again.
+  expectEachAskedAgain({playCard(1, 1000), playCard(1, -1)});
   // The right answer is still taken, even with a time no clock measures (it counts as
   // none), and a second one right behind it is not.
   screens.request = -1;
@@ -772,11 +782,8 @@ TEST_F(LanMatchGameTest, HostileAnswersAreDroppedAndTheRequestKept) {
     screens.request = -1;
     if (kind == 6 && !triedDraw) {
       triedDraw = true;
-      const int before = screens.requests;
-      EXPECT_FALSE(
-          applied({valueEvent<MPClientCardToDrawEvent>(1, 99), valueEvent<MPClientCardToDrawEvent>(1, -2)}));
-      awaitAskedAgain(before);
-      EXPECT_EQ(screens.requests - before, 2) << "each asked again";
+      expectEachAskedAgain(
+          {valueEvent<MPClientCardToDrawEvent>(1, 99), valueEvent<MPClientCardToDrawEvent>(1, -2)});
       screens.request = -1;
     }
     if (kind == 1) {
