@@ -145,8 +145,8 @@ std::vector<PictureAsset> buildPictures() {
   add("data/gfx/hud_norm_solit_glow.dds", 240, 200);
   for (int c = 0; c < 5; ++c) add(fmt("data/gfx/hud_detail_points_%s.dds", kCardColorNames[c]), 30, 20);
   add("data/gfx/time_over.dds", 160, 166);
-  add("data/gfx/connection_lost.dds", 266, 140);
-  add("data/gfx/player_left.dds", 266, 140);
+  add("data/gfx/connection_lost.dds", 160, 166);
+  add("data/gfx/player_left.dds", 160, 166);
   for (int s = 1; s <= 6; ++s) {
     add(fmt("data/gfx/sign%d_glow.dds", s), 48, 48);
     add(fmt("data/gfx/sign%d_over.dds", s), 48, 48);

@@ -309,35 +309,38 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
              withAlpha(Color{1, 1, 1, 1}, 0.05f));
     return true;
   }
-  if (n == "time_over" || n == "connection_lost") {
-    // The time-up plate covers the seat's rows only: the panel draws it at (17, 30), and
-    // it ends left of the score badge, whose score still ranks the match, and above the
-    // panel's foot. Its picture and words stand in its middle.
-    paintPanel(c, 2, 2, W - 2, H - 2, 12, rgb(0x301818), 0.9f);
-    bool time = n == "time_over";
+  if (n == "time_over" || n == "connection_lost" || n == "player_left") {
+    // The plates of a seat whose time is up, whose link broke or who left the game cover
+    // the seat's rows only: the panel draws them at (17, 30), and they end left of the
+    // score badge, whose score still ranks the match, and above the panel's foot. The
+    // picture and its words stand in the middle; the words take the largest size up to
+    // 20 that fits the plate.
+    const bool time = n == "time_over", left = n == "player_left";
+    paintPanel(c, 2, 2, W - 2, H - 2, 12, left ? rgb(0x22262E) : rgb(0x301818), 0.9f);
     const float mid = W / 2.0f, dy = (H - 140) / 2.0f;
     if (time) {
       Mask glass = polygonMask(W, H,
                                {mid - 20, 30 + dy, mid + 20, 30 + dy, mid, 62 + dy, mid + 20, 94 + dy,
                                 mid - 20, 94 + dy, mid, 62 + dy});
       c.fill(glass, rgb(0xE2C16B));
+    } else if (left) {
+      // An open door with an arrow out of it, no broken chain.
+      const float door = mid - 23;
+      c.fill(strokeMask(W, H, {door, 34 + dy, door, 92 + dy}, 4), rgb(0xB0B8C0));
+      c.fill(strokeMask(W, H, {door, 34 + dy, door + 28, 34 + dy}, 4), rgb(0xB0B8C0));
+      c.fill(strokeMask(W, H, {door, 92 + dy, door + 28, 92 + dy}, 4), rgb(0xB0B8C0));
+      c.fill(strokeMask(W, H, {door + 14, 63 + dy, door + 52, 63 + dy}, 4), rgb(0xE2C16B));
+      c.fill(strokeMask(W, H, {door + 40, 51 + dy, door + 52, 63 + dy, door + 40, 75 + dy}, 4),
+             rgb(0xE2C16B));
     } else {
       c.fill(circleRing(W, H, mid - 15, 60 + dy, 14, 5), rgb(0xB0B8C0));
       c.fill(circleRing(W, H, mid + 15, 66 + dy, 14, 5), rgb(0xB0B8C0));
       c.fill(strokeMask(W, H, {mid - 5, 40 + dy, mid + 5, 86 + dy}, 4), rgb(0xFF6060));
     }
-    t.draw(c, Face::SerifBold, 20, mid, 124 + dy, 2, time ? "Time is up" : "Connection lost", kCream);
-    return true;
-  }
-  if (n == "player_left") {
-    // A player who left on purpose: an open door with an arrow out of it, no broken chain.
-    paintPanel(c, 2, 2, W - 2, H - 2, 12, rgb(0x22262E), 0.9f);
-    c.fill(strokeMask(W, H, {110, 34, 110, 92}, 4), rgb(0xB0B8C0));
-    c.fill(strokeMask(W, H, {110, 34, 138, 34}, 4), rgb(0xB0B8C0));
-    c.fill(strokeMask(W, H, {110, 92, 138, 92}, 4), rgb(0xB0B8C0));
-    c.fill(strokeMask(W, H, {124, 63, 162, 63}, 4), rgb(0xE2C16B));
-    c.fill(strokeMask(W, H, {150, 51, 162, 63, 150, 75}, 4), rgb(0xE2C16B));
-    t.draw(c, Face::SerifBold, 20, W / 2.0f, 124, 2, "Left the game", kCream);
+    const char* words = time ? "Time is up" : left ? "Left the game" : "Connection lost";
+    int size = 20;
+    while (size > 12 && t.width(Face::SerifBold, size, words) > W - 20) --size;
+    t.draw(c, Face::SerifBold, size, mid, 124 + dy, 2, words, kCream);
     return true;
   }
 
