@@ -146,6 +146,11 @@ class Peer {
   }
   bool reached(const std::string& mark) {
     if (pending_) launch();
+    return shows(mark);
+  }
+  // Whether the copy has taken the mark's screenshot; it never starts the copy, so a
+  // thread beside the driver may ask it.
+  bool shows(const std::string& mark) const {
     return script_.frameOf(mark) >= 0 && fs::exists(markFile(mark));
   }
   Picture shot(const std::string& name) const {

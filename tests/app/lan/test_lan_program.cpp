@@ -989,12 +989,13 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
 
 // Runs the watch beside the driver: each time the copy reaches the next mark, the
 // action of that mark is done and the file "<mark>.done" written into the copy's folder.
+// Only the driver starts the copy.
 class MarkWatch {
  public:
   MarkWatch(Peer& peer, std::vector<std::pair<std::string, std::function<void()>>> steps)
       : thread_([&peer, steps = std::move(steps), this] {
           for (const auto& [mark, action] : steps) {
-            while (!done_ && !peer.reached(mark)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            while (!done_ && !peer.shows(mark)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (done_) return;
             action();
             programtest::writeFile(peer.dir() / (mark + ".done"), "");
