@@ -124,7 +124,7 @@ GameStageLocalgameMenu::GameStageLocalgameMenu() {
   timeLimitItem = new hgeGUIMenuItem(SmallStyle, TimeLimitId, 0.4f, "", AlignLeft, 460.0f,
                                      340.0f + RowStep * Rows + 10.0f);
   gui->AddCtrl(timeLimitItem);
-  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
+  showProfileTimeLimit(timeLimitItem);
   gui->AddCtrl(
       new hgeGUIMenuItem(BigStyle, BackId, 0.6f, getText("LocalgameMenuBack"), AlignCentre, 385.0f, 580.0f));
   gui->AddCtrl(
@@ -209,7 +209,7 @@ void GameStageLocalgameMenu::enter() {
   chosenId_ = 0;
   hoverHelp_.reset();
   // The host set-up edits the same time limit.
-  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
+  showProfileTimeLimit(timeLimitItem);
   gui->Enter();
   gui->SetFocus(0);
   gui->Update(0.0f);
@@ -235,10 +235,7 @@ bool GameStageLocalgameMenu::update(float seconds) {
     const int row = id - DifficultyId;
     setSeatDifficulty(row, nextSeatDifficulty(seatDifficulty(row, moorvaleMode)));
   } else if (id == TimeLimitId) {
-    if (theSettings != nullptr) {
-      theSettings->timeLimit = nextTimeLimit(theSettings->timeLimit);
-      showTimeLimit(timeLimitItem, theSettings->timeLimit);
-    }
+    chooseNextTimeLimit(timeLimitItem);
   } else if (id == PlayId) {
     if (const char* refusal = localgameStartRefusal(activeCount, humanCount)) {
       if (theStageManager != nullptr)

@@ -1,6 +1,7 @@
 #include "app/screens/Selector.h"
 
 #include "presentation/gui/hgeGUIMenuItem.h"
+#include "presentation/profile/GameSettings.h"
 #include "presentation/resources/Resources.h"
 
 const char* const SolitaireDifficultyKeys[SolitaireDifficulties] = {
@@ -15,7 +16,13 @@ void showSelectorValue(hgeGUIMenuItem* item, const char* const* keys, std::size_
 
 int nextTimeLimit(int timeLimit) { return timeLimit >= -1 && timeLimit < 5 ? timeLimit + 1 : -1; }
 
-void showTimeLimit(hgeGUIMenuItem* item, int timeLimit) {
-  const char* text = getTimeLimitText(timeLimit);
+void showProfileTimeLimit(hgeGUIMenuItem* item) {
+  const char* text = getTimeLimitText(theSettings != nullptr ? theSettings->timeLimit : -1);
   if (item != nullptr) item->setText(text != nullptr ? text : "");
+}
+
+void chooseNextTimeLimit(hgeGUIMenuItem* item) {
+  if (theSettings == nullptr) return;
+  theSettings->timeLimit = nextTimeLimit(theSettings->timeLimit);
+  showProfileTimeLimit(item);
 }

@@ -26,5 +26,8 @@ void showSelectorValue(hgeGUIMenuItem* item, const char* const (&keys)[N], int v
 // The time-limit choice after a click: none, then 30 s, 45 s, 1, 2, 3 and 5 minutes, and
 // round to none again; any other stored value starts over at none.
 int nextTimeLimit(int timeLimit);
-// Shows the text of the profile's time-limit choice (-1 none, 0 to 5) on the selector.
-void showTimeLimit(hgeGUIMenuItem* item, int timeLimit);
+// Shows the text of the profile's time-limit choice (-1 none, 0 to 5) on the selector;
+// none without a profile.
+void showProfileTimeLimit(hgeGUIMenuItem* item);
+// A click on the selector: the profile takes the next choice, and the selector shows it.
+void chooseNextTimeLimit(hgeGUIMenuItem* item);

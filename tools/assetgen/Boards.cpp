@@ -442,9 +442,8 @@ const RulesPage kRulesPages[] = {
      "Each way has four to six fields; each field is a solitaire game with a target of field points.\n"
      "The druid pays for his tasks, on each way as the table shows: a figure on the goal stone, the last "
      "step of its path; the last wish stone of the field; a run, three consecutive values one after the "
-     "other "
-     "in a row, and each further value of it (an equal card between them does not break it); each equal "
-     "card from the third on in a row; a skull. "
+     "other in a row, and each further value of it (an equal card between them does not break it); "
+     "each equal card from the third on in a row; a skull. "
      "A note shows each paid task.",
      9},
     {"rules_kamp_02", "Fields and targets",

@@ -249,6 +249,9 @@ class GameStageGame : public GameStage {
   // Client: the held-back box about the host's departure opens once the match has no
   // end to play (the last record was no end) or its end has played.
   void showHostGoneWhenDue();
+  // Client: the last record received is the match's end (or is still to apply), and that
+  // end has not played to the finished board yet.
+  bool endStillToPlay() const;
   // The help line while a peer is silent: the host names the first silent client, a
   // client the host; empty while every peer answers. Set by each update.
   const std::string& outageLine() const { return outageLine_; }

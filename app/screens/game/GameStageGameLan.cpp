@@ -576,21 +576,22 @@ bool GameStageGame::updateClient(float dt) {
   return handleMenuAndHotkeys(dt);
 }
 
-bool GameStageGame::holdHostGone(const std::string& message) {
-  if (!traits().client || match == nullptr) return false;
+bool GameStageGame::endStillToPlay() const {
   // Nothing more comes from the host: the last record received is all there is to show.
-  // Only an end still to play is waited for; a running match is over for this client.
+  // Only an end is waited for; a running match is over for this client.
   const bool endToPlay = clientRequest_.receivedStatePending() || match->isGameOver();
-  if (!endToPlay || endSequence_.step() == EndFinished) return false;
+  return endToPlay && endSequence_.step() != EndFinished;
+}
+
+bool GameStageGame::holdHostGone(const std::string& message) {
+  if (!traits().client || match == nullptr || !endStillToPlay()) return false;
   hostGone_ = message;
   theEngine->System_Log("%s", "LAN: the host has gone; the end of the match plays first");
   return true;
 }
 
 void GameStageGame::showHostGoneWhenDue() {
-  if (hostGone_.empty() || match == nullptr) return;
-  const bool noEnd = !clientRequest_.receivedStatePending() && !match->isGameOver();
-  if (!noEnd && endSequence_.step() != EndFinished) return;
+  if (hostGone_.empty() || match == nullptr || endStillToPlay()) return;
   const std::string message = hostGone_;
   hostGone_.clear();
   gamescreen::showSmallMessageBox(MessageBoxTag::ConnectionLost, this, message.c_str(), MessageBoxType::Ok);

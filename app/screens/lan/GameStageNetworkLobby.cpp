@@ -92,7 +92,7 @@ LobbyStartHold lobbyStartHold(const NetworkPlayerSlot (&slots)[4], const double 
   for (int s = 0; s < 4 && hold.kind == LobbyHoldKind::None; ++s) {
     const NetworkPlayerSlot& slot = slots[s];
     if (slot.type != NetworkPlayerType::Human && slot.type != NetworkPlayerType::Computer) continue;
-    if (slot.ready && silence[s] > kLobbySilentSeconds) {
+    if (slot.ready && silence[s] > kLanSilenceNoticeSeconds) {
       hold.kind = LobbyHoldKind::Silent;
       hold.silentSeconds = static_cast<int>(silence[s]);
     } else if (slot.ready) {

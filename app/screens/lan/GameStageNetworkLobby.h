@@ -49,10 +49,9 @@ struct LobbyStartHold {
   std::string name;
   int silentSeconds = 0;
 };
-// The host pings every second: a ready client silent for longer is not counted as ready.
-constexpr double kLobbySilentSeconds = 4.0;
 // The first seat in order that holds the start; silence holds each seat's seconds since it
-// was last heard (-1: no client's connection feeds it).
+// was last heard (-1: no client's connection feeds it). A ready client silent past the
+// notice time of the help line's silence is not counted as ready.
 LobbyStartHold lobbyStartHold(const NetworkPlayerSlot (&slots)[4], const double (&silence)[4]);
 // The no-start box's text for a hold, naming the seat (from 1) or the player.
 std::string lobbyHoldText(const LobbyStartHold& hold);

@@ -138,7 +138,7 @@ GameStageNetworkServerMenu::GameStageNetworkServerMenu() : GameStageMenu("data/U
                                     691, 490));
   timeLimitItem = new hgeGUIMenuItem(2, TimeLimitItemId, 5 * step, "", 0, 691, 525);
   gui->AddCtrl(timeLimitItem);
-  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
+  showProfileTimeLimit(timeLimitItem);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 6 * step, textOf("NetworkServerMenuBack"), 2, 385, 580));
   gui->AddCtrl(new hgeGUIMenuItem(0, StartId, 6 * step, textOf("NetworkServerMenuStart"), 2, 645, 580));
 
@@ -192,7 +192,7 @@ void GameStageNetworkServerMenu::enter() {
   copyText(addressText, sizeof addressText, shown);
   addressLabel->setText(addressText);
   // The local set-up edits the same time limit.
-  showTimeLimit(timeLimitItem, theSettings != nullptr ? theSettings->timeLimit : -1);
+  showProfileTimeLimit(timeLimitItem);
   GameStageMenu::enter();
 }
 
@@ -222,9 +222,7 @@ bool GameStageNetworkServerMenu::onControl(int id) {
       break;
     }
     case TimeLimitItemId:
-      if (theSettings == nullptr) break;
-      theSettings->timeLimit = nextTimeLimit(theSettings->timeLimit);
-      showTimeLimit(timeLimitItem, theSettings->timeLimit);
+      chooseNextTimeLimit(timeLimitItem);
       break;
     case ModeItemId:
       variantMode = !variantMode;
