@@ -32,6 +32,10 @@ string(REGEX REPLACE "\nSolitaireBriefingWay01Field01=[^\n]*"
 string(REGEX REPLACE "\nPlayerInputHelptextDrawCard=[^\n]*"
        "\nPlayerInputHelptextDrawCard=Click the draw pile or a discard pile to draw a card, or wait and think about it"
        table "${table}")
+# A silence line that fits the menus' bar but not the board's, where it is drawn too.
+string(REGEX REPLACE "\nLanNoAnswerFrom=[^\n]*"
+       "\nLanNoAnswerFrom=No answer from %s for %d seconds: the game waits until they answer"
+       table "${table}")
 file(WRITE ${OUT}/data/Text/strings.tbl "${table}")
 execute_process(COMMAND ${ASSETCHECK} --data ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 file(REMOVE_RECURSE ${OUT})
@@ -49,7 +53,8 @@ foreach(expected "FAIL data/UI/box.dds: is 450 x 40, expected 625 x 170"
                  "FAIL screen 3: help text key MainMenuCreditsHelptext: missing"
                  "FAIL data/gfx/solit_weg_abgeschl.dds shows its text: the picture does not show \"Way completed!\""
                  "FAIL SolitaireBriefingWay01Field01 fit: \"The sandstone way begins.\" runs to x 1002, past the panel's text edge at 996"
-                 "FAIL PlayerInputHelptextDrawCard fit: \"Click the draw pile or a discard pile to draw a card, or wait and think about it\" is ")
+                 "FAIL LanNoAnswerFrom fit on the board's help line: \"No answer from WWWWWWWW for"
+                 "FAIL PlayerInputHelptextDrawCard fit on the board's help line: \"Click the draw pile or a discard pile to draw a card, or wait and think about it\" is ")
   string(FIND "${out}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

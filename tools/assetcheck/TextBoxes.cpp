@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "net/game/NetworkGame.h"
 #include "platform/engine/DdsReader.h"
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
@@ -89,30 +90,90 @@ void checkCampaignPanelTexts(const CheckResult& result) {
   }
 }
 
-// The help lines: each help-line text, every line of it, fits the straight part of its
-// bar in Arnold18, as the screens centre it there. A number a text takes stands as its
-// widest form, a name as eight capital Ws.
-void checkHelpLines(const CheckResult& result) {
-  hgeStringTable table("data/Text/strings.tbl");
-  hgeFont font("data/Fonts/Arnold18.fnt");
-  if (!font.IsLoaded()) return;
-  for (const TextKey& k : textKeys()) {
-    if (!isHelpLineKey(k.key)) continue;
-    const char* raw = table.GetString(k.key.c_str());
-    if (raw == nullptr) continue;
-    std::string text = raw;
-    for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d"))
-      text.replace(at, 2, "-888");
-    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s"))
-      text.replace(at, 2, "WWWWWWWW");
-    const HelpBar& bar = helpBarOf(k.key);
-    std::string tooWide;
-    for (const std::string& line : linesOf(text))
-      if (tooWide.empty() && font.GetStringWidth(line.c_str()) > bar.usableWidth()) tooWide = line;
-    result(tooWide.empty(), k.key + " fit",
-           "\"" + tooWide + "\" is " + number(font.GetStringWidth(tooWide.c_str())) +
-               " pixels wide, its help-line bar holds " + number(bar.usableWidth()));
+// The places of the texts whose key does not tell where they stand, and the arguments
+// whose range is known.
+struct Placement {
+  const char* key;
+  std::vector<TextPlace> places;
+  std::vector<TextArgument> arguments;  // empty: by the text's conversions
+};
+
+const std::vector<Placement>& placements() {
+  const TextArgument name{true, 0, 0};
+  // A silence is named from its fifth second until the peer is dropped.
+  const TextArgument seconds{false, 0, int(NetworkGame::kTimeoutSeconds)};
+  const TextArgument seat{false, 1, NetworkGame::kSlots};
+  static const std::vector<Placement> table = {
+      // The silence lines stand on the board's help line and on the lobby's.
+      {"LanNoAnswerFrom", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {name, seconds}},
+      {"LanNoContactWithHost", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {seconds}},
+      // The panel clock's line stands on the board's help line.
+      {"PlayerPanelClockHelptext", {TextPlace::GameHelpLine}, {}},
+      // The lobby's Start box says why the game cannot start yet.
+      {"NetworkLobbyNoStartSeatOpen", {TextPlace::SmallMessageBox}, {seat}},
+      {"NetworkLobbyNoStartNotReady", {TextPlace::SmallMessageBox}, {name}},
+      {"NetworkLobbyNoStartSilent", {TextPlace::SmallMessageBox}, {name, seconds}},
+  };
+  return table;
+}
+
+// The widest of the numbers from lowest to highest in the font.
+std::string widestNumber(hgeFont& font, int lowest, int highest) {
+  std::string widest = std::to_string(lowest);
+  for (int n = lowest; n <= highest; ++n)
+    if (font.GetStringWidth(std::to_string(n).c_str()) > font.GetStringWidth(widest.c_str()))
+      widest = std::to_string(n);
+  return widest;
+}
+
+// The text with its %d and %s conversions replaced, in order, by the arguments' widest forms.
+std::string withWidestArguments(const std::string& format, const std::vector<TextArgument>& arguments,
+                                hgeFont& font) {
+  std::string out;
+  size_t next = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    const bool conversion =
+        format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 'd' || format[i + 1] == 's');
+    if (!conversion) {
+      out += format[i];
+      continue;
+    }
+    if (next < arguments.size()) {
+      const TextArgument& a = arguments[next];
+      out += a.name ? std::string("WWWWWWWW") : widestNumber(font, a.lowest, a.highest);
+    }
+    ++next;
+    ++i;
   }
+  return out;
+}
+
+// The help lines stand on one line of Arnold18 centred on their bar's straight part.
+void checkOnHelpBar(const std::string& key, const std::string& text, const HelpBar& bar, hgeFont& font,
+                    const char* where, const CheckResult& result) {
+  std::string tooWide;
+  for (const std::string& line : linesOf(text))
+    if (tooWide.empty() && font.GetStringWidth(line.c_str()) > bar.usableWidth()) tooWide = line;
+  result(tooWide.empty(), key + " fit" + where,
+         "\"" + tooWide + "\" is " + number(font.GetStringWidth(tooWide.c_str())) + " pixels wide, its " +
+             "help-line bar holds " + number(bar.usableWidth()));
+}
+
+// The small box's text, in Galahad28 at 0.8 line spacing, centred under its top at y 320:
+// each line inside the panel (x 232 to 792) with 20 pixels to spare, and the last line
+// above the buttons at y 440.
+void checkInSmallBox(const std::string& key, const std::string& text, hgeFont& font,
+                     const CheckResult& result) {
+  const float width = 520, height = 440 - 320 - 10;
+  std::string tooWide;
+  for (const std::string& line : linesOf(text))
+    if (tooWide.empty() && font.GetStringWidth(line.c_str()) > width) tooWide = line;
+  result(tooWide.empty(), key + " fit in the small box",
+         "\"" + tooWide + "\" is " + number(font.GetStringWidth(tooWide.c_str())) + " pixels wide, the box " +
+             "holds " + number(width));
+  const float lines = float(linesOf(text).size()) * font.GetHeight() * 0.8f;
+  result(lines <= height, key + " height in the small box",
+         number(lines) + " pixels of lines, the box holds " + number(height) + " above its buttons");
 }
 
 // The rules pages: the wrapped body stays in its column and above the page's foot, and the
@@ -291,9 +352,58 @@ void checkScoreBadge(const std::vector<uint32_t>& argb, int width, int height, c
          "the scores " + ranges(outside) + " run past it in " + fontPath);
 }
 
+std::vector<PlacedText> placedTexts() {
+  std::vector<PlacedText> out;
+  for (const TextKey& k : textKeys()) {
+    PlacedText placed{k.key, {}, {}};
+    const auto named = std::find_if(placements().begin(), placements().end(),
+                                    [&](const Placement& p) { return k.key == p.key; });
+    if (named != placements().end()) {
+      placed.places = named->places;
+      placed.arguments = named->arguments;
+    } else if (isHelpLineKey(k.key)) {
+      placed.places = {onGameHelpBar(k.key) ? TextPlace::GameHelpLine : TextPlace::MenuHelpLine};
+    } else {
+      continue;
+    }
+    if (placed.arguments.empty())
+      for (char c : k.conversions)
+        placed.arguments.push_back(c == 's' ? TextArgument{true, 0, 0} : TextArgument{false, -999, 999});
+    out.push_back(placed);
+  }
+  return out;
+}
+
+void checkPlacedText(const PlacedText& placed, const std::string& text, const PlaceFonts& fonts,
+                     const CheckResult& result) {
+  for (TextPlace place : placed.places) {
+    switch (place) {
+      case TextPlace::GameHelpLine:
+        checkOnHelpBar(placed.key, withWidestArguments(text, placed.arguments, fonts.helpLine), GameHelpBar,
+                       fonts.helpLine, " on the board's help line", result);
+        break;
+      case TextPlace::MenuHelpLine:
+        checkOnHelpBar(placed.key, withWidestArguments(text, placed.arguments, fonts.helpLine), MenuHelpBar,
+                       fonts.helpLine, "", result);
+        break;
+      case TextPlace::SmallMessageBox:
+        checkInSmallBox(placed.key, withWidestArguments(text, placed.arguments, fonts.box), fonts.box,
+                        result);
+        break;
+    }
+  }
+}
+
 void checkTextBoxes(const CheckResult& result) {
   checkCampaignPanelTexts(result);
-  checkHelpLines(result);
+  {
+    hgeStringTable table("data/Text/strings.tbl");
+    hgeFont helpLine("data/Fonts/Arnold18.fnt"), box("data/Fonts/Galahad28.fnt");
+    if (helpLine.IsLoaded() && box.IsLoaded())
+      for (const PlacedText& placed : placedTexts())
+        if (const char* text = table.GetString(placed.key.c_str()))
+          checkPlacedText(placed, text, {helpLine, box}, result);
+  }
   TextPainter painter;
   checkRulesPages(painter, result);
   checkDruidNotes(painter, result);

@@ -1,7 +1,8 @@
 #pragma once
 // The check that every text drawn into a box of fixed size fits that box in the font it is
 // drawn with: the campaign map's briefings and field-end texts, the help lines on their
-// bars, the rules pages, the druid's notes and the players' score badges.
+// bars, the small box's texts, the rules pages, the druid's notes and the players' score
+// badges.
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,42 @@ FontGlyphs readFontGlyphs(const std::string& path);
 
 // Reads a picture of the data tree as the engine reads it: 0xAARRGGBB pixels, rows top first.
 bool readPixels(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb);
+
+class hgeFont;
+
+// Where a string-table text is drawn: the game screen's help line (the classic, solitaire
+// and Moorvale boards and the campaign field), the menus' help line, or the small message
+// box.
+enum class TextPlace { GameHelpLine, MenuHelpLine, SmallMessageBox };
+
+// An argument the code passes a text: a number from lowest to highest, or a player's name.
+struct TextArgument {
+  bool name = false;
+  int lowest = 0, highest = 0;
+};
+
+// A text, every place it is drawn, and the arguments the code passes it, in order.
+struct PlacedText {
+  std::string key;
+  std::vector<TextPlace> places;
+  std::vector<TextArgument> arguments;
+};
+
+// The texts drawn on a help line or in the small box, from the string table's keys: where
+// the screens draw a text beside a bar its name does not tell (a silence line, the panel
+// clock's line, the lobby's Start box), the table says so; every other help line stands on
+// its key's bar.
+std::vector<PlacedText> placedTexts();
+
+// The fonts the places draw in: Arnold18 on the help lines, Galahad28 in the small box.
+struct PlaceFonts {
+  hgeFont& helpLine;
+  hgeFont& box;
+};
+// Checks one text at each of its places, with the widest form of each argument in the
+// place's font: the widest number of its range, a name as eight capital Ws.
+void checkPlacedText(const PlacedText& placed, const std::string& text, const PlaceFonts& fonts,
+                     const CheckResult& result);
 
 // Checks every such box of the data tree in the current folder.
 void checkTextBoxes(const CheckResult& result);

@@ -193,8 +193,7 @@ void checkTextFit() {
         "MessageBoxTitleDiscardCardBonus", "MessageBoxTitlePassword", "ConnectingMessage", "GameBusyMessage",
         "ConnectFailedMessage", "WrongPasswortMessage", "LostConnectionToServerMessage",
         "HostClosedGameMessage", "LocalgameMenuPlayNotEnoughPlayersMessage",
-        "LocalgameMenuPlayInactiveMessage", "NetworkLobbyNoStartWarning",
-        "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
+        "LocalgameMenuPlayInactiveMessage", "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
     const char* text = table.GetString(key);
     if (text != nullptr)
       result(big.GetStringWidth(text) <= 540, std::string(key) + " fit",

@@ -892,10 +892,10 @@ bool isHelpLineKey(const std::string& key) {
   return lower.find("helptext") != std::string::npos || endsWithHelp;
 }
 
-const HelpBar& helpBarOf(const std::string& key) {
+bool onGameHelpBar(const std::string& key) {
   for (const char* prefix : {"PlayerInput", "InGameMenu"})
-    if (key.rfind(prefix, 0) == 0) return GameHelpBar;
-  return MenuHelpBar;
+    if (key.rfind(prefix, 0) == 0) return true;
+  return false;
 }
 
 bool paintScreenPicture(const std::string& n, TextPainter& t, Canvas& c) {

@@ -85,5 +85,6 @@ constexpr HelpBar GameHelpBar{80, 518, 630, 546, 12};
 constexpr HelpBar MenuHelpBar{60, 704, 964, 738, 14};
 // A key names a help line when it holds "Helptext" in any case or ends with "Help"; the
 // game screen's keys begin with "PlayerInput" or "InGameMenu", every other one is a menu's.
+// (The checker's own table places the lines whose key does not tell where they stand.)
 bool isHelpLineKey(const std::string& key);
-const HelpBar& helpBarOf(const std::string& key);
+bool onGameHelpBar(const std::string& key);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/engine/DdsReader.h"
+#include "platform/engine/hgeFont.h"
 #include "presentation/layout/LayoutData.h"
 #include "tools/assetcheck/TextBoxes.h"
 #include "tools/assetgen/Canvas.h"
@@ -53,4 +55,74 @@ TEST(TextBoxes, ScoreBadgeHoldsEveryScoreOfThePanel) {
   ASSERT_EQ(decodeDds(bytes.data(), bytes.size(), &panel), DdsResult::Ok);
   const Report now = checkBadge(panel.argb, panel.width, panel.height);
   EXPECT_EQ(now.failed, 0) << now.why;
+}
+
+// The places a text is measured at: the key's bar where the name tells it, the table's
+// places where the screens draw a text the name does not place.
+TEST(TextBoxes, EachTextIsMeasuredWhereTheScreensDrawIt) {
+  using P = TextPlace;
+  const struct {
+    const char* key;
+    std::vector<TextPlace> places;  // empty: not measured as a placed text
+  } cases[] = {
+      {"LanNoAnswerFrom", {P::GameHelpLine, P::MenuHelpLine}},  // the board's and the lobby's line
+      {"LanNoContactWithHost", {P::GameHelpLine, P::MenuHelpLine}},
+      {"PlayerPanelClockHelptext", {P::GameHelpLine}},  // over a panel's clock on the board
+      {"NetworkLobbyNoStartSeatOpen", {P::SmallMessageBox}},
+      {"NetworkLobbyNoStartNotReady", {P::SmallMessageBox}},
+      {"NetworkLobbyNoStartSilent", {P::SmallMessageBox}},
+      {"PlayerInputHelptextChooseDoubleSymbolOrSingle", {P::GameHelpLine}},
+      {"NetworkLobbyNoStartHelptext", {P::MenuHelpLine}},
+      {"Ranking", {}},
+  };
+  const std::vector<PlacedText> placed = placedTexts();
+  for (const auto& c : cases) {
+    const auto it =
+        std::find_if(placed.begin(), placed.end(), [&](const PlacedText& p) { return p.key == c.key; });
+    EXPECT_EQ(it != placed.end() ? it->places : std::vector<TextPlace>{}, c.places) << c.key;
+  }
+}
+
+// A text is measured at every place with the widest form of its arguments: the silence's
+// seconds as the widest count up to the network's timeout, a name as eight Ws.
+TEST(TextBoxes, APlacedTextFitsEachPlaceWithItsWidestArguments) {
+  hgeFont arnold((std::string(DRUVAN_DATA_ROOT) + "/data/Fonts/Arnold18.fnt").c_str());
+  hgeFont galahad((std::string(DRUVAN_DATA_ROOT) + "/data/Fonts/Galahad28.fnt").c_str());
+  ASSERT_TRUE(arnold.IsLoaded() && galahad.IsLoaded());
+  const TextArgument name{true, 0, 0}, seconds{false, 0, 40};
+  // 60 letters fit the menus' bar but not the board's.
+  const std::string wide = "No answer from %s for %d seconds: the game waits until they answer";
+  const struct {
+    const char* what;
+    PlacedText placed;
+    std::string text;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"short silence line",
+       {"Silence", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {name, seconds}},
+       "No answer from %s for %d s",
+       {}},
+      {"long line on both bars",
+       {"Silence", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {name, seconds}},
+       wide,
+       {"Silence fit on the board's help line"}},
+      {"long line on the menus' bar only", {"Silence", {TextPlace::MenuHelpLine}, {name, seconds}}, wide, {}},
+      {"five lines in the small box", {"Box", {TextPlace::SmallMessageBox}, {name}}, "%s\na\nb\nc\nd", {}},
+      {"six lines in the small box",
+       {"Box", {TextPlace::SmallMessageBox}, {name}},
+       "%s\na\nb\nc\nd\ne",
+       {"Box height in the small box"}},
+      {"four names too wide for the small box",
+       {"Box", {TextPlace::SmallMessageBox}, {name, name, name, name}},
+       "%s, %s, %s and %s have not said ready",
+       {"Box fit in the small box"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> failures;
+    checkPlacedText(c.placed, c.text, {arnold, galahad},
+                    [&](bool ok, const std::string& what, const std::string&) {
+                      if (!ok) failures.push_back(what);
+                    });
+    EXPECT_EQ(failures, c.failures) << c.what;
+  }
 }
