@@ -80,6 +80,26 @@ CampaignLevel::CampaignLevel(int w, int f, CampaignLevelDescription d) {
   field = f;
 }
 
+namespace {
+
+// Whether some reward tier of the way gives jokers of the kind.
+bool wayRewardsBring(int way, CampaignJoker kind) {
+  const CampaignLevel level(way, 0, CampaignLevelDescription::forField(way, 0));
+  for (const CampaignRewardTier& tier : level.rewardTiers)
+    if ((kind == CampaignJoker::Points ? tier.solBonusPoints : tier.solBonusRepeat) > 0) return true;
+  return false;
+}
+
+}  // namespace
+
+JokerSource campaignJokerSource(int way, CampaignJoker kind) {
+  if (way < 0) return JokerSource::None;
+  // A way's result brings its jokers for the next way: the last way's brings nothing.
+  for (int w = way; w + 1 < CampaignWayCount; ++w)
+    if (wayRewardsBring(w, kind)) return w == way ? JokerSource::ThisWay : JokerSource::LaterWay;
+  return JokerSource::None;
+}
+
 // Tier 0's own threshold is never compared: every total below tier 1's gives 0.
 bool CampaignLevel::hasSixthPath() const { return way == 3 && field == 1; }
 

@@ -38,6 +38,15 @@ enum CampaignStepCode : int32_t {
   CampaignStepTile250 = 3,
 };
 
+// The two kinds of joker a way's result can bring for the way after it.
+enum class CampaignJoker { Points, Clover };
+
+// Where a player who has no jokers of a kind left, on a way, can still get new ones: from
+// this way's result, only from a later way's, or from none (the last way has no way after
+// it, and a way whose reward tiers give none of the kind brings none).
+enum class JokerSource { ThisWay, LaterWay, None };
+JokerSource campaignJokerSource(int way, CampaignJoker kind);
+
 struct CampaignRewardTier {
   int32_t minPoints = 0;
   int32_t solBonusPoints = 0;

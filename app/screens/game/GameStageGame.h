@@ -53,6 +53,13 @@ namespace clientdecision {
 struct Row;
 }  // namespace clientdecision
 
+// The help line of a choice of figure to start a path, naming the kinds that wait off the
+// board (counts of single, double and symbol figures; two kinds or more wait).
+const char* startFigureHelpKey(int normal, int twice, int symbol);
+// The help line over a campaign joker button without jokers, on the way (0 to 3): where
+// new jokers of the kind can still come from.
+const char* noJokerHelpKey(int way, xq::druvan::CampaignJoker kind);
+
 class GameStageGame : public GameStage {
  public:
   // ---- Data (in declaration order of the screen's record) ----

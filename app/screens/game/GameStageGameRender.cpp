@@ -76,6 +76,39 @@ const char* playCardKey(xq::druvan::Match* match, xq::druvan::Player* player) {
 
 }  // namespace
 
+const char* startFigureHelpKey(int normal, int twice, int symbol) {
+  struct Offer {
+    bool twice, symbol, single;
+    const char* key;
+  };
+  static const Offer offers[] = {
+      {true, false, true, "PlayerInputHelptextChooseDoubleOrSingle"},
+      {true, true, true, "PlayerInputHelptextChooseDoubleSymbolOrSingle"},
+      {false, true, true, "PlayerInputHelptextChooseSymbolOrSingle"},
+      {true, true, false, "PlayerInputHelptextChooseDoubleOrSymbol"},
+  };
+  for (const Offer& offer : offers)
+    if (offer.twice == (twice > 0) && offer.symbol == (symbol > 0) && offer.single == (normal > 0))
+      return offer.key;
+  // One kind waits (the match takes it by itself): any figure the board marks.
+  return "PlayerInputHelptextChoosePiece";
+}
+
+const char* noJokerHelpKey(int way, xq::druvan::CampaignJoker kind) {
+  using xq::druvan::JokerSource;
+  const bool points = kind == xq::druvan::CampaignJoker::Points;
+  switch (xq::druvan::campaignJokerSource(way, kind)) {
+    case JokerSource::ThisWay:
+      return points ? "PlayerInputHelptextPointsJokerNone" : "PlayerInputHelptextRepeatJokerNone";
+    case JokerSource::LaterWay:
+      return points ? "PlayerInputHelptextPointsJokerNoneLaterWay"
+                    : "PlayerInputHelptextRepeatJokerNoneLaterWay";
+    case JokerSource::None:
+      break;
+  }
+  return points ? "PlayerInputHelptextPointsJokerNoneLastWay" : "PlayerInputHelptextRepeatJokerNoneLastWay";
+}
+
 int inGameMenuItemAt(float x, float y) {
   hgeFont* f = font(Fonts::Galahad28);
   if (f == nullptr) return -1;
@@ -243,10 +276,13 @@ const char* GameStageGame::helpLineKey() const {
       // put one away.
       if (const char* refused = boardInput_.refusedCardKey(player)) return refused;
       return playCardKey(match, player);
-    case xq::druvan::PhaseChoosePiece:
-      return match->mode == xq::druvan::MatchModeMoorvale || match->isOverflowChoice(player)
-                 ? "PlayerInputHelptextChoosePiece"
-                 : "PlayerInputHelptextChooseDoubleOrSingle";
+    case xq::druvan::PhaseChoosePiece: {
+      if (match->mode == xq::druvan::MatchModeMoorvale || match->isOverflowChoice(player))
+        return "PlayerInputHelptextChoosePiece";
+      int normal = 0, twice = 0, symbol = 0;
+      player->countUnplacedByKind(&normal, &twice, &symbol);
+      return startFigureHelpKey(normal, twice, symbol);
+    }
     case xq::druvan::PhaseColorToMove:
     case xq::druvan::PhaseChooseNode:
       // In Moorvale the choice is one of the two marked cells of a fork.
@@ -291,12 +327,11 @@ bool GameStageGame::jokerHelpLine(char (&line)[256]) const {
   const int hit = boardInput_.hitTestAt(HitMode::Hand, 0, frameInput_.x, frameInput_.y);
   const bool points = hit == HitElement::PointsJoker;
   if (!points && hit != HitElement::RepeatJoker) return false;
-  // A button without jokers is not drawn; its place says that a way's result brings new ones.
+  // A button without jokers is not drawn; its place says where new ones can still come from.
   const int left = points ? match->pointsJokers : match->repeatJokers;
   if (left <= 0) {
-    formatChecked(
-        line, sizeof line,
-        getText(points ? "PlayerInputHelptextPointsJokerNone" : "PlayerInputHelptextRepeatJokerNone"), "");
+    const auto kind = points ? xq::druvan::CampaignJoker::Points : xq::druvan::CampaignJoker::Clover;
+    formatChecked(line, sizeof line, getText(noJokerHelpKey(match->campaignWay, kind)), "");
   } else if (points) {
     formatChecked(line, sizeof line, getText("PlayerInputHelptextPointsJoker"), "dd", left,
                   match->solBonusPointsValue());

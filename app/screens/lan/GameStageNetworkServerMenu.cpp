@@ -294,8 +294,11 @@ void GameStageNetworkServerMenu::notify(int tag, int, const char*) {
 
 const char* GameStageNetworkServerMenu::helpKeyOf(int id) const {
   switch (id) {
+    // The first two seats are fixed: the host's own and the first client's.
     case HostTypeId:
+      return "NetworkServerMenuHostSeatHelptext";
     case ClientTypeId:
+      return "NetworkServerMenuClientSeatHelptext";
     case FirstTypeItemId:
     case FirstTypeItemId + 1:
       return "NetworkServerMenuPlayerTypeHelptext";

@@ -537,7 +537,9 @@ TEST_F(GameScreenTest, AFieldStartThatGivesUpAWayWritesTheProfileOnce) {
 namespace {
 
 // The campaign joker buttons carry no label: the mouse over one puts on the help line
-// what it does, how many are left and, for the points joker, what it is worth on the way.
+// what it does, how many are left and, for the points joker, what it is worth on the way;
+// without jokers, where new ones can still come from on the way the player stands on
+// (the sandstone way's result brings no clover jokers, no way follows the diamond way).
 TEST_F(GameScreenTest, TheJokerButtonsNameThemselvesOnTheHelpLine) {
   struct Case {
     int way, pointsJokers, repeatJokers;
@@ -546,9 +548,13 @@ TEST_F(GameScreenTest, TheJokerButtonsNameThemselvesOnTheHelpLine) {
   } cases[] = {
       {1, 2, 1, 320.0f, "Points joker, 2 left: click it for 30 extra points"},
       {3, 1, 0, 320.0f, "Points joker, 1 left: click it for 50 extra points"},
-      {1, 2, 1, 240.0f, "Repeat joker, 1 left: click it for an extra move of a figure"},
-      {0, 0, 0, 320.0f, "Points joker: none left, a way's result brings new ones"},
-      {0, 0, 0, 240.0f, "Repeat joker: none left, a way's result brings new ones"},
+      {1, 2, 1, 240.0f, "Clover joker, 1 left: click it for an extra move of a figure"},
+      {0, 0, 0, 320.0f, "Points joker: none left; this way's result can bring new ones"},
+      {0, 0, 0, 240.0f, "Clover joker: none left; a later way's result can bring new ones"},
+      {1, 0, 0, 240.0f, "Clover joker: none left; this way's result can bring new ones"},
+      {2, 0, 0, 320.0f, "Points joker: none left; this way's result can bring new ones"},
+      {3, 0, 0, 320.0f, "Points joker: none left for the rest of the campaign"},
+      {3, 0, 0, 240.0f, "Clover joker: none left for the rest of the campaign"},
       {1, 2, 1, 400.0f, ""},  // beside the buttons: the question's own line
   };
   for (const Case& c : cases) {
@@ -583,6 +589,29 @@ TEST_F(GameScreenTest, TheJokerButtonsNameThemselvesOnTheHelpLine) {
   screen->update(1.0f / 60.0f, in);
   char line[256];
   EXPECT_FALSE(screen->jokerHelpLine(line));
+}
+
+}  // namespace
+
+namespace {
+
+// A figure to start a path: the help line names the kinds that wait off the board (the
+// campaign's symbol figures, and several double figures, among them).
+TEST(StartFigureHelpLine, NamesTheKindsOffered) {
+  const struct {
+    int normal, twice, symbol;
+    const char* key;
+  } cases[] = {
+      {4, 1, 0, "PlayerInputHelptextChooseDoubleOrSingle"},  // the classic seat
+      {3, 2, 0, "PlayerInputHelptextChooseDoubleOrSingle"},
+      {3, 1, 2, "PlayerInputHelptextChooseDoubleSymbolOrSingle"},
+      {2, 0, 1, "PlayerInputHelptextChooseSymbolOrSingle"},
+      {0, 1, 1, "PlayerInputHelptextChooseDoubleOrSymbol"},
+      {3, 0, 0, "PlayerInputHelptextChoosePiece"},  // one kind: the match takes it itself
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(startFigureHelpKey(c.normal, c.twice, c.symbol), c.key)
+        << c.normal << " single, " << c.twice << " double, " << c.symbol << " symbol";
 }
 
 }  // namespace

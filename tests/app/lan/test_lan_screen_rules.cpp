@@ -208,6 +208,23 @@ class ManagerTest : public guitest::GuiTest {
   std::unique_ptr<GameStageManager> manager;
 };
 
+// The host set-up's seat rows: the first two seats are fixed (the host's own, the first
+// client's), and the help line over each says who plays it; the two rows that offer a
+// choice name what they offer.
+TEST_F(ManagerTest, EachSeatRowsHelpLineSaysWhatTheSeatOffers) {
+  GameStageNetworkServerMenu setUp;
+  const struct {
+    int id;  // the seat rows' controls, host seat first
+    const char* key;
+  } rows[] = {
+      {15, "NetworkServerMenuHostSeatHelptext"},
+      {16, "NetworkServerMenuClientSeatHelptext"},
+      {17, "NetworkServerMenuPlayerTypeHelptext"},
+      {18, "NetworkServerMenuPlayerTypeHelptext"},
+  };
+  for (const auto& row : rows) EXPECT_STREQ(setUp.helpKeyOf(row.id), row.key) << row.id;
+}
+
 class HostAddressTest : public ManagerTest {
  protected:
   void TearDown() override {
