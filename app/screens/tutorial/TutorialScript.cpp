@@ -294,8 +294,9 @@ const ScriptStep kScript[] = {
     {327, boardIdle, [](T& t) { t.addOwnRowCard(4, 2); t.moveOwnFigure(1, 4, 6, 0, 0); }, goTo(328)},
     {328, boardIdle, [](T& t) { t.addOwnPoints(4); t.ownTakeDiscardPile(); t.setDiscardPileTop(3, -1); }, goTo(336)},
     {336, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(4, 0); }, goTo(337)},
+    // The druid's double figure: its step points count twice, as the user's do at step 97.
     {337, boardIdle, [](T& t) { t.addOpponentRowCard(4, 0); t.moveOpponentFigure(0, 4, 0, 0); }, goTo(338)},
-    {338, boardIdle, [](T& t) { t.addOpponentPoints(-4); t.opponentDrawFromDeck(); }, goTo(346)},
+    {338, boardIdle, [](T& t) { t.addOpponentPoints(-8); t.opponentDrawFromDeck(); }, goTo(346)},
     {346, boardIdle, [](T& t) { t.markOwnTurn(); t.playOwnCard(3, 6); }, goTo(347)},
     {347, boardIdle, [](T& t) { t.addOwnRowCard(3, 6); t.moveOwnFigure(0, 3, 5, 0, 0); }, goTo(348)},
     {348, boardIdle, [](T& t) { t.addOwnPoints(2); t.ownDrawFromDeck(2, 5); }, goTo(356)},
