@@ -383,6 +383,17 @@ void PlayerStatusPaintPiece::drawRows(bool campaignMatch, bool plain) {
   }
 }
 
+// The "..." tab over each row that holds more cards than the panel shows. The markers
+// come after the rows: the marker place lies on the row's first card, and the marker's
+// picture stands above that card's value, over its top edge.
+void PlayerStatusPaintPiece::drawOverflowMarkers(bool campaignMatch) {
+  if (rowMarkerSprites == nullptr) return;
+  const LayoutPoint marker = campaignMatch ? theLayout.panelSizes[5] : theLayout.panelSizes[4];
+  for (int32_t c = 0; c < PanelRowColours; ++c)
+    if (isRowOverflowing(c))
+      drawPicture(rowMarkerSprites[c], x + marker.x + theLayout.panelSizes[2].x * c, y + marker.y);
+}
+
 // Every card of one row in laid order, in columns of eight over the detail background.
 void PlayerStatusPaintPiece::drawDetail() {
   if (detailSprites != nullptr && colorIndex >= 0 && colorIndex < PlayerColourCount)
@@ -503,14 +514,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   }
 
   drawRows(campaign, false);
-  // The overflow markers come after the rows: the marker place lies on the row's first
-  // card, and the marker's picture stands above that card's value, over its top edge.
-  if (rowMarkerSprites != nullptr) {
-    const LayoutPoint marker = campaign ? theLayout.panelSizes[5] : theLayout.panelSizes[4];
-    for (int32_t c = 0; c < PanelRowColours; ++c)
-      if (isRowOverflowing(c))
-        drawPicture(rowMarkerSprites[c], x + marker.x + theLayout.panelSizes[2].x * c, y + marker.y);
-  }
+  drawOverflowMarkers(campaign);
   if (detailShown) drawDetail();
 
   if (view != nullptr && slot != nullptr) {
@@ -581,6 +585,7 @@ void PlayerStatusPaintPiece::renderTutorial(BoardView*) {
                 numberText(shownCounts[0]).c_str());
   drawScore();
   drawRows(false, true);
+  drawOverflowMarkers(false);
   if (detailShown) drawDetail();
 }
 

@@ -124,6 +124,7 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   void slideIn(bool campaignMatch);
   void drawScore();
   void drawRows(bool campaignMatch, bool plain);
+  void drawOverflowMarkers(bool campaignMatch);
   void drawDetail();
   void drawPicture(PaintPieceSprite* picture, float px, float py) const;
 

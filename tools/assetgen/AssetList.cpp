@@ -210,6 +210,8 @@ std::vector<TextKey> buildKeys() {
       {"NetworkLobbyNoStartSeatOpen", "d"},
       {"NetworkLobbyNoStartNotReady", "s"},
       {"NetworkLobbyNoStartSilent", "sd"},
+      {"InGameMenuNewHelptextSolitaireDrawPileEmpty", "d"},
+      {"InGameMenuNewHelptextSolitaireDrawPileEmptyFigures", "d"},
   };
   for (const TextKey& f : formats) k.push_back(f);
 
@@ -277,7 +279,6 @@ std::vector<TextKey> buildKeys() {
       "InGameMenuNewHelptext",
       "InGameMenuNewHelptextDrawPileEmpty",
       "InGameMenuNewHelptextLevelNotPassed",
-      "InGameMenuNewHelptextSolitaireDrawPileEmpty",
       "PlayerInputHelptextPlayCard",
       "PlayerInputHelptextDiscardCard",
       "PlayerInputHelptextChoosePiece",

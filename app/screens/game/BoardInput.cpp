@@ -59,7 +59,6 @@ void setLook(BasePaintPiece* element, Look look) {
 }
 
 constexpr float JokerHoldSeconds = 0.6f;
-constexpr float TooltipDelay = 0.5f;
 constexpr int MoorvalePieces = 5;
 constexpr int MoorvaleDoublePiece = 4;
 constexpr int ClassicLastStep = 8;
@@ -753,35 +752,7 @@ bool BoardInput::closeCardPlayWarning(bool play) {
 }
 
 void BoardInput::updateRowTooltips(float dt, float mx, float my) {
-  int hoverSeat = -1;
-  int hoverRow = -1;
-  const bool campaign = screen_.traits().campaign;
-  for (int s = 0; s < screen_.playerCount && s < 4; ++s) {
-    const LayoutPoint panel = screen_.boardView->playerStatusPosition(s);
-    const int row = rowTooltipAreaAt(panel.x, panel.y, campaign, mx, my);
-    if (row >= 0) {
-      hoverSeat = s;
-      hoverRow = row;
-    }
-  }
-  if (hoverSeat == tooltipSeat_ && hoverRow == tooltipRow_) {
-    PlayerStatusPaintPiece* panel =
-        tooltipSeat_ >= 0 ? screen_.boardView->findPlayerStatus(tooltipSeat_) : nullptr;
-    if (panel != nullptr && tooltipRow_ >= 0 && panel->isRowOverflowing(tooltipRow_)) {
-      if (tooltipTimer_ <= TooltipDelay) tooltipTimer_ += dt;
-      if (tooltipTimer_ > TooltipDelay) {
-        panel->tooltipVisible = true;
-        panel->tooltipRow = tooltipRow_;
-      }
-    }
-  } else {
-    if (PlayerStatusPaintPiece* old =
-            tooltipSeat_ >= 0 ? screen_.boardView->findPlayerStatus(tooltipSeat_) : nullptr)
-      old->tooltipVisible = false;
-    tooltipSeat_ = hoverSeat;
-    tooltipRow_ = hoverRow;
-    tooltipTimer_ = 0.0f;
-  }
+  rowTooltips_.update(*screen_.boardView, screen_.playerCount, screen_.traits().campaign, dt, mx, my);
 }
 
 const char* BoardInput::refusedCardKey(const Player* player) const {
@@ -794,7 +765,5 @@ const char* BoardInput::refusedCardKey(const Player* player) const {
 void BoardInput::reset() {
   refusedCard_ = nullptr;
   warningPlayer_ = nullptr;
-  tooltipTimer_ = 0.0f;
-  tooltipSeat_ = -1;
-  tooltipRow_ = -1;
+  rowTooltips_.reset();
 }

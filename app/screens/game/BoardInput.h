@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/RowTooltipHover.h"
 
 class GameStageGame;
 
@@ -67,7 +68,5 @@ class BoardInput {
   xq::druvan::Player* warningPlayer_ = nullptr;    // whose card play waits for the warning box
   int32_t warningHandIndex_ = 0;                   // hand index of that card
   const xq::druvan::Card* refusedCard_ = nullptr;  // the hand card whose click was refused last
-  float tooltipTimer_ = 0.0f;                      // seconds the mouse rested on one row area
-  int32_t tooltipSeat_ = -1;                       // seat of that panel, -1 none
-  int32_t tooltipRow_ = -1;                        // colour row 0-5 of that area, -1 none
+  RowTooltipHover rowTooltips_;
 };

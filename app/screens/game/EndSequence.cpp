@@ -348,16 +348,24 @@ bool EndSequence::fadePictureOut(float dt) {
 
 bool EndSequence::isSolitaireLevelComplete() const {
   const DruvanMatch* match = screen_.match;
-  if (match == nullptr || match->mode != xq::druvan::MatchModeSolitaire) return false;
+  if (match == nullptr || match->mode != xq::druvan::MatchModeSolitaire || match->players[0] == nullptr)
+    return false;
+  return solitaireFiguresShort() == 0;
+}
+
+int EndSequence::solitaireFiguresShort() const {
+  const DruvanMatch* match = screen_.match;
+  if (match == nullptr || match->mode != xq::druvan::MatchModeSolitaire) return 0;
   const xq::druvan::Player* seat = match->players[0];
-  if (seat == nullptr) return false;
-  // One piece per path, each on the path's last step.
+  if (seat == nullptr) return 0;
+  // The level asks for one piece per path, each on the path's last step.
+  int shortOfEnd = 0;
   for (int i = 0; i < xq::druvan::ClassicColors; ++i) {
     const xq::druvan::Piece* piece = seat->pieces[i];
     if (piece == nullptr || piece->step == nullptr || piece->step->position != xq::druvan::PathLastStep)
-      return false;
+      ++shortOfEnd;
   }
-  return true;
+  return shortOfEnd;
 }
 
 bool EndSequence::isCampaignTargetReached() const {

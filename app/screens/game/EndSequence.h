@@ -46,6 +46,9 @@ class EndSequence {
 
   // ---- Outcome tests ----
   bool isSolitaireLevelComplete() const;
+  // The solitaire seat's figures, one per path, not on their path's last step (0 outside
+  // a solitaire match).
+  int solitaireFiguresShort() const;
   bool isCampaignTargetReached() const;
   bool isLastFieldOfWay() const;
 

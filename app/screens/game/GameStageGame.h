@@ -172,6 +172,9 @@ class GameStageGame : public GameStage {
   bool jokerHelpLine(char (&line)[256]) const;
   // The finished board's help line: how the match ended and how to go on.
   const char* endOfMatchKey() const;
+  // The help line's text of the key, formatted into the buffer when the key's text takes a
+  // number (the figures a solitaire level was short of); null for no text.
+  const char* helpLineText(const char* key, char (&line)[256]) const;
   // The help line while the opening deal runs: the beginning seat's first question.
   const char* openingHelpLineKey() const;
   // Whether the in-game menu offers New in this mode and state.

@@ -2,6 +2,7 @@
 // drawing of the screen with its help line and solitaire info, and the results of the
 // boxes it opened.
 #include <cstdio>
+#include <cstring>
 
 #include "app/MessageBoxTypes.h"
 #include "app/StageIds.h"
@@ -32,6 +33,10 @@ constexpr uint32_t MenuTextColour = 0xFFD7E884u;
 constexpr uint32_t MenuHighlightColour = 0xFFFFFFFFu;
 constexpr uint32_t SolitaireInfoColour = 0xFFD7E8C0u;
 constexpr int SolitaireHandSizes[3] = {8, 7, 6};
+// The end line of a solitaire game that ran out of cards counts the figures short of
+// their last step: one key for one figure, one for several.
+constexpr const char* SolitaireOneFigureShortKey = "InGameMenuNewHelptextSolitaireDrawPileEmpty";
+constexpr const char* SolitaireFiguresShortKey = "InGameMenuNewHelptextSolitaireDrawPileEmptyFigures";
 
 hgeFont* font(int which) { return theLayout.fonts[which]; }
 
@@ -235,9 +240,20 @@ const char* GameStageGame::endOfMatchKey() const {
   // A solitaire game that ends here did not pass its level (a passed level goes on to the
   // next); a match that ran out of cards says so.
   const bool pileEmpty = match->drawPile.drawableCount() == 0;
-  if (match->mode == xq::druvan::MatchModeSolitaire)
-    return pileEmpty ? "InGameMenuNewHelptextSolitaireDrawPileEmpty" : "InGameMenuNewHelptextLevelNotPassed";
+  if (match->mode == xq::druvan::MatchModeSolitaire) {
+    if (!pileEmpty) return "InGameMenuNewHelptextLevelNotPassed";
+    return endSequence_.solitaireFiguresShort() == 1 ? SolitaireOneFigureShortKey : SolitaireFiguresShortKey;
+  }
   return pileEmpty ? "InGameMenuNewHelptextDrawPileEmpty" : "InGameMenuNewHelptext";
+}
+
+const char* GameStageGame::helpLineText(const char* key, char (&line)[256]) const {
+  if (key == nullptr) return nullptr;
+  const char* text = getText(key);
+  if (std::strcmp(key, SolitaireOneFigureShortKey) != 0 && std::strcmp(key, SolitaireFiguresShortKey) != 0)
+    return text;
+  formatChecked(line, sizeof line, text, "d", endSequence_.solitaireFiguresShort());
+  return line;
 }
 
 const char* GameStageGame::helpLineKey() const {
@@ -345,13 +361,10 @@ void GameStageGame::renderHelpText() {
   // A silent peer freezes the board: the line says whom the game waits for. The host's
   // own question stands first (its answer needs no peer); a client's answers cannot
   // reach a silent host, so there the silence stands first.
-  char joker[256];
+  char line[256];
   const char* key = helpLineKey();
   const bool silence = !outageLine_.empty() && (traits().client || key == nullptr);
-  const char* text = silence                ? outageLine_.c_str()
-                     : jokerHelpLine(joker) ? joker
-                     : key != nullptr       ? getText(key)
-                                            : nullptr;
+  const char* text = silence ? outageLine_.c_str() : jokerHelpLine(line) ? line : helpLineText(key, line);
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
   const LayoutPoint at = onScreen(theLayout.helpTextPositions[traits().campaign ? 1 : 0]);

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int TutorialSeats = 2;  // the user and the druid
+
 struct TutorialPicture {
   const char* path;
   const char* loadError;
@@ -130,6 +132,7 @@ void GameStageTutorial::enter() {
   theEngine->System_SetState(HGE_TEXTUREFILTER, true);
   playMusic(MUSIC_TRACK_02);
   if (BoardView* view = board()) view->setupTutorial();
+  rowTooltips_.reset();
   for (bool& shown : hintShown) shown = false;
   text = nullptr;
   step = 0;
@@ -187,8 +190,12 @@ GameStageTutorial::Pointer GameStageTutorial::pointer() const {
 
 bool GameStageTutorial::update(float seconds) {
   frameInput_ = InputSnapshot::read();
-  if (BoardView* view = board()) view->update(seconds);
   const Pointer p = pointer();
+  if (BoardView* view = board()) {
+    view->update(seconds);
+    // A mouse away from the window rests on no row.
+    rowTooltips_.update(*view, TutorialSeats, false, seconds, p.over ? p.x : -1.0f, p.over ? p.y : -1.0f);
+  }
   if (p.over && p.leftUp) {
     if (step == TutorialStepWaitNext && nextArea().contains(p.x, p.y)) {
       playGuiSound(SFX_CLICK_POS);

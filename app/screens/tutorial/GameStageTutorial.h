@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/screens/InputSnapshot.h"
+#include "app/screens/game/RowTooltipHover.h"
 #include "presentation/gui/GameStage.h"
 
 class BoardView;
@@ -100,7 +101,8 @@ class GameStageTutorial : public GameStage {
   };
   // This frame's pointer from the snapshot update takes, in the screen's own pixels.
   Pointer pointer() const;
-  InputSnapshot frameInput_;  // read once at the start of update
+  InputSnapshot frameInput_;     // read once at the start of update
+  RowTooltipHover rowTooltips_;  // the panels' long rows, shown whole as in a game
   // The end of every click check, once its target pulses and the pointer is over the
   // window: false outside the area, the hover picture and false inside it without the
   // success button, and for the successful click the target plain again and true.

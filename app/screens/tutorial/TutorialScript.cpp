@@ -31,12 +31,17 @@ struct ScriptStep {
   StepWait wait;
   StepActions actions;  // null for none
   Successor then;
+  // The click is one of several that the box's instruction asks for: the box keeps it.
+  bool instructionGoesOn = false;
 };
 
 bool boardIdle(T& t) {
   BoardView* view = t.board();
   return view == nullptr || !view->isAnimating();
 }
+
+// Every wait but none and board idle is a click check.
+bool waitsForClick(const ScriptStep& s) { return s.wait != nullptr && s.wait != boardIdle; }
 
 // The bonus tiles of the tutorial board, in tile order: picture (bonus kind), path, step.
 struct TutorialTile {
@@ -161,7 +166,7 @@ const ScriptStep kScript[] = {
     {34, boardIdle, [](T& t) { t.addOpponentRowCard(0, 2); t.moveOpponentFigure(1, 0, 0, 0); t.showOpponentWaitingFigure(2, 3); }, goTo(35)},
     {35, boardIdle, [](T& t) { t.addOpponentPoints(-4); t.opponentDrawFromDeck(); }, goTo(43)},
     {43, boardIdle, [](T& t) { t.markOwnTurn(); t.setText("TutorialTextStep01700"); t.showHint(5, true); }, goTo(44)},
-    {44, [](T& t) { return t.clickHandCard(7, false); }, [](T& t) { t.showHint(5, false); t.text = nullptr; }, goTo(45)},
+    {44, [](T& t) { return t.clickHandCard(7, false); }, [](T& t) { t.showHint(5, false); }, goTo(45)},
     {45, boardIdle, [](T& t) { t.setDiscardPileTop(4, 10); t.ownDrawFromDeck(3, 2); }, goTo(46)},
     {46, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 2); }, goTo(47)},
     {47, boardIdle, [](T& t) { t.addOpponentRowCard(0, 2); t.moveOpponentFigure(1, 0, 1, 0); }, goTo(48)},
@@ -182,11 +187,11 @@ const ScriptStep kScript[] = {
     {74, boardIdle, [](T& t) { t.addOwnRowCard(4, 6); t.moveOwnFigure(1, 4, 3, 1, 0); }, goTo(75)},
     {75, boardIdle, [](T& t) { t.addOwnPoints(3); }, goTo(76)},
     {76, boardIdle, [](T& t) { t.setText("TutorialTextStep02100"); t.showHint(10, true); }, goTo(77)},
-    {77, [](T& t) { return t.clickWaitingFigure(false, 2, -1); }, [](T& t) { t.showHint(10, false); }, goTo(78)},
-    {78, [](T& t) { return t.clickPath(); }, nullptr, goTo(79)},
+    {77, [](T& t) { return t.clickWaitingFigure(false, 2, -1); }, [](T& t) { t.showHint(10, false); }, goTo(78), true},
+    {78, [](T& t) { return t.clickPath(); }, nullptr, goTo(79), true},
     {79, boardIdle, [](T& t) { t.addOwnPoints(-4); }, goTo(80)},
     {80, boardIdle, nullptr, goTo(81)},
-    {81, [](T& t) { return t.clickDrawPile(); }, [](T& t) { t.text = nullptr; }, goTo(82)},
+    {81, [](T& t) { return t.clickDrawPile(); }, nullptr, goTo(82)},
     {82, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 4); }, goTo(83)},
     {83, boardIdle, [](T& t) { t.addOpponentRowCard(0, 4); t.moveOpponentFigure(1, 0, 4, 0); }, goTo(84)},
     {84, boardIdle, [](T& t) { t.addOpponentPoints(4); t.opponentTakeDiscardPile(); t.setDiscardPileTop(4, -1); }, goTo(92)},
@@ -194,7 +199,7 @@ const ScriptStep kScript[] = {
     {93, [](T& t) { return t.clickHandCard(4, true); }, [](T& t) { t.showHint(9, false); }, goTo(94)},
     {94, boardIdle, [](T& t) { t.addOwnRowCard(3, 1); }, goTo(95)},
     {95, boardIdle, [](T& t) { t.showHint(11, true); t.setText("TutorialTextStep02300"); }, goTo(96)},
-    {96, [](T& t) { return t.clickWaitingFigure(true, 0, 3); }, [](T& t) { t.showHint(11, false); t.text = nullptr; }, goTo(97)},
+    {96, [](T& t) { return t.clickWaitingFigure(true, 0, 3); }, [](T& t) { t.showHint(11, false); }, goTo(97)},
     {97, boardIdle, [](T& t) { t.addOwnPoints(-8); }, goTo(98)},
     {98, boardIdle, [](T& t) { t.ownDrawFromDeck(1, 0); }, goTo(99)},
     {99, boardIdle, [](T& t) { druidTurn(t); t.opponentPlayCard(0, 4); }, goTo(100)},
@@ -289,8 +294,9 @@ const ScriptStep kScript[] = {
     {327, boardIdle, [](T& t) { t.addOwnRowCard(4, 2); t.moveOwnFigure(1, 4, 6, 0, 0); }, goTo(328)},
     {328, boardIdle, [](T& t) { t.addOwnPoints(4); t.ownTakeDiscardPile(); t.setDiscardPileTop(3, -1); }, goTo(336)},
     {336, boardIdle, [](T& t) { t.markOpponentTurn(); t.opponentPlayCard(4, 0); }, goTo(337)},
+    // The druid's double figure: its step points count twice, as the user's do at step 97.
     {337, boardIdle, [](T& t) { t.addOpponentRowCard(4, 0); t.moveOpponentFigure(0, 4, 0, 0); }, goTo(338)},
-    {338, boardIdle, [](T& t) { t.addOpponentPoints(-4); t.opponentDrawFromDeck(); }, goTo(346)},
+    {338, boardIdle, [](T& t) { t.addOpponentPoints(-8); t.opponentDrawFromDeck(); }, goTo(346)},
     {346, boardIdle, [](T& t) { t.markOwnTurn(); t.playOwnCard(3, 6); }, goTo(347)},
     {347, boardIdle, [](T& t) { t.addOwnRowCard(3, 6); t.moveOwnFigure(0, 3, 5, 0, 0); }, goTo(348)},
     {348, boardIdle, [](T& t) { t.addOwnPoints(2); t.ownDrawFromDeck(2, 5); }, goTo(356)},
@@ -399,6 +405,9 @@ void GameStageTutorial::runStep() {
   const ScriptStep* current = findStep(step);
   if (current == nullptr) return;
   if (current->wait != nullptr && !current->wait(*this)) return;
+  // The click carried out the box's instruction: from this frame on the box shows the
+  // next step's text, or nothing while the board moves, never the done instruction.
+  if (waitsForClick(*current) && !current->instructionGoesOn) text = nullptr;
   if (current->actions != nullptr) current->actions(*this);
   step = current->then.step;
   if (step == TutorialStepWaitNext) resumeStep = current->then.resume;

@@ -350,24 +350,39 @@ TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
 }
 
 // The finished board says how the match ended: with the draw pile, and in solitaire that
-// the level was not passed, by the cards laid or by the empty pile.
+// the level was not passed, by the cards laid or by the empty pile; then it counts the
+// figures short of their last step, one or several.
 TEST_F(GameScreenTest, TheFinishedBoardSaysHowTheMatchEnded) {
   struct Case {
     GameMode mode;
     bool pileEmpty;
+    int figuresAtEnd;  // the seat's first figures put on their path's last step
     const char* key;
+    const char* line;  // what the help line's text says
   } cases[] = {
-      {GameMode::LocalClassic, true, "InGameMenuNewHelptextDrawPileEmpty"},
-      {GameMode::LocalMoorvale, true, "InGameMenuNewHelptextDrawPileEmpty"},
-      {GameMode::LocalMoorvale, false, "InGameMenuNewHelptext"},
-      {GameMode::Solitaire, false, "InGameMenuNewHelptextLevelNotPassed"},
-      {GameMode::Solitaire, true, "InGameMenuNewHelptextSolitaireDrawPileEmpty"},
+      {GameMode::LocalClassic, true, 0, "InGameMenuNewHelptextDrawPileEmpty", ""},
+      {GameMode::LocalMoorvale, true, 0, "InGameMenuNewHelptextDrawPileEmpty", ""},
+      {GameMode::LocalMoorvale, false, 0, "InGameMenuNewHelptext", ""},
+      {GameMode::Solitaire, false, 0, "InGameMenuNewHelptextLevelNotPassed", ""},
+      {GameMode::Solitaire, true, 0, "InGameMenuNewHelptextSolitaireDrawPileEmptyFigures",
+       "5 figures short of their"},
+      {GameMode::Solitaire, true, 2, "InGameMenuNewHelptextSolitaireDrawPileEmptyFigures",
+       "3 figures short of their"},
+      {GameMode::Solitaire, true, 4, "InGameMenuNewHelptextSolitaireDrawPileEmpty", "1 figure short of its"},
   };
   for (const Case& c : cases) {
     startMatch(c.mode, {{true, 0}, {false, 0}});
     if (c.pileEmpty) screen->match->drawPile.clear();
+    xq::druvan::Player* seat = screen->match->players[0];
+    for (int i = 0; i < c.figuresAtEnd; ++i)
+      seat->pieces[i]->step = screen->match->paths[i].steps[xq::druvan::PathLastStep];
     const char* key = screen->endOfMatchKey();
     EXPECT_STREQ(key != nullptr ? key : "none", c.key) << static_cast<int>(c.mode) << " " << c.pileEmpty;
+    char line[256];
+    const std::string text = screen->helpLineText(key, line);
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+    for (int i = 0; i < c.figuresAtEnd; ++i) seat->pieces[i]->step = nullptr;
   }
 }
 

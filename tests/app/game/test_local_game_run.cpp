@@ -283,9 +283,13 @@ int helpLineInk(const Picture& p) {
   return x1 >= x0 ? x1 - x0 + 1 : 0;
 }
 
-// The help line of the shot shows the key's text: its letters are as wide as the font sets it.
-void expectHelpLine(const Picture& p, const char* key) {
-  const int expected = helpLineWidth(tableText(key));
+// The help line of the shot shows the key's text, with the count in place of its number
+// when it takes one: its letters are as wide as the font sets it.
+void expectHelpLine(const Picture& p, const char* key, int count = -1) {
+  std::string text = tableText(key);
+  const size_t number = text.find("%d");
+  if (count >= 0 && number != std::string::npos) text.replace(number, 2, std::to_string(count));
+  const int expected = helpLineWidth(text);
   ASSERT_GT(expected, 0) << key;
   EXPECT_NEAR(helpLineInk(p), expected, 8) << key;
 }
@@ -317,7 +321,8 @@ TEST(LocalGameRun, ASolitaireGamePlayedToAnEmptyDrawPileSaysTheLevelWasNotPassed
   expectCleanLog(run);
   EXPECT_NE(run.log.find("GameMode: 1"), std::string::npos) << run.log;
   EXPECT_EQ(countOf(run.log, "P0 discardCard: "), 55u) << "the level's 55 cards are put away";
-  expectHelpLine(shot(run, 4200), "InGameMenuNewHelptextSolitaireDrawPileEmpty");
+  // None of the five figures stands on its last step.
+  expectHelpLine(shot(run, 4200), "InGameMenuNewHelptextSolitaireDrawPileEmptyFigures", 5);
 }
 
 // A Moorvale player lays a green 8 and then a green 7, so the green row falls; the other

@@ -31,6 +31,9 @@ const At purpleDiscardPile{73, 488};          // the lowest of the piles at the 
 const At drawPile{156, 496};                  // the face-down pile with its count above it
 const At yellowPath{281, 279};                // a free step on the yellow path's middle
 const At redFigureOnPinkPath{370, 265};       // beside the druid's figure
+const At purpleRow{555, 660};                 // the fifth card row of the user's panel
+// Frames of resting on a row until its tooltip shows: past half a second.
+constexpr int kTooltipFrames = 20;
 
 void enterTutorial(Walk& w) {
   w.click(mainMenu::help().x, mainMenu::help().y, kMenuStep);
@@ -39,7 +42,31 @@ void enterTutorial(Walk& w) {
 }
 
 void next(Walk& w, int frames = kTurnFrames) { w.click(nextButton.x, nextButton.y, frames); }
-void leftAt(Walk& w, At at) { w.click(at.x, at.y, kTurnFrames); }
+
+// The guided clicks by name, in the order the texts ask for them; the ones whose
+// instruction goes on with a further click keep it in the box.
+struct GuidedClick {
+  const char* name;
+  bool instructionGoesOn;
+};
+const GuidedClick kGuidedClicks[] = {
+    {"purple-9", false},       {"small-figure", false}, {"purple-8", false},         {"purple-pile", false},
+    {"purple-10-away", false}, {"purple-6", false},     {"other-purple-6", false},   {"second-figure", true},
+    {"yellow-path", true},     {"draw-pile", false},    {"green-1", false},          {"double-figure", false},
+    {"green-2", false},        {"purple-0", false},     {"pink-path-figure", false}, {"pink-5", false},
+};
+
+// A guided click at a board place, the board's time to answer it after, and shots of the frame before it
+// ("<name>-before") and of the frame of the click itself ("<name>-click").
+void guidedClick(Walk& w, const char* name, At at, bool right = false, int framesAfter = kTurnFrames) {
+  w.shot(std::string(name) + "-before");
+  if (right) {
+    w.rightClick(at.x, at.y, 0);
+  } else {
+    w.click(at.x, at.y, 0);
+  }
+  w.shot(std::string(name) + "-click").wait(framesAfter - 2);
+}
 
 // Every input from the first page to the last, as the texts ask for them, with
 // screenshots on the way: a guided click step, the self-running part, the final ranking
@@ -50,45 +77,53 @@ void playWholeTutorial(Walk& w) {
   w.shot("panels");  // "The panels show each player's name, points and rows"
   next(w);
   w.shot("first-click");
-  leftAt(w, rightmostCard);         // "Lay the purple 9: click the marked card at the right end"
-  leftAt(w, smallRedFigureInRing);  // "click your small red figure in the marked ring"
+  guidedClick(w, "purple-9", rightmostCard);  // "Lay the purple 9: click the marked card at the right end"
+  guidedClick(w, "small-figure", smallRedFigureInRing);  // "click your small red figure in the marked ring"
   next(w);
   next(w);
   // "Now the druid plays. Watch what he does."
   w.click(nextButton.x, nextButton.y, 30).shot("druid-first").wait(kTurnFrames - 31);
   next(w);
-  leftAt(w, handCard(6));  // "Lay the purple 8: click the marked card"
+  guidedClick(w, "purple-8", handCard(6));  // "Lay the purple 8: click the marked card"
   next(w);
-  leftAt(w, purpleDiscardPile);  // "Click the marked purple discard pile on the left"
+  guidedClick(w, "purple-pile", purpleDiscardPile);  // "Click the marked purple discard pile on the left"
   next(w);
   w.shot("before-discard");
   // "Right click the marked purple 10 to put it away"; then the druid plays.
-  w.rightClick(rightmostCard.x, rightmostCard.y, 25).shot("after-discard-1").wait(25).shot("after-discard-2");
+  guidedClick(w, "purple-10-away", rightmostCard, true, 26);
+  w.shot("after-discard-1").wait(25).shot("after-discard-2");
   w.wait(25).shot("after-discard-3").wait(kTurnFrames - 78);
-  leftAt(w, handCard(6));  // "Lay the purple 6: click the marked card"
+  guidedClick(w, "purple-6", handCard(6));  // "Lay the purple 6: click the marked card"
   next(w);
-  leftAt(w, rightmostCard);         // "Lay your other purple 6: click the marked card"
-  leftAt(w, smallRedFigureInRing);  // "click your small red figure in the marked ring,
-  leftAt(w, yellowPath);            //  then click the yellow path ...
-  leftAt(w, drawPile);              //  Then click the draw pile"
-  leftAt(w, handCard(4));           // "Lay the green 1 ...: click the marked card"
+  guidedClick(w, "other-purple-6", rightmostCard);        // "Lay your other purple 6: click the marked card"
+  guidedClick(w, "second-figure", smallRedFigureInRing);  // "click your small red figure in the marked ring,
+  guidedClick(w, "yellow-path", yellowPath);              //  then click the yellow path ...
+  guidedClick(w, "draw-pile", drawPile);                  //  Then click the draw pile"
+  guidedClick(w, "green-1", handCard(4));                 // "Lay the green 1 ...: click the marked card"
   w.shot("before-double");
   // "click your big red double figure in the marked ring"; then the druid plays.
-  w.click(bigRedDoubleFigureInRing.x, bigRedDoubleFigureInRing.y, 25).shot("after-double-1").wait(25);
+  guidedClick(w, "double-figure", bigRedDoubleFigureInRing, false, 26);
+  w.shot("after-double-1").wait(25);
   w.shot("after-double-2").wait(25).shot("after-double-3").wait(kTurnFrames - 78);
-  leftAt(w, handCard(5));  // "Lay the green 2: click the marked card"
+  guidedClick(w, "green-2", handCard(5));  // "Lay the green 2: click the marked card"
   next(w);
   next(w, kDemonstrationFrames / 2);
   w.shot("demonstration");
   w.wait(kDemonstrationFrames / 2);
-  leftAt(w, rightmostCard);        // "Lay the purple 0: click the marked card"
-  leftAt(w, redFigureOnPinkPath);  // "click your red figure on the pink path, beside the druid's"
+  guidedClick(w, "purple-0", rightmostCard);  // "Lay the purple 0: click the marked card"
+  guidedClick(w, "pink-path-figure",
+              redFigureOnPinkPath);  // "click your red figure on the pink path, beside the druid's"
   next(w);
   next(w);
-  leftAt(w, handCard(5));  // "Lay your last card of this game: click the marked pink 5"
+  guidedClick(w, "pink-5", handCard(5));  // "Lay your last card of this game: click the marked pink 5"
   w.shot("ranking");
+  // The purple row holds ten cards, two more than the panel shows: resting on it shows
+  // them all, as in a game.
+  w.line(w.frame(), "mouse " + std::to_string(int(purpleRow.x)) + " " + std::to_string(int(purpleRow.y)));
+  w.wait(kTooltipFrames).shot("purple-row-hover");
+  w.click(nextButton.x, nextButton.y, 0).wait(kTooltipFrames).shot("purple-row-away");
   // The closing pages wait for nothing but Next.
-  for (int i = 0; i < 30; ++i) next(w, 3);
+  for (int i = 0; i < 29; ++i) next(w, 3);
   w.wait(10).leaveWindow().shot("end");
 }
 
@@ -179,6 +214,29 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
       EXPECT_TRUE(druid || lightPixels(shown, 739, 294, 969, 400) == 0) << name;
     }
     EXPECT_GT(druidShots, 0) << after;
+  }
+
+  // A row of more cards than the panel shows carries the "..." tab over its first card, as
+  // in a game: the user's purple row of ten at the end, not yet while it held four; and
+  // resting on it lists all ten in the dark box beside it.
+  EXPECT_GE(lightPixels(ranking, 540, 580, 570, 590), 10);
+  EXPECT_EQ(lightPixels(first.shot("green-2-before"), 540, 580, 570, 590), 0);
+  EXPECT_GT(
+      differingShare(first.shot("purple-row-hover"), first.shot("purple-row-away"), 588, 575, 626, 765, 40),
+      0.5);
+
+  // From the frame of a guided click on, the instruction it carried out has left the box;
+  // only an instruction that asks for a further click stays in it.
+  for (const GuidedClick& c : kGuidedClicks) {
+    const std::string name = c.name;
+    const Picture before = first.shot(name + "-before");
+    const Picture click = first.shot(name + "-click");
+    EXPECT_GT(lightPixels(before, 739, 294, 969, 400), 100) << name;
+    if (c.instructionGoesOn) {
+      EXPECT_EQ(region(click, 739, 294, 969, 400), region(before, 739, 294, 969, 400)) << name;
+    } else {
+      EXPECT_EQ(lightPixels(click, 739, 294, 969, 400), 0) << name;
+    }
   }
 
   // Exit after the last page leads to the main menu.
