@@ -28,27 +28,6 @@ hgeGUIStaticText* addCell(hgeGUI* gui, int id, float delay, const char* text, fl
 
 }  // namespace
 
-void fitName(char* out, size_t size, const char* name, const hgeFont* font, float width) {
-  if (size == 0) return;
-  const size_t length = strnlen(name != nullptr ? name : "", size - 1);
-  if (length > 0) std::memcpy(out, name, length);
-  out[length] = '\0';
-  if (font == nullptr || font->GetStringWidth(out) <= width) return;
-  // A longer beginning is never narrower: the longest one that fits is searched for.
-  size_t fits = 0, wider = length;
-  while (wider - fits > 1) {
-    const size_t middle = fits + (wider - fits) / 2;
-    const char kept = out[middle];
-    out[middle] = '\0';
-    if (font->GetStringWidth(out) <= width)
-      fits = middle;
-    else
-      wider = middle;
-    out[middle] = kept;
-  }
-  out[fits] = '\0';
-}
-
 const HighscoreEntry* solitaireTable(const GameSettings& settings, int difficulty, int startLevel) {
   if (difficulty < 0 || difficulty >= SolitaireDifficulties || startLevel < 0 ||
       startLevel >= SolitaireStartLevels)

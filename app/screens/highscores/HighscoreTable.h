@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "presentation/profile/GameSettings.h"
+#include "presentation/resources/FitName.h"
 
 class hgeFont;
 class hgeGUI;
@@ -14,11 +15,6 @@ class hgeGUIStaticText;
 // The solitaire table of (difficulty, startLevel), or null when either lies outside its
 // range (an edited profile), so that no other table is shown in its place.
 const HighscoreEntry* solitaireTable(const GameSettings& settings, int difficulty, int startLevel);
-
-// Copies into `out` (size bytes, always terminated) the longest beginning of `name` that
-// is at most `width` pixels wide in `font`: the whole name when it fits, so that a name
-// filling its 1023 characters (an edited or damaged scores file) stays in its place.
-void fitName(char* out, size_t size, const char* name, const hgeFont* font, float width);
 
 struct HighscoreTable {
   // Adds the three headers (ids headerId..headerId + 2), the box picture (boxId) and the

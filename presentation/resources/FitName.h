@@ -1,0 +1,17 @@
+#pragma once
+// A player's name fitted to the room it is drawn in, so that a long one (up to the 1023
+// characters a profile or a LAN peer may give) stays inside its box or panel.
+
+#include <cstddef>
+#include <string>
+
+class hgeFont;
+
+// The name as it is drawn in `width` pixels of `font`: the whole of it when it fits, else
+// its longest beginning that fits with "..." behind it (empty when not even "..." fits).
+// At most `maxBytes` bytes of `name` are read (a name field may lack its end mark), and
+// the result is no longer than that. A null font fits everything.
+std::string fitName(const char* name, size_t maxBytes, const hgeFont* font, float width);
+
+// The same into `out` of `size` bytes, always terminated.
+void fitName(char* out, size_t size, const char* name, const hgeFont* font, float width);
