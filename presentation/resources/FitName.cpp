@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/engine/hgeFont.h"
+#include "presentation/layout/LayoutData.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ std::string fitName(const char* name, size_t maxBytes, const hgeFont* font, floa
       wider = middle;
   }
   return cut(fits);
+}
+
+std::string nameInText(const std::string& name, int names) {
+  return fitName(name.c_str(), name.size(), theLayout.fonts[Fonts::Galahad28],
+                 NameInTextWidth / static_cast<float>(std::max(names, 1)));
 }
 
 void fitName(char* out, size_t size, const char* name, const hgeFont* font, float width) {

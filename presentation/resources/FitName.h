@@ -15,3 +15,10 @@ std::string fitName(const char* name, size_t maxBytes, const hgeFont* font, floa
 
 // The same into `out` of `size` bytes, always terminated.
 void fitName(char* out, size_t size, const char* name, const hgeFont* font, float width);
+
+// The room of the names in a sentence about players (a box's text, a notice line), in the
+// small box's font: the rest of such a sentence keeps inside the small box with them.
+constexpr float NameInTextWidth = 240.0f;
+// A player's name as a sentence naming `names` players shows it: cut to its share of
+// NameInTextWidth.
+std::string nameInText(const std::string& name, int names = 1);

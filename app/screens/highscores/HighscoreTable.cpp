@@ -16,9 +16,6 @@ const float kColumnX[3] = {240, 510, 765};
 const float kHeaderY = 375;
 const float kFirstRowY = 420;
 const float kRowStep = 30;
-// The room of a name: between the rank column's numbers and the points column's, which
-// hold up to six digits (x 290 to 730), less a glyph's reach past its advance.
-const float kNameWidth = 436;
 
 hgeGUIStaticText* addCell(hgeGUI* gui, int id, float delay, const char* text, float x, float y) {
   auto* cell = new hgeGUIStaticText(2, id, delay, text, 2, x, y);
@@ -53,7 +50,7 @@ void HighscoreTable::build(hgeGUI* gui, const char* rankKey, int headerId, int b
 void HighscoreTable::fill(const HighscoreEntry* entries) {
   for (int r = 0; r < HighscoreRanks; ++r) {
     if (entries != nullptr) {
-      fitName(nameTexts[r], sizeof nameTexts[r], entries[r].name, nameCells[r]->font, kNameWidth);
+      fitName(nameTexts[r], sizeof nameTexts[r], entries[r].name, nameCells[r]->font, HighscoreNameWidth);
       nameCells[r]->setText(nameTexts[r]);
       std::snprintf(pointsTexts[r], sizeof pointsTexts[r], "%d", entries[r].value);
     } else {

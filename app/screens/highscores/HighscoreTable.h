@@ -14,6 +14,11 @@ class hgeGUIStaticText;
 
 // The solitaire table of (difficulty, startLevel), or null when either lies outside its
 // range (an edited profile), so that no other table is shown in its place.
+// The room of a name in a table of ranks, names and points (rank, name and points centred
+// on x 240, 510 and 765): between the rank column's numbers and the points column's, which
+// hold up to six digits (x 290 to 730), less a glyph's reach past its advance.
+constexpr float HighscoreNameWidth = 436;
+
 const HighscoreEntry* solitaireTable(const GameSettings& settings, int difficulty, int startLevel);
 
 struct HighscoreTable {

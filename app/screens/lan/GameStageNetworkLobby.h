@@ -63,6 +63,8 @@ class GameStageNetworkLobby : public GameStageMenu {
  public:
   static constexpr int TextSize = 256;
   static constexpr float RefreshSeconds = 0.5f;
+  // The room of a seat's name, from x 350 to short of the chat window at x 610.
+  static constexpr float SeatNameWidth = 250.0f;
 
   GameStageNetworkLobby();
 
@@ -77,6 +79,8 @@ class GameStageNetworkLobby : public GameStageMenu {
   void addChatLine(const std::string& name, const std::string& text, const int& senderIndex);
 
   void refreshSlots();
+  // Shows the seat's name, cut to its room.
+  void showSeatName(int seat, const std::string& name);
   void setReady(bool ready);
   void startGame();
 
