@@ -196,7 +196,7 @@ void GameStageNetworkLobby::setup(bool server) {
     // The password is shown as stars only; the network game keeps it as typed.
     copyText(passwordText, sizeof passwordText, maskedPassword(game->getPassword()));
     if (server) {
-      copyText(matchNameText, sizeof matchNameText, game->getServerName());
+      showMatchName(game->getServerName());
       copyText(addressText, sizeof addressText,
                hostShownAddress(game->getSettings().bindAddress, game->localAddress));
       for (int s = 0; s < game->maxPlayers && s < NetworkGame::kSlots; ++s) {
@@ -212,6 +212,10 @@ void GameStageNetworkLobby::setup(bool server) {
   matchNameLabel->setText(matchNameText);
   passwordLabel->setText(passwordText);
   addressLabel->setText(addressText);
+}
+
+void GameStageNetworkLobby::showMatchName(const std::string& name) {
+  fitName(matchNameText, sizeof matchNameText, name.c_str(), matchNameLabel->font, MatchNameWidth);
 }
 
 void GameStageNetworkLobby::showSeatName(int seat, const std::string& name) {
@@ -233,7 +237,7 @@ void GameStageNetworkLobby::refreshSlots() {
   refreshTimer = 0.0f;
   NetworkGame* game = theNetworkGame;
   if (game == nullptr) return;
-  copyText(matchNameText, sizeof matchNameText, game->getServerName());
+  showMatchName(game->getServerName());
   matchNameLabel->setText(matchNameText);
   for (int s = 0; s < 4; ++s) {
     const LobbySeatRow row = lobbySeatRow(game->slots[s], s, game->localPlayerIndex);

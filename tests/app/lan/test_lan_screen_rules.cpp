@@ -481,7 +481,8 @@ TEST_F(LobbyStartTextTest, TheBoxNamesTheSeatOrThePlayer) {
 }
 
 // A name of the 1023 characters a player may give is cut with "..." wherever the lobby
-// and the chat draw it: in its seat's row (Galahad28, 7 px a letter, 250 px), in the chat
+// and the chat draw it: in its seat's row (Galahad28, 7 px a letter, 250 px) and the
+// match's name (230 px), in the chat
 // log's lines (Arial12, 5 px a letter, half the 230 px input line) and in the sentences
 // about a player (240 px of Galahad28), so that what stands around it stays in sight.
 TEST_F(LobbyStartTextTest, ALongNameIsCutWhereverTheLobbyShowsIt) {
@@ -502,6 +503,8 @@ TEST_F(LobbyStartTextTest, ALongNameIsCutWhereverTheLobbyShowsIt) {
   GameStageNetworkLobby lobby;
   lobby.showSeatName(1, name);
   EXPECT_EQ(std::string(lobby.seatNames[1]), std::string(32, 'W') + "...");
+  lobby.showMatchName(name + "'s game");  // the match's name names its host by default
+  EXPECT_EQ(std::string(lobby.matchNameText), std::string(29, 'W') + "...");
   lobby.chatWindow->addLine(0xFFFFFFFF, name.c_str(), "hello");
   EXPECT_EQ(lobby.chatWindow->lines.front().text, std::string(20, 'W') + "...: hello");
   lobby.chatWindow->addLine(0xFFFFFFFF, "Ann", "hello");
