@@ -332,6 +332,7 @@ TEST_F(FileAccessTest, TwoWritersWithOneProcessIdBothSave) {
   startedPipe = &started;
   goPipe = &go;
   const pid_t first = runAsProcessOne([&] {
+    ::close(go.write);  // so that the test's end, whatever its course, lets it go on
     setFileWriteFunction(&waitingWrite);
     return replaceFile(path, "first", 5);
   });
