@@ -4,6 +4,7 @@
 
 #include "app/GameStageManager.h"
 #include "app/screens/GameStageMenu.h"
+#include "app/screens/highscores/HighscoreTable.h"
 #include "platform/engine/hgeGUI.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/gui/GameStage.h"
@@ -88,9 +89,10 @@ TableRow addTableRow(hgeGUI* gui, int r, const char* rankText, const char* point
   return row;
 }
 
-void fillTableRow(const TableRow& row, const HighscoreEntry* entry, char* pointsText, std::size_t size,
-                  uint32_t colour) {
-  row.name->setText(entry != nullptr ? entry->name : "");
+void fillTableRow(const TableRow& row, const HighscoreEntry* entry, char* nameText, char* pointsText,
+                  std::size_t size, uint32_t colour) {
+  fitName(nameText, ProfileNameSize, entry != nullptr ? entry->name : "", row.name->font, HighscoreNameWidth);
+  row.name->setText(nameText);
   if (entry != nullptr) {
     std::snprintf(pointsText, size, "%d", static_cast<int>(entry->value));
   } else if (size > 0) {

@@ -47,9 +47,10 @@ struct TableRow {
   hgeGUIStaticText* points;
 };
 TableRow addTableRow(hgeGUI* gui, int r, const char* rankText, const char* pointsText);
-// Shows an entry (null: an empty row) in a row's cells, writing its points into
-// pointsText (size bytes), and gives the row its colour.
-void fillTableRow(const TableRow& row, const HighscoreEntry* entry, char* pointsText, std::size_t size,
-                  uint32_t colour);
+// Shows an entry (null: an empty row) in a row's cells, writing its name as far as it fits
+// the name column into nameText (ProfileNameSize bytes) and its points into pointsText
+// (size bytes), and gives the row its colour.
+void fillTableRow(const TableRow& row, const HighscoreEntry* entry, char* nameText, char* pointsText,
+                  std::size_t size, uint32_t colour);
 
 }  // namespace continueoverlay

@@ -9,6 +9,7 @@
 #include "presentation/gui/hgeGUIStaticText.h"
 #include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
 namespace {
@@ -65,7 +66,7 @@ void GameStageAchievementOverlay::show(GameStage* under_, const char* playerName
                                        int achievementId) {
   under = under_;
   formatChecked(titleText, sizeof titleText, getText("AchievementOverlayTitle"), "s",
-                playerName != nullptr ? playerName : "");
+                nameInText(playerName != nullptr ? playerName : "").c_str());
   titleControl->setText(titleText);
   const bool known = achievementId >= 0 && achievementId < AchievementCount;
   nameControl->setText(known ? getAchievementName(achievementId) : nullptr);

@@ -55,8 +55,8 @@ void GameStageSolitaireHighscoreOverlay::setup(GameStage* under_, int difficulty
   for (int r = 0; r < Rows; ++r) {
     const HighscoreEntry* entry = table != nullptr ? &table[r] : nullptr;
     const uint32_t colour = r == newRank ? HighlightColor : theLayout.tableTextColor;
-    continueoverlay::fillTableRow({cells[r], cells[Rows + r], cells[2 * Rows + r]}, entry, pointsTexts[r],
-                                  sizeof pointsTexts[r], colour);
+    continueoverlay::fillTableRow({cells[r], cells[Rows + r], cells[2 * Rows + r]}, entry, nameTexts[r],
+                                  pointsTexts[r], sizeof pointsTexts[r], colour);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/HGE.h"
 #include "presentation/gui/GameStage.h"
+#include "presentation/profile/GameSettings.h"
 
 class hgeGUI;
 class hgeGUIStaticText;
@@ -33,6 +34,7 @@ class GameStageSolitaireHighscoreOverlay : public GameStage {
   int32_t startLevel = 0;
   int32_t newRank = -1;
   char rankTexts[Rows][16] = {};
+  char nameTexts[Rows][ProfileNameSize] = {};
   char pointsTexts[Rows][256] = {};
   hgeGUIStaticText* cells[3 * Rows] = {};  // rank cells, name cells, points cells; owned by gui
   HTEXTURE pictureTexture = 0;

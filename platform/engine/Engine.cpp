@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -265,8 +266,13 @@ void Engine::System_SetState(hgeStringState state, const char* value) {
       if (log_) std::fclose(log_);
       log_ = nullptr;
       logPath_ = v;
-      // Each run starts a new log.
-      if (!v.empty()) log_ = std::fopen(v.c_str(), "w");
+      // Each run starts a new log, written only into a regular file: a FIFO, a device or a
+      // folder there would block the start or take the lines elsewhere.
+      if (!v.empty()) log_ = openRegularFileForWriting(v);
+      if (!v.empty() && !log_)
+        std::fprintf(stderr,
+                     "Druvan: the log file '%s' cannot be written as a plain file; running without it\n",
+                     v.c_str());
       reportUnreadableSettings();
       break;
     case HGE_INPUTSCRIPT:

@@ -30,7 +30,7 @@ void IniFile::Open(const std::string& path) {
   // with it, so the next single set on this file is written at once.
   pending_ = false;
   batchDepth_ = 0;
-  unreadable_ = false;
+  unreadable_.reset();
   unmovable_ = false;
   unmovableTold_ = false;
   setAside_.clear();
@@ -41,7 +41,7 @@ void IniFile::Open(const std::string& path) {
   removeStaleTemporary(path);
   // A file that cannot be read (missing, not a regular file, far too large) counts as empty.
   std::string text;
-  if (!readRegularFile(path, kTextFileLimit, &text)) unreadable_ = pathExists(path);
+  if (!readRegularFile(path, kTextFileLimit, &text)) unreadable_ = identityAt(path);
   std::istringstream in(text);
   std::string line;
   Section* cur = &sections_[0];  // the section being read
@@ -128,11 +128,11 @@ bool IniFile::EndBatch() {
 // it is gone by then the path is free, and only while it stands unmoved is nothing written.
 bool IniFile::save() {
   if (unreadable_) {
-    const SetAsideResult moved = setAside(path_);
+    const SetAsideResult moved = setAside(path_, *unreadable_);
     unmovable_ = moved.outcome == SetAsideOutcome::Stuck;
     if (unmovable_) return false;
     setAside_ = moved.keptAs;
-    unreadable_ = false;
+    unreadable_.reset();
   }
   std::string text;
   bool first = true;

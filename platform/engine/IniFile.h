@@ -4,9 +4,12 @@
 // disk before the call returns, written to a temporary file that then replaces it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/files/FileAccess.h"
 
 class IniFile {
  public:
@@ -14,11 +17,11 @@ class IniFile {
   // saves of it left behind; "" detaches. A file that is there but cannot be read (not a
   // regular file, over the size bound, a read error) counts as empty; it is not replaced:
   // the first save sets it aside (see setAside) before it writes the new file, and writes
-  // at once when it is gone by then.
+  // at once when it is gone by then (or another copy wrote a new file in its place).
   void Open(const std::string& path);
   bool IsOpen() const { return !path_.empty(); }
   // Whether the file was there at Open but could not be read, and is not set aside yet.
-  bool Unreadable() const { return unreadable_; }
+  bool Unreadable() const { return unreadable_.has_value(); }
   // The name the last save moved the unreadable file to, once; "" when it moved none.
   std::string TakeSetAside();
   // Whether the last save was refused because the unreadable file still stands and could
@@ -60,8 +63,8 @@ class IniFile {
   std::vector<Section> sections_;  // the first has the empty name: lines before any header
   std::unordered_map<std::string, size_t> sectionIndex_;  // folded name -> its section
   int batchDepth_ = 0;
-  bool pending_ = false;  // a value was set inside the open batch
-  bool unreadable_ = false;
+  bool pending_ = false;                    // a value was set inside the open batch
+  std::optional<FileIdentity> unreadable_;  // what stood at the path and could not be read
   bool unmovable_ = false;
   bool unmovableTold_ = false;
   std::string setAside_;

@@ -17,16 +17,24 @@ namespace {
 FileWriteFunction writeFunction = nullptr;
 
 constexpr char kTemporaryEnd[] = ".tmp";
+// The names a save may write its temporary under, one after another while each is taken.
+constexpr int kTemporaryNames = 99;
 
-// Whether `name` is "<base>.<pid>.tmp".
+// Whether `digits` is a number from 1 to 999999999 without a sign.
+bool isCount(const std::string& digits) {
+  return !digits.empty() && digits.size() <= 9 &&
+         digits.find_first_not_of("0123456789") == std::string::npos && std::atol(digits.c_str()) > 0;
+}
+
+// Whether `name` is "<base>.<pid>.tmp" or "<base>.<pid>-<n>.tmp".
 bool isTemporaryOf(const std::string& name, const std::string& base) {
   const size_t endSize = sizeof kTemporaryEnd - 1;
   if (name.size() <= base.size() + 1 + endSize || name.compare(0, base.size(), base) != 0 ||
       name[base.size()] != '.' || name.compare(name.size() - endSize, endSize, kTemporaryEnd) != 0)
     return false;
-  const std::string digits = name.substr(base.size() + 1, name.size() - base.size() - 1 - endSize);
-  return digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos &&
-         std::atol(digits.c_str()) > 0;
+  const std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 1 - endSize);
+  const size_t dash = middle.find('-');
+  return isCount(middle.substr(0, dash)) && (dash == std::string::npos || isCount(middle.substr(dash + 1)));
 }
 
 // Whether a writer holds the file open on `fd`: Free when this call took its lock (it
@@ -41,16 +49,31 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Removes what `name` names while it is still the thing `found`: true when nothing is there
+// any more; false with errno EBUSY when a new file took the name meanwhile, else the cause.
+bool removeIfStill(const std::string& name, const struct stat& found) {
+  struct stat named;
+  if (::lstat(name.c_str(), &named) != 0) return errno == ENOENT;
+  if (!sameFile(named, found)) {
+    errno = EBUSY;
+    return false;
+  }
+  return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+}
+
 // Removes the temporary at `name` unless a live writer holds it. A writer's temporary is
-// always a regular file, so anything else placed there is removed as it stands. Whether a
-// file system that cannot lock counts as held is the caller's choice: `unknownIsHeld`.
-// True when nothing is there any more; false with errno EBUSY when a writer holds it or
-// its name was taken by a new file meanwhile, else with the cause.
+// always a regular file, so anything else placed there is removed as it stands; so is a
+// file this process cannot open: it has no lock to try, and a writer of this program opens
+// its temporary as it made it, so nobody holds it. Whether a file system that cannot lock
+// counts as held is the caller's choice: `unknownIsHeld`. True when nothing is there any
+// more; false with errno EBUSY when a writer holds it or its name was taken by a new file
+// meanwhile, EACCES or EPERM when the folder does not let it go, else with the cause.
 bool removeUnlessHeld(const std::string& name, bool unknownIsHeld) {
   struct stat st;
   if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
-  if (!S_ISREG(st.st_mode)) return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) return removeIfStill(name, st);
   const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) return removeIfStill(name, st);
   if (fd < 0) return errno == ENOENT;
   const Holding holding = tryToHold(fd);
   bool removed = false;
@@ -73,27 +96,29 @@ bool removeUnlessHeld(const std::string& name, bool unknownIsHeld) {
 }
 
 // A new temporary at `temp`, open for writing and locked until it is closed, or -1 with
-// errno. A leftover of that name that no writer holds is removed first; where the file
-// system cannot lock, the temporary is written unlocked.
+// errno: EBUSY when the name is taken (a live writer holds it, a leftover there cannot be
+// removed, or another writer took it meanwhile). A leftover of that name that no writer
+// holds is removed first; where the file system cannot lock, the temporary is written
+// unlocked.
 int createTemporary(const std::string& temp) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    // This process writes no temporary of its name now: one there is a dead process's,
-    // unless a writer of the same id in another process namespace holds it.
-    if (!removeUnlessHeld(temp, false)) {
-      if (errno == EBUSY) continue;
-      return -1;
-    }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    const Holding holding = tryToHold(fd);
-    struct stat opened, named;
-    if (holding == Holding::Unknown || (holding == Holding::Free && ::fstat(fd, &opened) == 0 &&
-                                        ::lstat(temp.c_str(), &named) == 0 && sameFile(opened, named)))
-      return fd;
-    // A start took it for a leftover between the create and the lock, and removes it.
-    ::close(fd);
+  // This process writes no temporary of its name now: one there is a dead process's,
+  // unless a writer of the same id in another process namespace holds it.
+  if (!removeUnlessHeld(temp, false)) {
+    if (errno == EACCES || errno == EPERM) errno = EBUSY;
+    return -1;
   }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) errno = EBUSY;
+    return -1;
+  }
+  const Holding holding = tryToHold(fd);
+  struct stat opened, named;
+  if (holding == Holding::Unknown || (holding == Holding::Free && ::fstat(fd, &opened) == 0 &&
+                                      ::lstat(temp.c_str(), &named) == 0 && sameFile(opened, named)))
+    return fd;
+  // A start took it for a leftover between the create and the lock, and removes it.
+  ::close(fd);
   errno = EBUSY;
   return -1;
 }
@@ -126,10 +151,9 @@ ssize_t writeSome(int fd, const void* buffer, size_t count) {
   return writeFunction ? writeFunction(fd, buffer, count) : ::write(fd, buffer, count);
 }
 
-// A descriptor of a regular file opened for reading, or -1. O_NONBLOCK keeps the open of a
-// FIFO from waiting for a writer; it is cleared again once the file is known to be regular.
-int openRegular(const std::string& path, off_t* size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// `fd`, opened with O_NONBLOCK so that the open of a FIFO never waits for its other end,
+// when it is a regular file, with O_NONBLOCK cleared again; -1 otherwise, `fd` closed.
+int keepIfRegular(int fd, off_t* size) {
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -144,6 +168,11 @@ int openRegular(const std::string& path, off_t* size) {
   }
   if (size) *size = st.st_size;
   return fd;
+}
+
+// A descriptor of a regular file opened for reading, or -1.
+int openRegular(const std::string& path, off_t* size) {
+  return keepIfRegular(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), size);
 }
 
 // Reads up to `count` bytes; false on a read error. A file that grows while it is read
@@ -178,8 +207,9 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-std::string temporaryOf(const std::string& path, pid_t writer) {
-  return path + "." + std::to_string(writer) + kTemporaryEnd;
+std::string temporaryOf(const std::string& path, pid_t writer, int attempt) {
+  return path + "." + std::to_string(writer) + (attempt > 1 ? "-" + std::to_string(attempt) : "") +
+         kTemporaryEnd;
 }
 
 bool readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>* data) {
@@ -221,11 +251,28 @@ std::FILE* openRegularFile(const std::string& path) {
   return file;
 }
 
+std::FILE* openRegularFileForWriting(const std::string& path) {
+  // Nothing is cut before the file is known to be regular; a FIFO without a reader fails
+  // the non-blocking open at once.
+  const int fd = keepIfRegular(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644), nullptr);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!file) ::close(fd);
+  return file;
+}
+
 bool replaceFile(const std::string& path, const void* data, size_t size) {
-  const std::string temp = temporaryOf(path, ::getpid());
+  const pid_t writer = ::getpid();
+  std::string temp;
   // A new file each time means a leftover of a dead process that had this id (or anything
   // else placed there) is never written through.
-  const int fd = createTemporary(temp);
+  int fd = -1;
+  for (int attempt = 1; fd < 0 && attempt <= kTemporaryNames; ++attempt) {
+    temp = temporaryOf(path, writer, attempt);
+    fd = createTemporary(temp);
+    if (fd < 0 && errno != EBUSY) return false;
+  }
   if (fd < 0) return false;
   bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
   int cause = errno;
@@ -258,17 +305,27 @@ bool pathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-SetAsideResult setAside(const std::string& path) {
+std::optional<FileIdentity> identityAt(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+SetAsideResult setAside(const std::string& path, const FileIdentity& unreadable) {
+  // Whether the thing read as unreadable still stands at the path: another copy may have
+  // moved it meanwhile, and may have written its new file there since.
+  const auto standsThere = [&] {
+    const std::optional<FileIdentity> standing = identityAt(path);
+    return standing && standing->device == unreadable.device && standing->inode == unreadable.inode;
+  };
   constexpr int kNames = 99;
-  for (int n = 1; n <= kNames; ++n) {
+  for (int n = 1; n <= kNames && standsThere(); ++n) {
     const std::string kept = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
     const int failure = moveWithoutReplacing(path, kept);
     if (failure == 0) return {SetAsideOutcome::Moved, kept};
-    if (failure == EEXIST || failure == ENOTEMPTY) continue;
-    break;
+    if (failure != EEXIST && failure != ENOTEMPTY && failure != ENOENT) break;
   }
-  // Gone only when nothing stands there: another copy may have moved it meanwhile.
-  return {pathExists(path) ? SetAsideOutcome::Stuck : SetAsideOutcome::Gone, std::string()};
+  return {standsThere() ? SetAsideOutcome::Stuck : SetAsideOutcome::Gone, std::string()};
 }
 
 void setFileWriteFunction(FileWriteFunction write) { writeFunction = write; }

@@ -6,7 +6,9 @@
 // is checked and the data synced before the rename, so a failure anywhere keeps the old
 // file, and a second copy of the program saving in the same folder has its own temporary.
 // A writer holds an advisory lock on its temporary until the rename: that lock, not the
-// process id, tells a live save from one a kill cut off.
+// process id, tells a live save from one a kill cut off. When that name is held (a copy
+// with the same id in another process namespace) or a leftover there cannot be removed,
+// the writer takes "<path>.<pid>-<n>.tmp" with n from 2 on.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,32 +36,50 @@ bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint
 // A stdio stream over a regular file, opened for reading; nullptr otherwise.
 std::FILE* openRegularFile(const std::string& path);
 
+// A stdio stream that writes the regular file at `path` anew (made when missing). The open
+// never waits: nullptr, with errno, when anything else stands there (a FIFO, a device, a
+// folder) or it cannot be opened, and then nothing there is touched.
+std::FILE* openRegularFileForWriting(const std::string& path);
+
 // The temporary a save of `path` by the process `writer` goes through: the process id in
 // the name keeps two copies of the program in one folder off each other's temporaries.
-std::string temporaryOf(const std::string& path, pid_t writer);
+// `attempt` 1 is "<path>.<pid>.tmp"; a later one, the name taken when that one is held,
+// is "<path>.<pid>-<attempt>.tmp".
+std::string temporaryOf(const std::string& path, pid_t writer, int attempt = 1);
 
-// Replaces `path` by `size` bytes through "<path>.<pid>.tmp" with this process's id, locked
-// from its creation to the rename (a temporary of that name that no writer holds is a
-// leftover and is replaced; one a live writer holds, a copy with the same id in another
-// process namespace, is left to it and the save fails with EBUSY). False when anything
-// failed: the old file is then untouched, the temporary removed and errno tells the cause.
+// Replaces `path` by `size` bytes through a temporary of this process's id, locked from its
+// creation to the rename. A temporary of that name that no writer holds is a leftover and
+// is removed first; one that cannot be opened to try its lock is held by nobody and is
+// removed as well. When a live writer holds it (a copy with the same id in another process
+// namespace) or it cannot be removed, the next attempt's name is taken; with all of them
+// taken the save fails with EBUSY. False when anything failed: the old file is then
+// untouched, the temporary removed and errno tells the cause.
 bool replaceFile(const std::string& path, const void* data, size_t size);
 
 // Removes the temporaries of `path` that saves cut off by a kill or a crash left behind:
-// each "<path>.<pid>.tmp" that no writer holds locked, whatever process id it names. One
-// a writer holds (another copy of the program saving in the same folder, in this process
-// namespace or another) is left alone, and so is one whose lock cannot be tried (a file
-// system without locks). The owner of a file calls it once when the program starts,
-// before it writes the file.
+// each "<path>.<pid>.tmp" and "<path>.<pid>-<n>.tmp" that no writer holds locked, whatever
+// process id it names, and each that cannot be opened to try its lock. One a writer holds
+// (another copy of the program saving in the same folder, in this process namespace or
+// another) is left alone, and so is one whose lock cannot be tried (a file system without
+// locks). The owner of a file calls it once when the program starts, before it writes the
+// file.
 void removeStaleTemporary(const std::string& path);
 
 // Whether anything (a file, a folder, a link) stands at `path`.
 bool pathExists(const std::string& path);
 
+// The thing a name stands for (a link itself, not what it points to), as a move moves it.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+// What stands at `path`, or nothing.
+std::optional<FileIdentity> identityAt(const std::string& path);
+
 // What a set-aside did with the thing at its path.
 enum class SetAsideOutcome {
   Moved,  // it stands under the new name now
-  Gone,   // nothing stood there any more: the path is free for a new file
+  Gone,   // it stands there no more: the path is free for a new file (or holds another one)
   Stuck,  // it still stands there: every name was taken, or the move failed
 };
 
@@ -67,11 +88,12 @@ struct SetAsideResult {
   std::string keptAs;  // the new name when moved, else ""
 };
 
-// Moves what stands at `path` to "<path>.bad" (or "<path>.bad.2" and on to ".bad.99"),
-// so that a file which could not be read keeps its bytes when a new one is written in its
-// place. The move never replaces anything: a name taken meanwhile, by another copy of the
-// program setting aside the same file, makes it take the next one.
-SetAsideResult setAside(const std::string& path);
+// Moves `unreadable`, the thing found at `path` when it could not be read, to "<path>.bad"
+// (or "<path>.bad.2" and on to ".bad.99"), so that it keeps its bytes when a new file is
+// written in its place. Only that thing is moved: once another copy of the program has
+// moved it, it is gone, and a new file that copy wrote in its place stays. The move never
+// replaces anything: a name taken meanwhile makes it take the next one.
+SetAsideResult setAside(const std::string& path, const FileIdentity& unreadable);
 
 // The write call that replaceFile uses; tests put in one that fails. nullptr restores write(2).
 using FileWriteFunction = ssize_t (*)(int fd, const void* buffer, size_t count);

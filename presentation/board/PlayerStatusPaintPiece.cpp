@@ -20,6 +20,7 @@
 #include "presentation/board/PaintPieceSprite.h"
 #include "presentation/board/PlayerSlot.h"
 #include "presentation/profile/GameSettings.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
 using xq::druvan::Match;
@@ -31,6 +32,7 @@ constexpr float Pi = 3.1415927f;
 constexpr float SlideSeconds = 0.75f;
 constexpr float BonusDiscardSeconds = 0.6f;
 constexpr uint32_t TextColour = 0xD0FFFFFFu;  // name and strength line
+constexpr float NameGap = 8.0f;               // between a name and the strength on its line
 constexpr uint32_t White = 0xFFFFFFFFu;
 constexpr uint32_t HighlightWhite = 0x00FFFFFFu;
 constexpr uint32_t GlowWhiteRgb = 0x00FFFFFFu;
@@ -430,12 +432,6 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   const bool timeLimit = view != nullptr && view->hasTimeLimit;
   const LayoutPoint* offsets = theLayout.playerPanelOffsets;
 
-  if (!campaign && slot != nullptr) {
-    const std::string name(slot->name, strnlen(slot->name, sizeof slot->name));
-    drawBoardText(Fonts::Arnold18, x + offsets[9].x, y + offsets[9].y, HGETEXT_LEFT, TextColour,
-                  name.c_str());
-  }
-
   // The strength of a computer seat, or the final rank.
   std::string line;
   if (rankShown && !isSolitaireLikeMode(mode)) {
@@ -454,6 +450,16 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   }
   drawBoardText(Fonts::Arnold18, x + offsets[10].x, y + offsets[10].y, HGETEXT_RIGHT, TextColour,
                 line.c_str());
+  if (!campaign && slot != nullptr) {
+    // The name keeps to the panel, left of the strength or rank on its line.
+    const hgeFont* font = theLayout.fonts[Fonts::Arnold18];
+    const float lineWidth =
+        font != nullptr && !line.empty() ? font->GetStringWidth(line.c_str()) + NameGap : 0.0f;
+    const std::string name =
+        fitName(slot->name, sizeof slot->name, font, offsets[10].x - offsets[9].x - lineWidth);
+    drawBoardText(Fonts::Arnold18, x + offsets[9].x, y + offsets[9].y, HGETEXT_LEFT, TextColour,
+                  name.c_str());
+  }
 
   if (timeLimit && player != nullptr && player->joined && slot != nullptr) {
     drawBoardText(Fonts::Galahad28Outline, x + offsets[8].x, y + offsets[8].y, HGETEXT_CENTER, White,

@@ -4,6 +4,7 @@
 
 #include "platform/engine/hgeFont.h"
 #include "presentation/layout/LayoutData.h"
+#include "presentation/resources/FitName.h"
 
 namespace {
 
@@ -24,8 +25,12 @@ hgeGUIChatWindow::hgeGUIChatWindow(float delay_, float x_, float y_)
   rect.Set(x, y, x + width - 1, y + height);
 }
 
+std::string chatLineText(const std::string& name, const std::string& text, const hgeFont* font) {
+  return fitName(name.c_str(), name.size(), font, theLayout.chatInputWidth / 2) + ": " + text;
+}
+
 int hgeGUIChatWindow::addLine(uint32_t color, const char* name, const char* text) {
-  ChatLine line{color, std::string(name != nullptr ? name : "") + ": " + (text != nullptr ? text : "")};
+  ChatLine line{color, chatLineText(name != nullptr ? name : "", text != nullptr ? text : "", font)};
   lines.push_front(std::move(line));
   while (lines.size() > static_cast<size_t>(MaxLines)) lines.pop_back();
   scrollOffset = 0;

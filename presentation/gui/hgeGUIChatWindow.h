@@ -16,6 +16,10 @@ struct ChatLine {
   std::string text;
 };
 
+// "name: text" as a chat log shows it in `font`: the sender's name cut to half the width of
+// a chat input line, so that a long one leaves room for the message beside it.
+std::string chatLineText(const std::string& name, const std::string& text, const hgeFont* font);
+
 class hgeGUIChatWindow : public hgeGUIStaticBitmap {
  public:
   static constexpr int ControlId = 11;
@@ -25,7 +29,7 @@ class hgeGUIChatWindow : public hgeGUIStaticBitmap {
   hgeGUIChatWindow(float delay, float x, float y);
   ~hgeGUIChatWindow() override = default;
 
-  // Puts "name: text" at the front in the colour, drops lines beyond 100 and scrolls to
+  // Puts "name: text" (see chatLineText) at the front in the colour, drops lines beyond 100 and scrolls to
   // the newest; returns the number of lines minus 1.
   int addLine(uint32_t color, const char* name, const char* text);
   // Moves the offset by n lines, kept within 0 and lines - 8.

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/layout/LayoutData.h"
+#include "presentation/resources/FitName.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ hgeGUIEditbox::~hgeGUIEditbox() {
   delete selection_;
 }
 
+float hgeGUIEditbox::textRoom() const { return (rect.x2 - rect.x1) + 1 - 2 * kTextOffsetX; }
+
 bool hgeGUIEditbox::showsSelection() const { return editing && firstKey && text[0] != '\0'; }
 
 // The old text that the first key would replace, behind the text: as wide as the text
@@ -98,9 +102,10 @@ void hgeGUIEditbox::Render() {
     maskText(shown, editing, hidden, sizeof hidden);
     shown = hidden;
   }
-  if (showsSelection()) renderSelection(shown);
+  const std::string fitted = fitName(shown, sizeof buffer, font, textRoom());
+  if (showsSelection()) renderSelection(fitted.c_str());
   font->SetColor(channelColor(editing ? 1 : 0));
-  font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, shown);
+  font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, fitted.c_str());
 }
 
 void maskText(const char* text, bool keepCursor, char* out, size_t size) {
@@ -207,7 +212,7 @@ bool hgeGUIEditbox::KeyClick(int key, int chr) {
     buffer[1] = '\0';
   }
   // Text wider than the box, less 8 px on each side, is refused.
-  editline::type(buffer, MaxLength, chr, font, (rect.x2 - rect.x1) + 1 - 2 * kTextOffsetX);
+  editline::type(buffer, MaxLength, chr, font, textRoom());
   return false;
 }
 

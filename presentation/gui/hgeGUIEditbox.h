@@ -6,7 +6,7 @@
 // caret key or a second click keeps it for editing instead. Enter (or a
 // right click, or the loss of the focus) takes the edited text over and Escape drops it.
 // A box without a picture draws a plain frame of its rectangle, so that a player sees
-// where to click.
+// where to click. A text wider than the box (a long stored name) is drawn cut to it.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,9 @@ class hgeSprite;
 
 class hgeGUIEditbox : public hgeGUIStaticBitmap {
  public:
-  static constexpr int MaxLength = 255;  // characters of the text
+  // Characters of the text: as many as a player's name in the profile holds, so that a
+  // stored name passes through a set-up's box whole.
+  static constexpr int MaxLength = 1023;
   static constexpr char Cursor = '_';
 
   // picture: one of the box pictures; font null: Galahad28. The screen sets the
@@ -70,6 +72,8 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   static constexpr uint32_t SelectionColor = 0xC0386FA4u;
 
  private:
+  // The width the text may take inside the box.
+  float textRoom() const;
   void renderFrame();
   void renderSelection(const char* shown);
   hgeSprite* frame_ = nullptr;      // untextured; only for a box without a picture

@@ -8,6 +8,7 @@
 #include "platform/engine/hgeSprite.h"
 #include "presentation/gui/GuiSound.h"
 #include "presentation/layout/LayoutData.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
 namespace {
@@ -20,6 +21,8 @@ const float kNameColumn = 170.0f;
 const float kAddressColumn = 350.0f;
 const float kPlayersColumn = 545.0f;
 const float kPasswordColumn = 655.0f;
+// A match's name (which names its host by default) keeps this far short of the next column.
+const float kColumnGap = 8.0f;
 
 void copyText(char (&to)[ServerListItem::TextSize], const char* from) {
   std::snprintf(to, sizeof to, "%s", from != nullptr ? from : "");
@@ -114,7 +117,9 @@ void hgeGUIServerList::Render() {
     const char* modeText = getText(item->mode == 0 ? "NetworkClientMenuMatchGameModeClassic"
                                                    : "NetworkClientMenuMatchGameModeMoorvale");
     rowFont->Render(rect.x1 + kModeColumn, top, HGETEXT_LEFT, modeText);
-    rowFont->Render(rect.x1 + kNameColumn, top, HGETEXT_LEFT, item->name);
+    const std::string name =
+        fitName(item->name, sizeof item->name, rowFont, kAddressColumn - kNameColumn - kColumnGap);
+    rowFont->Render(rect.x1 + kNameColumn, top, HGETEXT_LEFT, name.c_str());
     rowFont->Render(rect.x1 + kAddressColumn, top, HGETEXT_LEFT, item->address);
     rowFont->Render(rect.x1 + kPlayersColumn, top, HGETEXT_LEFT, item->playersText);
     rowFont->Render(rect.x1 + kPasswordColumn, top, HGETEXT_LEFT, item->passwordText);

@@ -206,7 +206,9 @@ void GameSettings::setDefaultScores() {
 void GameSettings::loadScores() {
   setDefaultScores();
 
-  scoresUnread_ = false;
+  // Each reading is a new episode: a file found unreadable again is told of again.
+  scoresUnread_.reset();
+  scoresUnmovableTold_ = false;
 
   // Only the first ScoresFileSize bytes carry meaning; a longer file's tail is ignored.
   // A file that cannot be read (missing, not a regular file) leaves the defaults; one that
@@ -216,7 +218,7 @@ void GameSettings::loadScores() {
   if (!read || data.size() < kUnlockedOffset ||
       std::memcmp(data.data(), kScoresMagic, sizeof kScoresMagic) != 0 ||
       getInt32(&data[4]) != kScoresVersion) {
-    scoresUnread_ = read ? !data.empty() : pathExists(kScoresFile);
+    if (read ? !data.empty() : pathExists(kScoresFile)) scoresUnread_ = identityAt(kScoresFile);
     if (scoresUnread_ && theEngine != nullptr)
       theEngine->System_Log("The scores file '%s' cannot be read; the tables start from their defaults",
                             kScoresFile);
@@ -271,8 +273,8 @@ bool GameSettings::saveScores() {
   // A file that could not be read keeps its bytes under another name; while it stands
   // there unmoved, it is not replaced, and that is said once.
   if (scoresUnread_) {
-    const SetAsideResult moved = setAside(kScoresFile);
-    scoresUnread_ = moved.outcome == SetAsideOutcome::Stuck;
+    const SetAsideResult moved = setAside(kScoresFile, *scoresUnread_);
+    if (moved.outcome != SetAsideOutcome::Stuck) scoresUnread_.reset();
     if (!moved.keptAs.empty() && theEngine != nullptr)
       theEngine->System_Log("The scores file '%s' that could not be read is kept as '%s'", kScoresFile,
                             moved.keptAs.c_str());

@@ -5,8 +5,10 @@
 // The screens read and write the fields directly. Main thread only.
 
 #include <cstdint>
+#include <optional>
 
 #include "logic/rules/CampaignLevel.h"
+#include "platform/files/FileAccess.h"
 
 constexpr int ProfileNameSize = 1024;
 
@@ -169,7 +171,8 @@ class GameSettings {
   void writeGamefieldKeys(int way, int field, const GamefieldEntry& entry);
   int currentPosition() const;
 
-  bool scoresUnread_ = false;         // "scores.dat" holds bytes that loadScores could not take
+  // What stood at "scores.dat" with bytes that loadScores could not take, until it is set aside.
+  std::optional<FileIdentity> scoresUnread_;
   bool scoresUnmovableTold_ = false;  // the log said that such a file cannot be moved aside
 };
 

@@ -2,6 +2,7 @@
 // same run in a window under Xvfb. Keys skip the logos and the title, the keyboard alone
 // walks the main, Druvan and play menus and back, and Exit ends the program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -164,6 +165,20 @@ TEST(DruvanStart, EngineThatCannotStartEndsWithCodeOneAndTheErrorText) {
                               folder.path(), {"DRUVAN_FIXED_DT=0.02", "DRUVAN_EXIT_AFTER=5"});
   EXPECT_EQ(code, 1);
   EXPECT_NE(folder.read("logfile.txt").find("Error: "), std::string::npos) << folder.read("logfile.txt");
+}
+
+// A FIFO in place of the log, which no one reads, does not hold the start: the program
+// runs on without a file log, says so on standard error, and leaves the FIFO as it is.
+TEST(DruvanStart, AFifoInPlaceOfTheLogDoesNotHoldTheStart) {
+  const RunFolder folder = RunFolder::temporary("druvan-fifo-log");
+  const fs::path log = folder.path() / "logfile.txt";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+  const int code = runProgram(DRUVAN_PATH, {}, folder.path(), scriptEnvironment(folder.path(), "", "", 30));
+  EXPECT_EQ(code, 0) << folder.read("run.out");
+  EXPECT_NE(folder.read("run.out").find("the log file 'logfile.txt' cannot be written as a plain file"),
+            std::string::npos)
+      << folder.read("run.out");
+  EXPECT_EQ(fs::symlink_status(log).type(), fs::file_type::fifo);
 }
 
 TEST_F(DruvanRun, WindowUnderXvfbShowsTheSameFrames) {

@@ -55,8 +55,8 @@ void GameStageCampagneHighscore::show(GameStage* under_, int newRow) {
   for (int r = 0; r < Rows; ++r) {
     const uint32_t colour = r == highlightRow ? HighlightColor : theLayout.tableTextColor;
     continueoverlay::fillTableRow({rankCells[r], nameCells[r], pointsCells[r]},
-                                  &theSettings->campaignHighscores[r], pointsTexts[r], sizeof pointsTexts[r],
-                                  colour);
+                                  &theSettings->campaignHighscores[r], nameTexts[r], pointsTexts[r],
+                                  sizeof pointsTexts[r], colour);
   }
   // Called right after the screen was entered: the fade-in starts again from the colours
   // just set, so that the highlighted row ends in its own colour.

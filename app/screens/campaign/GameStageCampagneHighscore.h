@@ -8,6 +8,7 @@
 
 #include "platform/engine/HGE.h"
 #include "presentation/gui/GameStage.h"
+#include "presentation/profile/GameSettings.h"
 
 class hgeGUI;
 class hgeGUIStaticText;
@@ -31,6 +32,7 @@ class GameStageCampagneHighscore : public GameStage {
   GameStage* under = nullptr;
   int32_t highlightRow = -1;
   char rankTexts[Rows][16] = {};
+  char nameTexts[Rows][ProfileNameSize] = {};
   char pointsTexts[Rows][256] = {};
   hgeGUIStaticText* rankCells[Rows] = {};
   hgeGUIStaticText* nameCells[Rows] = {};

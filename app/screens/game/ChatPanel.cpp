@@ -9,6 +9,7 @@
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/gui/GameStage.h"
+#include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/layout/LayoutData.h"
 
@@ -174,7 +175,7 @@ void ChatPanel::addLine(const std::string& name, int senderIndex, const std::str
   if (senderIndex < 0 || senderIndex >= 4) return;
   ChatLogEntry entry;
   entry.colour = ChatSenderColors[senderIndex];
-  entry.text = name + ": " + text;
+  entry.text = chatLineText(name, text, theLayout.fonts[Fonts::Arial12]);
   push(std::move(entry));
 }
 

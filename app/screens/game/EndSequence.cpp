@@ -32,6 +32,7 @@
 #include "presentation/layout/LayoutPositions.h"
 #include "presentation/profile/GameSettings.h"
 #include "presentation/profile/IniAccess.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
 using xq::druvan::Player;
@@ -434,10 +435,10 @@ void EndSequence::showWinnersBox() {
   static const char* const Kinds[4] = {"s", "ss", "sss", "ssss"};
   winnersText_[0] = '\0';
   if (count > 0) {
-    const char* names[4] = {"", "", "", ""};
-    for (int i = 0; i < count; ++i) names[i] = screen_.players[winners[i]].name;
-    formatChecked(winnersText_, sizeof winnersText_, getText(Keys[count - 1]), Kinds[count - 1], names[0],
-                  names[1], names[2], names[3]);
+    std::string names[4];
+    for (int i = 0; i < count; ++i) names[i] = nameInText(screen_.players[winners[i]].name, count);
+    formatChecked(winnersText_, sizeof winnersText_, getText(Keys[count - 1]), Kinds[count - 1],
+                  names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str());
   }
   gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, &screen_, winnersText_,
                                   MessageBoxType::Continue);

@@ -17,6 +17,7 @@
 #include "presentation/HumanPlayer.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
 using xq::druvan::Card;
@@ -601,8 +602,9 @@ void GameStageGame::notePlayerDeparture(int seat, const std::string& name, LanDe
   if (!traits().lan || seat < 0 || seat >= 4) return;
   const bool left = how == LanDeparture::Left;
   players[seat].leftGame = left;
-  chat_.addNotice(tableText("ChatServerConnectionMessageSender"),
-                  formatWithText(left ? "ChatPlayerLeftGame" : "ChatPlayerConnectionLost", name.c_str()));
+  chat_.addNotice(
+      tableText("ChatServerConnectionMessageSender"),
+      formatWithText(left ? "ChatPlayerLeftGame" : "ChatPlayerConnectionLost", nameInText(name).c_str()));
 }
 
 void GameStageGame::updateOutageLine() {

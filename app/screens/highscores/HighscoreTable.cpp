@@ -16,9 +16,6 @@ const float kColumnX[3] = {240, 510, 765};
 const float kHeaderY = 375;
 const float kFirstRowY = 420;
 const float kRowStep = 30;
-// The room of a name: between the rank column's numbers and the points column's, which
-// hold up to six digits (x 290 to 730), less a glyph's reach past its advance.
-const float kNameWidth = 436;
 
 hgeGUIStaticText* addCell(hgeGUI* gui, int id, float delay, const char* text, float x, float y) {
   auto* cell = new hgeGUIStaticText(2, id, delay, text, 2, x, y);
@@ -27,27 +24,6 @@ hgeGUIStaticText* addCell(hgeGUI* gui, int id, float delay, const char* text, fl
 }
 
 }  // namespace
-
-void fitName(char* out, size_t size, const char* name, const hgeFont* font, float width) {
-  if (size == 0) return;
-  const size_t length = strnlen(name != nullptr ? name : "", size - 1);
-  if (length > 0) std::memcpy(out, name, length);
-  out[length] = '\0';
-  if (font == nullptr || font->GetStringWidth(out) <= width) return;
-  // A longer beginning is never narrower: the longest one that fits is searched for.
-  size_t fits = 0, wider = length;
-  while (wider - fits > 1) {
-    const size_t middle = fits + (wider - fits) / 2;
-    const char kept = out[middle];
-    out[middle] = '\0';
-    if (font->GetStringWidth(out) <= width)
-      fits = middle;
-    else
-      wider = middle;
-    out[middle] = kept;
-  }
-  out[fits] = '\0';
-}
 
 const HighscoreEntry* solitaireTable(const GameSettings& settings, int difficulty, int startLevel) {
   if (difficulty < 0 || difficulty >= SolitaireDifficulties || startLevel < 0 ||
@@ -74,7 +50,7 @@ void HighscoreTable::build(hgeGUI* gui, const char* rankKey, int headerId, int b
 void HighscoreTable::fill(const HighscoreEntry* entries) {
   for (int r = 0; r < HighscoreRanks; ++r) {
     if (entries != nullptr) {
-      fitName(nameTexts[r], sizeof nameTexts[r], entries[r].name, nameCells[r]->font, kNameWidth);
+      fitName(nameTexts[r], sizeof nameTexts[r], entries[r].name, nameCells[r]->font, HighscoreNameWidth);
       nameCells[r]->setText(nameTexts[r]);
       std::snprintf(pointsTexts[r], sizeof pointsTexts[r], "%d", entries[r].value);
     } else {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "presentation/profile/GameSettings.h"
+#include "presentation/resources/FitName.h"
 
 class hgeFont;
 class hgeGUI;
@@ -13,12 +14,12 @@ class hgeGUIStaticText;
 
 // The solitaire table of (difficulty, startLevel), or null when either lies outside its
 // range (an edited profile), so that no other table is shown in its place.
-const HighscoreEntry* solitaireTable(const GameSettings& settings, int difficulty, int startLevel);
+// The room of a name in a table of ranks, names and points (rank, name and points centred
+// on x 240, 510 and 765): between the rank column's numbers and the points column's, which
+// hold up to six digits (x 290 to 730), less a glyph's reach past its advance.
+constexpr float HighscoreNameWidth = 436;
 
-// Copies into `out` (size bytes, always terminated) the longest beginning of `name` that
-// is at most `width` pixels wide in `font`: the whole name when it fits, so that a name
-// filling its 1023 characters (an edited or damaged scores file) stays in its place.
-void fitName(char* out, size_t size, const char* name, const hgeFont* font, float width);
+const HighscoreEntry* solitaireTable(const GameSettings& settings, int difficulty, int startLevel);
 
 struct HighscoreTable {
   // Adds the three headers (ids headerId..headerId + 2), the box picture (boxId) and the

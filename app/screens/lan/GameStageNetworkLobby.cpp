@@ -17,6 +17,7 @@
 #include "presentation/gui/hgeGUIMenuItem.h"
 #include "presentation/gui/hgeGUIStaticBitmap.h"
 #include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
 namespace {
@@ -114,11 +115,12 @@ std::string lobbyHoldText(const LobbyStartHold& hold) {
       formatChecked(text, sizeof text, getText("NetworkLobbyNoStartSeatOpen"), "d", hold.seat + 1);
       break;
     case LobbyHoldKind::NotReady:
-      formatChecked(text, sizeof text, getText("NetworkLobbyNoStartNotReady"), "s", hold.name.c_str());
+      formatChecked(text, sizeof text, getText("NetworkLobbyNoStartNotReady"), "s",
+                    nameInText(hold.name).c_str());
       break;
     case LobbyHoldKind::Silent:
-      formatChecked(text, sizeof text, getText("NetworkLobbyNoStartSilent"), "sd", hold.name.c_str(),
-                    hold.silentSeconds);
+      formatChecked(text, sizeof text, getText("NetworkLobbyNoStartSilent"), "sd",
+                    nameInText(hold.name).c_str(), hold.silentSeconds);
       break;
     default:
       return std::string();
@@ -194,13 +196,13 @@ void GameStageNetworkLobby::setup(bool server) {
     // The password is shown as stars only; the network game keeps it as typed.
     copyText(passwordText, sizeof passwordText, maskedPassword(game->getPassword()));
     if (server) {
-      copyText(matchNameText, sizeof matchNameText, game->getServerName());
+      showMatchName(game->getServerName());
       copyText(addressText, sizeof addressText,
                hostShownAddress(game->getSettings().bindAddress, game->localAddress));
       for (int s = 0; s < game->maxPlayers && s < NetworkGame::kSlots; ++s) {
         const LobbySeatRow row = lobbySeatRow(game->slots[s], s, game->localPlayerIndex);
         seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
-        copyText(seatNames[s], sizeof seatNames[s], row.name);
+        showSeatName(s, row.name);
       }
     } else {
       matchNameText[0] = '\0';
@@ -210,6 +212,14 @@ void GameStageNetworkLobby::setup(bool server) {
   matchNameLabel->setText(matchNameText);
   passwordLabel->setText(passwordText);
   addressLabel->setText(addressText);
+}
+
+void GameStageNetworkLobby::showMatchName(const std::string& name) {
+  fitName(matchNameText, sizeof matchNameText, name.c_str(), matchNameLabel->font, MatchNameWidth);
+}
+
+void GameStageNetworkLobby::showSeatName(int seat, const std::string& name) {
+  fitName(seatNames[seat], sizeof seatNames[seat], name.c_str(), seatNameLabels[seat]->font, SeatNameWidth);
 }
 
 void GameStageNetworkLobby::enter() {
@@ -227,12 +237,12 @@ void GameStageNetworkLobby::refreshSlots() {
   refreshTimer = 0.0f;
   NetworkGame* game = theNetworkGame;
   if (game == nullptr) return;
-  copyText(matchNameText, sizeof matchNameText, game->getServerName());
+  showMatchName(game->getServerName());
   matchNameLabel->setText(matchNameText);
   for (int s = 0; s < 4; ++s) {
     const LobbySeatRow row = lobbySeatRow(game->slots[s], s, game->localPlayerIndex);
     seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
-    copyText(seatNames[s], sizeof seatNames[s], row.name);
+    showSeatName(s, row.name);
     seatPictures[s]->visible = row.counted;
     if (!row.counted) continue;
     if (row.picture != shownPictures_[s]) {
@@ -349,7 +359,7 @@ void GameStageNetworkLobby::addConnectionLine(const std::string& text) {
 
 std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected) {
   return "Player " + std::to_string(playerIndex + 1) + (connected ? " connected (" : " disconnected (") +
-         name + ")";
+         nameInText(name) + ")";
 }
 
 void GameStageNetworkLobby::onPlayerConnected(const int& playerIndex, const std::string& name) {

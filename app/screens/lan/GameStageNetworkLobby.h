@@ -63,6 +63,11 @@ class GameStageNetworkLobby : public GameStageMenu {
  public:
   static constexpr int TextSize = 256;
   static constexpr float RefreshSeconds = 0.5f;
+  // The room of a seat's name, from x 350 to short of the chat window at x 610.
+  static constexpr float SeatNameWidth = 250.0f;
+  // The room of the match's name (its host's name by default), from x 130 to short of the
+  // password's column at x 370.
+  static constexpr float MatchNameWidth = 230.0f;
 
   GameStageNetworkLobby();
 
@@ -77,6 +82,9 @@ class GameStageNetworkLobby : public GameStageMenu {
   void addChatLine(const std::string& name, const std::string& text, const int& senderIndex);
 
   void refreshSlots();
+  // Show the match's name and a seat's name, cut to their rooms.
+  void showMatchName(const std::string& name);
+  void showSeatName(int seat, const std::string& name);
   void setReady(bool ready);
   void startGame();
 

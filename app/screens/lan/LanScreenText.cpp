@@ -5,6 +5,7 @@
 
 #include "app/screens/TextFormat.h"
 #include "net/game/NetworkGame.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
 namespace {
@@ -75,6 +76,7 @@ std::string lanSilenceLine(const LanSilence& silence) {
   if (silence.host)
     formatChecked(out, sizeof out, getText("LanNoContactWithHost"), "d", silence.seconds);
   else
-    formatChecked(out, sizeof out, getText("LanNoAnswerFrom"), "sd", silence.name.c_str(), silence.seconds);
+    formatChecked(out, sizeof out, getText("LanNoAnswerFrom"), "sd", nameInText(silence.name).c_str(),
+                  silence.seconds);
   return out;
 }

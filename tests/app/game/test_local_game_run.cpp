@@ -458,6 +458,53 @@ TEST(LocalGameRun, BackspaceOrDeleteOnTheSelectedOldNameRemovesItAll) {
   EXPECT_EQ(bright(emptied, 472, 342, 660, 374), 0u);
 }
 
+// The rightmost column of the region in which two pictures differ, or -1.
+int rightmostDifference(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  for (int x = x1 - 1; x >= x0; --x)
+    if (programtest::differing(a, b, x, y0, x + 1, y1, 24) > 0) return x;
+  return -1;
+}
+
+// Names of the 1023 characters a profile holds, on two human seats: the set-up keeps them
+// whole through a started game and draws them cut to their fields; the game's panels draw
+// them inside the panels. Where the drawing ends is seen against the same run with short
+// names.
+TEST(LocalGameRun, ALongNameIsKeptWholeAndDrawnInsideItsFieldAndItsPanel) {
+  const std::string longName(1023, 'W');
+  const auto iniWith = [&](const std::string& first, const std::string& second) {
+    return std::string(kOptions) + "[Player1]\nName=" + first +
+           "\nType=0\nDifficulty=1\n[Player2]\nName=" + second +
+           "\nType=0\nDifficulty=0\n[Player3]\nType=2\n[Player4]\nType=2\n";
+  };
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "448 mouse 645 580\n450 click left\n560 mouse 900 300\n";
+  const ProgramRun wide = runDruvan("long-names", iniWith(longName, longName), s.str(), 600, "445,580");
+  const ProgramRun narrow = runDruvan("short-names", iniWith("Wil", "Wu"), s.str(), 600, "445,580");
+  expectCleanLog(wide);
+  expectCleanLog(narrow);
+  const std::string saved = readFile(wide.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Player1", "Name"), longName);
+  EXPECT_EQ(iniValue(saved, "Player2", "Name"), longName);
+  // The set-up's name fields of rows 1 and 2: (453, 338) to (903, 420).
+  const int setUpRight = rightmostDifference(shot(wide, 445), shot(narrow, 445), 453, 338, 1024, 420);
+  EXPECT_GT(setUpRight, 600) << "the long names are drawn";
+  EXPECT_LE(setUpRight, 903);
+  // The name lines of the panels at (384, 556) and (719, 15): a name starts 16 px in, the
+  // strength or rank ends 256 px in.
+  const struct {
+    const char* what;
+    int x, y;
+  } panels[] = {{"the first seat's panel", 384, 556}, {"the second seat's panel", 719, 15}};
+  for (const auto& panel : panels) {
+    SCOPED_TRACE(panel.what);
+    const int right =
+        rightmostDifference(shot(wide, 580), shot(narrow, 580), panel.x, panel.y, 1024, panel.y + 24);
+    EXPECT_GT(right, panel.x + 120) << "the long name is drawn";
+    EXPECT_LE(right, panel.x + 256);
+  }
+}
+
 // The time limit is chosen on the set-up below the seats; the match then runs with it:
 // the human's clock counts down on its panel, and the help line says what the clock is
 // while the mouse is over it.

@@ -20,6 +20,7 @@
 #include "net/game/NetworkGame.h"
 #include "net/game/NetworkPlayerSlot.h"
 #include "net/game/NetworkSettings.h"
+#include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
 #include "presentation/resources/Resources.h"
@@ -494,6 +495,37 @@ TEST_F(LobbyStartTextTest, TheBoxNamesTheSeatOrThePlayer) {
   EXPECT_EQ(lobbyHoldText(hold), "No answer from Bert\nfor 7 seconds.");
   hold.kind = LobbyHoldKind::None;
   EXPECT_EQ(lobbyHoldText(hold), "");
+}
+
+// A name of the 1023 characters a player may give is cut with "..." wherever the lobby
+// and the chat draw it: in its seat's row (Galahad28, 7 px a letter, 250 px) and the
+// match's name (230 px), in the chat
+// log's lines (Arial12, 5 px a letter, half the 230 px input line) and in the sentences
+// about a player (240 px of Galahad28), so that what stands around it stays in sight.
+TEST_F(LobbyStartTextTest, ALongNameIsCutWhereverTheLobbyShowsIt) {
+  writeLobbyStrings();
+  start("", 1);
+  const std::string name(1023, 'W');
+  const std::string inSentence = std::string(31, 'W') + "...";
+  LobbyStartHold hold;
+  hold.kind = LobbyHoldKind::NotReady;
+  hold.name = name;
+  EXPECT_EQ(lobbyHoldText(hold), inSentence + " has not\nsaid ready yet.");
+  EXPECT_EQ(lobbyConnectionLine(1, name, true), "Player 2 connected (" + inSentence + ")");
+  LanSilence silence;
+  silence.name = name;
+  silence.seconds = 12;
+  EXPECT_EQ(lanSilenceLine(silence), "No answer from " + inSentence + " for 12 s");
+
+  GameStageNetworkLobby lobby;
+  lobby.showSeatName(1, name);
+  EXPECT_EQ(std::string(lobby.seatNames[1]), std::string(32, 'W') + "...");
+  lobby.showMatchName(name + "'s game");  // the match's name names its host by default
+  EXPECT_EQ(std::string(lobby.matchNameText), std::string(29, 'W') + "...");
+  lobby.chatWindow->addLine(0xFFFFFFFF, name.c_str(), "hello");
+  EXPECT_EQ(lobby.chatWindow->lines.front().text, std::string(20, 'W') + "...: hello");
+  lobby.chatWindow->addLine(0xFFFFFFFF, "Ann", "hello");
+  EXPECT_EQ(lobby.chatWindow->lines.front().text, "Ann: hello") << "a short name stays whole";
 }
 
 TEST(LanScreenRules, TheTimeLimitCyclesFromNoneToFiveMinutesAndRound) {

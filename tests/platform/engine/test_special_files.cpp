@@ -103,6 +103,58 @@ TEST_F(SpecialFileTest, EveryReaderRefusesAtOnceWhatIsNotAPlainFile) {
   }
 }
 
+// The log is written only into a regular file, made when missing (a link to one counts).
+// Anything else there (a FIFO without a reader would hold the start for good) is left as
+// it is, the engine runs on without a file log and says so on standard error.
+TEST_F(SpecialFileTest, TheLogIsWrittenOnlyIntoARegularFile) {
+  const std::string path = dir_ + "/logfile.txt";
+  for (const SpecialFileCase& c : kSpecialFiles) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(placeSpecialFile(path, c.kind));
+    const fs::file_type type = fs::symlink_status(path).type();
+    HGE* engine = hgeCreate(HGE_VERSION);
+    testing::internal::CaptureStderr();
+    engine->System_SetState(HGE_LOGFILE, path.c_str());
+    engine->System_Log("a line");
+    const std::string said = testing::internal::GetCapturedStderr();
+    engine->Release();
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+    if (c.kind == SpecialFile::Oversize) {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(readAll(path), "a line\n") << "a regular file is written anew";
+    } else {
+      EXPECT_EQ(said, "Druvan: the log file '" + path +
+                          "' cannot be written as a plain file; running without it\n");
+    }
+  }
+  fs::remove_all(path);
+  std::ofstream(dir_ + "/kept.txt") << "old lines\n";
+  fs::create_symlink("kept.txt", path);
+  engine_->System_SetState(HGE_LOGFILE, path.c_str());
+  engine_->System_Log("a line");
+  EXPECT_EQ(readAll(dir_ + "/kept.txt"), "a line\n");
+}
+
+// Two copies found the same settings file unreadable: the first one's save sets it aside
+// and writes a good file; the second one's save then writes over that good file as any
+// save does, and neither sets it aside as unreadable nor refuses the save.
+TEST_F(SpecialFileTest, ASettingsFileSetAsideByAnotherCopyIsNotSetAsideTwice) {
+  const std::string ini = dir_ + "/Druvan.ini";
+  ASSERT_TRUE(placeSpecialFile(ini, SpecialFile::Fifo));
+  IniFile first, second;
+  first.Open(ini);
+  second.Open(ini);
+  ASSERT_TRUE(first.Unreadable() && second.Unreadable());
+  EXPECT_TRUE(first.Set("Options", "Fullscreen", "0"));
+  EXPECT_EQ(first.TakeSetAside(), ini + ".bad");
+  EXPECT_TRUE(second.Set("Options", "SFXOn", "0"));
+  EXPECT_EQ(second.TakeSetAside(), "");
+  EXPECT_FALSE(second.Unmovable());
+  EXPECT_EQ(readAll(ini), "[Options]\nSFXOn=0\n");
+  EXPECT_EQ(fs::symlink_status(ini + ".bad").type(), fs::file_type::fifo);
+  EXPECT_FALSE(fs::exists(ini + ".bad.2"));
+}
+
 // Lets `passing` writes through, then fails every write with ENOSPC.
 int passing = 0;
 ssize_t fillingDisk(int fd, const void* buffer, size_t count) {

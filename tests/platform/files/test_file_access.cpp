@@ -1,8 +1,12 @@
 // Reading only regular files within a bound, and replacing a file so that a failed
 // write keeps the old one.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +53,12 @@ class FileAccessTest : public ::testing::Test {
 
   fs::path dir_;
 };
+
+// Sets aside what stands at `path` now, as a save does with a file it found unreadable.
+SetAsideResult setAsideWhatStands(const std::string& path) {
+  const std::optional<FileIdentity> standing = identityAt(path);
+  return setAside(path, standing ? *standing : FileIdentity{});
+}
 
 // The injected write: passes `passing` calls through (each cut to `piece` bytes when
 // not 0), then fails every later call with ENOSPC, as a disk that fills up.
@@ -182,6 +192,9 @@ TEST_F(FileAccessTest, OnlyTheTemporariesNoWriterHoldsAreRemoved) {
       {temporaryOf(path, ended), false},
       {temporaryOf(path, ::getpid()), false},   // a dead process had this one's id
       {temporaryOf(path, ::getppid()), false},  // a running process, but no writer holds it
+      {temporaryOf(path, ended, 2), false},     // a second name, taken when the first was held
+      {path + "." + std::to_string(ended) + "-x.tmp", true},
+      {path + "." + std::to_string(ended) + "-.tmp", true},
       {temporaryOf(path, endedHeld), true, true},
       {temporaryOf(path, endedHeldElsewhere), true, true, LockHolder::Where::OtherPidNamespace},
       {path + ".tmp", true},
@@ -228,32 +241,182 @@ ssize_t checkingLock(int fd, const void* buffer, size_t count) {
 
 // The writer holds its temporary while it writes; a temporary of its own name that a
 // live writer holds (a copy with the same process id in another namespace) is left to
-// that writer and the save fails instead.
+// that writer, and the save goes through the next name, which is held while written too.
 TEST_F(FileAccessTest, AWriterHoldsItsTemporaryAndLeavesAHeldOneAlone) {
   const std::string path = at("scores.dat");
   lockedTemporary = temporaryOf(path, ::getpid());
   setFileWriteFunction(&checkingLock);
   EXPECT_TRUE(replaceFile(path, "new", 3));
-  setFileWriteFunction(nullptr);
   EXPECT_TRUE(heldWhileWritten);
 
-  std::ofstream(lockedTemporary) << "theirs";
+  const std::string theirs = lockedTemporary;
+  std::ofstream(theirs) << "theirs";
   LockHolder other;
-  ASSERT_TRUE(other.start(lockedTemporary, LockHolder::Where::ThisNamespace));
-  EXPECT_FALSE(replaceFile(path, "newer", 5));
-  EXPECT_EQ(readAll(lockedTemporary), "theirs");
-  EXPECT_EQ(readAll(path), "new");
-  other.stop();
-  EXPECT_TRUE(replaceFile(path, "newer", 5)) << "a leftover nobody holds is replaced";
+  ASSERT_TRUE(other.start(theirs, LockHolder::Where::ThisNamespace));
+  lockedTemporary = temporaryOf(path, ::getpid(), 2);
+  heldWhileWritten = false;
+  EXPECT_TRUE(replaceFile(path, "newer", 5));
+  setFileWriteFunction(nullptr);
+  EXPECT_TRUE(heldWhileWritten) << "written through " << lockedTemporary;
+  EXPECT_EQ(readAll(theirs), "theirs");
   EXPECT_EQ(readAll(path), "newer");
   EXPECT_FALSE(fs::exists(lockedTemporary));
+  other.stop();
+  EXPECT_TRUE(replaceFile(path, "newest", 6)) << "a leftover nobody holds is replaced";
+  EXPECT_EQ(readAll(path), "newest");
+  EXPECT_FALSE(fs::exists(theirs));
+}
+
+// Each end of a pipe pair between a test and a child it forked.
+struct Pipe {
+  int read = -1, write = -1;
+  Pipe() {
+    int ends[2];
+    if (::pipe(ends) == 0) {
+      read = ends[0];
+      write = ends[1];
+    }
+  }
+  ~Pipe() {
+    for (int fd : {read, write})
+      if (fd >= 0) ::close(fd);
+  }
+  void send() const { (void)!::write(write, "x", 1); }
+  void closeWrite() {
+    ::close(write);
+    write = -1;
+  }
+  bool receive() const {
+    char c;
+    return ::read(read, &c, 1) == 1;
+  }
+};
+
+// A writer that tells `started` it writes, then waits for `go` (the test's other writer
+// saves meanwhile).
+const Pipe* startedPipe = nullptr;
+const Pipe* goPipe = nullptr;
+ssize_t waitingWrite(int fd, const void* buffer, size_t count) {
+  startedPipe->send();
+  goPipe->receive();
+  return ::write(fd, buffer, count);
+}
+
+// Runs `save` as process 1 of a new process namespace, as a copy in a container runs;
+// the id of the forked child that waits for it, or -1 when no namespace could be made
+// (that child then exits with 2).
+pid_t runAsProcessOne(const std::function<bool()>& save) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (::unshare(CLONE_NEWPID) != 0) ::_exit(2);
+  const pid_t one = ::fork();
+  if (one == 0) ::_exit(::getpid() == 1 && save() ? 0 : 1);
+  int status = 0;
+  ::waitpid(one, &status, 0);
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+int exitOf(pid_t child) {
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Two copies of the program that both run as process 1 (containers sharing a folder) save
+// one file at the same time: the second finds the temporary of its name held by the
+// first and saves through another; both saves succeed and leave no temporary.
+TEST_F(FileAccessTest, TwoWritersWithOneProcessIdBothSave) {
+  const std::string path = at("Druvan.ini");
+  Pipe started;
+  const Pipe go;
+  startedPipe = &started;
+  goPipe = &go;
+  const pid_t first = runAsProcessOne([&] {
+    ::close(go.write);  // so that the test's end, whatever its course, lets it go on
+    setFileWriteFunction(&waitingWrite);
+    return replaceFile(path, "first", 5);
+  });
+  // The first one either writes now, holding its temporary, or could not make a namespace.
+  started.closeWrite();
+  const bool writing = started.receive();
+  if (!writing) {
+    ASSERT_EQ(exitOf(first), 2);
+    GTEST_SKIP() << "no process namespace can be made here";
+  }
+  EXPECT_TRUE(LockHolder::isHeld(temporaryOf(path, 1)));
+  EXPECT_EQ(exitOf(runAsProcessOne([&] { return replaceFile(path, "second", 6); })), 0);
+  EXPECT_EQ(readAll(path), "second");
+  go.send();
+  EXPECT_EQ(exitOf(first), 0);
+  EXPECT_EQ(readAll(path), "first");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+// A leftover temporary of a save's own name that this user cannot open (mode 000, or made
+// by a run as root) is held by nobody: the save removes it where the folder lets it, and
+// otherwise writes through another name; the start's clean-up removes it in the same way.
+// As root every file opens, so the cases run in a child that has become another user.
+TEST_F(FileAccessTest, ALeftoverTheWriterCannotOpenDoesNotBlockTheSave) {
+  if (::geteuid() == 0 && !getpwnam("nobody")) GTEST_SKIP() << "no user to become";
+  struct Case {
+    const char* what;
+    bool writersOwn;  // else root's
+    mode_t folderMode;
+    bool removable;
+  } cases[] = {
+      {"its own file with mode 000", true, 0755, true},
+      {"root's file with mode 600", false, 0777, true},
+      {"root's file in a folder with the sticky bit", false, 01777, false},
+  };
+  const passwd* nobody = getpwnam("nobody");
+  const uid_t uid = ::geteuid() == 0 ? nobody->pw_uid : ::geteuid();
+  const gid_t gid = ::geteuid() == 0 ? nobody->pw_gid : ::getegid();
+  if (::geteuid() != 0) {
+    std::printf("not root: root's files cannot be made, only the first case runs\n");
+  }
+  for (const Case& c : cases) {
+    if (!c.writersOwn && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir_ / "saves";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const bool writersFolder = !(c.folderMode & S_ISVTX);  // else root's, as /tmp
+    ASSERT_EQ(::chown(folder.c_str(), writersFolder ? uid : ::geteuid(), writersFolder ? gid : ::getegid()),
+              0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const std::string path = (folder / "scores.dat").string();
+    const Pipe placed;
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      ::close(placed.write);
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+        ::_exit(3);
+      if (!placed.receive()) ::_exit(4);
+      removeStaleTemporary(path);
+      ::_exit(replaceFile(path, "saved", 5) ? 0 : 10 + errno % 100);
+    }
+    // The leftovers: the writer's own id, and an ended process's for the start's clean-up.
+    const std::string own = temporaryOf(path, writer), ended = temporaryOf(path, endedProcess());
+    for (const std::string& leftover : {own, ended}) {
+      std::ofstream(leftover) << "left over";
+      ASSERT_EQ(::chown(leftover.c_str(), c.writersOwn ? uid : ::geteuid(), c.writersOwn ? gid : ::getegid()),
+                0);
+      ASSERT_EQ(::chmod(leftover.c_str(), c.writersOwn ? 0 : 0600), 0);
+    }
+    placed.send();
+    EXPECT_EQ(exitOf(writer), 0) << "10 + errno, or 3 when the user could not be changed";
+    EXPECT_EQ(readAll(path), "saved");
+    EXPECT_EQ(fs::exists(own), !c.removable);
+    EXPECT_EQ(fs::exists(ended), !c.removable);
+    EXPECT_FALSE(fs::exists(temporaryOf(path, writer, 2)));
+  }
 }
 
 TEST_F(FileAccessTest, ASetAsideTakesTheFirstFreeName) {
   const std::string path = at("scores.dat");
   for (const char* content : {"one", "two", "three"}) {
     std::ofstream(path) << content;
-    const SetAsideResult moved = setAside(path);
+    const SetAsideResult moved = setAsideWhatStands(path);
     EXPECT_EQ(moved.outcome, SetAsideOutcome::Moved);
     EXPECT_EQ(readAll(moved.keptAs), content);
   }
@@ -261,9 +424,19 @@ TEST_F(FileAccessTest, ASetAsideTakesTheFirstFreeName) {
   EXPECT_EQ(readAll(path + ".bad"), "one");
   EXPECT_EQ(readAll(path + ".bad.2"), "two");
   EXPECT_EQ(readAll(path + ".bad.3"), "three");
-  const SetAsideResult nothing = setAside(path);
+  const SetAsideResult nothing = setAsideWhatStands(path);
   EXPECT_EQ(nothing.outcome, SetAsideOutcome::Gone);
   EXPECT_EQ(nothing.keptAs, "");
+
+  // Only the thing found unreadable moves: a new file in its place stays where it is.
+  std::ofstream(path) << "unreadable";
+  const FileIdentity unreadable = *identityAt(path);
+  fs::rename(path, at("elsewhere"));
+  std::ofstream(path) << "good";
+  const SetAsideResult other = setAside(path, unreadable);
+  EXPECT_EQ(other.outcome, SetAsideOutcome::Gone);
+  EXPECT_EQ(readAll(path), "good");
+  EXPECT_FALSE(pathExists(path + ".bad.4"));
 }
 
 // With every name taken the thing stays where it is, and no name is written over; a name
@@ -273,7 +446,7 @@ TEST_F(FileAccessTest, ASetAsideWithEveryNameTakenLeavesItWhereItIs) {
   fs::create_directories(path + "/inside");
   std::ofstream(path + ".bad") << "kept 1";
   for (int n = 2; n <= 99; ++n) std::ofstream(path + ".bad." + std::to_string(n)) << "kept " << n;
-  const SetAsideResult stuck = setAside(path);
+  const SetAsideResult stuck = setAsideWhatStands(path);
   EXPECT_EQ(stuck.outcome, SetAsideOutcome::Stuck);
   EXPECT_EQ(stuck.keptAs, "");
   EXPECT_TRUE(fs::is_directory(path + "/inside"));
@@ -281,7 +454,7 @@ TEST_F(FileAccessTest, ASetAsideWithEveryNameTakenLeavesItWhereItIs) {
   EXPECT_FALSE(pathExists(path + ".bad.100"));
 
   fs::remove(path + ".bad.50");
-  const SetAsideResult moved = setAside(path);
+  const SetAsideResult moved = setAsideWhatStands(path);
   EXPECT_EQ(moved.outcome, SetAsideOutcome::Moved);
   EXPECT_EQ(moved.keptAs, path + ".bad.50");
   EXPECT_TRUE(fs::is_directory(path + ".bad.50/inside"));
@@ -289,9 +462,11 @@ TEST_F(FileAccessTest, ASetAsideWithEveryNameTakenLeavesItWhereItIs) {
 }
 
 // Runs `copy` in a child that is held at the entry of its first call that moves or links
-// a file, runs `meanwhile` here, and then lets the child go on. False when the child
-// cannot be traced (the test is then left out).
-bool holdAtTheMove(void (*copy)(), const std::function<void()>& meanwhile) {
+// a file, runs `atEntry` here, then lets that call run and holds the child at its exit,
+// runs `atExit`, and then lets the child go on. False when the child cannot be traced
+// (the test is then left out).
+bool holdAtTheMove(void (*copy)(), const std::function<void()>& atEntry,
+                   const std::function<void()>& atExit) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
@@ -321,38 +496,62 @@ bool holdAtTheMove(void (*copy)(), const std::function<void()>& meanwhile) {
     held =
         info.op == PTRACE_SYSCALL_INFO_ENTRY && std::count(std::begin(moves), std::end(moves), info.entry.nr);
   }
-  if (held) meanwhile();
+  if (held) atEntry();
+  bool exited = false;
+  while (held && !exited) {
+    if (::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0 || ::waitpid(child, &status, 0) != child ||
+        !WIFSTOPPED(status))
+      break;
+    exited = WSTOPSIG(status) == (SIGTRAP | 0x80);
+  }
+  if (exited) atExit();
   if (WIFSTOPPED(status)) ::ptrace(PTRACE_DETACH, child, nullptr, nullptr);
   ::waitpid(child, &status, 0);
-  return held && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 const char* racedPath = nullptr;
+FileIdentity racedFile;
 
 // A copy that found the file unreadable at its start: its first save sets the file aside
-// and writes its own.
+// and, unless it still stands there, writes its own.
 void secondCopySaves() {
-  setAside(racedPath);
+  if (setAside(racedPath, racedFile).outcome == SetAsideOutcome::Stuck) ::_exit(1);
   replaceFile(racedPath, "second copy", 11);
 }
 
-// Two copies that found the same unreadable file set it aside at once: the second one,
-// held just as it moves the file, goes on after the first has moved it and written its
-// new file. Nothing either of them found is lost: each thing moved gets a name of its own.
-TEST_F(FileAccessTest, TwoCopiesSettingAsideOneFileAtOnceLoseNoBytes) {
+// Two copies that found the same unreadable file set it aside at once; the second one is
+// held just as it moves the file while the first moves it and writes its new file. The
+// unreadable bytes are kept once, the second copy's save goes ahead, and the first copy's
+// good file is not taken for the unreadable one.
+TEST_F(FileAccessTest, TwoCopiesSettingAsideOneFileAtOnceMoveOnlyTheUnreadableOne) {
   const std::string path = at("Druvan.ini");
   racedPath = path.c_str();
-  std::ofstream(path) << "unreadable bytes";
-  const bool traced = holdAtTheMove(&secondCopySaves, [&] {
-    setAside(path);
-    replaceFile(path, "first copy", 10);
-  });
-  if (!traced) GTEST_SKIP() << "a child cannot be traced here";
-  std::multiset<std::string> found;
-  for (const auto& entry : fs::directory_iterator(dir_)) found.insert(readAll(entry.path().string()));
-  EXPECT_EQ(found, (std::multiset<std::string>{"unreadable bytes", "first copy", "second copy"}));
-  EXPECT_EQ(readAll(path + ".bad"), "unreadable bytes");
-  EXPECT_EQ(readAll(path), "second copy");
+  const auto moveIt = [&] { setAsideWhatStands(path); };
+  const auto writeIt = [&] { replaceFile(path, "first copy", 10); };
+  const auto moveAndWriteIt = [&] { moveIt(), writeIt(); };
+  const auto nothing = [] {};
+  struct Case {
+    const char* what;
+    std::function<void()> atEntry, atExit;
+  } cases[] = {
+      {"the first copy moves it and writes before the second's move", moveAndWriteIt, nothing},
+      {"the first copy moves it before the second's move and writes just after it", moveIt, writeIt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    std::ofstream(path) << "unreadable bytes";
+    racedFile = *identityAt(path);
+    if (!holdAtTheMove(&secondCopySaves, c.atEntry, c.atExit)) {
+      GTEST_SKIP() << "a child cannot be traced here";
+    }
+    std::multiset<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) found.insert(readAll(entry.path().string()));
+    EXPECT_EQ(found, (std::multiset<std::string>{"unreadable bytes", "second copy"}));
+    EXPECT_EQ(readAll(path + ".bad"), "unreadable bytes");
+    EXPECT_EQ(readAll(path), "second copy");
+  }
 }
 
 }  // namespace

@@ -203,18 +203,18 @@ TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
   EXPECT_EQ(reports(results, kBoxId), 0);
 }
 
-// The buffer, cursor included, stays shorter than 256 characters; a text of full
-// length keeps its cursor and its last character.
+// The buffer, cursor included, stays shorter than 1024 characters, as long as a name the
+// profile holds; a text of full length keeps its cursor and its last character.
 TEST_F(EditboxTest, LengthLimit) {
-  std::string initial(250, 'a');
+  std::string initial(1020, 'a');
   std::vector<std::pair<int, int>> keys = {{0x23, 0}, {0x08, 8}};  // End keeps the old text, Backspace
   for (int i = 0; i < 10; ++i) keys.push_back({0x42, 'b'});
-  edit(initial.c_str(), keys, 5000);
-  EXPECT_EQ(std::string(box->buffer), std::string(249, 'a') + std::string(5, 'b') + "_");
+  edit(initial.c_str(), keys, 8000);
+  EXPECT_EQ(std::string(box->buffer), std::string(1019, 'a') + std::string(3, 'b') + "_");
 
-  std::string full(300, 'c');
-  edit(full.c_str(), {{0x0D, 13}}, 5000);
-  EXPECT_EQ(std::string(box->text), std::string(255, 'c')) << "the initial text is cut to 255 characters";
+  std::string full(1100, 'c');
+  edit(full.c_str(), {{0x0D, 13}}, 8000);
+  EXPECT_EQ(std::string(box->text), std::string(1023, 'c')) << "the initial text is cut to 1023 characters";
   EXPECT_FALSE(box->editing);
 }
 

@@ -125,6 +125,17 @@ TEST_F(ScoresFaultTest, AnUnreadFileGoneByTheSaveIsNoObstacleAndOneThatStaysIsTo
   EXPECT_TRUE(stuck.saveScores());
   EXPECT_TRUE(std::filesystem::is_directory("scores.dat.bad.3/inside"));
   EXPECT_EQ(int32At(readFile("scores.dat"), 4), 105);
+
+  // The scores read again find such a file once more: that second time is told too.
+  std::filesystem::remove("scores.dat");
+  std::filesystem::create_directories("scores.dat/inside");
+  stuck.loadScores();
+  EXPECT_FALSE(stuck.saveScores());
+  EXPECT_FALSE(stuck.saveScores());
+  EXPECT_EQ(readText("log.txt"), unread + unread + refused +
+                                     "The scores file 'scores.dat' that could not be read is kept as "
+                                     "'scores.dat.bad.3'\n" +
+                                     unread + refused);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/engine/HGE.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
+#include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 #include "tests/platform/engine/DdsFixture.h"
 
@@ -112,6 +113,48 @@ TEST_F(ResourcesTest, CursorsCentredOnTheirPicture) {
   EXPECT_EQ(theLayout.gameCursor, nullptr);
   EXPECT_EQ(theLayout.menuCursorTexture, 0u);
   EXPECT_EQ(theLayout.stringTable, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A name fitted to its room: whole when it fits, else the longest beginning that fits
+// with "..." behind it, never wider than the room nor longer than the bytes allowed.
+TEST_F(ResourcesTest, ANameIsFittedToItsRoomWithAnEllipsis) {
+  // W is 10 px wide, i 2 px and the dot 3 px.
+  writeText("fonts/font.fnt",
+            "height 10\nglyph 87 0 0 9 9 0 0 10\nglyph 105 0 0 1 9 0 0 2\nglyph 46 0 0 2 9 0 0 3\n");
+  const hgeFont font("fonts/font.fnt");
+  ASSERT_TRUE(font.IsLoaded());
+  const std::string wide1023(1023, 'W');
+  struct Case {
+    const char* what;
+    std::string name;
+    size_t maxBytes;
+    float width;
+    std::string shown;
+  } cases[] = {
+      {"a name that fits", "WWi", 100, 22, "WWi"},
+      {"one pixel too wide", "WWWi", 100, 31, "WW..."},
+      {"only the ellipsis fits", "WWW", 100, 9, "..."},
+      {"not even the ellipsis fits", "WWW", 100, 8, ""},
+      {"1023 wide letters in a 240 px panel", wide1023, 1023, 240, std::string(23, 'W') + "..."},
+      {"a field without its end mark is read to its bound", std::string(20, 'i'), 8, 1000,
+       std::string(8, 'i')},
+      {"a field cut to its bound and then to its room", std::string(20, 'i'), 8, 14, "ii..."},
+      {"no name", "", 100, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = fitName(c.name.c_str(), c.maxBytes, &font, c.width);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(font.GetStringWidth(shown.c_str()), c.width);
+    char buffer[9];
+    fitName(buffer, sizeof buffer, c.name.c_str(), &font, c.width);
+    EXPECT_EQ(std::string(buffer), fitName(c.name.c_str(), sizeof buffer - 1, &font, c.width));
+  }
+  EXPECT_EQ(fitName(wide1023.c_str(), 1023, nullptr, 10), wide1023) << "no font, no room to keep to";
 }
 
 }  // namespace
