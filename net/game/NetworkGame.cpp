@@ -105,7 +105,7 @@ NetworkGame::~NetworkGame() {
 
 void NetworkGame::setClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(programMilliseconds); }
 
-double NetworkGame::secondsNow() const { return static_cast<double>(m_clock() / 1000); }
+double NetworkGame::secondsNow() const { return static_cast<double>(m_clock()) / 1000.0; }
 
 double NetworkGame::secondsSinceHeard(int playerIndex) const {
   if (playerIndex < 0 || playerIndex >= kSlots || playerIndex == localPlayerIndex) return -1.0;
