@@ -587,6 +587,8 @@ void NetworkGame::onDisconnected(DisconnectReason reason) {
     key = "WrongPasswortMessage";
   } else if (reason == DisconnectReason::MatchBusy) {
     key = "GameBusyMessage";
+  } else if (reason == DisconnectReason::GameFull) {
+    key = "GameFullMessage";
   } else if (reason == DisconnectReason::HostClosed) {
     key = "HostClosedGameMessage";
   }

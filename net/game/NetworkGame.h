@@ -40,7 +40,8 @@ enum class DisconnectReason : std::int32_t {
   ConnectionLost = 0,
   WrongPassword = 1,
   MatchBusy = 2,
-  HostClosed = 3
+  HostClosed = 3,
+  GameFull = 4
 };
 
 // The one LAN game of the program: its four seats, the two outgoing queues,

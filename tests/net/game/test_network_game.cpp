@@ -456,6 +456,7 @@ TEST_F(NetworkGameTest, TheReasonDecidesTheConnectionLostText) {
       {DisconnectReason::ConnectionLost, "LostConnectionToServerMessage"},
       {DisconnectReason::WrongPassword, "WrongPasswortMessage"},
       {DisconnectReason::MatchBusy, "GameBusyMessage"},
+      {DisconnectReason::GameFull, "GameFullMessage"},
   };
   for (const auto& c : cases) {
     Peer client(settings);
