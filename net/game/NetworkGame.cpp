@@ -1,7 +1,9 @@
 #include "net/game/NetworkGame.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "net/discovery/CGenericUrl.h"
 #include "net/discovery/DiscoveryPools.h"
@@ -171,10 +173,15 @@ bool NetworkGame::hostGame(const std::string& hostName) {
 
   m_server = std::make_unique<QzGameServer>(*m_reports);
   if (!m_server->start(m_settings.tcpPort, m_settings.bindAddress)) {
+    const int error = m_server->startError();
     m_server.reset();
     resetSlots();
-    netLog(formatText("network: cannot listen on %s port %u", m_settings.bindAddress.c_str(),
-                      static_cast<unsigned>(m_settings.tcpPort)));
+    m_hostFailedKey = error == EADDRINUSE      ? "HostFailedMessage"
+                      : error == EADDRNOTAVAIL ? "HostFailedAddressMessage"
+                                               : "HostFailedOtherMessage";
+    netLog(formatText("network: cannot listen on %s port %u: %s", m_settings.bindAddress.c_str(),
+                      static_cast<unsigned>(m_settings.tcpPort),
+                      error != 0 ? std::strerror(error) : "no such address"));
     return false;
   }
   state = NetworkGameState::ServerLobby;

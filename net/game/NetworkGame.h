@@ -96,6 +96,9 @@ class NetworkGame {
   // log line, when the listening endpoint cannot be opened (the state then
   // stays Idle).
   bool hostGame(const std::string& hostName);
+  // The string-table key of the text that says why the last hostGame failed: the port
+  // taken, the bind address not this machine's, or something else.
+  const char* hostFailedKey() const { return m_hostFailedKey; }
   // Closes every client with the closing reason and ends the hosted game.
   void stopServer();
   // Connects to the host at the address, on the configured TCP port.
@@ -204,6 +207,7 @@ class NetworkGame {
   std::unique_ptr<QzLANMatchMakingSystem> m_lanDiscovery;
   int m_pollDepth = 0;
   bool m_settleBeforePoll = false;
+  const char* m_hostFailedKey = "HostFailedOtherMessage";
 };
 
 // The program's network game (set by the shell).

@@ -34,6 +34,7 @@ bool QzGameServer::start(std::uint16_t port, const std::string& bindAddress) {
   m_endpoint = Linkwerk::serverPool().acquire();
   // No limit on connections: admission is decided here, at each connect.
   if (!m_endpoint->setBindAddress(bindAddress) || !m_endpoint->start(port, this, 0)) {
+    m_startError = m_endpoint->startError();
     Linkwerk::serverPool().release(m_endpoint);
     m_endpoint = nullptr;
     return false;

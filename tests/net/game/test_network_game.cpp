@@ -299,18 +299,37 @@ TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
   ::close(listener);
 }
 
-TEST_F(NetworkGameTest, HostingOnAPortInUseFails) {
+// A listen that fails leaves the game idle with one log line that says why, and the
+// text the set-up shows names the cause: the port taken, or something else (here the
+// loopback guard refusing an address outside 127.0.0.0/8).
+TEST_F(NetworkGameTest, HostingFailsWithTheCauseOfTheFailedListen) {
   int taken = sockettest::rawListen();
-  settings.tcpPort = sockettest::localPort(taken);
+  const struct {
+    const char* name;
+    std::uint16_t port;
+    const char* bindAddress;
+    const char* cause;
+    const char* key;
+  } cases[] = {
+      {"port in use", sockettest::localPort(taken), "127.0.0.1", "Address already in use",
+       "HostFailedMessage"},
+      {"address refused", settings.tcpPort, "192.0.2.200", "Permission denied", "HostFailedOtherMessage"},
+  };
   setNetLogFunction(keepLogLine);
-  logLines.clear();
-  Peer host(settings);
-  EXPECT_FALSE(host.game.hostGame("Host"));
-  EXPECT_EQ(host.game.state, NetworkGameState::Idle);
-  EXPECT_EQ(host.game.getServer(), nullptr);
-  EXPECT_FALSE(host.game.slots[0].occupied);
-  ASSERT_EQ(logLines.size(), 1u);
-  EXPECT_NE(logLines[0].find(std::to_string(settings.tcpPort)), std::string::npos) << logLines[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.tcpPort = c.port;
+    settings.bindAddress = c.bindAddress;
+    logLines.clear();
+    Peer host(settings);
+    EXPECT_FALSE(host.game.hostGame("Host"));
+    EXPECT_EQ(host.game.state, NetworkGameState::Idle);
+    EXPECT_EQ(host.game.getServer(), nullptr);
+    EXPECT_FALSE(host.game.slots[0].occupied);
+    EXPECT_STREQ(host.game.hostFailedKey(), c.key);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(std::to_string(c.port) + ": " + c.cause), std::string::npos) << logLines[0];
+  }
   setNetLogFunction(nullptr);
   ::close(taken);
 }

@@ -303,6 +303,34 @@ inMachine player player timeout 120 env DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.02 \
 pids+=($!)
 player=$!
 
+# The player's program on the machine without a network, set to host on an address that
+# is not its own: its set-up says so (and not that the port is taken) and stays. Frames
+# as above: the set-up is entered at frame 243, its Start chosen at 331.
+{
+  for frame in 2 25 50 60; do echo "$frame key 0x1B"; done
+  echo "100 mouse 517 344"
+  echo "101 click left"
+  echo "171 mouse 517 470"
+  echo "172 click left"
+  echo "242 mouse 517 382"
+  echo "243 click left"
+  echo "320 leave"
+  echo "330 mouse 645 600"
+  echo "331 click left"
+  echo "400 leave"
+  echo "450 mouse 512 461"
+  echo "451 click left"
+  echo "520 leave"
+} > "$work/lonely-script.txt"
+mkdir -p "$work/lonely"
+printf '[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\nGamespeed=3\n[Network]\nBindAddress=192.0.2.200\n' \
+  > "$work/lonely/Druvan.ini"
+inMachine lonely lonely timeout 120 env DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.02 \
+  DRUVAN_INPUT_SCRIPT="$work/lonely-script.txt" DRUVAN_SCREENSHOTS=325,420,540 \
+  DRUVAN_SCREENSHOT_DIR="$work/lonely" DRUVAN_EXIT_AFTER=560 "$druvan" > "$work/lonely.out" 2>&1 &
+pids+=($!)
+lonely=$!
+
 # The match between host and client on network A, with a chat line on the way.
 runInMachine "$work/bob.out" client bob timeout 120 "$lanmatch" join --address 192.0.2.1 --port 29000 \
   --name Bob --play discard --chat "hello over the switch" --seconds 80
@@ -322,5 +350,13 @@ if grep -q "no LAN search could be sent" "$work/player/logfile.txt"; then
   fail "the player's search was not sent: $(grep 'no LAN search' "$work/player/logfile.txt")"
 fi
 for shot in 560 590 800; do [ -s "$work/player/frame-$shot.png" ] || fail "no screenshot of frame $shot"; done
+
+wait "$lonely"
+code=$?
+[ "$code" = 0 ] || fail "the program on the machine without a network ended with $code: $(tail -5 "$work/lonely.out")"
+grep -q "network: cannot listen on 192.0.2.200 port 29000: Cannot assign requested address" \
+  "$work/lonely/logfile.txt" || fail "no log line says the address is not the machine's: $(cat "$work/lonely/logfile.txt")"
+for shot in 325 420 540; do [ -s "$work/lonely/frame-$shot.png" ] || fail "no screenshot of frame $shot"; done
+cmp -s "$work/lonely/frame-325.png" "$work/lonely/frame-420.png" && fail "no box over the set-up after its Start"
 
 verdict
