@@ -1160,7 +1160,7 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
     EXPECT_GT(countNear(gone, 50, 642, 335, 720, kConnectionColor, 40), 20) << "the chat says so";
     EXPECT_EQ(countNear(host.shot("match"), 50, 642, 335, 720, kConnectionColor, 40), 0);
     const std::string log = host.log();
-    EXPECT_EQ(countOf(log, "network: P1 Bert gave no sign for 41 s and leaves the match"), leaves ? 0 : 1)
+    EXPECT_EQ(countOf(log, "network: P1 Bert gave no sign for 40 s and leaves the match"), leaves ? 0 : 1)
         << log;
     if (!leaves) bert->resume();
   }
