@@ -77,6 +77,8 @@ void MPDisconnectionReasonEvent::handle() {
     code = DisconnectReason::WrongPassword;
   } else if (reason.find(LanReason::GameBusy) != std::string::npos) {
     code = DisconnectReason::MatchBusy;
+  } else if (reason.find(LanReason::GameFull) != std::string::npos) {
+    code = DisconnectReason::GameFull;
   } else if (reason.find(LanReason::ServerClosed) != std::string::npos) {
     code = DisconnectReason::HostClosed;
   }

@@ -1,7 +1,9 @@
 #include "net/game/NetworkGame.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "net/discovery/CGenericUrl.h"
 #include "net/discovery/DiscoveryPools.h"
@@ -105,7 +107,7 @@ NetworkGame::~NetworkGame() {
 
 void NetworkGame::setClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(programMilliseconds); }
 
-double NetworkGame::secondsNow() const { return static_cast<double>(m_clock() / 1000); }
+double NetworkGame::secondsNow() const { return static_cast<double>(m_clock()) / 1000.0; }
 
 double NetworkGame::secondsSinceHeard(int playerIndex) const {
   if (playerIndex < 0 || playerIndex >= kSlots || playerIndex == localPlayerIndex) return -1.0;
@@ -171,10 +173,15 @@ bool NetworkGame::hostGame(const std::string& hostName) {
 
   m_server = std::make_unique<QzGameServer>(*m_reports);
   if (!m_server->start(m_settings.tcpPort, m_settings.bindAddress)) {
+    const int error = m_server->startError();
     m_server.reset();
     resetSlots();
-    netLog(formatText("network: cannot listen on %s port %u", m_settings.bindAddress.c_str(),
-                      static_cast<unsigned>(m_settings.tcpPort)));
+    m_hostFailedKey = error == EADDRINUSE      ? "HostFailedMessage"
+                      : error == EADDRNOTAVAIL ? "HostFailedAddressMessage"
+                                               : "HostFailedOtherMessage";
+    netLog(formatText("network: cannot listen on %s port %u: %s", m_settings.bindAddress.c_str(),
+                      static_cast<unsigned>(m_settings.tcpPort),
+                      error != 0 ? std::strerror(error) : "no such address"));
     return false;
   }
   state = NetworkGameState::ServerLobby;
@@ -587,6 +594,8 @@ void NetworkGame::onDisconnected(DisconnectReason reason) {
     key = "WrongPasswortMessage";
   } else if (reason == DisconnectReason::MatchBusy) {
     key = "GameBusyMessage";
+  } else if (reason == DisconnectReason::GameFull) {
+    key = "GameFullMessage";
   } else if (reason == DisconnectReason::HostClosed) {
     key = "HostClosedGameMessage";
   }

@@ -40,7 +40,8 @@ enum class DisconnectReason : std::int32_t {
   ConnectionLost = 0,
   WrongPassword = 1,
   MatchBusy = 2,
-  HostClosed = 3
+  HostClosed = 3,
+  GameFull = 4
 };
 
 // The one LAN game of the program: its four seats, the two outgoing queues,
@@ -54,9 +55,9 @@ class NetworkGame {
   using Clock = std::function<std::int64_t()>;
 
   static constexpr int kSlots = 4;
-  // The longest silence a peer is kept through, in whole seconds of the network clock:
+  // The longest silence a peer is kept through, in seconds of the network clock:
   // a cable pulled for up to half a minute and put back must not end the match, and
-  // after it the connection needs a second or two to move again.
+  // after it the connection needs a few seconds to move again.
   static constexpr double kTimeoutSeconds = 40.0;
   static constexpr const char* kDefaultServerName = "Druvan_Server";
   static constexpr const char* kVersion = "v2.0";
@@ -75,12 +76,13 @@ class NetworkGame {
   void setDispatchObserver(DispatchObserver* observer) { m_observer = observer; }
   const NetworkSettings& getSettings() const { return m_settings; }
 
-  // Whole seconds of the network clock.
+  // Seconds of the network clock, to the millisecond, so that a silence is "more than
+  // 40 s" once 40 s have passed, not once the next whole second has begun.
   double secondsNow() const;
-  // Host: whole seconds since the seat's client was last heard; -1 for a seat that no
+  // Host: seconds since the seat's client was last heard; -1 for a seat that no
   // client's connection feeds (this machine's own, a computer's, an empty one).
   double secondsSinceHeard(int playerIndex) const;
-  // Client: whole seconds since the host was last heard.
+  // Client: seconds since the host was last heard.
   double secondsSinceHostHeard() const { return secondsNow() - lastReceiveTime; }
 
   void setServerName(const std::string& name) { serverName = name; }
@@ -94,6 +96,9 @@ class NetworkGame {
   // log line, when the listening endpoint cannot be opened (the state then
   // stays Idle).
   bool hostGame(const std::string& hostName);
+  // The string-table key of the text that says why the last hostGame failed: the port
+  // taken, the bind address not this machine's, or something else.
+  const char* hostFailedKey() const { return m_hostFailedKey; }
   // Closes every client with the closing reason and ends the hosted game.
   void stopServer();
   // Connects to the host at the address, on the configured TCP port.
@@ -202,6 +207,7 @@ class NetworkGame {
   std::unique_ptr<QzLANMatchMakingSystem> m_lanDiscovery;
   int m_pollDepth = 0;
   bool m_settleBeforePoll = false;
+  const char* m_hostFailedKey = "HostFailedOtherMessage";
 };
 
 // The program's network game (set by the shell).

@@ -1,5 +1,9 @@
 #include "net/game/QzGameClient.h"
 
+#include <cstring>
+#include <string>
+
+#include "net/game/NetLog.h"
 #include "net/serial/QzMemorySerializer.h"
 #include "net/socket/CClient.h"
 #include "net/socket/SocketPools.h"
@@ -49,6 +53,9 @@ void QzGameClient::onDisconnect() {
     return;
   }
   m_connected = false;
+  if (const int error = m_connection->getCloseError()) {
+    netLog(std::string("network: the connection to the host broke: ") + std::strerror(error));
+  }
   if (!m_detached) {
     m_owner.onConnectionLost();
   }

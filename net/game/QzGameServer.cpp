@@ -1,7 +1,11 @@
 #include "net/game/QzGameServer.h"
 
+#include <cstring>
+#include <string>
+
 #include "net/events/LobbyEvents.h"
 #include "net/game/LanReason.h"
+#include "net/game/NetLog.h"
 #include "net/serial/QzMemorySerializer.h"
 #include "net/socket/CServer.h"
 #include "net/socket/SocketPools.h"
@@ -30,6 +34,7 @@ bool QzGameServer::start(std::uint16_t port, const std::string& bindAddress) {
   m_endpoint = Linkwerk::serverPool().acquire();
   // No limit on connections: admission is decided here, at each connect.
   if (!m_endpoint->setBindAddress(bindAddress) || !m_endpoint->start(port, this, 0)) {
+    m_startError = m_endpoint->startError();
     Linkwerk::serverPool().release(m_endpoint);
     m_endpoint = nullptr;
     return false;
@@ -103,6 +108,9 @@ void QzGameServer::onClientConnect(Linkwerk::IServerSlot* connection) {
 void QzGameServer::onClientDisconnect(Linkwerk::IServerSlot* connection) {
   for (int k = 0; k < kConnections; ++k) {
     if (m_connections[k] != nullptr && m_connections[k]->connection == connection) {
+      if (const int error = connection->getCloseError()) {
+        netLog("network: connection " + std::to_string(k) + " broke: " + std::strerror(error));
+      }
       delete m_connections[k];
       m_connections[k] = nullptr;
       m_owner.onPlayerLeft(k);

@@ -56,6 +56,8 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
 
   // Listens on the port at the bind address; false when that fails.
   bool start(std::uint16_t port, const std::string& bindAddress);
+  // The errno of the last start that failed, as the socket layer's start reports it.
+  int startError() const { return m_startError; }
   // Stops listening and closes every connection, each close reported to
   // onClientDisconnect before this returns.
   void stop();
@@ -80,5 +82,6 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
   int m_connectedCount = 0;
   QzGameServerSlot* m_connections[kConnections] = {};
   std::uint16_t m_port = 0;
+  int m_startError = 0;
   Owner& m_owner;
 };

@@ -25,6 +25,7 @@ class CClient : public CConnection, public IClient {
   bool getAddresses(ConnectionAddresses& out) const override { return CConnection::getAddresses(out); }
   std::uint32_t getByteBudget() const override { return byteBudget(); }
   std::uint32_t getBytesInFlight() const override { return bytesInFlight(); }
+  int getCloseError() const override { return closeError(); }
   void disconnect() override;
 
   IoThread& getIoThread() override { return m_ioThread; }

@@ -92,6 +92,7 @@ void CConnection::resetConnection() {
   m_nextSequence = 0;
   m_bytesInFlight.store(0);
   m_dropQueued.store(false);
+  m_closeError.store(0);
   m_socket.store(-1);
 }
 
@@ -249,6 +250,7 @@ void CConnection::flushSends() {
         updateWatch();
         return;
       }
+      m_closeError.store(errno);
       closeNow();  // broken connection: the frames cannot arrive any more
       return;
     }
@@ -352,6 +354,9 @@ void CConnection::onReadable() {
   ssize_t received = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
   if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
     return;
+  }
+  if (received < 0) {
+    m_closeError.store(errno);
   }
   onRecvComplete(buffer, received > 0 ? static_cast<std::uint32_t>(received) : 0);
 }

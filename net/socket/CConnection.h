@@ -113,6 +113,8 @@ class CConnection : public ICompletionHandler,
 
   std::uint32_t byteBudget() const { return m_byteBudget.load(); }
   std::uint32_t bytesInFlight() const { return m_bytesInFlight.load(); }
+  // The errno of the failed receive or send that closed the connection; 0 for none.
+  int closeError() const { return m_closeError.load(); }
   void setByteBudget(int budget);
 
   // True when no queued call for this connection is still to run, so that
@@ -170,6 +172,7 @@ class CConnection : public ICompletionHandler,
   std::atomic<std::uint32_t> m_bytesInFlight{0};
   std::atomic<int> m_queuedCalls{0};
   std::atomic<bool> m_dropQueued{false};
+  std::atomic<int> m_closeError{0};
   // Cleared by the destructor, so that a drain whose callback destroyed the
   // connection stops touching it.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

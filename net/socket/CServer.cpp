@@ -49,6 +49,7 @@ bool CServer::start(std::uint16_t port, IServerEventHandler* handler, int maxSlo
     return true;
   }
   m_started = true;
+  m_startError = 0;
   try {
     m_listenSocket = TcpSocket::create();
     if (m_listenSocket == -1) {
@@ -68,6 +69,7 @@ bool CServer::start(std::uint16_t port, IServerEventHandler* handler, int maxSlo
       throw "thread";
     }
   } catch (const char*) {
+    m_startError = errno;
     m_poolUser.reset();
     TcpSocket::closeSocket(m_listenSocket);
     m_listenSocket = -1;

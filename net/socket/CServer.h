@@ -36,6 +36,9 @@ class CServer : public IServer {
 
   IoThread& ioThread() { return m_ioThread; }
   bool isStarted() const { return m_started; }
+  // The errno of the last start that failed (EADDRINUSE: the port is taken;
+  // EADDRNOTAVAIL: the address is not this machine's); 0 after a start that worked.
+  int startError() const { return m_startError; }
 
  private:
   // Accepts one waiting connection; false when poll or accept fails.
@@ -54,6 +57,7 @@ class CServer : public IServer {
   int m_maxSlots = 0;
   IServerEventHandler* m_handler = nullptr;
   bool m_started = false;
+  int m_startError = 0;
   in_addr m_bindAddress{};
   std::int64_t m_lastConnectTime = 0;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -22,6 +22,7 @@ class CServerSlot : public CConnection, public IServerSlot {
   bool getAddresses(ConnectionAddresses& out) const override { return CConnection::getAddresses(out); }
   std::uint32_t getByteBudget() const override { return byteBudget(); }
   std::uint32_t getBytesInFlight() const override { return bytesInFlight(); }
+  int getCloseError() const override { return closeError(); }
   void disconnect() override { queueClose(); }
 
   IoThread& getIoThread() override;

@@ -60,6 +60,9 @@ class IServerSlot {
   virtual bool getAddresses(ConnectionAddresses& out) const = 0;
   virtual std::uint32_t getByteBudget() const = 0;
   virtual std::uint32_t getBytesInFlight() const = 0;
+  // The error (errno) that broke the connection; 0 while open and after an
+  // orderly close by either side.
+  virtual int getCloseError() const = 0;
   // Closes the connection; the server reports and releases the slot later.
   virtual void disconnect() = 0;
   virtual ~IServerSlot() = default;
@@ -86,6 +89,9 @@ class IClient {
   virtual bool getAddresses(ConnectionAddresses& out) const = 0;
   virtual std::uint32_t getByteBudget() const = 0;
   virtual std::uint32_t getBytesInFlight() const = 0;
+  // The error (errno) that broke the connection; 0 while open and after an
+  // orderly close by either side.
+  virtual int getCloseError() const = 0;
   virtual void disconnect() = 0;
   virtual ~IClient() = default;
 };

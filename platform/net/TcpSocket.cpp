@@ -38,9 +38,13 @@ bool setInt(int fd, int level, int option, int value) {
 bool setFlag(int fd, int level, int option) { return setInt(fd, level, option, 1); }
 
 // The longest retransmission time-out, in milliseconds (older C headers lack the name;
-// older kernels refuse the option).
+// older kernels refuse the option). It also spaces the probes of data that could not
+// leave this machine at all (its own interface down): those end the connection after
+// tcp_retries2 probes (15 by default) whatever the user time-out says. Probes spaced
+// 0.2, 0.4, 0.8, 1.6, 3.2 s and then 4 s make the fifteenth come after about 50 s, past
+// the game's 40 s no-contact limit (a 1 s cap would end such a connection after 15 s).
 constexpr int kRtoMaxOption = 44;
-constexpr int kRtoMaxMilliseconds = 1000;
+constexpr int kRtoMaxMilliseconds = 4000;
 }  // namespace
 
 bool setNoDelay(int fd) { return setFlag(fd, IPPROTO_TCP, TCP_NODELAY); }

@@ -20,12 +20,13 @@ bool setNonBlocking(int fd, bool on);
 bool setNoDelay(int fd);
 bool setKeepAlive(int fd);
 bool setReuseAddress(int fd);
-// Lets a connection ride out a network outage (a pulled cable) of up to
-// kOutageSeconds: the retransmission timer backs off to at most a second where the
-// kernel lets it be set (Linux 6.15 on), so the stream moves again about a second
-// after the link is back instead of after up to as long again as the outage lasted;
-// and the kernel gives up on unacknowledged data only after kOutageSeconds, later
-// than the game's own no-contact limit. False when the time-out could not be set.
+// Lets a connection ride out a network outage (a pulled cable, or this machine's own
+// interface down) of up to kOutageSeconds: the retransmission timer backs off to at
+// most 4 s where the kernel lets it be set (Linux 6.15 on), so the stream moves again
+// within seconds after the link is back instead of after up to as long again as the
+// outage lasted; and the kernel gives up on unacknowledged data only after
+// kOutageSeconds, and on data that cannot leave this machine after about 50 s, both
+// later than the game's own no-contact limit. False when the time-out could not be set.
 bool setOutageLimit(int fd);
 constexpr int kOutageSeconds = 60;
 

@@ -191,7 +191,7 @@ void checkTextFit() {
   for (const char* key :
        {"MessageBoxTitleNewGame", "MessageBoxTitleExitGame", "MessageBoxTitleCardPlayError",
         "MessageBoxTitleDiscardCardBonus", "MessageBoxTitlePassword", "ConnectingMessage", "GameBusyMessage",
-        "ConnectFailedMessage", "WrongPasswortMessage", "LostConnectionToServerMessage",
+        "GameFullMessage", "ConnectFailedMessage", "WrongPasswortMessage", "LostConnectionToServerMessage",
         "HostClosedGameMessage", "LocalgameMenuPlayNotEnoughPlayersMessage",
         "LocalgameMenuPlayInactiveMessage", "OptionsMenuResetCampaignAreYouSure", "SolitaireLooseData"}) {
     const char* text = table.GetString(key);

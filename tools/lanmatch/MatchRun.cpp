@@ -315,14 +315,14 @@ std::unique_ptr<GameStageGame> comparedScreen() {
 // for, by discarding, or once with a card the seat does not hold.
 class SeatAnswer {
  public:
-  SeatAnswer(const LanMatchOptions& options, ToolScreens& screens) : options_(options), screens_(screens) {
+  SeatAnswer(const LanMatchOptions& options, MatchScreens& screens) : options_(options), screens_(screens) {
     if (options.play != "discard" && options.play != "silent" && options.play != "illegal")
       computer = std::make_unique<ComputerAnswer>(options.play);
   }
 
   // Answers the request when the screen offers it to the input in this frame.
   void answerIfOffered(GameStageGame& screen) {
-    if (!requestOffered(screen)) return;
+    if (!requestOffered(screen) || holding()) return;
     const int request = screen.clientRequest().remoteRequest();
     const bool alwaysIllegal = options_.play == "illegal";
     if ((alwaysIllegal || (options_.illegalAnswer && !illegalSent_)) &&
@@ -347,10 +347,30 @@ class SeatAnswer {
   std::unique_ptr<ComputerAnswer> computer;
 
  private:
+  // The request numbered holdAt waits holdSeconds of the wall clock before its answer;
+  // a line says when the wait begins and when it ends.
+  bool holding() {
+    if (options_.holdAt < 0 || screens_.requestsHeard != options_.holdAt + 1 || holdDone_) return false;
+    const Clock::time_point now = Clock::now();
+    if (!holdStarted_) {
+      holdStarted_ = true;
+      holdEnd_ = now + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(options_.holdSeconds));
+      screens_.line("holding " + std::to_string(options_.holdAt));
+    }
+    if (now < holdEnd_) return true;
+    holdDone_ = true;
+    screens_.line("answering " + std::to_string(options_.holdAt));
+    return false;
+  }
+
   const LanMatchOptions& options_;
-  ToolScreens& screens_;
+  MatchScreens& screens_;
   bool refusedNoted_ = false;
   bool illegalSent_ = false;
+  bool holdStarted_ = false;
+  bool holdDone_ = false;
+  Clock::time_point holdEnd_;
 };
 
 }  // namespace

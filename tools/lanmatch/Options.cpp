@@ -162,6 +162,18 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
         return false;
       }
       out.leaveAfter = static_cast<int>(number);
+    } else if (key == "--hold-at") {
+      if (!parseNumber(value, 0, 100000, number)) {
+        error = "--hold-at takes a request number from 0: " + value;
+        return false;
+      }
+      out.holdAt = static_cast<int>(number);
+    } else if (key == "--hold-seconds") {
+      if (!parseNumber(value, 0, 3600, number)) {
+        error = "--hold-seconds must be 0 to 3600: " + value;
+        return false;
+      }
+      out.holdSeconds = static_cast<double>(number);
     } else if (key == "--seconds") {
       if (!parseNumber(value, 0, 3600, number)) {
         error = "seconds must be 0 to 3600: " + value;
@@ -200,8 +212,9 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
         error = "join needs --address, --port and --name";
         return false;
       }
-      if ((out.leaveAfter >= 0 || out.illegalAnswer) && (out.play.empty() || out.play == "silent")) {
-        error = "--leave-after and --illegal-answer need a --play that answers";
+      if ((out.leaveAfter >= 0 || out.illegalAnswer || out.holdAt >= 0) &&
+          (out.play.empty() || out.play == "silent")) {
+        error = "--leave-after, --hold-at and --illegal-answer need a --play that answers";
         return false;
       }
       break;

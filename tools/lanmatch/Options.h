@@ -41,6 +41,10 @@ struct LanMatchOptions {
   // The client leaves the match (and the host) as its own seat's request number
   // leaveAfter comes, counted from 0, without answering it; -1 stays to the end.
   int leaveAfter = -1;
+  // The client answers its own seat's request number holdAt (from 0) only after
+  // holdSeconds of the wall clock, as a player who thinks; -1 answers every one at once.
+  int holdAt = -1;
+  double holdSeconds = 2.0;
   // The client answers its first card request with a hand card it does not hold, and
   // the request that comes again as --play says.
   bool illegalAnswer = false;

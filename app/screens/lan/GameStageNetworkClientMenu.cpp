@@ -190,8 +190,7 @@ bool GameStageNetworkClientMenu::connect(const char* password) {
   const LanJoinTarget target = resolveTarget();
   if (!target.found || theNetworkGame == nullptr || theStageManager == nullptr) return false;
   if (target.full) {
-    theStageManager->showSmallMessageBox(MessageBoxTag::GameBusy, this, getText("GameBusyMessage"),
-                                         MessageBoxType::Cancel);
+    showGameFull();
     return false;
   }
   theNetworkGame->setPlayerName(nameBox->text[0] != '\0' ? nameBox->text : tableText("PlayerNameHuman"));
@@ -200,6 +199,11 @@ bool GameStageNetworkClientMenu::connect(const char* password) {
   theStageManager->showSmallMessageBox(MessageBoxTag::Connecting, this, getText("ConnectingMessage"),
                                        MessageBoxType::Cancel);
   return theNetworkGame->joinGame(target.address.c_str());
+}
+
+void GameStageNetworkClientMenu::showGameFull() {
+  theStageManager->showSmallMessageBox(MessageBoxTag::GameFull, this, getText("GameFullMessage"),
+                                       MessageBoxType::Cancel);
 }
 
 bool GameStageNetworkClientMenu::update(float seconds) {
@@ -230,8 +234,7 @@ bool GameStageNetworkClientMenu::onControl(int id) {
       const LanJoinTarget target = resolveTarget();
       if (!target.found || theStageManager == nullptr) break;
       if (target.full) {
-        theStageManager->showSmallMessageBox(MessageBoxTag::GameBusy, this, getText("GameBusyMessage"),
-                                             MessageBoxType::Cancel);
+        showGameFull();
       } else if (target.passwordNeeded) {
         theStageManager->showMessageBox(this, getText("MessageBoxTitlePassword"));
       } else {

@@ -53,6 +53,8 @@ class GameStageNetworkClientMenu : public GameStageMenu {
   // Starts a connection to the target with the password (null: none); false when none
   // was started.
   bool connect(const char* password);
+  // The box that tells the player every seat of the chosen game is taken.
+  void showGameFull();
 
   float refreshTimer = 0.0f;
   // The last search could not be sent at all (no network, no interface that can

@@ -258,8 +258,8 @@ bool GameStageNetworkServerMenu::startHosting(NetworkGame& game) {
   const std::string name = hostNameBox->text[0] != '\0' ? hostNameBox->text : tableText("PlayerNameHuman");
   game.setPlayerName(name);
   if (!game.hostGame(name)) {
-    // Nobody could reach a lobby on a port that is taken: say so and stay here.
-    theStageManager->showSmallMessageBox(MessageBoxTag::HostFailed, this, getText("HostFailedMessage"),
+    // Nobody could reach a lobby that cannot listen: say why and stay here.
+    theStageManager->showSmallMessageBox(MessageBoxTag::HostFailed, this, getText(game.hostFailedKey()),
                                          MessageBoxType::Ok);
     return false;
   }

@@ -1160,10 +1160,52 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
     EXPECT_GT(countNear(gone, 50, 642, 335, 720, kConnectionColor, 40), 20) << "the chat says so";
     EXPECT_EQ(countNear(host.shot("match"), 50, 642, 335, 720, kConnectionColor, 40), 0);
     const std::string log = host.log();
-    EXPECT_EQ(countOf(log, "network: P1 Bert gave no sign for 41 s and leaves the match"), leaves ? 0 : 1)
+    EXPECT_EQ(countOf(log, "network: P1 Bert gave no sign for 40 s and leaves the match"), leaves ? 0 : 1)
         << log;
     if (!leaves) bert->resume();
   }
+}
+
+// A game whose every seat is taken says so, whether it is picked from the games list
+// (which shows it as 2 / 2) or joined by its typed address (the host refuses the
+// connection as full): both boxes give the same text.
+TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(client, "host", twoSeatHost(net));
+  waitUntilHosting(host);
+  LanTool bob(client, "bob",
+              {"join", "--address", "127.0.0.1", "--port", std::to_string(net.tcpPort), "--name", "Bob",
+               "--bind", "127.0.0.3", "--seconds", "60"});
+  ASSERT_TRUE(host.waitFor("joined 1 Bob", 20)) << host.output();
+  client.paceWithClock();
+  constexpr int kToolWait = 100;
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kToolWait)
+      .click(kFirstGame, 5)
+      .leaveWindow()
+      .shot("list")
+      .click(kJoin, 40)
+      .leaveWindow()
+      .shot("full-listed")
+      .click(kBoxOk, 60)  // the box's Cancel
+      .click({755, 545}, 5)
+      .type("127.0.0.1", 5)
+      .click(kJoin, 40)
+      .click(kBoxContinue, kToolWait)  // no password
+      .leaveWindow()
+      .shot("full-typed")
+      .click(kBoxOk, 60);
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const Picture list = client.shot("list");
+  const Picture listed = client.shot("full-listed"), typed = client.shot("full-typed");
+  EXPECT_GT(differing(listed, list, 300, 300, 724, 480), 0.05) << "no box over the list";
+  EXPECT_GT(differing(typed, list, 300, 300, 724, 480), 0.05) << "no box after the refused join";
+  // The same text in both boxes (their buttons differ: Cancel and Ok).
+  EXPECT_LT(differing(listed, typed, 330, 290, 694, 420), 0.005);
 }
 #endif  // LANMATCH_PROGRAM
 

@@ -234,7 +234,7 @@ TEST_F(NetworkGameTest, OnePingPerClockSecond) {
   EXPECT_EQ(host->game.lastPingTime, 105.0);
 }
 
-TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesASecondLater) {
+TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLater) {
   constexpr auto kLimitMillis = static_cast<std::int64_t>(NetworkGame::kTimeoutSeconds * 1000);
   auto host = makeHost();
   host->millis = 50000;
@@ -245,17 +245,17 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesASecondLater) {
   int other = sockettest::rawConnect(settings.tcpPort);
   ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
 
-  host->millis = 50000 + kLimitMillis + 999;  // the limit in whole seconds after the silent one's contact
+  host->millis = 50000 + kLimitMillis;  // the limit after the silent one's contact
   host->step();
   EXPECT_TRUE(host->game.slots[1].occupied);
 
-  host->millis = 50000 + kLimitMillis + 1000;  // a second more
+  host->millis = 50000 + kLimitMillis + 1;  // a millisecond more
   setNetLogFunction(keepLogLine);
   logLines.clear();
   host->step();
   setNetLogFunction(nullptr);
   EXPECT_NE(std::find(logLines.begin(), logLines.end(),
-                      "network: P1 (not accepted) gave no sign for 41 s and leaves the lobby"),
+                      "network: P1 (not accepted) gave no sign for 40 s and leaves the lobby"),
             logLines.end())
       << logLines.size();
   EXPECT_FALSE(host->game.slots[1].occupied);
@@ -277,20 +277,21 @@ TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
   ASSERT_TRUE(pumpUntil([&] { return client.screens.count("connected") == 1; }, [&] { client.step(); }));
   int accepted = ::accept(listener, nullptr, nullptr);
 
+  // The limit counts milliseconds: 40 s of silence are kept, a millisecond more is not.
   const auto limit = static_cast<std::int64_t>(NetworkGame::kTimeoutSeconds * 1000);
-  client.millis = 30000 + limit + 999;
+  client.millis = 30000 + limit;
   client.step();
   EXPECT_EQ(client.game.state, NetworkGameState::ClientConnecting);
   EXPECT_TRUE(client.screens.boxes.empty());
 
-  client.millis = 30000 + limit + 1000;
+  client.millis = 30000 + limit + 1;
   setNetLogFunction(keepLogLine);
   logLines.clear();
   client.step();
   setNetLogFunction(nullptr);
   EXPECT_EQ(logLines,
             (std::vector<std::string>{
-                "network: the host 127.0.0.1 gave no sign for 41 s and the connection is given up"}));
+                "network: the host 127.0.0.1 gave no sign for 40 s and the connection is given up"}));
   EXPECT_EQ(client.game.state, NetworkGameState::Idle);
   EXPECT_EQ(client.game.getClient(), nullptr);
   EXPECT_EQ(client.screens.boxes, (std::vector<std::string>{"LostConnectionToServerMessage"}));
@@ -298,18 +299,37 @@ TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
   ::close(listener);
 }
 
-TEST_F(NetworkGameTest, HostingOnAPortInUseFails) {
+// A listen that fails leaves the game idle with one log line that says why, and the
+// text the set-up shows names the cause: the port taken, or something else (here the
+// loopback guard refusing an address outside 127.0.0.0/8).
+TEST_F(NetworkGameTest, HostingFailsWithTheCauseOfTheFailedListen) {
   int taken = sockettest::rawListen();
-  settings.tcpPort = sockettest::localPort(taken);
+  const struct {
+    const char* name;
+    std::uint16_t port;
+    const char* bindAddress;
+    const char* cause;
+    const char* key;
+  } cases[] = {
+      {"port in use", sockettest::localPort(taken), "127.0.0.1", "Address already in use",
+       "HostFailedMessage"},
+      {"address refused", settings.tcpPort, "192.0.2.200", "Permission denied", "HostFailedOtherMessage"},
+  };
   setNetLogFunction(keepLogLine);
-  logLines.clear();
-  Peer host(settings);
-  EXPECT_FALSE(host.game.hostGame("Host"));
-  EXPECT_EQ(host.game.state, NetworkGameState::Idle);
-  EXPECT_EQ(host.game.getServer(), nullptr);
-  EXPECT_FALSE(host.game.slots[0].occupied);
-  ASSERT_EQ(logLines.size(), 1u);
-  EXPECT_NE(logLines[0].find(std::to_string(settings.tcpPort)), std::string::npos) << logLines[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.tcpPort = c.port;
+    settings.bindAddress = c.bindAddress;
+    logLines.clear();
+    Peer host(settings);
+    EXPECT_FALSE(host.game.hostGame("Host"));
+    EXPECT_EQ(host.game.state, NetworkGameState::Idle);
+    EXPECT_EQ(host.game.getServer(), nullptr);
+    EXPECT_FALSE(host.game.slots[0].occupied);
+    EXPECT_STREQ(host.game.hostFailedKey(), c.key);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(std::to_string(c.port) + ": " + c.cause), std::string::npos) << logLines[0];
+  }
   setNetLogFunction(nullptr);
   ::close(taken);
 }
@@ -359,6 +379,61 @@ TEST_F(NetworkGameTest, QueuedMessagesGoOnlyToTheirOwnAcceptedClient) {
   ::close(raw);
 }
 
+// Closes a raw socket: with an orderly close, or with a reset (the way a connection
+// that the network broke ends for the socket layer).
+void closeRaw(int fd, bool reset) {
+  if (reset) {
+    const linger abort{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  }
+  ::close(fd);
+}
+
+// A connection the socket layer reports broken is logged with the cause on both sides;
+// an orderly close is no failure and logs no cause.
+TEST_F(NetworkGameTest, ABrokenConnectionIsLoggedWithItsCause) {
+  setNetLogFunction(keepLogLine);
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset" : "orderly close");
+    const std::string cause = reset ? "Connection reset by peer" : "";
+    const auto brokeLines = [](const std::string& text) {
+      std::vector<std::string> found;
+      for (const std::string& line : logLines)
+        if (line.find(text) != std::string::npos) found.push_back(line);
+      return found;
+    };
+
+    // The host's side: a peer connects and its connection ends.
+    logLines.clear();
+    auto host = makeHost();
+    int raw = sockettest::rawConnect(settings.tcpPort);
+    ASSERT_TRUE(
+        pumpUntil([&] { return host->game.getServer()->getConnectedCount() == 1; }, [&] { host->step(); }));
+    closeRaw(raw, reset);
+    ASSERT_TRUE(
+        pumpUntil([&] { return host->game.getServer()->getConnectedCount() == 0; }, [&] { host->step(); }));
+    EXPECT_EQ(brokeLines(" broke"), reset ? std::vector<std::string>{"network: connection 0 broke: " + cause}
+                                          : std::vector<std::string>{});
+    host.reset();
+
+    // The client's side: the host's connection ends.
+    logLines.clear();
+    int listener = sockettest::rawListen();
+    settings.tcpPort = sockettest::localPort(listener);
+    Peer client(settings);
+    client.game.joinGame("127.0.0.1");
+    ASSERT_TRUE(pumpUntil([&] { return client.screens.count("connected") == 1; }, [&] { client.step(); }));
+    closeRaw(::accept(listener, nullptr, nullptr), reset);
+    ASSERT_TRUE(pumpUntil([&] { return !client.screens.boxes.empty(); }, [&] { client.step(); }));
+    EXPECT_EQ(brokeLines(" broke"),
+              reset ? std::vector<std::string>{"network: the connection to the host broke: " + cause}
+                    : std::vector<std::string>{});
+    ::close(listener);
+    settings = loopbackSettings();
+  }
+  setNetLogFunction(nullptr);
+}
+
 TEST_F(NetworkGameTest, ConnectionsThatFindNoSeatAreRefused) {
   const struct {
     const char* name;
@@ -400,6 +475,7 @@ TEST_F(NetworkGameTest, TheReasonDecidesTheConnectionLostText) {
       {DisconnectReason::ConnectionLost, "LostConnectionToServerMessage"},
       {DisconnectReason::WrongPassword, "WrongPasswortMessage"},
       {DisconnectReason::MatchBusy, "GameBusyMessage"},
+      {DisconnectReason::GameFull, "GameFullMessage"},
   };
   for (const auto& c : cases) {
     Peer client(settings);

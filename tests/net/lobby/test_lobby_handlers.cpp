@@ -247,7 +247,7 @@ TEST_F(LobbyHandlerTest, AReasonTextPicksTheBox) {
   } cases[] = {
       {"ID_WRONG_PASSWORD", "box WrongPasswortMessage"},
       {"ID_MULTIPLAYER_GAMEBUSY", "box GameBusyMessage"},
-      {"ID_MULTIPLAYER_GAMEFULL", "box LostConnectionToServerMessage"},
+      {"ID_MULTIPLAYER_GAMEFULL", "box GameFullMessage"},
       // The host closing its game is no broken connection.
       {"ID_MULTIPLAYER_SERVERCLOSED", "box HostClosedGameMessage"},
       {"xx ID_WRONG_PASSWORD ID_MULTIPLAYER_GAMEBUSY", "box WrongPasswortMessage"},

@@ -149,7 +149,7 @@ TEST_F(LobbyLoopbackTest, AFullOrRunningMatchRefusesWithItsReason) {
   ASSERT_TRUE(run([&] { return host.screens.saw("joined 1 Alice"); }));
 
   Side& second = addClient("Bob");
-  ASSERT_TRUE(run([&] { return second.screens.saw("box LostConnectionToServerMessage"); }));
+  ASSERT_TRUE(run([&] { return second.screens.saw("box GameFullMessage"); }));
   EXPECT_EQ(second.handled.count(MPEventId::DisconnectionReason), 1);
 
   openSeats(host.game, 4);

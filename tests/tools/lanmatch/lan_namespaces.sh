@@ -6,10 +6,12 @@
 # network, and no namespace has a route or a link out. Every namespace (and with it
 # every link) is removed on every exit.
 #
-#   lan_namespaces.sh LANMATCH DRUVAN DATA_ROOT [pull]
+#   lan_namespaces.sh LANMATCH DRUVAN DATA_ROOT [pull|down]
 #
 # With pull, only a match between two machines whose cable is pulled mid-match for
 # DRUVAN_PULL_SECONDS (25 unless set) and put back: both sides play it to its end.
+# With down, only such a match whose client's own interface goes down for
+# DRUVAN_DOWN_SECONDS (20 unless set) as the client thinks about its move.
 # Exit 0 when every check holds, 1 when one fails, 77 (a skip) without root or ip.
 
 set -u
@@ -19,6 +21,7 @@ druvan=$(realpath "$2")
 dataRoot=$(realpath "$3")
 mode=${4:-all}
 pullSeconds=${DRUVAN_PULL_SECONDS:-25}
+downSeconds=${DRUVAN_DOWN_SECONDS:-20}
 readonly skipCode=77
 
 skip() {
@@ -136,7 +139,8 @@ defaults=(--port 29000 --discovery-port 29001 --broadcast 255.255.255.255)
 
 # A pulled cable: the client's cable is taken out of the switch as the match runs and
 # put back; the match goes on to its end on both sides with the same records.
-if [ "$mode" = pull ]; then
+# Host Alpha and client machine on network A, Alpha hosting a match with one remote seat.
+startMatchHost() {
   for machine in host client; do makeNamespace "$machine" || exit 1; done
   plug host brA eth0 192.0.2.1 && plug client brA eth0 192.0.2.2 || exit 1
   inMachine host alpha "$lanmatch" host "${defaults[@]}" --name Alpha --seats remote,easy --seed 0.3721 \
@@ -144,6 +148,47 @@ if [ "$mode" = pull ]; then
   pids+=($!)
   alpha=$!
   waitLine "$work/alpha.out" hosting 20 || { echo "FAIL: Alpha is not hosting: $(cat "$work/alpha.out")"; exit 1; }
+}
+
+# Both sides played the match through the outage of WHAT to its end, with the same
+# records, and the host kept the client's seat.
+expectMatchOutlived() {
+  local what=$1
+  wait "$bob"
+  code=$?
+  [ "$code" = 0 ] || fail "the client's match ended with $code after $what: $(tail -5 "$work/bob.out")"
+  wait "$alpha"
+  code=$?
+  [ "$code" = 0 ] || fail "the host's match ended with $code after $what: $(tail -5 "$work/alpha.out")"
+  # (The client leaves once the match is over.)
+  sed '/^summary/q' "$work/alpha.out" | grep -q "^seat-out\|^left" && fail "the host let the client's seat go"
+  [ "$(grep -c '^hash=' "$work/alpha.out")" -gt "$statesBefore" ] || fail "the match did not go on after $what"
+  expectSameMatch
+}
+
+# The client's own interface goes down as it thinks about a move (nothing of its own on
+# the way) and its answer is written while the interface is down: data that cannot
+# leave the machine at all. Both sides keep the match until the interface is back.
+if [ "$mode" = down ]; then
+  startMatchHost
+  inMachine client bob "$lanmatch" join --address 192.0.2.1 --port 29000 --name Bob --play easy \
+    --hold-at 2 --hold-seconds 2 --seconds 140 > "$work/bob.out" 2>&1 &
+  pids+=($!)
+  bob=$!
+  waitLine "$work/bob.out" holding 60 || { echo "FAIL: the client was never asked: $(tail -5 "$work/bob.out")"; exit 1; }
+  ip -n "${tag}client" link set eth0 down || exit 1
+  grep -q '^answering' "$work/bob.out" && fail "the client answered before its interface went down"
+  statesBefore=$(grep -c '^hash=' "$work/alpha.out")
+  sleep "$downSeconds"
+  grep -q '^answering' "$work/bob.out" || fail "the client did not answer while its interface was down"
+  grep -q '^lost\|^summary' "$work/bob.out" && fail "the client's match ended while its interface was down: $(tail -3 "$work/bob.out")"
+  ip -n "${tag}client" link set eth0 up || exit 1
+  expectMatchOutlived "its own interface was down ${downSeconds} s"
+  verdict
+fi
+
+if [ "$mode" = pull ]; then
+  startMatchHost
   # A whole match takes about a second, too short to pull the cable by hand: the switch
   # cuts the client's port (both ways) once 40 kB have passed it, a few match states in,
   # and it is put back after the pull's time. The cut is in place before the client
@@ -172,16 +217,7 @@ EOF
   sleep "$pullSeconds"
   grep -q '^summary' "$work/alpha.out" && fail "the match ended before the cable was put back"
   ip netns exec "${tag}sw" nft delete table bridge cable
-  wait "$bob"
-  code=$?
-  [ "$code" = 0 ] || fail "the client's match ended with $code after a ${pullSeconds} s pull: $(tail -5 "$work/bob.out")"
-  wait "$alpha"
-  code=$?
-  [ "$code" = 0 ] || fail "the host's match ended with $code after a ${pullSeconds} s pull: $(tail -5 "$work/alpha.out")"
-  # (The client leaves once the match is over.)
-  sed '/^summary/q' "$work/alpha.out" | grep -q "^seat-out\|^left" && fail "the host let the client's seat go"
-  [ "$(grep -c '^hash=' "$work/alpha.out")" -gt "$statesBefore" ] || fail "the match did not go on after the pull"
-  expectSameMatch
+  expectMatchOutlived "a ${pullSeconds} s pull"
   verdict
 fi
 
@@ -267,6 +303,34 @@ inMachine player player timeout 120 env DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.02 \
 pids+=($!)
 player=$!
 
+# The player's program on the machine without a network, set to host on an address that
+# is not its own: its set-up says so (and not that the port is taken) and stays. Frames
+# as above: the set-up is entered at frame 243, its Start chosen at 331.
+{
+  for frame in 2 25 50 60; do echo "$frame key 0x1B"; done
+  echo "100 mouse 517 344"
+  echo "101 click left"
+  echo "171 mouse 517 470"
+  echo "172 click left"
+  echo "242 mouse 517 382"
+  echo "243 click left"
+  echo "320 leave"
+  echo "330 mouse 645 600"
+  echo "331 click left"
+  echo "400 leave"
+  echo "450 mouse 512 461"
+  echo "451 click left"
+  echo "520 leave"
+} > "$work/lonely-script.txt"
+mkdir -p "$work/lonely"
+printf '[Options]\nFullscreen=0\nSFXOn=0\nMusicOn=0\nGamespeed=3\n[Network]\nBindAddress=192.0.2.200\n' \
+  > "$work/lonely/Druvan.ini"
+inMachine lonely lonely timeout 120 env DRUVAN_HEADLESS=1 DRUVAN_FIXED_DT=0.02 \
+  DRUVAN_INPUT_SCRIPT="$work/lonely-script.txt" DRUVAN_SCREENSHOTS=325,420,540 \
+  DRUVAN_SCREENSHOT_DIR="$work/lonely" DRUVAN_EXIT_AFTER=560 "$druvan" > "$work/lonely.out" 2>&1 &
+pids+=($!)
+lonely=$!
+
 # The match between host and client on network A, with a chat line on the way.
 runInMachine "$work/bob.out" client bob timeout 120 "$lanmatch" join --address 192.0.2.1 --port 29000 \
   --name Bob --play discard --chat "hello over the switch" --seconds 80
@@ -286,5 +350,13 @@ if grep -q "no LAN search could be sent" "$work/player/logfile.txt"; then
   fail "the player's search was not sent: $(grep 'no LAN search' "$work/player/logfile.txt")"
 fi
 for shot in 560 590 800; do [ -s "$work/player/frame-$shot.png" ] || fail "no screenshot of frame $shot"; done
+
+wait "$lonely"
+code=$?
+[ "$code" = 0 ] || fail "the program on the machine without a network ended with $code: $(tail -5 "$work/lonely.out")"
+grep -q "network: cannot listen on 192.0.2.200 port 29000: Cannot assign requested address" \
+  "$work/lonely/logfile.txt" || fail "no log line says the address is not the machine's: $(cat "$work/lonely/logfile.txt")"
+for shot in 325 420 540; do [ -s "$work/lonely/frame-$shot.png" ] || fail "no screenshot of frame $shot"; done
+cmp -s "$work/lonely/frame-325.png" "$work/lonely/frame-420.png" && fail "no box over the set-up after its Start"
 
 verdict
