@@ -291,7 +291,7 @@ bool GameStageGame::jokerHelpLine(char (&line)[256]) const {
   const int hit = boardInput_.hitTestAt(HitMode::Hand, 0, frameInput_.x, frameInput_.y);
   const bool points = hit == HitElement::PointsJoker;
   if (!points && hit != HitElement::RepeatJoker) return false;
-  // A button without jokers is not drawn; its place says that a way's result brings new ones.
+  // A button without jokers is drawn greyed; its line says that a way's result brings new ones.
   const int left = points ? match->pointsJokers : match->repeatJokers;
   if (left <= 0) {
     formatChecked(
