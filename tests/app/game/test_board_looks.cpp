@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/game/MatchSetup.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Match.h"
 #include "logic/rules/Player.h"
@@ -726,11 +725,7 @@ TEST_F(BoardLooksTest, SolitaireRowCardsAndTheScoreBadgeKeepApart) {
 // tile and below the hand, and a button with no joker left is drawn, greyed. The coin
 // stack's count stands under its box, clear of the box's frame.
 TEST_F(BoardLooksTest, TheJokerButtonsStandClearOfTheHandWithTheirCountsBeside) {
-  MatchSetup setup = screen->matchSetup();
-  setup.campaignWay = 1;
-  setup.campaignField = 0;
-  applyMatchSetup(*screen, setup);
-  startMatch(GameMode::CampaignField, {{true, 0}});
+  startCampaignField(1, 0);
   ASSERT_TRUE(finishIntro());
   xq::druvan::Match* m = screen->match;
   BoardView* view = screen->boardView;
