@@ -112,7 +112,9 @@ bool panelClockAt(float panelX, float panelY, float x, float y) {
 
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const InputSnapshot in = frameInput();
-  const int key = in.key;
+  // A key that closed an overlay in this frame (Esc on the rules pages) was the
+  // overlay's: it neither asks to leave nor opens the rules again.
+  const int key = gamescreen::inputBlocked() ? 0 : in.key;
   if (key == HGEK_ESCAPE && !chat_.editing()) {
     askToLeave();
     return false;
