@@ -292,12 +292,9 @@ TEST(GameMatches, EscClosesTheRulesOverTheMatchWithoutAskingToLeave) {
   const BenchRun run =
       runGamebench("rules-esc", "--mode 3 --seats 2 --start-frame 40", script.string(), "99,150,260");
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  Picture before;
-  Picture rules;
-  Picture after;
-  ASSERT_TRUE(readPng("runs/rules-esc/frame-99.png", &before));
-  ASSERT_TRUE(readPng("runs/rules-esc/frame-150.png", &rules));
-  ASSERT_TRUE(readPng("runs/rules-esc/frame-260.png", &after));
+  const Picture before = readShot("runs/rules-esc", 99);
+  const Picture rules = readShot("runs/rules-esc", 150);
+  const Picture after = readShot("runs/rules-esc", 260);
   EXPECT_GT(differing(before, rules, 240, 300, 780, 500), 50000u) << "the rules stand over the board";
   EXPECT_LT(differing(before, after, 240, 300, 780, 500), 20000u) << "no question over the board";
 }
