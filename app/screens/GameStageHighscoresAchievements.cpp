@@ -76,7 +76,7 @@ void GameStageAchievementViewer::enter() {
 }
 
 bool GameStageAchievementViewer::update(float seconds) {
-  const int id = gui->Update(seconds);
+  const int id = updateWithBack(*gui, seconds, BackId);
   if (id == -1) {
     if (chosenId != BackId || theStageManager == nullptr) return false;
     theStageManager->changeStage(Stage::Highscores);
@@ -93,12 +93,12 @@ bool GameStageAchievementViewer::update(float seconds) {
   return false;
 }
 
-void GameStageAchievementViewer::renderHelpLine() {
-  const int focus = gui->GetFocus();
-  const char* key = focus == BackId       ? "HighscoreMenuBackHelptext"
-                    : focus == SelectorId ? "HighscoreMenuChangeAchievementHelptext"
-                                          : nullptr;
-  drawHelpLine(gui, key);
+void GameStageAchievementViewer::renderHelpLine() { drawHelpLine(gui, helpKeyOf(gui->GetFocus())); }
+
+const char* GameStageAchievementViewer::helpKeyOf(int id) const {
+  return id == BackId       ? "HighscoreTableBackHelptext"
+         : id == SelectorId ? "HighscoreMenuChangeAchievementHelptext"
+                            : nullptr;
 }
 
 void GameStageAchievementViewer::render() {

@@ -24,6 +24,8 @@ class GameStageAchievementViewer : public GameStage {
   void render() override;
   // Shows record index (first..last of this viewer; another index is ignored).
   void showAchievement(int index);
+  // The help key of a control id, or null.
+  const char* helpKeyOf(int id) const;
 
   hgeGUI* gui = nullptr;
   int32_t current = 0;  // the record shown

@@ -216,7 +216,7 @@ void GameStageLocalgameMenu::enter() {
 }
 
 bool GameStageLocalgameMenu::update(float seconds) {
-  const int id = gui->Update(seconds);
+  const int id = updateWithBack(*gui, seconds, BackId);
   hoverHelp_.update(*gui, InputSnapshot::read());
   if (id == -1) {
     if (chosenId_ == BackId) {
@@ -280,6 +280,10 @@ void GameStageLocalgameMenu::render() {
 
 void GameStageLocalgameMenu::renderHelpLine() {
   const int focus = hoverHelp_.subject();
+  drawHelpLineAfter(gui->GetCtrl(focus), helpKeyOf(focus));
+}
+
+const char* GameStageLocalgameMenu::helpKeyOf(int focus) const {
   const char* key = nullptr;
   if (focus >= TypeId && focus < TypeId + Rows) {
     key = "LocalgameMenuPlayerTypeHelptext";
@@ -296,7 +300,7 @@ void GameStageLocalgameMenu::renderHelpLine() {
           : humanCount == 0 ? "LocalgameMenuPlayInactiveHelptext"
                             : "LocalgameMenuPlayHelptext";
   }
-  drawHelpLineAfter(gui->GetCtrl(focus), key);
+  return key;
 }
 
 void GameStageLocalgameMenu::leave() { GameStage::leave(); }

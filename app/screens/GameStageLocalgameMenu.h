@@ -50,6 +50,9 @@ class GameStageLocalgameMenu : public GameStage {
   GameStageLocalgameMenu();
   ~GameStageLocalgameMenu() override;
 
+  // The help key of a control id, or null.
+  const char* helpKeyOf(int id) const;
+
   // Shows the rows of the classic (false) or the Moorvale (true) set-up.
   void setMode(bool moorvale);
   void setSeatDifficulty(int row, int value);

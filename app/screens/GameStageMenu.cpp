@@ -37,7 +37,7 @@ void GameStageMenu::enter() {
 }
 
 int GameStageMenu::updateGui(float seconds) {
-  const int id = gui->Update(seconds);
+  const int id = updateWithBack(*gui, seconds, backControl);
   if (helpFollowsMouse) hoverHelp_.update(*gui, InputSnapshot::read());
   return id;
 }
@@ -103,6 +103,18 @@ void drawHelpLineAfter(hgeGUIObject* control, const char* key) {
   const char* help = key != nullptr ? getText(key) : nullptr;
   if (help == nullptr || control == nullptr || !control->IsDone()) return;
   drawHelpLineText(help);
+}
+
+int updateWithBack(hgeGUI& gui, float seconds, int backId) {
+  // Taken before the frame, as the container takes input only once every control has
+  // faded in. An edit box that types keeps the other controls from taking input (Esc
+  // there drops the typed text instead), and so it keeps Back from taking Esc as well.
+  const hgeGUIObject* back = backId != 0 ? gui.GetCtrl(backId) : nullptr;
+  bool ready = back != nullptr && back->visible && back->enabled && back->interactive;
+  for (hgeGUIObject* control : gui.GetCtrls()) ready = ready && control->IsDone();
+  const int id = gui.Update(seconds);
+  if (id != 0 || !ready || theEngine == nullptr || theEngine->Input_GetKey() != HGEK_ESCAPE) return id;
+  return backId;
 }
 
 void drawHelpLineText(const char* text) {

@@ -33,6 +33,11 @@ void drawHelpLineAfter(hgeGUIObject* control, const char* key);
 // A help line's text of its own (not a string-table key), where the help line stands.
 void drawHelpLineText(const char* text);
 
+// One frame of a screen's controls, as hgeGUI::Update reports it, in which Esc counts as
+// a click on the Back control (backId; 0: the screen has none) once that control has
+// faded in and takes input: every screen with a Back reads its controls through this.
+int updateWithBack(hgeGUI& gui, float seconds, int backId);
+
 class GameStageMenu : public GameStage {
  public:
   // Centred x and y of the help line.
@@ -71,12 +76,15 @@ class GameStageMenu : public GameStage {
   // The control whose help line is shown.
   int helpSubject() const;
 
+  // One frame of the container, Esc counting as a click on Back; -1, 0 or the id it reports.
+  int updateGui(float seconds);
+
   // The help line names the control under the mouse rather than the focused one.
   bool helpFollowsMouse = false;
+  // The control that Esc clicks: the screen's Back (Cancel in the options); 0 for none.
+  int backControl = 0;
 
  private:
-  // One frame of the container; -1, 0 or the id it reports.
-  int updateGui(float seconds);
   HoverHelp hoverHelp_;
   std::vector<MenuItemSpec> items_;
 };

@@ -36,7 +36,9 @@ GameStageDruvanMenu::GameStageDruvanMenu()
               {1, "DruvanMenuLocalgame", 0.0f, "DruvanMenuLocalgameHelptext", Stage::PlayMenu},
               {2, "DruvanMenuNetworkgame", 0.1f, "DruvanMenuNetworkgameHelptext", Stage::NetworkgameMenu},
               {3, "DruvanMenuBack", 0.2f, "DruvanMenuBackHelptext", Stage::MainMenu},
-          }) {}
+          }) {
+  backControl = 3;
+}
 
 GameStagePlayMenu::GameStagePlayMenu()
     : GameStageMenu(kMenuBackground,
@@ -46,7 +48,9 @@ GameStagePlayMenu::GameStagePlayMenu()
                         {3, "PlayMenuCampagne", 0.1f, "PlayMenuCampagneHelptext", Stage::SolitaireMenu},
                         {4, "PlayMenuMoorvale", 0.2f, "PlayMenuMoorvaleHelptext", Stage::LocalgameMenu},
                         {5, "PlayMenuBack", 0.4f, "PlayMenuBackHelptext", Stage::DruvanMenu},
-                    }) {}
+                    }) {
+  backControl = 5;
+}
 
 // The local set-up is told first whether it shows the classic or the Moorvale rows.
 bool GameStagePlayMenu::choose(int id) {

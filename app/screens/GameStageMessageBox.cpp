@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameStageManager.h"
+#include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/gui/hgeGUIEditbox.h"
@@ -24,10 +25,13 @@ const float kLeftX = 385.0f;
 const float kCentreX = 512.0f;
 const float kRightX = 645.0f;
 
-// The buttons in the order they are added, with their text keys.
+// The buttons in the order they are added, with their text keys and help keys. Only the
+// game's own question, the discard bonus, says more of its buttons than their labels do:
+// its lines stand where the game's help line stands, under the box.
 struct ButtonSpec {
   int id;
   const char* key;
+  const char* helpKey = nullptr;
 };
 const ButtonSpec kButtons[] = {
     {MessageBoxButton::OkCentred, "MessageBoxButtonOk"},
@@ -39,8 +43,8 @@ const ButtonSpec kButtons[] = {
     {MessageBoxButton::OkRight, "MessageBoxButtonOk"},
     {MessageBoxButton::No, "MessageBoxButtonNo"},
     {MessageBoxButton::Yes, "MessageBoxButtonYes"},
-    {MessageBoxButton::DiscardCard, "MessageBoxButtonDiscardCard"},
-    {MessageBoxButton::EndTurn, "MessageBoxButtonEndTurn"},
+    {MessageBoxButton::DiscardCard, "MessageBoxButtonDiscardCard", "PlayerInputHelptextDiscardBonusUse"},
+    {MessageBoxButton::EndTurn, "MessageBoxButtonEndTurn", "PlayerInputHelptextDiscardBonusEndTurn"},
 };
 
 // The controls each layout shows; every other button is hidden and disabled. Esc presses
@@ -252,10 +256,30 @@ uint32_t GameStageMessageBox::timedPictureAlpha(uint32_t t) {
   return 0u;
 }
 
+const char* GameStageMessageBox::helpKeyOf(int id) {
+  for (const ButtonSpec& spec : kButtons)
+    if (spec.id == id) return spec.helpKey;
+  return nullptr;
+}
+
+void GameStageMessageBox::renderHelpLine() {
+  const int focus = gui->GetFocus();
+  hgeGUIObject* control = gui->GetCtrl(focus);
+  const char* help = helpKeyOf(focus) != nullptr ? getText(helpKeyOf(focus)) : nullptr;
+  hgeFont* font = theLayout.fonts[Fonts::Arnold18];
+  if (help == nullptr || font == nullptr || control == nullptr || !control->visible || !control->IsDone() ||
+      leaving_)
+    return;
+  const LayoutPoint at = theLayout.helpTextPositions[0];
+  font->SetColor(theLayout.textColor);
+  font->Render(theLayout.screenOrigin.x + at.x, theLayout.screenOrigin.y + at.y, HGETEXT_CENTER, help);
+}
+
 void GameStageMessageBox::render() {
   if (requester != nullptr && requester != this) requester->render();
   if (type != MessageBoxType::TimedPicture) {
     if (boxSprite != nullptr) boxSprite->Render(theLayout.screenOrigin.x, theLayout.screenOrigin.y);
+    renderHelpLine();
     gui->Render();
     return;
   }

@@ -35,6 +35,8 @@ class GameStageMessageBox : public GameStage {
 
   // The alpha byte of the timed picture t milliseconds after its setup.
   static uint32_t timedPictureAlpha(uint32_t elapsedMs);
+  // The help key of a button, or null: only the discard bonus's buttons have one.
+  static const char* helpKeyOf(int id);
 
   // The button pressed last, shared by both boxes.
   static int pressedButton;
@@ -68,6 +70,8 @@ class GameStageMessageBox : public GameStage {
   void build(const Look& look);
 
  private:
+  // The focused button's help line, once the button has faded in.
+  void renderHelpLine();
   // The button is pressed: the controls fade out, and the box then closes and reports it.
   void press(int button);
   void closeAndReport(bool report);

@@ -14,7 +14,8 @@ constexpr const char* CollectedCoin = "data/gfx/coin_solit_collected.dds";
 constexpr int32_t MaxCoins = 21;
 constexpr float CoinStep = 4;                // the pile grows 4 pixels a coin
 constexpr LayoutPoint PileBottom{885, 125};  // the first coin
-constexpr LayoutPoint TextPlace{883, 135};
+// The count stands under the box, which the pile fills: inside it would cross the frame.
+constexpr LayoutPoint TextPlace{883, 158};
 constexpr uint32_t HoldColour = 0x00FFFFFFu;
 
 // Seat 0's coin counter, or 0 without a seat.

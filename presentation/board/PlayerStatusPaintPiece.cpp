@@ -469,7 +469,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   if (!campaign && shownCounts[0] > 0) {
     const LayoutPoint at = mode == GameMode::Solitaire || timeLimit ? offsets[0] : theLayout.counterOffset;
     drawPicture(wishStoneSprite, x + at.x, y + at.y);
-    drawBoardText(Fonts::Galahad28Outline, x + at.x + offsets[1].x, y + at.y + offsets[1].y, HGETEXT_RIGHT,
+    drawBoardText(Fonts::Galahad28Outline, x + at.x + offsets[1].x, y + at.y + offsets[1].y, HGETEXT_LEFT,
                   White, numberText(shownCounts[0]).c_str());
   }
 
@@ -513,7 +513,7 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
     if (shownCoinPoints > 0) {
       const LayoutPoint at{x + offsets[5].x, y + offsets[5].y};
       drawPicture(coinSprite, at.x, at.y);
-      drawBoardText(Fonts::Galahad28Outline, at.x + offsets[6].x, at.y + offsets[6].y, HGETEXT_RIGHT, White,
+      drawBoardText(Fonts::Galahad28Outline, at.x + offsets[6].x, at.y + offsets[6].y, HGETEXT_LEFT, White,
                     numberText(shownCoinPoints).c_str());
     }
     drawScore();
@@ -587,7 +587,7 @@ void PlayerStatusPaintPiece::renderTutorial(BoardView*) {
                 getText(playerIndex == 0 ? "TutorialPlayer1Name" : "TutorialPlayer2Name"));
   const LayoutPoint at{x + theLayout.counterOffset.x, y + theLayout.counterOffset.y};
   drawPicture(wishStoneSprite, at.x, at.y);
-  drawBoardText(Fonts::Galahad28Outline, at.x + offsets[1].x, at.y + offsets[1].y, HGETEXT_RIGHT, White,
+  drawBoardText(Fonts::Galahad28Outline, at.x + offsets[1].x, at.y + offsets[1].y, HGETEXT_LEFT, White,
                 numberText(shownCounts[0]).c_str());
   drawScore();
   drawRows(false, true);

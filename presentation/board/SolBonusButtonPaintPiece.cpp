@@ -4,6 +4,7 @@
 
 #include "platform/engine/hgeFont.h"
 #include "presentation/board/BoardSound.h"
+#include "presentation/board/PaintPieceSprite.h"
 #include "presentation/layout/LayoutData.h"
 
 namespace {
@@ -42,7 +43,13 @@ void SolBonusButtonPaintPiece::syncButton(int32_t jokers, const std::string& sou
 }
 
 void SolBonusButtonPaintPiece::renderButton(xq::druvan::Match* match, BoardView* view) {
-  if (!visible || !active) return;
+  if (!active) return;
+  if (!visible) {
+    // Without a joker the button stays in its place greyed, so that the player sees what
+    // it is and that none is left; a points joker's last card in flight hides it.
+    if (count <= 0 && sprite != nullptr) sprite->Render(x, y, rotation, scale, true);
+    return;
+  }
   BasePaintPiece::render(match, view);
   hgeFont* font = theLayout.fonts[Fonts::Galahad28];
   if (font == nullptr) return;

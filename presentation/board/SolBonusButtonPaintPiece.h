@@ -26,6 +26,7 @@ class SolBonusButtonPaintPiece : public BasePaintPiece {
   void setupButton(int32_t jokers, LayoutPoint place);
   // A changed count is shown, with the button's sound whether it rose or fell.
   void syncButton(int32_t jokers, const std::string& sound);
-  // The picture, then the count right-aligned left of and above the button.
+  // The picture, then the count right-aligned left of and above the button; without a
+  // joker the picture greyed and no count.
   void renderButton(xq::druvan::Match* match, BoardView* view);
 };

@@ -124,8 +124,10 @@ constexpr LayoutData makeLayoutData() {
   d.firstPanelAlternative = P(464, 556);
   d.counterOffset = P(226, 68);
   d.campaignCounterOffset = P(226, 110);
-  const LayoutPoint panelOffsets[11] = {P(226, 110), P(17, -10), P(-16, -16), P(9, -17),
-                                        P(18, -18),  P(226, 58), P(17, -10),  P(226, 145),
+  // The wish-stone and coin counts (entries 1 and 6) stand left-aligned beside their
+  // 36-pixel tile, where they cover nothing of what they count.
+  const LayoutPoint panelOffsets[11] = {P(226, 110), P(21, -12), P(-16, -16), P(9, -17),
+                                        P(18, -18),  P(226, 58), P(21, -12),  P(226, 145),
                                         P(224, 40),  P(16, 5),   P(256, 5)};
   for (int i = 0; i < 11; ++i) d.playerPanelOffsets[i] = panelOffsets[i];
   const LayoutPoint sizes[7] = {P(38, 53), P(37, 52), P(33, 17), P(33, 17), P(40, 35), P(39, 34), P(30, 165)};

@@ -8,6 +8,7 @@
 #include "app/screens/GameStageMessageBox.h"
 #include "platform/engine/hgeGUI.h"
 #include "platform/engine/hgeSprite.h"
+#include "presentation/layout/LayoutData.h"
 #include "tests/app/FakeStage.h"
 #include "tests/presentation/gui/GuiFixture.h"
 
@@ -33,8 +34,8 @@ class MessageBoxTest : public guitest::GuiTest {
 
   // Starts the engine and builds a manager with the game screen as a fake (current) and
   // both real boxes.
-  void build(const std::string& script, int frames) {
-    start(script, frames);
+  void build(const std::string& script, int frames, const std::string& shots = "") {
+    start(script, frames, 0.02f, shots);
     manager = std::make_unique<GameStageManager>(GameStageManager::Empty{});
     theStageManager = manager.get();
     game = new FakeStage("game");
@@ -248,6 +249,49 @@ TEST_F(MessageBoxTest, BoxWithoutItsPictureStillHasButtonsToPress) {
   EXPECT_EQ(smallBox()->boxSprite, nullptr);
   runFrames([&] { manager->showSmallMessageBox(0, game, "Notice", MessageBoxType::Ok); });
   EXPECT_EQ(events(), (Lines{"game update 0", "game notify 0 4 null"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The discard bonus's buttons say what they do on the game's help line, the one under
+// the mouse; a plain box's button and no button say nothing there.
+TEST_F(MessageBoxTest, TheDiscardBonusButtonsSayWhatTheyDoOnTheHelpLine) {
+  guitest::writeBytes("data/Text/strings.tbl",
+                      "PlayerInputHelptextDiscardBonusUse=Put one more card away\n"
+                      "PlayerInputHelptextDiscardBonusEndTurn=End the turn\n");
+  struct Case {
+    const char* what;
+    int type;
+    const char* mouse;  // where the mouse rests from frame 20
+  };
+  const Case cases[] = {
+      {"over no button", MessageBoxType::DiscardOrEndTurn, "mouse 512 600"},
+      {"over Discard", MessageBoxType::DiscardOrEndTurn, "mouse 365 460"},
+      {"over End turn", MessageBoxType::DiscardOrEndTurn, "mouse 665 460"},
+      {"over Ok of another box", MessageBoxType::Ok, "mouse 512 460"},
+  };
+  std::vector<guitest::Picture> shots;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build(std::string("20 ") + c.mouse + "\n", 41, "40");
+    runBoxFrames(false, c.type);
+    EXPECT_EQ(manager->current, smallBox()) << "the box stays open";
+    shots.push_back(screenshot(40));
+  }
+  // The pixels of the help line's band in which two pictures differ.
+  const int top = static_cast<int>(theLayout.helpTextPositions[0].y);
+  auto lineDiffers = [&](const guitest::Picture& a, const guitest::Picture& b) {
+    int n = 0;
+    for (int y = top; y < top + 18; ++y)
+      for (int x = 80; x < 630; ++x) n += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(lineDiffers(shots[1], shots[0]), 0) << "Discard has a line";
+  EXPECT_GT(lineDiffers(shots[2], shots[0]), 0) << "End turn has a line";
+  EXPECT_GT(lineDiffers(shots[1], shots[2]), 0) << "each its own";
+  EXPECT_EQ(lineDiffers(shots[3], shots[0]), 0) << "a plain box's Ok has none";
 }
 
 }  // namespace

@@ -171,7 +171,9 @@ void campaignField(Canvas& c) {
   slot(c, L.campaignDrawPile.x, L.campaignDrawPile.y, 46, 62, kGold);
   slot(c, L.campaignDiscardPile.x, L.campaignDiscardPile.y, 40, 52, kCream);
   shade(c, 790, 20, 1018, 540, 0.3f);
-  for (float x : {240.0f, 320.0f}) c.fill(circleRing(kW, kH, x, 705, 24, 2), withAlpha(kGold, 0.5f));
+  // Sockets of the joker buttons, which stand in them greyed while no joker is left.
+  for (LayoutPoint at : {L.bonusRepeatButton, L.bonusPointsButton})
+    c.fill(circleRing(kW, kH, at.x, at.y, 24, 2), withAlpha(kGold, 0.5f));
   Mask exitPlate = roundRectMask(kW, kH, 790, 690, 925, 740, 12);
   c.fill(exitPlate, withAlpha(Color{0, 0, 0, 1}, 0.35f));
 }

@@ -16,6 +16,17 @@ namespace {
 // The player panels' pictures keep their two lowest rows for the frame's shadow.
 constexpr float PanelFootMargin = 2;
 
+// How far a panel glow's halo reaches beyond its ring.
+constexpr float GlowReach = 6;
+// Half the side of a tile, as paintTile draws the tiles and the campaign's joker buttons.
+constexpr float TileHalf = 18;
+
+// Where the frame of a big hand picture ends, in its rows: the campaign's joker buttons
+// stand below the hand, so the frame and its glow end above their tiles.
+float handFrameBottom() {
+  return theLayout.bonusRepeatButton.y - theLayout.campaignHandPanel.y - TileHalf - GlowReach;
+}
+
 bool startsWith(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -75,15 +86,16 @@ void extraCardsTile(Canvas& c, TextPainter& t, int n) {
 }
 
 // A panel of a player's colour (hands, panels, details).
-void playerPanel(Canvas& c, Color tint, float inset) {
+// bottom: where the frame ends, the picture's last row less the inset unless given.
+void playerPanel(Canvas& c, Color tint, float inset, float bottom = -1) {
   Color body = mix(rgb(0x1A2430), darken(tint, 0.35f), 0.45f);
-  paintPanel(c, inset, inset, c.width() - inset, c.height() - inset, 12, body, 0.9f);
+  paintPanel(c, inset, inset, c.width() - inset, bottom >= 0 ? bottom : c.height() - inset, 12, body, 0.9f);
 }
 
-// Glow around the whole rounded frame of a panel picture.
-Canvas panelGlow(int w, int h) {
+// Glow around the whole rounded frame of a panel picture; bottom as for playerPanel.
+Canvas panelGlow(int w, int h, float bottom = -1) {
   Canvas c(w, h);
-  Mask ring = roundRectRing(w, h, 4, 4, w - 4, h - 4, 12, 3);
+  Mask ring = roundRectRing(w, h, 4, 4, w - 4, bottom >= 0 ? bottom : h - 4, 12, 3);
   Mask halo = ring;
   blurMask(halo, 4);
   scaleMask(halo, 2.2f);
@@ -224,15 +236,17 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
 
   // Hands and panels.
   if (startsWith(n, "hud_hand_")) {
+    bool small = endsWith(n, "_small");
+    // The big hands' cards end 22 rows below their slots' centre line, above the frame.
+    const float bottom = small ? -1 : handFrameBottom();
     if (n == "hud_hand_glow" || n == "hud_hand_glow_small") {
-      c.draw(panelGlow(W, H), 0, 0);
+      c.draw(panelGlow(W, H, bottom), 0, 0);
       return true;
     }
-    bool small = endsWith(n, "_small");
     std::string col = n.substr(9, n.size() - 9 - (small ? 6 : 0));
     int p = indexOf(kPlayerColorNames, 4, col);
     Color tint = p >= 0 ? playerColor(p) : rgb(0x9C8A5A);
-    playerPanel(c, tint, 3);
+    playerPanel(c, tint, 3, bottom);
     // Faint slots where the layout puts the hand cards.
     for (int i = 0; i < 8; ++i) {
       LayoutPoint at = small ? theLayout.handSlotOffsetsSmall[i] : theLayout.handSlotOffsets[i];
@@ -369,9 +383,9 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     return true;
   }
   if (n == "wk_wunschstein") {
-    // The panels write the stone count over the upper right of this picture.
+    // The panels write the stone count beside this picture, on its right.
     paintTile(c, 32, 32, 36, rgb(0x34305A));
-    paintGem(c, 26, 37, 9, 7.5f, rgb(0xC9B6FF));
+    paintGem(c, 32, 33, 9, 7.5f, rgb(0xC9B6FF));
     return true;
   }
   if (startsWith(n, "wk_wunschstein_")) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/GameStageManager.h"
+#include "app/screens/GameStageMenu.h"
+#include "app/screens/InputSnapshot.h"
 #include "app/screens/TextFormat.h"
 #include "app/screens/campaign/CampaignMapRules.h"
 #include "app/screens/campaign/GameStageCampagneHighscore.h"
@@ -55,6 +57,9 @@ constexpr float WalkSeconds = 1.0f;
 constexpr float TickSeconds = 0.01f;
 constexpr float RewardDelay = 0.6f;
 
+// A field's square on the map, in pixels; the goal has one of the same size.
+constexpr float FieldSquare = 64.0f;
+
 const char* const kBigActive = "data/UI/solit_weg_big_aktivated.dds";
 const char* const kSmallActive = "data/UI/solit_weg_small_aktivated.dds";
 const char* const kBigInactive = "data/UI/solit_weg_big_deaktivated.dds";
@@ -92,6 +97,8 @@ void setCount(BonusDisplay& display, int value) {
 void setLine(char (&out)[GameStageSolitaireMenu::TextSize], int value) {
   std::snprintf(out, sizeof out, "=% d", value);
 }
+
+const char* textOr(const char* text) { return text != nullptr ? text : ""; }
 
 LayoutPoint mapPoint(int position) {
   return theLayout.campaignMapPositions[std::clamp(position, 0, GameStageSolitaireMenu::Positions - 1)];
@@ -256,6 +263,8 @@ void GameStageSolitaireMenu::moveControl(int id, float x, float y) {
 
 void GameStageSolitaireMenu::enter() {
   GameStage::enter();
+  hoverHelp_.reset();
+  hoveredPosition_ = -1;
   starting = false;
   awaitingAnswer = false;
   gui->Enter();
@@ -434,7 +443,8 @@ bool GameStageSolitaireMenu::update(float seconds) {
     lastActivatedId = 0;
     return false;
   }
-  const int r = gui->Update(seconds);
+  const int r = updateWithBack(*gui, seconds, BackId);
+  followMouse();
   if (r == PlayId && wouldLoseWayProgress()) {
     playSelectedField(false);
     return false;
@@ -502,7 +512,48 @@ void GameStageSolitaireMenu::render() {
     drawText(Fonts::Galahad28, White, 714, 495, HGETEXT_LEFT, extraCardsDisplay.countText);
     drawText(Fonts::Galahad28, White, 840, 495, HGETEXT_LEFT, lineTexts[5]);
   }
+  if (panelState == PanelMap && !awaitingAnswer) renderHelpLine();
   gui->Render();
+}
+
+void GameStageSolitaireMenu::followMouse() {
+  const InputSnapshot in = InputSnapshot::read();
+  hoverHelp_.update(*gui, in);
+  hoveredPosition_ = -1;
+  if (!in.mouseOver) return;
+  // The squares of the fields and of the goal; the druid stands over a field and its
+  // neighbours, so the picture under the mouse does not tell.
+  const float x = in.x - theLayout.screenOrigin.x, y = in.y - theLayout.screenOrigin.y;
+  for (int p = 0; p <= GoalPosition && hoveredPosition_ < 0; ++p) {
+    const LayoutPoint at = mapPoint(p);
+    if (x >= at.x && x < at.x + FieldSquare && y >= at.y && y < at.y + FieldSquare) hoveredPosition_ = p;
+  }
+}
+
+std::string GameStageSolitaireMenu::fieldHelpLine(int position) const {
+  if (position == GoalPosition) return textOr(getText("SolitaireMenuGoalHelptext"));
+  if (position < 0 || position > GoalPosition) return "";
+  char wayKey[32];
+  std::snprintf(wayKey, sizeof wayKey, "SolitaireWayName%d", wayOf(position) + 1);
+  char line[256];
+  formatChecked(line, sizeof line, getText("SolitaireMenuFieldHelptext"), "sd", textOr(getText(wayKey)),
+                fieldOf(position) + 1);
+  return line;
+}
+
+const char* GameStageSolitaireMenu::helpKeyOf(int id) const {
+  return id == BackId   ? "SolitaireMenuBackHelptext"
+         : id == PlayId ? "SolitaireMenuPlayFieldHelptext"
+                        : nullptr;
+}
+
+void GameStageSolitaireMenu::renderHelpLine() {
+  if (hoveredPosition_ >= 0) {
+    drawHelpLineText(fieldHelpLine(hoveredPosition_).c_str());
+    return;
+  }
+  const int id = hoverHelp_.subject();
+  drawHelpLineAfter(gui->GetCtrl(id), helpKeyOf(id));
 }
 
 // ---- The panels ----

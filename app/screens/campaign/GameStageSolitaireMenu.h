@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/screens/HoverHelp.h"
 #include "platform/engine/HGE.h"
 #include "presentation/gui/GameStage.h"
 
@@ -50,6 +51,12 @@ class GameStageSolitaireMenu : public GameStage {
 
   // Ends a panel and shows the map for the selected field.
   void closeResultPanel();
+  // The help key of a control id, or null.
+  const char* helpKeyOf(int id) const;
+  // The help line of a map position: which way and which field it is, or the goal.
+  std::string fieldHelpLine(int position) const;
+  // The map position under the mouse (its field's square), or -1.
+  int hoveredPosition() const { return hoveredPosition_; }
 
   void refreshMap();
   void updateFieldPictures(int way, int field);
@@ -120,4 +127,9 @@ class GameStageSolitaireMenu : public GameStage {
   void moveControl(int id, float x, float y);
   void updateWalk(float seconds);
   void finishCampaign();
+  // Follows the mouse for the help line: the field under it, or else the menu item.
+  void followMouse();
+  void renderHelpLine();
+  HoverHelp hoverHelp_;
+  int hoveredPosition_ = -1;
 };

@@ -150,7 +150,9 @@ bool panelClockAt(float panelX, float panelY, float x, float y) {
 
 bool GameStageGame::handleMenuAndHotkeys(float dt) {
   const InputSnapshot in = frameInput();
-  const int key = in.key;
+  // A key that closed an overlay in this frame (Esc on the rules pages) was the
+  // overlay's: it neither asks to leave nor opens the rules again.
+  const int key = gamescreen::inputBlocked() ? 0 : in.key;
   if (key == HGEK_ESCAPE && !chat_.editing()) {
     askToLeave();
     return false;
@@ -343,7 +345,7 @@ bool GameStageGame::jokerHelpLine(char (&line)[256]) const {
   const int hit = boardInput_.hitTestAt(HitMode::Hand, 0, frameInput_.x, frameInput_.y);
   const bool points = hit == HitElement::PointsJoker;
   if (!points && hit != HitElement::RepeatJoker) return false;
-  // A button without jokers is not drawn; its place says where new ones can still come from.
+  // A button without jokers is drawn greyed; its line says where new ones can still come from.
   const int left = points ? match->pointsJokers : match->repeatJokers;
   if (left <= 0) {
     const auto kind = points ? xq::druvan::CampaignJoker::Points : xq::druvan::CampaignJoker::Clover;

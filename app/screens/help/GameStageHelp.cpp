@@ -26,7 +26,9 @@ GameStageHelp::GameStageHelp()
                         {MoorvaleId, "RulesMenuMoorvale", 0.3f, "RulesMenuMoorvaleHelpText"},
                         {TutorialId, "RulesMenuTutorial", 0.4f, "RulesMenuTutorialHelpText", Stage::Tutorial},
                         {BackId, "RulesMenuBack", 0.5f, "RulesMenuBackHelptext", Stage::MainMenu},
-                    }) {}
+                    }) {
+  backControl = BackId;
+}
 
 bool GameStageHelp::choose(int id) {
   switch (id) {

@@ -19,4 +19,6 @@ GameStageHighscores::GameStageHighscores()
               {MoorvaleId, "HighscoreMenuMoorvale", 0.15f, "HighscoreMenuMoorvaleHelptext",
                Stage::HighscoresMoorvale},
               {BackId, "HighscoreMenuBack", 0.2f, "HighscoreMenuBackHelptext", Stage::MainMenu},
-          }) {}
+          }) {
+  backControl = BackId;
+}

@@ -17,6 +17,7 @@ GameStageHighscoresCampagne::GameStageHighscoresCampagne() : GameStageMenu("data
   gui->AddCtrl(new hgeGUIStaticText(2, HeadingId, 0.0f, getText("HighscoreMenuCampageTitle"), 2, 510, 320));
   table.build(gui, "CampagneHighscoresRank", FirstHeaderId, BoxId, FirstCellId);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 0.3f, getText("HighscoreMenuBack"), 2, 512, 590));
+  backControl = BackId;
 }
 
 void GameStageHighscoresCampagne::enter() {
@@ -32,5 +33,5 @@ bool GameStageHighscoresCampagne::choose(int id) {
 }
 
 const char* GameStageHighscoresCampagne::helpKeyOf(int id) const {
-  return id == BackId ? "HighscoreMenuBackHelptext" : nullptr;
+  return id == BackId ? "HighscoreTableBackHelptext" : nullptr;
 }

@@ -18,7 +18,7 @@ bool isDifficulty(int32_t d) { return d >= 0 && d < SolitaireDifficulties; }
 const char* GameStageHighscoresSolitaire::helpKeyOf(int id) const {
   switch (id) {
     case BackId:
-      return "HighscoreMenuBackHelptext";
+      return "HighscoreTableBackHelptext";
     case DifficultyId:
       return "HighscoreMenuSolitaireDifficultyHelptext";
     case StartLevelId:
@@ -36,6 +36,7 @@ GameStageHighscoresSolitaire::GameStageHighscoresSolitaire() : GameStageMenu("da
   gui->AddCtrl(startLevelSelector);
   table.build(gui, "SolitaireHighscoresRank", FirstHeaderId, BoxId, FirstCellId);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 0.3f, getText("HighscoreMenuBack"), 2, 512, 590));
+  backControl = BackId;
   difficulty = theSettings->solitaireDifficulty;
   startLevel = 0;
   showSelectorValue(difficultySelector, SolitaireDifficultyKeys, difficulty);
@@ -58,7 +59,7 @@ void GameStageHighscoresSolitaire::fillTable() {
 }
 
 bool GameStageHighscoresSolitaire::update(float seconds) {
-  const int id = gui->Update(seconds);
+  const int id = updateGui(seconds);
   switch (id) {
     case -1:
       choose(chosenId);

@@ -110,6 +110,7 @@ GameStageNetworkClientMenu::GameStageNetworkClientMenu() : GameStageMenu("data/U
   addressBox = makeEditbox(AddressBoxId, 4 * step, 585, 525, 925, 565, "");
   gui->AddCtrl(addressBox);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 5 * step, textOf("NetworkClientMenuBack"), 2, 385, 580));
+  backControl = BackId;
   gui->AddCtrl(new hgeGUIMenuItem(0, StartId, 5 * step, textOf("NetworkClientMenuStart"), 2, 645, 580));
 }
 

@@ -140,6 +140,7 @@ GameStageNetworkServerMenu::GameStageNetworkServerMenu() : GameStageMenu("data/U
   gui->AddCtrl(timeLimitItem);
   showProfileTimeLimit(timeLimitItem);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 6 * step, textOf("NetworkServerMenuBack"), 2, 385, 580));
+  backControl = BackId;
   gui->AddCtrl(new hgeGUIMenuItem(0, StartId, 6 * step, textOf("NetworkServerMenuStart"), 2, 645, 580));
 
   if (theSettings != nullptr) {

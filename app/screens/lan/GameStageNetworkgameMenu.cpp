@@ -8,7 +8,9 @@ GameStageNetworkgameMenu::GameStageNetworkgameMenu()
                         {1, "NetworkgameMenuServer", 0.0f, "NetworkgameMenuServerHelptext"},
                         {2, "NetworkgameMenuClient", 0.1f, "NetworkgameMenuClientHelptext"},
                         {3, "NetworkgameMenuBack", 0.2f, "NetworkgameMenuBackHelptext"},
-                    }) {}
+                    }) {
+  backControl = 3;
+}
 
 bool GameStageNetworkgameMenu::choose(int id) {
   if (theStageManager == nullptr) return false;

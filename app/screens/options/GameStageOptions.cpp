@@ -101,6 +101,7 @@ GameStageOptions::GameStageOptions() : GameStageMenu("data/UI/menuback.dds", {})
     gui->AddCtrl(items[row.item]);
   }
   gui->AddCtrl(new hgeGUIMenuItem(0, CancelId, 0.4f, getText("OptionsMenuCancel"), 2, 385, 580));
+  backControl = CancelId;
   gui->AddCtrl(new hgeGUIMenuItem(0, AcceptId, 0.4f, getText("OptionsMenuAccept"), 2, 645, 580));
   items[ResetCampaign] =
       new hgeGUIMenuItem(2, ResetCampaignId, 0.5f, getText("OptionsMenuResetCampaign"), 0, 460, 540);
@@ -179,7 +180,7 @@ void GameStageOptions::stepMusicVolume() {
 }
 
 bool GameStageOptions::update(float seconds) {
-  const int id = gui->Update(seconds);
+  const int id = updateGui(seconds);
   switch (id) {
     case 0:
       break;

@@ -75,6 +75,7 @@ GameStageRules::GameStageRules() : GameStageMenu("data/UI/rules01.dds", {}) {
                              "data/Gfx/tut_right_over.dds", 565, 655, "data/Gfx/tut_right_pressed.dds");
   gui->AddCtrl(nextButton);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 0.0f, getText("RulesBack"), 2, 260, 638));
+  backControl = BackId;
 }
 
 void GameStageRules::setup(bool solitaire_, bool campaign_, bool moorvale_, bool fromGame_) {
@@ -113,7 +114,7 @@ bool GameStageRules::choose(int id) {
 }
 
 bool GameStageRules::update(float seconds) {
-  switch (gui->Update(seconds)) {
+  switch (updateGui(seconds)) {
     case PrevId:
       if (page - 1 >= 0) showPage(page - 1);
       break;

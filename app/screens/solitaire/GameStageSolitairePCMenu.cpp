@@ -71,6 +71,7 @@ GameStageSolitairePCMenu::GameStageSolitairePCMenu() : GameStageMenu("data/UI/me
   gui->AddCtrl(difficultyItem);
   setDifficulty(theSettings->solitaireDifficulty);
   gui->AddCtrl(new hgeGUIMenuItem(0, BackId, 0.3f, getText("SolitaireMenuBack"), 2, 385, 580));
+  backControl = BackId;
   gui->AddCtrl(new hgeGUIMenuItem(0, PlayId, 0.3f, getText("SolitaireMenuPlay"), 2, 645, 580));
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/screens/game/MatchSetup.h"
 #include "audio/system.h"
 #include "platform/engine/HGE.h"
 #include "presentation/board/BoardView.h"
@@ -53,6 +54,14 @@ void GameScreenTest::startMatch(GameMode mode, const std::vector<SeatSpec>& seat
   setup.timeLimit = timeLimit;
   applyMatchSetup(*screen, setup);
   screen->resetMatch();
+}
+
+void GameScreenTest::startCampaignField(int way, int field) {
+  MatchSetup setup = screen->matchSetup();
+  setup.campaignWay = way;
+  setup.campaignField = field;
+  applyMatchSetup(*screen, setup);
+  startMatch(GameMode::CampaignField, {{true, 0}});
 }
 
 bool GameScreenTest::finishIntro() {

@@ -26,6 +26,8 @@ class GameScreenTest : public ::testing::Test {
 
   // Seats the seats and sets up a match of the mode on this machine.
   void startMatch(GameMode mode, const std::vector<SeatSpec>& seats, float timeLimit = -1.0f);
+  // Sets up the campaign field of the way for one human seat.
+  void startCampaignField(int way, int field);
   // Frames of the local driver until the dealing intro has ended; false if it did not.
   bool finishIntro();
   // The lines of "logfile.txt" as the engine wrote them so far.

@@ -293,11 +293,7 @@ TEST_F(BoardClickTest, ARefusedMoorvaleCardSaysWhyOnTheHelpLine) {
 }
 
 TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
-  MatchSetup setup = screen->matchSetup();
-  setup.campaignWay = 1;
-  setup.campaignField = 0;
-  applyMatchSetup(*screen, setup);
-  startMatch(GameMode::CampaignField, {{true, 0}});
+  startCampaignField(1, 0);
   ASSERT_TRUE(finishIntro());
   xq::druvan::Match* m = screen->match;
   xq::druvan::Player* seat = m->players[0];
@@ -369,11 +365,7 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
 class SpecialFieldTest : public BoardClickTest {
  protected:
   void startSpecialField(int cardColour) {
-    MatchSetup setup = screen->matchSetup();
-    setup.campaignWay = 3;
-    setup.campaignField = 1;
-    applyMatchSetup(*screen, setup);
-    startMatch(GameMode::CampaignField, {{true, 0}});
+    startCampaignField(3, 1);
     ASSERT_TRUE(finishIntro());
     m = screen->match;
     human = dynamic_cast<xq::druvan::HumanPlayer*>(m->players[0]);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,10 @@
 #include "presentation/board/BasePaintPiece.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/CardHandPaintPiece.h"
+#include "presentation/board/CoinStackPaintPiece.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/board/SolBonusPointsButtonPaintPiece.h"
+#include "presentation/board/SolBonusRepeatButtonPaintPiece.h"
 #include "presentation/board/SpielfigurPaintPiece.h"
 #include "presentation/layout/LayoutData.h"
 #include "tests/app/game/GameScreenFixture.h"
@@ -332,15 +336,29 @@ TEST_F(BoardLooksTest, TheDiscardBonusCardQuestionHasItsHelpLine) {
     writePng(std::string(dir) + "/discard-bonus-card.png", p.argb.data(), p.width, p.height);
 }
 
-// The bounding box of the pixels that are not black.
 struct Box {
   int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
 };
+// The bounding box of the pixels that are not black.
 Box inkBox(const Picture& p) {
   Box b;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x)
       if ((p.at(x, y) & 0xFFFFFF) != 0) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+// The bounding box of the pixels brighter than the luminance given.
+Box brightBox(const Picture& p, int above) {
+  Box b;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (luminance(p.at(x, y)) > above) {
         b.x0 = std::min(b.x0, x);
         b.y0 = std::min(b.y0, y);
         b.x1 = std::max(b.x1, x);
@@ -700,4 +718,95 @@ TEST_F(BoardLooksTest, SolitaireRowCardsAndTheScoreBadgeKeepApart) {
   EXPECT_EQ(differing(bare, laid, cardRight + 1, top + static_cast<int>(score.y) - 12, left + 300,
                       top + static_cast<int>(score.y) + 50, 0),
             0);
+}
+
+// The campaign's joker buttons below the hand, each drawn alone on black as the board
+// draws it: the hand's frame and glow end above both tiles, each count stands left of its
+// tile and below the hand, and a button with no joker left is drawn, greyed. The coin
+// stack's count stands under its box, clear of the box's frame.
+TEST_F(BoardLooksTest, TheJokerButtonsStandClearOfTheHandWithTheirCountsBeside) {
+  startCampaignField(1, 0);
+  ASSERT_TRUE(finishIntro());
+  xq::druvan::Match* m = screen->match;
+  BoardView* view = screen->boardView;
+  BasePaintPiece* hand = nullptr;
+  for (BasePaintPiece* e : view->elements)
+    if (e->type == PaintPieceSpielerhand && e->visible) hand = e;
+  SolBonusRepeatButtonPaintPiece* repeat = view->findBonusRepeatButton();
+  SolBonusPointsButtonPaintPiece* points = view->findBonusPointsButton();
+  CoinStackPaintPiece* coins = view->findCoinStack();
+  ASSERT_TRUE(hand && repeat && points && coins);
+  m->repeatJokers = 2;
+  repeat->sync(m, view);
+  m->pointsJokers = 0;
+  points->sync(m, view);
+
+  // Draws one element alone, in its plain look unless it keeps its own.
+  auto alone = [&](BasePaintPiece* e, bool ownLook = false) {
+    return frame([&, e, ownLook] {
+      theEngine->Gfx_Clear(0);
+      if (!ownLook) e->state = 0;
+      e->render(m, view);
+    });
+  };
+  // The hand as it is shown, with its glow; its frame's dark shadow does not count.
+  const Box handBox = brightBox(alone(hand, true), 40);
+  ASSERT_GE(handBox.x1, 0);
+  for (SolBonusButtonPaintPiece* button :
+       {static_cast<SolBonusButtonPaintPiece*>(repeat), static_cast<SolBonusButtonPaintPiece*>(points)}) {
+    SCOPED_TRACE(button == repeat ? "repeat joker" : "points joker");
+    const Picture withCount = alone(button);
+    const std::string count = button->text;
+    button->text[0] = '\0';
+    const Picture tileOnly = alone(button);
+    std::snprintf(button->text, sizeof button->text, "%s", count.c_str());
+    const Box tile = inkBox(tileOnly);
+    ASSERT_GE(tile.x1, 0) << "the button is drawn, with or without jokers";
+    EXPECT_LT(handBox.y1, tile.y0) << "the hand's frame ends above the button";
+    if (button->count == 0) continue;
+    const Box countBox = changedBox(withCount, tileOnly);
+    ASSERT_GE(countBox.x1, 0);
+    EXPECT_LT(countBox.x1, tile.x0) << "the count stands left of its tile";
+    EXPECT_LT(handBox.y1, countBox.y0) << "the count stands below the hand";
+  }
+  // Greyed: the points joker with none left is darker than with one.
+  const Picture none = alone(points);
+  m->pointsJokers = 1;
+  points->sync(m, view);
+  points->text[0] = '\0';
+  const Picture one = alone(points);
+  const Box tile = inkBox(one);
+  EXPECT_LT(meanLuminance(none, tile.x0, tile.y0, tile.x1, tile.y1),
+            0.7 * meanLuminance(one, tile.x0, tile.y0, tile.x1, tile.y1));
+
+  const Picture withText = alone(coins);
+  coins->text[0] = '\0';
+  const Picture box = alone(coins);
+  const Box textBox = changedBox(withText, box);
+  ASSERT_GE(textBox.x1, 0);
+  EXPECT_LT(inkBox(box).y1, textBox.y0) << "the coin count stands under the box";
+  keepLook(withText, "campaign-counters");
+}
+
+// The wish-stone count of a classic panel stands right of its tile, inside the panel,
+// however many digits it has.
+TEST_F(BoardLooksTest, TheWishStoneCountStandsBesideItsTile) {
+  startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+  ASSERT_TRUE(finishIntro());
+  PlayerStatusPaintPiece* panel = screen->boardView->findPlayerStatus(0);
+  ASSERT_NE(panel, nullptr);
+  auto withStones = [&](int n) {
+    return frame([&, n] {
+      theEngine->Gfx_Clear(0);
+      panel->shownCounts[0] = n;
+      panel->render(screen->match, screen->boardView);
+    });
+  };
+  const Picture ten = withStones(10);
+  const Box digits = changedBox(ten, withStones(7));
+  ASSERT_GE(digits.x1, 0);
+  const int tileRight = static_cast<int>(panel->x + theLayout.counterOffset.x + 18);
+  EXPECT_GT(digits.x0, tileRight) << "the count covers nothing of the tile";
+  EXPECT_LT(digits.x1, static_cast<int>(panel->x) + 300) << "and stays inside the panel";
+  keepLook(ten, "wish-stone-count");
 }

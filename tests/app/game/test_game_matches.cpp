@@ -282,6 +282,23 @@ TEST(GameMatches, MenuAndEscapeAsAPlayerUsesThem) {
   EXPECT_GT(differing(newBox, exitBox, 380, 310, 650, 350), 500u) << "another question";
 }
 
+// F1 opens the rules over the match and Esc closes them again, at once: the Esc that
+// closed them does not also ask whether to leave the match.
+TEST(GameMatches, EscClosesTheRulesOverTheMatchWithoutAskingToLeave) {
+  const fs::path script = fs::absolute("runs/rules-esc.script");
+  fs::create_directories(script.parent_path());
+  std::ofstream(script) << "100 key 0x70\n"   // F1
+                           "200 key 0x1B\n";  // Esc
+  const BenchRun run =
+      runGamebench("rules-esc", "--mode 3 --seats 2 --start-frame 40", script.string(), "99,150,260");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const Picture before = readShot("runs/rules-esc", 99);
+  const Picture rules = readShot("runs/rules-esc", 150);
+  const Picture after = readShot("runs/rules-esc", 260);
+  EXPECT_GT(differing(before, rules, 240, 300, 780, 500), 50000u) << "the rules stand over the board";
+  EXPECT_LT(differing(before, after, 240, 300, 780, 500), 20000u) << "no question over the board";
+}
+
 // The scripted human plays until a row of more than 8 cards lies on a panel and then
 // waits at a card play; the mouse rests on that row. The tooltip appears only after
 // half a second; the help line and the menu are there meanwhile.

@@ -123,11 +123,7 @@ TEST_F(GameScreenTest, SetUpLogsTheMatchAndSeatsTheRightPlayers) {
   // The single seat of a solitaire game, and a campaign field.
   startMatch(GameMode::Solitaire, {{true, 0}});
   EXPECT_EQ(screen->match->mode, xq::druvan::MatchModeSolitaire);
-  MatchSetup setup = screen->matchSetup();
-  setup.campaignWay = 1;
-  setup.campaignField = 2;
-  applyMatchSetup(*screen, setup);
-  startMatch(GameMode::CampaignField, {{true, 0}});
+  startCampaignField(1, 2);
   EXPECT_EQ(screen->match->mode, xq::druvan::MatchModeCampaign);
   EXPECT_EQ(screen->match->campaignWay, 1);
   EXPECT_EQ(screen->match->campaignField, 2);

@@ -18,6 +18,7 @@
 #include "platform/engine/hgeGUICtrls.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/gui/hgeGUIStaticBitmap.h"
+#include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
 #include "tests/app/FakeStage.h"
 #include "tests/presentation/gui/GuiFixture.h"
@@ -30,7 +31,11 @@ const char kStrings[] =
     "SolitaireLooseData=Lose the way?\n"
     "SolitaireWon=Won.\n"
     "SolitaireBriefingWay01Field01=Brief 1 1\n"
-    "SolitaireBriefingWay04Field06=Brief 4 6\n";
+    "SolitaireBriefingWay04Field06=Brief 4 6\n"
+    "SolitaireMenuFieldHelptext=%s way, field %d\n"
+    "SolitaireMenuGoalHelptext=The goal\n"
+    "SolitaireWayName1=Sandstone\n"
+    "SolitaireWayName2=Granite\n";
 
 // The campaign at way 1, field 2 (position 6): way 0 and the first two fields of way 1
 // won; what field (1, 1) handed on is 700 points, 2 coins, 1 points joker.
@@ -212,6 +217,29 @@ TEST_F(CampaignMapTest, AFreshProfileOffersOnlyTheFirstField) {
   EXPECT_TRUE(map->starting);
   EXPECT_EQ(theSettings->campaignStart.way, 0);
   EXPECT_EQ(theSettings->campaignStart.field, 0);
+}
+
+TEST_F(CampaignMapTest, TheMouseOverAFieldNamesItsWayAndField) {
+  const struct {
+    int position;  // where the mouse rests; -1 beside every field
+    const char* line;
+  } cases[] = {
+      {0, "Sandstone way, field 1"},  // under the druid, who stands on it
+      {6, "Granite way, field 3"},
+      {campaignmap::GoalPosition, "The goal"},
+      {-1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    const LayoutPoint at = c.position >= 0 ? theLayout.campaignMapPositions[c.position] : LayoutPoint{20, 20};
+    build(kInsideWay1,
+          "30 mouse " + std::to_string(int(at.x) + 40) + " " + std::to_string(int(at.y) + 20) + "\n", 40);
+    runStages();
+    EXPECT_EQ(map->hoveredPosition(), c.position);
+    EXPECT_EQ(map->fieldHelpLine(map->hoveredPosition()), c.line);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(CampaignMapTest, InsideAWayTheFieldPanelShowsWhatThePreviousFieldHandedOn) {

@@ -421,9 +421,11 @@ TEST_F(PanelTest, CountersCommitWithOneSoundAndScoreChangesGlow) {
   ASSERT_EQ(stone.size(), 1u);
   EXPECT_FLOAT_EQ(stone[0].x, 384 + 226);
   EXPECT_FLOAT_EQ(stone[0].y, 556 + 68);
-  const std::vector<BoardTextDraw> count = textsAt(226 + 17, 68 - 10);
+  // The count stands beside the stone's tile, to its right.
+  const std::vector<BoardTextDraw> count = textsAt(226 + 21, 68 - 12);
   ASSERT_EQ(count.size(), 1u);
   EXPECT_EQ(count[0].text, "2");
+  EXPECT_EQ(count[0].align, HGETEXT_LEFT);
 
   const int before = seat->bonusScore(false);
   seat->extraPoints += 5;
