@@ -123,7 +123,7 @@ const BackCase kBackCases[] = {
     {"join a game", Stage::NetworkClientMenu, [] { return new GameStageNetworkClientMenu(); }, 15,
      Stage::NetworkgameMenu, nullptr},
     {"options (Cancel)", Stage::Options, [] { return new GameStageOptions(); }, 2, Stage::MainMenu,
-     "Leave without changing anything"},
+     "Leave and keep the settings as they were; a confirmed campaign reset stays"},
     {"highscore choice", Stage::Highscores, [] { return new GameStageHighscores(); }, 1, Stage::MainMenu,
      nullptr},
     {"solitaire table", Stage::HighscoresSolitaire, [] { return new GameStageHighscoresSolitaire(); }, 1,
