@@ -204,6 +204,9 @@ const char* GameStageGame::endOfMatchKey() const {
   const bool pileEmpty = match->drawPile.drawableCount() == 0;
   if (match->mode == xq::druvan::MatchModeSolitaire)
     return pileEmpty ? "InGameMenuNewHelptextSolitaireDrawPileEmpty" : "InGameMenuNewHelptextLevelNotPassed";
+  // A LAN client offers no New: the next game is the host's to start.
+  if (traits().client)
+    return pileEmpty ? "InGameMenuNewHelptextLanClientDrawPileEmpty" : "InGameMenuNewHelptextLanClient";
   return pileEmpty ? "InGameMenuNewHelptextDrawPileEmpty" : "InGameMenuNewHelptext";
 }
 
@@ -222,9 +225,9 @@ const char* GameStageGame::helpLineKey() const {
   // first question on the line from the deal until its first card.
   if (introRunning || boardView->isAnimating()) return openingHelpLineKey();
   if (match->isGameOver()) {
-    // The finished board tells the player how to go on; where New is not offered (a
-    // LAN client) there is nothing to name.
-    if (endSequence_.step() != EndFinished || !showsNewItem()) return nullptr;
+    // The finished board tells the player how to go on: by New, or on a LAN client by
+    // the host's next game.
+    if (endSequence_.step() != EndFinished || (!showsNewItem() && !traits().client)) return nullptr;
     return endOfMatchKey();
   }
   if (currentPlayer < 0 || currentPlayer >= 4 || !players[currentPlayer].isHuman ||

@@ -475,6 +475,27 @@ TEST(LocalGameRun, ATimeLimitChosenOnTheSetUpTimesTheMatch) {
   EXPECT_GT(differing(shot(run, 1300), shot(run, 2600), 405, 590, 665, 720), 5000u);
 }
 
+// Two players at one table choose the shortest time limit and never lay a card: both
+// times run out, the match ends with both ranked first, and the winners box names both.
+// A record counts what a winner did, so no record is set (none is written to scores.dat)
+// and Continue leads straight to the finished board, whose help line says how to go on.
+TEST(LocalGameRun, ATimedMatchInWhichNobodyLaidACardSetsNoRecord) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "440 mouse 500 534\n441 click left\n"  // no time limit -> 30 seconds
+    << "470 mouse 645 580\n471 click left\n500 mouse 1010 10\n";
+  // 20 frames a second: the two times have run out by frame 1700. From then on Continue
+  // is clicked where the winners box shows it, until long after the box has opened.
+  for (int f = 1700; f < 2300; f += 20) s << f << " mouse 512 460\n" << f + 1 << " click left\n";
+  const ProgramRun run =
+      runDruvan("local-NoCardNoRecord", std::string(kOptions) + kAliceAndBob, s.str(), 2420, "2400", "0.05");
+  expectCleanLog(run);
+  EXPECT_EQ(iniValue(readFile(run.dir / "Druvan.ini"), "Druvan", "Timelimit"), "0");
+  EXPECT_FALSE(fs::exists(run.dir / "scores.dat")) << "a record was stored";
+  // The finished board's help line, drawn only once the records have been looked at.
+  EXPECT_GT(bright(shot(run, 2400), 100, 522, 610, 546), 300u);
+}
+
 // Esc asks whether to leave the game, and Esc in that box is its Cancel: the box goes and
 // the board stays, without the same key asking again.
 TEST(LocalGameRun, EscClosesTheLeaveThisGameBox) {
