@@ -475,6 +475,34 @@ TEST(LocalGameRun, ATimeLimitChosenOnTheSetUpTimesTheMatch) {
   EXPECT_GT(differing(shot(run, 1300), shot(run, 2600), 405, 590, 665, 720), 5000u);
 }
 
+// The choices of the set-up are kept without a game: a time limit and a seat's type
+// reach Druvan.ini when they are chosen, so also when the program is closed on the
+// set-up itself; a typed name reaches it when the set-up is left by Back.
+TEST(LocalGameRun, SetUpChoicesAreKeptWithoutAGame) {
+  struct Case {
+    const char* name;
+    bool back;
+    const char* firstName;
+  } cases[] = {{"left by Back", true, "Xy"}, {"closed on the set-up", false, "Alice"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream s;
+    menusToSetUp(s, false);
+    s << "440 mouse 500 534\n441 click left\n"  // no time limit -> 30 seconds
+      << "450 mouse 290 394\n451 click left\n"  // row 2: Human -> Computer
+      << "460 mouse 678 358\n461 click left\n465 key 0 88\n466 key 0 121\n470 leave\n";
+    if (c.back) s << "480 mouse 385 580\n481 click left\n";
+    const ProgramRun run = runDruvan(std::string("set-up-kept-") + (c.back ? "back" : "closed"),
+                                     std::string(kOptions) + kAliceAndBob, s.str(), 600, "");
+    expectCleanLog(run);
+    EXPECT_EQ(run.log.find("GameMode:"), std::string::npos) << "no game was opened";
+    const std::string saved = readFile(run.dir / "Druvan.ini");
+    EXPECT_EQ(iniValue(saved, "Druvan", "Timelimit"), "0") << saved;
+    EXPECT_EQ(iniValue(saved, "Player2", "Type"), "1") << saved;
+    EXPECT_EQ(iniValue(saved, "Player1", "Name"), c.firstName) << saved;
+  }
+}
+
 // Two players at one table choose the shortest time limit and never lay a card: both
 // times run out, the match ends with both ranked first, and the winners box names both.
 // A record counts what a winner did, so no record is set (none is written to scores.dat)

@@ -437,6 +437,45 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
   EXPECT_GT(differing(client.shot("network-menu"), browser, 0, 280, 1024, 700), 0.05);
 }
 
+// The name a client types is kept as the host's is: joining writes it into Druvan.ini
+// (here a typed address where nobody listens, so the attempt fails), and the program
+// started again shows it in the games list's name box.
+TEST(LanProgram, TheClientsTypedNameIsKeptAfterARestart) {
+  const NetworkIni net = clientSide(loopbackNetwork());
+  Peer first("client", net);
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), 100)
+      .leaveWindow()
+      .shot("browser")
+      .click(kClientNameBox, 5)
+      .type("Guest", 5)
+      .click({755, 545}, 5)
+      .type("127.0.0.1", 5)
+      .leaveWindow()
+      .shot("typed")
+      .click(kJoin, 40)
+      .key(0x0D, 13, 40);  // the password box's Continue: the attempt starts
+  ASSERT_TRUE(first.spawn(c));
+  ASSERT_TRUE(drive({&first}, {}));
+  expectCleanRun(first);
+  const std::string saved = first.readFile("Druvan.ini");
+  EXPECT_EQ(programtest::iniValue(saved, "Player1", "Name"), "Guest") << saved;
+
+  Peer again("again", net);
+  programtest::writeFile(again.dir() / "Druvan.ini", saved);
+  Script a;
+  toNetworkMenu(a.start()).click(menuItem(1, 3), 100).leaveWindow().shot("browser");
+  ASSERT_TRUE(again.spawn(a));
+  ASSERT_TRUE(drive({&again}, {}));
+  expectCleanRun(again);
+  // The name box (115, 525) to (455, 565): the typed name, not the one of the first start.
+  const Picture before = first.shot("browser"), typed = first.shot("typed"),
+                restarted = again.shot("browser");
+  EXPECT_GT(differing(typed, before, 115, 525, 455, 565), 0.02);
+  EXPECT_LT(differing(restarted, typed, 115, 525, 455, 565), 0.002);
+}
+
 // A search that cannot be sent anywhere (here the loopback guard refuses the default
 // limited broadcast, as a network without a route for it does): the games list's help
 // line tells the player to type the host's address, and the log says why.
