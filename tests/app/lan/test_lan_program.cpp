@@ -630,6 +630,61 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   EXPECT_GT(differing(client.shot("mid"), client.shot("end"), 0, 0, 1024, 768), 0.01);
 }
 
+// The holder's name of an achievement record in a scores.dat: the records stand from byte
+// 61700 on, each a name of 1024 bytes ending in a zero and a 4-byte value.
+std::string recordHolder(const std::string& scores, int id) {
+  const size_t at = 61700 + 1028 * static_cast<size_t>(id);
+  if (scores.size() < at + 1028) return "(no record)";
+  return std::string(scores.c_str() + at);
+}
+
+// Two players who only put cards away end the match in a tie, both ranked first with the
+// same low score, which is a record on each machine. Each machine keeps the record for
+// the player at it: Anna's for Anna on the host, Bert's for Bert on the client. Then the
+// client's finished board says that the host starts the next game, and the host's New
+// starts it on both machines.
+TEST(LanProgram, AMatchPlayedToItsEndInATieIsEachMachinesOwnRecord) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net, "[Player1]\nName=Anna\n");
+  Peer client("client", clientSide(net), "[Player1]\nName=Bert\n");
+  const At newGame{856, 676};
+
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kSettle).click(kLobbyStart, 100).shot("started");
+  discardFor(h, kMatchFrames).click(kBoxOk, 60).leaveWindow().shot("record");
+  h.click(kRecordContinue, 60).shot("finished").click(newGame, 200).shot("next").wait(kSettle);
+
+  Script c;
+  joinFirstListedGame(c).click(kLobbyStart, 40).shot("ready").wait(100);
+  discardFor(c, kMatchFrames).click(kBoxOk, 60).leaveWindow().shot("record");
+  c.click(kRecordContinue, 60).leaveWindow().shot("finished").wait(60).shot("next");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client},
+                    {
+                        {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                        {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                        {Rule::HoldUntil, &client, "ready", &host, "started"},
+                        {Rule::HoldUntil, &host, "finished", &client, "finished"},
+                        {Rule::HoldUntil, &client, "finished", &host, "next"},
+                        {Rule::HoldUntil, &host, "next", &client, "next"},
+                    },
+                    270.0));
+  expectCleanRun(host);
+  expectCleanRun(client);
+  const int lowestScore = 1;
+  EXPECT_EQ(recordHolder(host.readFile("scores.dat"), lowestScore), "Anna");
+  EXPECT_EQ(recordHolder(client.readFile("scores.dat"), lowestScore), "Bert");
+  // The record's box greets another name on each machine.
+  EXPECT_GT(differing(host.shot("record"), client.shot("record"), 300, 245, 724, 290), 0.02);
+  // The client's help line at (355, 526) names the way on; the host's New deals anew.
+  const Picture finished = client.shot("finished");
+  EXPECT_GT(ink(finished, 100, 522, 610, 546), 200);
+  EXPECT_EQ(countOf(host.log(), "GameMode: 5"), 2) << host.log();
+  EXPECT_EQ(countOf(client.log(), "Seed: "), 2) << client.log();
+  EXPECT_GT(differing(client.shot("next"), finished, 0, 0, 1024, 768), 0.05);
+}
+
 // A line typed into the lobby's chat box and sent with the arrow (no Enter) reaches the
 // host's chat window, comes back into the client's own, and leaves the box empty.
 TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
