@@ -29,11 +29,13 @@
 #include "audio/singleton.h"
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Player.h"
+#include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
 #include "presentation/resources/Resources.h"
 #include "tests/app/endgame/EndGameFixture.h"
@@ -848,6 +850,29 @@ TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
   EXPECT_EQ(game().druidNote().boxOffset(), 300);
   EXPECT_EQ(game().druidNote().taskIconValue(), 9);
   EXPECT_TRUE(game().druidNote().hasTaskIcon());
+}
+
+// The record's box greets its holders inside its panel (x 175 to 850, the title centred
+// on 512): a short name in the big font, names too long for it in the small one.
+TEST_F(EndGameTest, TheRecordsTitleStaysInsideItsPanel) {
+  boot();
+  auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
+  ASSERT_NE(overlay, nullptr);
+  struct Case {
+    const char* holders;
+    bool big;
+  } cases[] = {{"Ana", true},
+               {"Ana and Bo", true},
+               {"Alexandra and Bartholomew", false},
+               {"Alexandra, Bartholomew, Cy and Di", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holders);
+    overlay->show(&game(), c.holders, -4, AchievementLowestScore);
+    EXPECT_NE(std::string(overlay->titleText).find(c.holders), std::string::npos);
+    ASSERT_NE(overlay->titleControl->font, nullptr);
+    EXPECT_EQ(overlay->titleControl->font == theLayout.fonts[Fonts::Galahad42], c.big);
+    EXPECT_LE(overlay->titleControl->font->GetStringWidth(overlay->titleText), 2 * (512.0f - 175.0f));
+  }
 }
 
 TEST_F(ClassicEnd, NoDruidWindowOutsideTheCampaign) {
