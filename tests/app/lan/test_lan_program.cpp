@@ -1052,8 +1052,9 @@ std::vector<std::string> matchHost(const NetworkIni& net, std::vector<std::strin
 
 // The copy, in step with the wall clock, behind on its animations: lanmatch plays its
 // computer's turns at once, ends the match and closes 0.3 s later. The copy holds the
-// final record then: it plays the end to the result and the records before it says
-// that the host closed the game, and Ok takes it to the LAN menu.
+// final record then: it plays the end to the result before it says that the host closed
+// the game, and Ok takes it to the LAN menu. (The tool's host seat wins, but as a seat
+// its computer plays it lays no card a player laid, so it sets no record.)
 TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
@@ -1061,10 +1062,9 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   client.paceWithClock();
   Script c;
   joinToolHostAsGuest(c, true).click(kLobbyStart, 100);
-  // The match ends within 8000 frames; the result's and then each record's Continue
-  // (the records a first match of this profile sets) lead to the box about the host.
-  discardFor(c, 8000).leaveWindow().shot("result").click(kBoxOk, 60).shot("record");
-  for (int i = 0; i < 6; ++i) c.click(kRecordContinue, 60);
+  // The match ends within 8000 frames; the result's Continue leads to the box about the
+  // host.
+  discardFor(c, 8000).leaveWindow().shot("result").click(kBoxOk, 60);
   c.leaveWindow().shot("host-gone").click(kBoxOk, kMenuStep).leaveWindow().shot("menu");
   waitUntilHosting(host);
   ASSERT_TRUE(client.spawn(c));
@@ -1072,12 +1072,10 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   expectCleanRun(client);
   EXPECT_NE(host.output().find("stopped"), std::string::npos) << host.output();
   EXPECT_EQ(countOf(client.log(), "the end of the match plays first"), 1) << client.log();
-  // The result, then a record, each a box of its own over the finished board; then the
-  // small box; its Ok leaves for the LAN menu.
-  const Picture result = client.shot("result"), record = client.shot("record"),
-                gone = client.shot("host-gone");
-  EXPECT_GT(differing(record, result, 176, 216, 848, 560), 0.05);
-  EXPECT_GT(differing(gone, record, 176, 216, 848, 560), 0.05);
+  // The result, a box of its own over the finished board; then the small box; its Ok
+  // leaves for the LAN menu.
+  const Picture result = client.shot("result"), gone = client.shot("host-gone");
+  EXPECT_GT(differing(gone, result, 176, 216, 848, 560), 0.01);
   EXPECT_GT(differing(client.shot("menu"), gone, 0, 0, 1024, 768), 0.3);
 }
 
