@@ -3,6 +3,7 @@
 #include "app/GameStageManager.h"
 #include "app/screens/ContinueOverlay.h"
 #include "app/screens/TextFormat.h"
+#include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr int BigStyle = 0;
 constexpr int SmallStyle = 2;
 constexpr int Centred = 2;
+// The widest title the panel (x 175 to 850) holds with a margin on each side; a wider
+// one (a long name, or the names of winners who share the record) goes into the small
+// font.
+constexpr float TitleWidth = 635.0f;
 using continueoverlay::ContinueId;
 
 }  // namespace
@@ -67,6 +72,9 @@ void GameStageAchievementOverlay::show(GameStage* under_, const char* playerName
   under = under_;
   formatChecked(titleText, sizeof titleText, getText("AchievementOverlayTitle"), "s",
                 nameInText(playerName != nullptr ? playerName : "").c_str());
+  hgeFont* big = theLayout.fonts[Fonts::Galahad42];
+  const bool fits = big == nullptr || big->GetStringWidth(titleText) <= TitleWidth;
+  titleControl->font = fits ? big : theLayout.fonts[Fonts::Galahad28];
   titleControl->setText(titleText);
   const bool known = achievementId >= 0 && achievementId < AchievementCount;
   nameControl->setText(known ? getAchievementName(achievementId) : nullptr);

@@ -222,6 +222,7 @@ bool GameStageLocalgameMenu::update(float seconds) {
     if (chosenId_ == BackId) {
       for (int i = 0; i < Rows; ++i)
         if (seatType(i, moorvaleMode) == SeatType::Human) setSeatName(i, nameBoxes[i]->text, moorvaleMode);
+      keepSetUpChoice();
       if (theStageManager != nullptr) theStageManager->changeStage(Stage::PlayMenu);
     } else if (chosenId_ == PlayId) {
       startGame();
@@ -231,9 +232,11 @@ bool GameStageLocalgameMenu::update(float seconds) {
   if (id >= TypeId && id < TypeId + Rows) {
     const int row = id - TypeId;
     setSeatType(row, nextSeatType(seatType(row, moorvaleMode)));
+    keepSetUpChoice();
   } else if (id >= DifficultyId && id < DifficultyId + Rows) {
     const int row = id - DifficultyId;
     setSeatDifficulty(row, nextSeatDifficulty(seatDifficulty(row, moorvaleMode)));
+    keepSetUpChoice();
   } else if (id == TimeLimitId) {
     chooseNextTimeLimit(timeLimitItem);
   } else if (id == PlayId) {

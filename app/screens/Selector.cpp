@@ -25,4 +25,9 @@ void chooseNextTimeLimit(hgeGUIMenuItem* item) {
   if (theSettings == nullptr) return;
   theSettings->timeLimit = nextTimeLimit(theSettings->timeLimit);
   showProfileTimeLimit(item);
+  keepSetUpChoice();
+}
+
+void keepSetUpChoice() {
+  if (theSettings != nullptr) theSettings->saveOptions();
 }

@@ -29,5 +29,9 @@ int nextTimeLimit(int timeLimit);
 // Shows the text of the profile's time-limit choice (-1 none, 0 to 5) on the selector;
 // none without a profile.
 void showProfileTimeLimit(hgeGUIMenuItem* item);
-// A click on the selector: the profile takes the next choice, and the selector shows it.
+// A click on the selector: the profile takes the next choice, keeps it, and the selector
+// shows it.
 void chooseNextTimeLimit(hgeGUIMenuItem* item);
+// A choice made on a set-up is written to the settings file at once, so that it is kept
+// however the set-up is left (Back, or the program closed there), as the options are.
+void keepSetUpChoice();

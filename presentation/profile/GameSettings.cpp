@@ -74,12 +74,6 @@ void getEntry(const std::vector<uint8_t>& in, size_t at, HighscoreEntry& entry) 
   entry.value = getInt32(&in[at + ProfileNameSize]);
 }
 
-// Whether the achievement counts a smaller value as a record.
-bool lowerIsRecord(int32_t id) {
-  return id == AchievementLowestScore || id == AchievementFewestCardsNeeded ||
-         id == AchievementMoorvaleLowestScore || id == AchievementMoorvaleFewestCardsNeeded;
-}
-
 // Ranks an entry into a five-row table: the rank, or -1 when score does not beat rank 4.
 int32_t insertIntoTable(HighscoreEntry (&table)[HighscoreRanks], const char* name, int32_t score) {
   if (score <= table[HighscoreRanks - 1].value) return -1;
@@ -328,6 +322,11 @@ GamefieldEntry* GameSettings::getGamefieldEntry(int8_t way, int8_t field) {
   static constexpr int kFirstSlot[CampaignWays] = {0, 8, 18, 28};
   if (way < 0 || way >= CampaignWays || field < 0 || field >= kFieldCount[way]) return nullptr;
   return &gamefields[kFirstSlot[way] + field];
+}
+
+bool lowerIsRecord(int32_t id) {
+  return id == AchievementLowestScore || id == AchievementFewestCardsNeeded ||
+         id == AchievementMoorvaleLowestScore || id == AchievementMoorvaleFewestCardsNeeded;
 }
 
 const char* getAchievementName(int32_t id) {

@@ -181,6 +181,8 @@ extern GameSettings* theSettings;
 
 // The text of the achievement's name; null without a string table.
 const char* getAchievementName(int32_t id);
+// Whether the achievement counts a smaller value as a record.
+bool lowerIsRecord(int32_t id);
 // Seconds of a time-limit index 0-6 (timeLimit + 1): -1 for none, else 30 to 300.
 float getTimeLimitSeconds(int32_t index);
 // The text of a time-limit choice -1 to 5, of "NoText" for any other; null without a table.

@@ -57,8 +57,59 @@ int32_t panelScore(const PlayerStatusPaintPiece* panel) {
   return panel != nullptr ? panel->pieceScore + panel->bonusScore : 0;
 }
 
+// The conversions of a text that lists one to four names.
+const char* const NameListKinds[4] = {"s", "ss", "sss", "ssss"};
+
 void tintEndPicture(hgeSprite* sprite, uint32_t argb) {
   if (sprite != nullptr) sprite->SetColor(argb);
+}
+
+// ---- A human winner's values for the records ----
+
+// The seat's score as its panel shows it.
+std::optional<int32_t> scoreValue(const GameStageGame& g, int seat) {
+  return panelScore(g.boardView->findPlayerStatus(seat));
+}
+
+// The most cards the seat laid in one colour row, when it laid any.
+std::optional<int32_t> mostCardsInOneColour(const GameStageGame& g, int seat) {
+  const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(seat);
+  if (panel == nullptr) return std::nullopt;
+  int32_t most = 0;
+  for (int colour = 0; colour < PanelRowColours; ++colour) most = std::max(most, panel->rowCardCount(colour));
+  if (most <= 0) return std::nullopt;
+  return most;
+}
+
+// The seat's widest lead over another seat with a panel, when it leads one.
+std::optional<int32_t> widestLead(const GameStageGame& g, int seat) {
+  const int32_t own = panelScore(g.boardView->findPlayerStatus(seat));
+  int32_t widest = 0;
+  for (int other = 0; other < g.playerCount && other < 4; ++other) {
+    const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(other);
+    if (other == seat || panel == nullptr) continue;
+    widest = std::max(widest, own - panelScore(panel));
+  }
+  if (widest <= 0) return std::nullopt;
+  return widest;
+}
+
+// The cards the seat played, below the limit of the record.
+std::optional<int32_t> cardsNeeded(const GameStageGame& g, int seat) {
+  const int32_t cards = g.players[seat].cardsPlayed;
+  if (cards >= FewestCardsLimit) return std::nullopt;
+  return cards;
+}
+
+// The wish stones (the five symbol bonuses) the seat collected, when it has any.
+std::optional<int32_t> wishstones(const GameStageGame& g, int seat) {
+  const Player* player = g.match != nullptr ? g.match->players[seat] : nullptr;
+  if (player == nullptr) return std::nullopt;
+  int32_t symbols = 0;
+  for (int kind = xq::druvan::BonusSymbol21; kind <= xq::druvan::BonusSymbol25; ++kind)
+    symbols += player->counters[kind];
+  if (symbols <= 0) return std::nullopt;
+  return symbols;
 }
 
 }  // namespace
@@ -214,41 +265,35 @@ EndSequence::Transition EndSequence::levelDone(float) {
 }
 
 EndSequence::Transition EndSequence::checkHighestScore(float) {
-  return runCheck(EndCheckLowestScore, &EndSequence::offerHighestScore);
+  return runCheck(EndCheckLowestScore, AchievementHighestScore, scoreValue);
 }
 
 EndSequence::Transition EndSequence::checkLowestScore(float) {
-  return runCheck(EndCheckMostCards, &EndSequence::offerLowestScore);
+  return runCheck(EndCheckMostCards, AchievementLowestScore, scoreValue);
 }
 
 EndSequence::Transition EndSequence::checkMostCards(float) {
-  return runCheck(EndCheckNothing, &EndSequence::offerMostCards);
+  return runCheck(EndCheckNothing, AchievementMostCardsInOneColor, mostCardsInOneColour);
 }
 
 // This check has nothing to look at.
 EndSequence::Transition EndSequence::checkNothing(float) { return {EndCheckDifference, true}; }
 
 EndSequence::Transition EndSequence::checkDifference(float) {
-  return runCheck(EndCheckFewestCards, &EndSequence::offerDifference);
+  return runCheck(EndCheckFewestCards, AchievementHighestScoreDifference, widestLead);
 }
 
 EndSequence::Transition EndSequence::checkFewestCards(float) {
-  return runCheck(EndCheckWishstones, &EndSequence::offerFewestCards);
+  return runCheck(EndCheckWishstones, AchievementFewestCardsNeeded, cardsNeeded);
 }
 
 // The last check runs even without a human winner; it never chains on.
-EndSequence::Transition EndSequence::checkWishstones(float) {
-  int humans[4] = {};
-  const int count = collectWinners(humans, true);
-  return {EndFinished, checkWishstoneRecord(humans, count)};
-}
+EndSequence::Transition EndSequence::checkWishstones(float) { return {EndFinished, checkWishstoneRecord()}; }
 
-EndSequence::Transition EndSequence::runCheck(EndStep next,
-                                              bool (EndSequence::*check)(const int* humans, int count)) {
-  int humans[4] = {};
-  const int count = collectWinners(humans, true);
-  if (count == 0) return {next, true};
-  return {next, (this->*check)(humans, count)};
+EndSequence::Transition EndSequence::runCheck(EndStep next, int id, SeatValue value) {
+  const RecordHolders holders = findHolders(id, value);
+  if (holders.count == 0) return {next, true};
+  return {next, offerAchievement(id, holders.value, holderNames(holders))};
 }
 
 // The campaign's end: the music stops and the druid's picture goes.
@@ -410,21 +455,47 @@ int32_t EndSequence::seatScore(int seat) const {
   return panelScore(screen_.boardView->findPlayerStatus(seat));
 }
 
-bool EndSequence::offerAchievement(int id, int32_t value, int seat) {
-  if (theSettings == nullptr || seat < 0 || seat >= 4) return true;
+RecordHolders EndSequence::findHolders(int id, SeatValue value) const {
+  int humans[4] = {};
+  const int count = collectWinners(humans, true);
+  RecordCandidate candidates[4];
+  for (int i = 0; i < count; ++i) {
+    const PlayerSlot& slot = screen_.players[humans[i]];
+    candidates[i] = {humans[i], slot.isLocal, slot.cardsPlayed, value(screen_, humans[i])};
+  }
+  return recordHolders(candidates, count,
+                       lowerIsRecord(id) ? RecordDirection::Lower : RecordDirection::Higher);
+}
+
+const char* EndSequence::holderNames(const RecordHolders& holders) {
+  static const char* const Keys[4] = {nullptr, "RecordHolders2", "RecordHolders3", "RecordHolders4"};
+  const char* names[4] = {"", "", "", ""};
+  const int count = std::min(holders.count, 4);
+  for (int i = 0; i < count; ++i) names[i] = screen_.players[holders.seats[i]].name;
+  holdersText_[0] = '\0';
+  if (count > 1)
+    formatChecked(holdersText_, sizeof holdersText_, getText(Keys[count - 1]), NameListKinds[count - 1],
+                  names[0], names[1], names[2], names[3]);
+  // Without the text that joins them the first holder stands for all.
+  if (holdersText_[0] == '\0') std::snprintf(holdersText_, sizeof holdersText_, "%s", names[0]);
+  return holdersText_;
+}
+
+bool EndSequence::offerAchievement(int id, int32_t value, const char* name) {
+  if (theSettings == nullptr) return true;
   if (screen_.match != nullptr && screen_.match->mode == xq::druvan::MatchModeMoorvale &&
       id <= AchievementFewestCardsNeeded)
     id += AchievementMoorvaleHighestScore;
-  if (!theSettings->updateAchievement(id, value, screen_.players[seat].name)) return true;
-  showAchievementOverlay(id, value, seat);
+  if (!theSettings->updateAchievement(id, value, name)) return true;
+  showAchievementOverlay(id, value, name);
   return false;
 }
 
-void EndSequence::showAchievementOverlay(int id, int32_t value, int seat) {
+void EndSequence::showAchievementOverlay(int id, int32_t value, const char* name) {
   if (theStageManager == nullptr) return;
   auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
   if (overlay == nullptr) return;
-  overlay->show(&screen_, screen_.players[seat].name, value, id);
+  overlay->show(&screen_, name, value, id);
   theStageManager->openOverlay(Stage::AchievementOverlay);
 }
 
@@ -432,116 +503,30 @@ void EndSequence::showWinnersBox() {
   int winners[4] = {};
   const int count = collectWinners(winners, false);
   static const char* const Keys[4] = {"ShowWinner1", "ShowWinner2", "ShowWinner3", "ShowWinner4"};
-  static const char* const Kinds[4] = {"s", "ss", "sss", "ssss"};
   winnersText_[0] = '\0';
   if (count > 0) {
     std::string names[4];
     for (int i = 0; i < count; ++i) names[i] = nameInText(screen_.players[winners[i]].name, count);
-    formatChecked(winnersText_, sizeof winnersText_, getText(Keys[count - 1]), Kinds[count - 1],
+    formatChecked(winnersText_, sizeof winnersText_, getText(Keys[count - 1]), NameListKinds[count - 1],
                   names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str());
   }
   gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, &screen_, winnersText_,
                                   MessageBoxType::Continue);
 }
 
-namespace {
-
-// The human winner with the best value of an achievement check; seat -1 when none has one.
-struct BestValue {
-  int seat = -1;
-  int32_t value = 0;
-};
-
-// The most cards in one colour row among the winners' panels.
-BestValue mostCardsInOneColour(const GameStageGame& g, const int* humans, int count) {
-  BestValue best;
-  for (int i = 0; i < count; ++i) {
-    const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(humans[i]);
-    if (panel == nullptr) continue;
-    for (int colour = 0; colour < PanelRowColours; ++colour) {
-      const int32_t cards = panel->rowCardCount(colour);
-      if (cards > best.value) best = {humans[i], cards};
-    }
-  }
-  return best;
-}
-
-// The widest lead of a winner over another seat with a panel.
-BestValue highestScoreDifference(const GameStageGame& g, const int* humans, int count) {
-  BestValue best;
-  for (int i = 0; i < count; ++i) {
-    const int32_t own = panelScore(g.boardView->findPlayerStatus(humans[i]));
-    for (int other = 0; other < g.playerCount && other < 4; ++other) {
-      const PlayerStatusPaintPiece* panel = g.boardView->findPlayerStatus(other);
-      if (other == humans[i] || panel == nullptr) continue;
-      const int32_t difference = own - panelScore(panel);
-      if (difference > best.value) best = {humans[i], difference};
-    }
-  }
-  return best;
-}
-
-// The fewest cards a winner played.
-BestValue fewestCardsNeeded(const GameStageGame& g, const int* humans, int count) {
-  BestValue best{-1, FewestCardsLimit};
-  for (int i = 0; i < count; ++i) {
-    const int32_t cards = g.players[humans[i]].cardsPlayed;
-    if (cards < best.value) best = {humans[i], cards};
-  }
-  return best;
-}
-
-// The most wish stones (the five symbol bonuses) a winner collected.
-BestValue mostWishstones(const GameStageGame& g, const int* humans, int count) {
-  BestValue best;
-  for (int i = 0; i < count; ++i) {
-    const Player* seat = g.match->players[humans[i]];
-    if (seat == nullptr) continue;
-    int32_t symbols = 0;
-    for (int kind = xq::druvan::BonusSymbol21; kind <= xq::druvan::BonusSymbol25; ++kind)
-      symbols += seat->counters[kind];
-    if (symbols > best.value) best = {humans[i], symbols};
-  }
-  return best;
-}
-
-}  // namespace
-
-bool EndSequence::offerHighestScore(const int* humans, int) {
-  return offerAchievement(AchievementHighestScore, seatScore(humans[0]), humans[0]);
-}
-
-bool EndSequence::offerLowestScore(const int* humans, int) {
-  return offerAchievement(AchievementLowestScore, seatScore(humans[0]), humans[0]);
-}
-
-bool EndSequence::offerMostCards(const int* humans, int count) {
-  const BestValue best = mostCardsInOneColour(screen_, humans, count);
-  return best.seat < 0 || offerAchievement(AchievementMostCardsInOneColor, best.value, best.seat);
-}
-
-bool EndSequence::offerDifference(const int* humans, int count) {
-  const BestValue best = highestScoreDifference(screen_, humans, count);
-  return best.seat < 0 || offerAchievement(AchievementHighestScoreDifference, best.value, best.seat);
-}
-
-bool EndSequence::offerFewestCards(const int* humans, int count) {
-  const BestValue best = fewestCardsNeeded(screen_, humans, count);
-  return best.seat < 0 || offerAchievement(AchievementFewestCardsNeeded, best.value, best.seat);
-}
-
-bool EndSequence::checkWishstoneRecord(const int* humans, int count) {
+bool EndSequence::checkWishstoneRecord() {
   if (screen_.match == nullptr || screen_.match->mode != xq::druvan::MatchModeMoorvale ||
       theSettings == nullptr)
     return false;
-  const BestValue best = mostWishstones(screen_, humans, count);
+  const RecordHolders holders = findHolders(AchievementMostWishstones, wishstones);
   HighscoreEntry& record = theSettings->achievements[AchievementMostWishstones];
-  if (best.seat < 0 || best.value <= record.value) return false;
-  std::snprintf(record.name, sizeof record.name, "%s", screen_.players[best.seat].name);
-  record.value = best.value;
+  if (holders.count == 0 || holders.value <= record.value) return false;
+  const char* name = holderNames(holders);
+  std::snprintf(record.name, sizeof record.name, "%s", name);
+  record.value = holders.value;
   theSettings->saveScores();
   theSettings->loadScores();
-  showAchievementOverlay(AchievementMostWishstones, best.value, best.seat);
+  showAchievementOverlay(AchievementMostWishstones, holders.value, name);
   return false;
 }
 

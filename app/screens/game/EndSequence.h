@@ -7,8 +7,10 @@
 // reaches the screen through the screen's public data and operations only.
 
 #include <cstdint>
+#include <optional>
 
 #include "app/screens/game/EndStep.h"
+#include "app/screens/game/RecordHolders.h"
 #include "audio/samplemanager.h"
 #include "platform/engine/HGE.h"
 
@@ -112,22 +114,23 @@ class EndSequence {
   int collectWinners(int* seats, bool humanOnly) const;
   // A seat's score as its panel shows it.
   int32_t seatScore(int seat) const;
+  // A human winner's value for one record; none when the winner has none to offer.
+  using SeatValue = std::optional<int32_t> (*)(const GameStageGame& screen, int seat);
+  // Who of the human winners takes the record of the achievement, by their values.
+  RecordHolders findHolders(int id, SeatValue value) const;
+  // The holders' names as the record keeps them (in the sequence's buffer).
+  const char* holderNames(const RecordHolders& holders);
   // Offers the value as a record of the achievement (a Moorvale id for the Moorvale
   // game); false when it was one and the overlay was opened.
-  bool offerAchievement(int id, int32_t value, int seat);
-  void showAchievementOverlay(int id, int32_t value, int seat);
+  bool offerAchievement(int id, int32_t value, const char* name);
+  void showAchievementOverlay(int id, int32_t value, const char* name);
   void showWinnersBox();
-  // An achievement check over the human winners, then the step next; a check that has
-  // no winner to look at or found nothing to show lets the next one run at once.
-  Transition runCheck(EndStep next, bool (EndSequence::*check)(const int* humans, int count));
-  bool offerHighestScore(const int* humans, int count);
-  bool offerLowestScore(const int* humans, int count);
-  bool offerMostCards(const int* humans, int count);
-  bool offerDifference(const int* humans, int count);
-  bool offerFewestCards(const int* humans, int count);
-  // The most wish stones among the winners (humans, count of them) of a Moorvale
-  // game, kept as its record when it beats it; false every time.
-  bool checkWishstoneRecord(const int* humans, int count);
+  // An achievement check over the human winners, then the step next; a check that finds
+  // no holder or no record lets the next one run at once.
+  Transition runCheck(EndStep next, int id, SeatValue value);
+  // The most wish stones among the winners of a Moorvale game, kept as its record when
+  // it beats it; false every time.
+  bool checkWishstoneRecord();
 
   // ---- Solitaire and campaign ----
   // The highscore entry, then the level-up when the level is complete, else the end.
@@ -145,4 +148,5 @@ class EndSequence {
   hgeSprite* sprite_ = nullptr;
   vox::samplemanager::reference jingle_;  // the won or lost jingle while it plays
   char winnersText_[WinnersTextSize] = {};
+  char holdersText_[WinnersTextSize] = {};  // the names a record keeps
 };

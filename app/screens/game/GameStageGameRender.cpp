@@ -246,6 +246,9 @@ const char* GameStageGame::endOfMatchKey() const {
     if (!pileEmpty) return "InGameMenuNewHelptextLevelNotPassed";
     return endSequence_.solitaireFiguresShort() == 1 ? SolitaireOneFigureShortKey : SolitaireFiguresShortKey;
   }
+  // A LAN client offers no New: the next game is the host's to start.
+  if (traits().client)
+    return pileEmpty ? "InGameMenuNewHelptextLanClientDrawPileEmpty" : "InGameMenuNewHelptextLanClient";
   return pileEmpty ? "InGameMenuNewHelptextDrawPileEmpty" : "InGameMenuNewHelptext";
 }
 
@@ -273,9 +276,9 @@ const char* GameStageGame::helpLineKey() const {
   // first question on the line from the deal until its first card.
   if (introRunning || boardView->isAnimating()) return openingHelpLineKey();
   if (match->isGameOver()) {
-    // The finished board tells the player how to go on; where New is not offered (a
-    // LAN client) there is nothing to name.
-    if (endSequence_.step() != EndFinished || !showsNewItem()) return nullptr;
+    // The finished board tells the player how to go on: by New, or on a LAN client by
+    // the host's next game.
+    if (endSequence_.step() != EndFinished || (!showsNewItem() && !traits().client)) return nullptr;
     return endOfMatchKey();
   }
   if (currentPlayer < 0 || currentPlayer >= 4 || !players[currentPlayer].isHuman ||

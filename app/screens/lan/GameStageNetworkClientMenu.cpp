@@ -194,6 +194,12 @@ bool GameStageNetworkClientMenu::connect(const char* password) {
     showGameFull();
     return false;
   }
+  // The typed name is kept as the host's is: in the first classic row, where the box
+  // takes it from at the next start.
+  if (theSettings != nullptr) {
+    copyText(theSettings->classicPlayers[0].name, sizeof theSettings->classicPlayers[0].name, nameBox->text);
+    theSettings->saveOptions();
+  }
   theNetworkGame->setPlayerName(nameBox->text[0] != '\0' ? nameBox->text : tableText("PlayerNameHuman"));
   theNetworkGame->setPassword(password != nullptr ? password : "");
   theNetworkGame->timeLimitIndex = -1;

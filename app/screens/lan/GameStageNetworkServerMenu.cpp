@@ -212,14 +212,17 @@ bool GameStageNetworkServerMenu::onControl(int id) {
     case FirstTypeItemId + 1: {
       const int row = id - FirstTypeItemId;
       setLanSlotType(row, nextLanSlotType(theSettings->lanSlots[row].type));
+      keepSetUpChoice();
       break;
     }
     case FirstDifficultyItemId:
     case FirstDifficultyItemId + 1: {
       const int row = id - FirstDifficultyItemId;
       const int32_t current = theSettings->lanSlots[row].difficulty;
-      if (nextLanSlotDifficulty(current) != current)
+      if (nextLanSlotDifficulty(current) != current) {
         setLanSlotDifficulty(row, nextLanSlotDifficulty(current));
+        keepSetUpChoice();
+      }
       break;
     }
     case TimeLimitItemId:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,19 @@
 #include "app/screens/TextFormat.h"
 #include "app/screens/campaign/GameStageSolitaireMenu.h"
 #include "app/screens/game/DruidNote.h"
+#include "app/screens/game/RecordHolders.h"
 #include "audio/AudioFileNames.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Player.h"
+#include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
 #include "presentation/resources/Resources.h"
 #include "tests/app/endgame/EndGameFixture.h"
@@ -166,6 +170,18 @@ TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
        {{2, 99, 1, 20}, {3, 1, 1, 20}, {1, 500, 1, 20}, {4, 1, 1, 20}},
        {},
        {}},
+      {"nobody laid a card (every time ran out): no record at all",
+       {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}},
+       {},
+       {}},
+      {"a tied winner who laid no card leaves the records to the other",
+       {{1, 20, 0, 0}, {1, 20, 12, 0}, {2, 10, 30, 0}, {3, 5, 30, 0}},
+       {},
+       {{1, 20, "Bo"}, {4, 12, "Bo"}}},
+      {"tied winners at this machine share the record",
+       {{1, 20, 30, 0}, {1, 20, 30, 0}, {2, 10, 30, 0}, {3, 5, 30, 0}},
+       {},
+       {{1, 20, "Ana and Bo"}}},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,8 +232,74 @@ TEST_F(ClassicEnd, AchievementChecksSetOnlyTrueRecordsOfHumanWinners) {
   }
 }
 
+// Who takes a record among the human winners: one who laid a card, with the best value;
+// of winners who share it the one at this machine, or all of them when none or several
+// of them play here.
+TEST(RecordHolders, TheBestWinnerWhoLaidACardAndTheOneAtThisMachineTakeIt) {
+  using Value = std::optional<int32_t>;
+  struct Case {
+    const char* name;
+    std::vector<RecordCandidate> winners;
+    RecordDirection direction;
+    std::vector<int> seats;
+    int32_t value;
+  };
+  const auto Higher = RecordDirection::Higher;
+  const auto Lower = RecordDirection::Lower;
+  const Case cases[] = {
+      {"one winner", {{0, true, 4, Value{7}}}, Higher, {0}, 7},
+      {"a winner who laid no card", {{0, true, 0, Value{0}}}, Lower, {}, 0},
+      {"nobody laid a card", {{0, true, 0, Value{0}}, {1, false, 0, Value{0}}}, Lower, {}, 0},
+      {"the one who laid cards, though the other's value is better",
+       {{0, true, 0, Value{10}}, {1, false, 3, Value{5}}},
+       Higher,
+       {1},
+       5},
+      {"a winner without a value", {{0, true, 5, Value{}}, {2, true, 5, Value{3}}}, Higher, {2}, 3},
+      {"the smaller value", {{0, true, 12, Value{12}}, {1, false, 9, Value{9}}}, Lower, {1}, 9},
+      {"a tie at one table (hot seat)",
+       {{0, true, 5, Value{20}}, {1, true, 8, Value{20}}},
+       Lower,
+       {0, 1},
+       20},
+      {"a tie on the host: its own player",
+       {{0, true, 5, Value{20}}, {1, false, 8, Value{20}}},
+       Lower,
+       {0},
+       20},
+      {"a tie on the client: its own player",
+       {{0, false, 5, Value{20}}, {1, true, 8, Value{20}}},
+       Lower,
+       {1},
+       20},
+      {"a tie watched from a third machine",
+       {{0, false, 5, Value{20}}, {2, false, 8, Value{20}}},
+       Lower,
+       {0, 2},
+       20},
+      {"the local winner without the best value takes nothing",
+       {{0, true, 5, Value{5}}, {1, false, 5, Value{9}}, {3, false, 5, Value{9}}},
+       Higher,
+       {1, 3},
+       9},
+      {"no winner", {}, Higher, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecordHolders h = recordHolders(c.winners.data(), static_cast<int>(c.winners.size()), c.direction);
+    ASSERT_EQ(h.count, static_cast<int>(c.seats.size()));
+    for (int i = 0; i < h.count; ++i) EXPECT_EQ(h.seats[i], c.seats[i]) << i;
+    if (h.count > 0) {
+      EXPECT_EQ(h.value, c.value);
+    }
+  }
+}
+
 TEST_F(ClassicEnd, ANewRecordIsReadBackByANewProfile) {
-  for (int s = 0; s < 4; ++s) setResult(s, s + 1, 90 - 10 * s);
+  for (int s = 0; s < 4; ++s) {
+    setResult(s, s + 1, 90 - 10 * s);
+    game().setSeatCardsPlayed(s, 30);
+  }
   game().endSequence().startAt(EndCheckHighestScore);
   EXPECT_FALSE(game().updateGameOver(Frame));
   EXPECT_EQ(theStageManager->currentId, Stage::AchievementOverlay);
@@ -770,6 +852,29 @@ TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
   EXPECT_TRUE(game().druidNote().hasTaskIcon());
 }
 
+// The record's box greets its holders inside its panel (x 175 to 850, the title centred
+// on 512): a short name in the big font, names too long for it in the small one.
+TEST_F(EndGameTest, TheRecordsTitleStaysInsideItsPanel) {
+  boot();
+  auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
+  ASSERT_NE(overlay, nullptr);
+  struct Case {
+    const char* holders;
+    bool big;
+  } cases[] = {{"Ana", true},
+               {"Ana and Bo", true},
+               {"Alexandra and Bartholomew", false},
+               {"Alexandra, Bartholomew, Cy and Di", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holders);
+    overlay->show(&game(), c.holders, -4, AchievementLowestScore);
+    EXPECT_NE(std::string(overlay->titleText).find(c.holders), std::string::npos);
+    ASSERT_NE(overlay->titleControl->font, nullptr);
+    EXPECT_EQ(overlay->titleControl->font == theLayout.fonts[Fonts::Galahad42], c.big);
+    EXPECT_LE(overlay->titleControl->font->GetStringWidth(overlay->titleText), 2 * (512.0f - 175.0f));
+  }
+}
+
 TEST_F(ClassicEnd, NoDruidWindowOutsideTheCampaign) {
   game().match->druidMessageId = 1;
   game().match->druidMayAdvance = true;
@@ -853,6 +958,7 @@ TEST_F(EndGameTest, TheRecordOverlayOverTheFinishedBoard) {
   startGame(GameMode::LocalClassic, {"Ana", "*Bo"});
   setResult(0, 1, 75);
   setResult(1, 2, 20);
+  game().setSeatCardsPlayed(0, 30);
   game().endSequence().startAt(EndCheckHighestScore);
   runLoop(46, [&](int frame) {
     if (frame == 1) {

@@ -330,8 +330,9 @@ TEST_F(GameScreenTest, ALanClientShowsTheHelpLineWhileItsSeatIsAsked) {
   EXPECT_EQ(screen->helpLineKey(), nullptr);
 }
 
-// After a finished match the help line tells how to go on, where New is offered.
-TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
+// After a finished match the help line tells how to go on: by New where it is offered,
+// on a LAN client by the host's next game.
+TEST_F(GameScreenTest, TheFinishedBoardSaysHowTheNextGameStarts) {
   for (GameMode mode : {GameMode::LocalClassic, GameMode::LanClientClassic}) {
     startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
     ASSERT_TRUE(finishIntro());
@@ -344,8 +345,9 @@ TEST_F(GameScreenTest, TheFinishedBoardNamesNewGameOnlyWhereItIsOffered) {
     EXPECT_EQ(screen->helpLineKey(), nullptr);
     screen->endSequence().startAt(EndFinished);
     const char* key = screen->helpLineKey();
-    EXPECT_STREQ(key != nullptr ? key : "none",
-                 mode == GameMode::LocalClassic ? "InGameMenuNewHelptextDrawPileEmpty" : "none");
+    EXPECT_STREQ(key != nullptr ? key : "none", mode == GameMode::LocalClassic
+                                                    ? "InGameMenuNewHelptextDrawPileEmpty"
+                                                    : "InGameMenuNewHelptextLanClientDrawPileEmpty");
   }
 }
 
@@ -369,9 +371,19 @@ TEST_F(GameScreenTest, TheFinishedBoardSaysHowTheMatchEnded) {
       {GameMode::Solitaire, true, 2, "InGameMenuNewHelptextSolitaireDrawPileEmptyFigures",
        "3 figures short of their"},
       {GameMode::Solitaire, true, 4, "InGameMenuNewHelptextSolitaireDrawPileEmpty", "1 figure short of its"},
+      {GameMode::LanClientClassic, false, 0, "InGameMenuNewHelptextLanClient", "the host can start"},
+      {GameMode::LanClientMoorvale, true, 0, "InGameMenuNewHelptextLanClientDrawPileEmpty",
+       "the host can start"},
   };
   for (const Case& c : cases) {
-    startMatch(c.mode, {{true, 0}, {false, 0}});
+    // A client builds no match of its own: the match stands, the mode is the client's.
+    const bool client = modeTraits(c.mode).client;
+    startMatch(client ? GameMode::LocalClassic : c.mode, {{true, 0}, {false, 0}});
+    if (client) {
+      MatchSetup setup = screen->matchSetup();
+      setup.mode = c.mode;
+      applyMatchSetup(*screen, setup);
+    }
     if (c.pileEmpty) screen->match->drawPile.clear();
     xq::druvan::Player* seat = screen->match->players[0];
     for (int i = 0; i < c.figuresAtEnd; ++i)

@@ -527,6 +527,55 @@ TEST(LocalGameRun, ATimeLimitChosenOnTheSetUpTimesTheMatch) {
   EXPECT_GT(differing(shot(run, 1300), shot(run, 2600), 405, 590, 665, 720), 5000u);
 }
 
+// The choices of the set-up are kept without a game: a time limit and a seat's type
+// reach Druvan.ini when they are chosen, so also when the program is closed on the
+// set-up itself; a typed name reaches it when the set-up is left by Back.
+TEST(LocalGameRun, SetUpChoicesAreKeptWithoutAGame) {
+  struct Case {
+    const char* name;
+    bool back;
+    const char* firstName;
+  } cases[] = {{"left by Back", true, "Xy"}, {"closed on the set-up", false, "Alice"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream s;
+    menusToSetUp(s, false);
+    s << "440 mouse 500 534\n441 click left\n"  // no time limit -> 30 seconds
+      << "450 mouse 290 394\n451 click left\n"  // row 2: Human -> Computer
+      << "460 mouse 678 358\n461 click left\n465 key 0 88\n466 key 0 121\n470 leave\n";
+    if (c.back) s << "480 mouse 385 580\n481 click left\n";
+    const ProgramRun run = runDruvan(std::string("set-up-kept-") + (c.back ? "back" : "closed"),
+                                     std::string(kOptions) + kAliceAndBob, s.str(), 600, "");
+    expectCleanLog(run);
+    EXPECT_EQ(run.log.find("GameMode:"), std::string::npos) << "no game was opened";
+    const std::string saved = readFile(run.dir / "Druvan.ini");
+    EXPECT_EQ(iniValue(saved, "Druvan", "Timelimit"), "0") << saved;
+    EXPECT_EQ(iniValue(saved, "Player2", "Type"), "1") << saved;
+    EXPECT_EQ(iniValue(saved, "Player1", "Name"), c.firstName) << saved;
+  }
+}
+
+// Two players at one table choose the shortest time limit and never lay a card: both
+// times run out, the match ends with both ranked first, and the winners box names both.
+// A record counts what a winner did, so no record is set (none is written to scores.dat)
+// and Continue leads straight to the finished board, whose help line says how to go on.
+TEST(LocalGameRun, ATimedMatchInWhichNobodyLaidACardSetsNoRecord) {
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  s << "440 mouse 500 534\n441 click left\n"  // no time limit -> 30 seconds
+    << "470 mouse 645 580\n471 click left\n500 mouse 1010 10\n";
+  // 20 frames a second: the two times have run out by frame 1700. From then on Continue
+  // is clicked where the winners box shows it, until long after the box has opened.
+  for (int f = 1700; f < 2300; f += 20) s << f << " mouse 512 460\n" << f + 1 << " click left\n";
+  const ProgramRun run =
+      runDruvan("local-NoCardNoRecord", std::string(kOptions) + kAliceAndBob, s.str(), 2420, "2400", "0.05");
+  expectCleanLog(run);
+  EXPECT_EQ(iniValue(readFile(run.dir / "Druvan.ini"), "Druvan", "Timelimit"), "0");
+  EXPECT_FALSE(fs::exists(run.dir / "scores.dat")) << "a record was stored";
+  // The finished board's help line, drawn only once the records have been looked at.
+  EXPECT_GT(bright(shot(run, 2400), 100, 522, 610, 546), 300u);
+}
+
 // Esc asks whether to leave the game, and Esc in that box is its Cancel: the box goes and
 // the board stays, without the same key asking again.
 TEST(LocalGameRun, EscClosesTheLeaveThisGameBox) {

@@ -437,6 +437,45 @@ TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUs
   EXPECT_GT(differing(client.shot("network-menu"), browser, 0, 280, 1024, 700), 0.05);
 }
 
+// The name a client types is kept as the host's is: joining writes it into Druvan.ini
+// (here a typed address where nobody listens, so the attempt fails), and the program
+// started again shows it in the games list's name box.
+TEST(LanProgram, TheClientsTypedNameIsKeptAfterARestart) {
+  const NetworkIni net = clientSide(loopbackNetwork());
+  Peer first("client", net);
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), 100)
+      .leaveWindow()
+      .shot("browser")
+      .click(kClientNameBox, 5)
+      .type("Guest", 5)
+      .click({755, 545}, 5)
+      .type("127.0.0.1", 5)
+      .leaveWindow()
+      .shot("typed")
+      .click(kJoin, 40)
+      .key(0x0D, 13, 40);  // the password box's Continue: the attempt starts
+  ASSERT_TRUE(first.spawn(c));
+  ASSERT_TRUE(drive({&first}, {}));
+  expectCleanRun(first);
+  const std::string saved = first.readFile("Druvan.ini");
+  EXPECT_EQ(programtest::iniValue(saved, "Player1", "Name"), "Guest") << saved;
+
+  Peer again("again", net);
+  programtest::writeFile(again.dir() / "Druvan.ini", saved);
+  Script a;
+  toNetworkMenu(a.start()).click(menuItem(1, 3), 100).leaveWindow().shot("browser");
+  ASSERT_TRUE(again.spawn(a));
+  ASSERT_TRUE(drive({&again}, {}));
+  expectCleanRun(again);
+  // The name box (115, 525) to (455, 565): the typed name, not the one of the first start.
+  const Picture before = first.shot("browser"), typed = first.shot("typed"),
+                restarted = again.shot("browser");
+  EXPECT_GT(differing(typed, before, 115, 525, 455, 565), 0.02);
+  EXPECT_LT(differing(restarted, typed, 115, 525, 455, 565), 0.002);
+}
+
 // A search that cannot be sent anywhere (here the loopback guard refuses the default
 // limited broadcast, as a network without a route for it does): the games list's help
 // line tells the player to type the host's address, and the log says why.
@@ -589,6 +628,61 @@ TEST(LanProgram, AMatchIsPlayedToItsEndByDiscardingOnBothMachines) {
   EXPECT_GT(hostSeat, 30);
   EXPECT_NEAR(hostSeat, clientSeat, 1);
   EXPECT_GT(differing(client.shot("mid"), client.shot("end"), 0, 0, 1024, 768), 0.01);
+}
+
+// The holder's name of an achievement record in a scores.dat: the records stand from byte
+// 61700 on, each a name of 1024 bytes ending in a zero and a 4-byte value.
+std::string recordHolder(const std::string& scores, int id) {
+  const size_t at = 61700 + 1028 * static_cast<size_t>(id);
+  if (scores.size() < at + 1028) return "(no record)";
+  return std::string(scores.c_str() + at);
+}
+
+// Two players who only put cards away end the match in a tie, both ranked first with the
+// same low score, which is a record on each machine. Each machine keeps the record for
+// the player at it: Anna's for Anna on the host, Bert's for Bert on the client. Then the
+// client's finished board says that the host starts the next game, and the host's New
+// starts it on both machines.
+TEST(LanProgram, AMatchPlayedToItsEndInATieIsEachMachinesOwnRecord) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net, "[Player1]\nName=Anna\n");
+  Peer client("client", clientSide(net), "[Player1]\nName=Bert\n");
+  const At newGame{856, 676};
+
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kSettle).click(kLobbyStart, 100).shot("started");
+  discardFor(h, kMatchFrames).click(kBoxOk, 60).leaveWindow().shot("record");
+  h.click(kRecordContinue, 60).shot("finished").click(newGame, 200).shot("next").wait(kSettle);
+
+  Script c;
+  joinFirstListedGame(c).click(kLobbyStart, 40).shot("ready").wait(100);
+  discardFor(c, kMatchFrames).click(kBoxOk, 60).leaveWindow().shot("record");
+  c.click(kRecordContinue, 60).leaveWindow().shot("finished").wait(60).shot("next");
+
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host, &client},
+                    {
+                        {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                        {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                        {Rule::HoldUntil, &client, "ready", &host, "started"},
+                        {Rule::HoldUntil, &host, "finished", &client, "finished"},
+                        {Rule::HoldUntil, &client, "finished", &host, "next"},
+                        {Rule::HoldUntil, &host, "next", &client, "next"},
+                    },
+                    270.0));
+  expectCleanRun(host);
+  expectCleanRun(client);
+  const int lowestScore = 1;
+  EXPECT_EQ(recordHolder(host.readFile("scores.dat"), lowestScore), "Anna");
+  EXPECT_EQ(recordHolder(client.readFile("scores.dat"), lowestScore), "Bert");
+  // The record's box greets another name on each machine.
+  EXPECT_GT(differing(host.shot("record"), client.shot("record"), 300, 245, 724, 290), 0.02);
+  // The client's help line at (355, 526) names the way on; the host's New deals anew.
+  const Picture finished = client.shot("finished");
+  EXPECT_GT(ink(finished, 100, 522, 610, 546), 200);
+  EXPECT_EQ(countOf(host.log(), "GameMode: 5"), 2) << host.log();
+  EXPECT_EQ(countOf(client.log(), "Seed: "), 2) << client.log();
+  EXPECT_GT(differing(client.shot("next"), finished, 0, 0, 1024, 768), 0.05);
 }
 
 // A line typed into the lobby's chat box and sent with the arrow (no Enter) reaches the
@@ -958,8 +1052,9 @@ std::vector<std::string> matchHost(const NetworkIni& net, std::vector<std::strin
 
 // The copy, in step with the wall clock, behind on its animations: lanmatch plays its
 // computer's turns at once, ends the match and closes 0.3 s later. The copy holds the
-// final record then: it plays the end to the result and the records before it says
-// that the host closed the game, and Ok takes it to the LAN menu.
+// final record then: it plays the end to the result before it says that the host closed
+// the game, and Ok takes it to the LAN menu. (The tool's host seat wins, but as a seat
+// its computer plays it lays no card a player laid, so it sets no record.)
 TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
@@ -967,10 +1062,9 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   client.paceWithClock();
   Script c;
   joinToolHostAsGuest(c, true).click(kLobbyStart, 100);
-  // The match ends within 8000 frames; the result's and then each record's Continue
-  // (the records a first match of this profile sets) lead to the box about the host.
-  discardFor(c, 8000).leaveWindow().shot("result").click(kBoxOk, 60).shot("record");
-  for (int i = 0; i < 6; ++i) c.click(kRecordContinue, 60);
+  // The match ends within 8000 frames; the result's Continue leads to the box about the
+  // host.
+  discardFor(c, 8000).leaveWindow().shot("result").click(kBoxOk, 60);
   c.leaveWindow().shot("host-gone").click(kBoxOk, kMenuStep).leaveWindow().shot("menu");
   waitUntilHosting(host);
   ASSERT_TRUE(client.spawn(c));
@@ -978,12 +1072,10 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   expectCleanRun(client);
   EXPECT_NE(host.output().find("stopped"), std::string::npos) << host.output();
   EXPECT_EQ(countOf(client.log(), "the end of the match plays first"), 1) << client.log();
-  // The result, then a record, each a box of its own over the finished board; then the
-  // small box; its Ok leaves for the LAN menu.
-  const Picture result = client.shot("result"), record = client.shot("record"),
-                gone = client.shot("host-gone");
-  EXPECT_GT(differing(record, result, 176, 216, 848, 560), 0.05);
-  EXPECT_GT(differing(gone, record, 176, 216, 848, 560), 0.05);
+  // The result, a box of its own over the finished board; then the small box; its Ok
+  // leaves for the LAN menu.
+  const Picture result = client.shot("result"), gone = client.shot("host-gone");
+  EXPECT_GT(differing(gone, result, 176, 216, 848, 560), 0.01);
   EXPECT_GT(differing(client.shot("menu"), gone, 0, 0, 1024, 768), 0.3);
 }
 
