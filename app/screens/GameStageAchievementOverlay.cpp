@@ -1,5 +1,7 @@
 #include "app/screens/GameStageAchievementOverlay.h"
 
+#include <cstring>
+
 #include "app/GameStageManager.h"
 #include "app/screens/ContinueOverlay.h"
 #include "app/screens/TextFormat.h"
@@ -70,11 +72,22 @@ GameStageAchievementOverlay::~GameStageAchievementOverlay() {
 void GameStageAchievementOverlay::show(GameStage* under_, const char* playerName, int value,
                                        int achievementId) {
   under = under_;
-  formatChecked(titleText, sizeof titleText, getText("AchievementOverlayTitle"), "s",
-                nameInText(playerName != nullptr ? playerName : "").c_str());
+  // The holders' names whole in the big font where they fit, else in the small one, and cut
+  // with "..." only where even that is too wide for the panel.
+  const char* holders = playerName != nullptr ? playerName : "";
+  const char* title = getText("AchievementOverlayTitle");
+  formatChecked(titleText, sizeof titleText, title, "s", holders);
   hgeFont* big = theLayout.fonts[Fonts::Galahad42];
+  hgeFont* small = theLayout.fonts[Fonts::Galahad28];
   const bool fits = big == nullptr || big->GetStringWidth(titleText) <= TitleWidth;
-  titleControl->font = fits ? big : theLayout.fonts[Fonts::Galahad28];
+  titleControl->font = fits ? big : small;
+  if (!fits && small != nullptr && small->GetStringWidth(titleText) > TitleWidth) {
+    char rest[sizeof titleText];
+    formatChecked(rest, sizeof rest, title, "s", "");
+    const float room = TitleWidth - small->GetStringWidth(rest);
+    formatChecked(titleText, sizeof titleText, title, "s",
+                  fitName(holders, std::strlen(holders), small, room).c_str());
+  }
   titleControl->setText(titleText);
   const bool known = achievementId >= 0 && achievementId < AchievementCount;
   nameControl->setText(known ? getAchievementName(achievementId) : nullptr);

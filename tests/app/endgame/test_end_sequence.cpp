@@ -858,17 +858,21 @@ TEST_F(EndGameTest, TheRecordsTitleStaysInsideItsPanel) {
   boot();
   auto* overlay = dynamic_cast<GameStageAchievementOverlay*>(theStageManager->getAchievementOverlay());
   ASSERT_NE(overlay, nullptr);
+  const std::string longest(1023, 'W');
   struct Case {
     const char* holders;
     bool big;
-  } cases[] = {{"Ana", true},
-               {"Ana and Bo", true},
-               {"Alexandra and Bartholomew", false},
-               {"Alexandra, Bartholomew, Cy and Di", false}};
+    bool whole;  // false: cut with "..." to the panel
+  } cases[] = {{"Ana", true, true},
+               {"Ana and Bo", true, true},
+               {"Alexandra and Bartholomew", false, true},
+               {"Alexandra, Bartholomew, Cy and Di", false, true},
+               {longest.c_str(), false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.holders);
+    SCOPED_TRACE(std::string(c.holders).substr(0, 40));
     overlay->show(&game(), c.holders, -4, AchievementLowestScore);
-    EXPECT_NE(std::string(overlay->titleText).find(c.holders), std::string::npos);
+    EXPECT_EQ(std::string(overlay->titleText).find(c.holders) != std::string::npos, c.whole);
+    EXPECT_EQ(std::string(overlay->titleText).find("...") != std::string::npos, !c.whole);
     ASSERT_NE(overlay->titleControl->font, nullptr);
     EXPECT_EQ(overlay->titleControl->font == theLayout.fonts[Fonts::Galahad42], c.big);
     EXPECT_LE(overlay->titleControl->font->GetStringWidth(overlay->titleText), 2 * (512.0f - 175.0f));
