@@ -210,6 +210,8 @@ std::vector<TextKey> buildKeys() {
       {"NetworkLobbyNoStartSeatOpen", "d"},
       {"NetworkLobbyNoStartNotReady", "s"},
       {"NetworkLobbyNoStartSilent", "sd"},
+      {"NetworkLobbyPlayerLeft", "ds"},
+      {"NetworkLobbyPlayerLost", "ds"},
   };
   for (const TextKey& f : formats) k.push_back(f);
 
