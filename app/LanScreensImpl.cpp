@@ -92,8 +92,8 @@ void LanScreensImpl::onLobbyPlayerConnected(int playerIndex, const std::string& 
   if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerConnected(playerIndex, name);
 }
 
-void LanScreensImpl::onLobbyPlayerDisconnected(int playerIndex, const std::string& name) {
-  if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerDisconnected(playerIndex, name);
+void LanScreensImpl::onLobbyPlayerDisconnected(int playerIndex, const std::string& name, LanDeparture how) {
+  if (GameStageNetworkLobby* screen = lobby()) screen->onPlayerDisconnected(playerIndex, name, how);
 }
 
 void LanScreensImpl::addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) {

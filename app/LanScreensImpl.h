@@ -21,7 +21,7 @@ class LanScreensImpl : public LanScreens {
   void addMatch(const LanMatchListing& listing) override;
   void onConnectResult(bool ok) override;
   void onLobbyPlayerConnected(int playerIndex, const std::string& name) override;
-  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name) override;
+  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name, LanDeparture how) override;
   void addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) override;
 
   bool hasGameScreen() const override { return game() != nullptr; }

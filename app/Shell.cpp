@@ -158,6 +158,10 @@ int runShell(void (*init)()) {
     init();
     applyWindowMode();
     theEngine->System_Start();
+    // The loop also ends on the window's close or the desktop's quit: a host closes its
+    // game and a client leaves as through Exit, so the others are told the truth.
+    // After an exception nothing is said: the others see the connection lost.
+    if (theNetworkGame != nullptr) theNetworkGame->leave();
   } catch (...) {
     logCurrentException();
     // An exception ends the run; the exit code says so rather than report success.

@@ -7,7 +7,8 @@
 #include "net/events/MPEvent.h"
 
 // The lobby messages (type ids 0 to 13): identity, pings, hello, refusals,
-// readiness, chat, departures, the roster and the start of the match.
+// readiness, chat, departures, the roster and the start of the match; and the
+// goodbye (type id 30), which a client sends from the lobby or the match.
 
 // Host to one newly accepted client, in a frame of its own: its player index.
 class MPSetClientIdEvent : public MPEvent {
@@ -173,4 +174,23 @@ class MPStartMatchEvent : public MPEvent {
 
   std::int32_t playerCount = 0;
   bool variant = false;
+};
+
+// Client to host, in a frame of its own just before the client closes its connection:
+// the player leaves on purpose, so the close that follows is a leave, not a lost
+// connection. It has no fields. A host that does not know the id stops reading at it;
+// alone in its frame and last, it costs such a host nothing.
+class MPGoodbyeEvent : public MPClientEvent {
+ public:
+  MPGoodbyeEvent() : MPClientEvent(MPEventId::Goodbye) {}
+  const char* getName() const override { return "MPGoodbyeEvent"; }
+  void handle() override;
+  bool serialize(QzMemorySerializer& writer) override {
+    (void)writer;
+    return true;
+  }
+  bool deserialize(QzMemorySerializer& reader) override {
+    (void)reader;
+    return true;
+  }
 };

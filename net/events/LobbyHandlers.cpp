@@ -205,3 +205,10 @@ void MPReportChatEvent::handle() {
   net->sendToClients(relay);
   net->showChatLine(author, senderIndex, text);
 }
+
+void MPGoodbyeEvent::handle() {
+  NetworkGame* net = game();
+  if (NetworkPlayerSlot* seat = net != nullptr ? acceptedSeat(*net, senderIndex) : nullptr) {
+    seat->leaving = true;
+  }
+}

@@ -49,6 +49,7 @@ constexpr Maker kMakers[MPEventId::Last + 1] = {
     make<MPClientCardToDrawEvent>,
     make<MPClientCardToDrawAfterDiscardBonusEvent>,
     make<MPClientBetweenDrawCardsEvent>,
+    make<MPGoodbyeEvent>,
 };
 
 // Each client decision class stands at its own type id, so a received decision is made

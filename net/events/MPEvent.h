@@ -34,7 +34,8 @@ constexpr std::int32_t ClientColorToMove = 26;
 constexpr std::int32_t ClientCardToDraw = 27;
 constexpr std::int32_t ClientCardToDrawAfterDiscardBonus = 28;
 constexpr std::int32_t ClientBetweenDrawCards = 29;
-constexpr std::int32_t Last = ClientBetweenDrawCards;
+constexpr std::int32_t Goodbye = 30;
+constexpr std::int32_t Last = Goodbye;
 }  // namespace MPEventId
 
 // The base of every LAN message. A message is written as its int32 type id

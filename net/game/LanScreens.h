@@ -20,8 +20,8 @@ constexpr int kLanBonusLayoutEntries = 47;
 // Bytes of the match state record carried by the seed and match-data messages.
 constexpr int kLanStateRecordBytes = 1224;
 
-// How a player left a LAN game: by closing the connection (a leave), or by falling
-// silent past the time-out (a lost connection).
+// How a player left a LAN game: on purpose, saying goodbye before the close (a leave),
+// or by a close without a goodbye or a silence past the time-out (a lost connection).
 enum class LanDeparture { Left, Lost };
 
 // One seat's line of the match-data message.
@@ -73,7 +73,7 @@ class LanScreens {
 
   // --- Lobby ---
   virtual void onLobbyPlayerConnected(int playerIndex, const std::string& name) = 0;
-  virtual void onLobbyPlayerDisconnected(int playerIndex, const std::string& name) = 0;
+  virtual void onLobbyPlayerDisconnected(int playerIndex, const std::string& name, LanDeparture how) = 0;
   virtual void addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) = 0;
 
   // --- Game screen ---

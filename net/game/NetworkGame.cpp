@@ -195,6 +195,8 @@ void NetworkGame::stopServer() {
   RunningGameScope scope(this);
   for (int p = 1; p < kSlots; ++p) {
     if (slots[p].occupied && slots[p].type == NetworkPlayerType::Human) {
+      // The host sends the player away: the close is a leave, not a lost connection.
+      slots[p].leaving = true;
       kickPlayer(p, LanReason::ServerClosed);
     }
   }
@@ -228,11 +230,25 @@ void NetworkGame::stopClient() {
   if (!m_client) {
     return;
   }
+  if (m_client->isConnected()) {
+    // In a frame of its own and last: a host that does not know the goodbye stops
+    // reading at it and loses nothing else. The close lets it go out first.
+    QzMemorySerializer writer;
+    MPGoodbyeEvent goodbye;
+    writer.writeInt32(goodbye.typeId);
+    goodbye.serialize(writer);
+    m_client->send(writer.getStream());
+  }
   releaseClient();
   state = NetworkGameState::Idle;
   resetSlots();
   discardQueues();
   serverAddress.clear();
+}
+
+void NetworkGame::leave() {
+  stopServer();
+  stopClient();
 }
 
 void NetworkGame::addComputerPlayer(int slot, int aiLevel, const std::string& name) {
@@ -461,6 +477,23 @@ void NetworkGame::onPlayerJoined(int connectionIndex) {
   broadcastRoster();
 }
 
+void NetworkGame::onConnectionClosed(int connectionIndex) {
+  for (int i = 1; i < kSlots; ++i) {
+    const NetworkPlayerSlot& slot = slots[i];
+    if (slot.connectionIndex != connectionIndex || connectionIndex < 0) continue;
+    const LanDeparture how = slot.leaving ? LanDeparture::Left : LanDeparture::Lost;
+    if (!slot.name.empty()) {
+      const char* where = state == NetworkGameState::ServerInMatch ? "match" : "lobby";
+      netLog("network: P" + std::to_string(i) + " " + slot.name +
+             (how == LanDeparture::Left ? " leaves the "
+                                        : "'s connection closed without a goodbye; lost to the ") +
+             where);
+    }
+    onPlayerLeft(connectionIndex, how);
+    return;
+  }
+}
+
 void NetworkGame::onPlayerLeft(int connectionIndex, LanDeparture how) {
   NetworkPlayerSlot* left = nullptr;
   for (int i = 1; i < kSlots && left == nullptr; ++i) {
@@ -489,7 +522,7 @@ void NetworkGame::onPlayerLeft(int connectionIndex, LanDeparture how) {
   } else if (m_screens != nullptr) {
     m_screens->onPlayerDeparted(p, name, how);
     if (m_screens->currentScreen() == LanScreen::Lobby) {
-      m_screens->onLobbyPlayerDisconnected(p, name);
+      m_screens->onLobbyPlayerDisconnected(p, name, how);
     }
     // A running match hears every departure, whatever box or page lies over it:
     // the seat must leave and its open question end.

@@ -103,8 +103,12 @@ class NetworkGame {
   void stopServer();
   // Connects to the host at the address, on the configured TCP port.
   bool joinGame(const char* address);
-  // Leaves the host without a message.
+  // Leaves the host: a connected client says goodbye first, so that the host tells a
+  // leave, not a lost connection.
   void stopClient();
+  // Ends this machine's part in the LAN game, as the screens' Exit does: a host closes
+  // its game, a client leaves; nothing when there is no game.
+  void leave();
   void addComputerPlayer(int slot, int aiLevel, const std::string& name);
   // Host: tells every client that the match starts and sends it at once.
   void startMatch(int playerCount);
@@ -139,9 +143,12 @@ class NetworkGame {
 
   // Host side, called by the game server and the handlers.
   void onPlayerJoined(int connectionIndex);
-  // How tells the others whether the client closed its connection (a leave) or fell
-  // silent past the time-out (a lost connection).
-  void onPlayerLeft(int connectionIndex, LanDeparture how = LanDeparture::Left);
+  // The game server reports that a connection closed: after the client's goodbye a
+  // leave, without one a lost connection.
+  void onConnectionClosed(int connectionIndex);
+  // How tells the others whether the client left or its connection was lost (closed
+  // without a goodbye, or silent past the time-out).
+  void onPlayerLeft(int connectionIndex, LanDeparture how);
   void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex);
   void kickPlayer(int playerIndex, const char* reason);
   void broadcastRoster();

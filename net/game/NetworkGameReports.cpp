@@ -26,7 +26,7 @@ int NetworkGameReports::maxPlayers() const { return m_game.maxPlayers; }
 
 void NetworkGameReports::onPlayerJoined(int connectionIndex) { m_game.onPlayerJoined(connectionIndex); }
 
-void NetworkGameReports::onPlayerLeft(int connectionIndex) { m_game.onPlayerLeft(connectionIndex); }
+void NetworkGameReports::onPlayerLeft(int connectionIndex) { m_game.onConnectionClosed(connectionIndex); }
 
 void NetworkGameReports::dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) {
   m_game.dispatchFromConnection(reader, connectionIndex);

@@ -9,6 +9,7 @@ void NetworkPlayerSlot::reset(bool full) {
   playerIndex = -1;
   name.clear();
   refused = false;
+  leaving = false;
   if (full) {
     type = NetworkPlayerType::None;
     aiLevel = 1;

@@ -34,6 +34,10 @@ struct NetworkPlayerSlot {
   // Host only: the seat's hello was refused and its connection is closing;
   // nothing more from it is heard, so one connection gets one try.
   bool refused = false;
+  // Host only: the seat's player goes on purpose (its client said goodbye, or this host
+  // closed it with the closing reason), so the close of its connection is a leave; a
+  // close without it is a lost connection (a crash, a killed program).
+  bool leaving = false;
   NetworkPlayerType type = NetworkPlayerType::None;
   // Strength of a computer seat.
   std::int32_t aiLevel = 1;

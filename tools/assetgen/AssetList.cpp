@@ -215,6 +215,8 @@ std::vector<TextKey> buildKeys() {
       {"NetworkLobbyNoStartSilent", "sd"},
       {"InGameMenuNewHelptextSolitaireDrawPileEmpty", "d"},
       {"InGameMenuNewHelptextSolitaireDrawPileEmptyFigures", "d"},
+      {"NetworkLobbyPlayerLeft", "ds"},
+      {"NetworkLobbyPlayerLost", "ds"},
   };
   for (const TextKey& f : formats) k.push_back(f);
 

@@ -93,8 +93,9 @@ void ToolScreens::onLobbyPlayerConnected(int playerIndex, const std::string& nam
   line("joined " + std::to_string(playerIndex) + " " + printable(name));
 }
 
-void ToolScreens::onLobbyPlayerDisconnected(int playerIndex, const std::string& name) {
-  line("left " + std::to_string(playerIndex) + " " + printable(name));
+void ToolScreens::onLobbyPlayerDisconnected(int playerIndex, const std::string& name, LanDeparture how) {
+  line("left " + std::to_string(playerIndex) + " " + printable(name) +
+       (how == LanDeparture::Left ? "" : " lost"));
 }
 
 void ToolScreens::addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) {

@@ -32,7 +32,7 @@ class ToolScreens : public LanScreens, public DispatchObserver {
   void onConnectResult(bool ok) override;
 
   void onLobbyPlayerConnected(int playerIndex, const std::string& name) override;
-  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name) override;
+  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name, LanDeparture how) override;
   void addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) override;
 
   bool hasGameScreen() const override { return false; }

@@ -181,7 +181,7 @@ void GameStageGame::leave() {
   // After the network game has ended: the host's close tells the screen of each client
   // that went, which is no line for the next match's chat.
   chat_.clearLog();
-  hostGone_.clear();
+  hostGone_.reset();
   outageLine_.clear();
   layers.release();
   GameStage::leave();

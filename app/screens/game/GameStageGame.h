@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,8 +133,8 @@ class GameStageGame : public GameStage {
   // seat's panel and the chat say which.
   void notePlayerDeparture(int seat, const std::string& name, LanDeparture how);
   // Client: the host has gone, with the box's message. A client that holds the match's
-  // final record plays the end to its result and records first; true when the box is
-  // held back for that.
+  // final record plays the end to its result and records first; a record still to apply
+  // is applied first, to see whether it is that end. True when the box is held back.
   bool holdHostGone(const std::string& message);
   bool isNetworkMode() const;
   // What the current mode implies (LAN, host, client, board, New offered, ...).
@@ -257,11 +258,13 @@ class GameStageGame : public GameStage {
   int firstLocalPlayer() const;
   void markDisconnectedPlayers();
   // Client: the held-back box about the host's departure opens once the match has no
-  // end to play (the last record was no end) or its end has played.
+  // end to play (the last record, applied, was no end) or its end has played.
   void showHostGoneWhenDue();
-  // Client: the last record received is the match's end (or is still to apply), and that
-  // end has not played to the finished board yet.
+  // Client: the match is over by the last record applied and its end has not played to
+  // the finished board yet.
   bool endStillToPlay() const;
+  // Client: applies the match record received from the host when one waits.
+  void applyReceivedState();
   // The help line while a peer is silent: the host names the first silent client, a
   // client the host; empty while every peer answers. Set by each update.
   const std::string& outageLine() const { return outageLine_; }
@@ -351,8 +354,10 @@ class GameStageGame : public GameStage {
   ClientRequest clientRequest_;    // client: the host's request to this machine and its records
   EndSequence endSequence_{*this};
   ChatPanel chat_;
-  DruidNote druidNote_;     // the campaign druid's note
-  std::string hostGone_;    // client: the held-back box text about the host's departure
+  DruidNote druidNote_;  // the campaign druid's note
+  // Client: the held-back box text about the host's departure; none while nothing is
+  // held (an empty text is held all the same).
+  std::optional<std::string> hostGone_;
   std::string outageLine_;  // the help line about a silent peer, empty while all answer
 
  public:

@@ -578,24 +578,36 @@ bool GameStageGame::updateClient(float dt) {
 }
 
 bool GameStageGame::endStillToPlay() const {
-  // Nothing more comes from the host: the last record received is all there is to show.
   // Only an end is waited for; a running match is over for this client.
-  const bool endToPlay = clientRequest_.receivedStatePending() || match->isGameOver();
-  return endToPlay && endSequence_.step() != EndFinished;
+  return match->isGameOver() && endSequence_.step() != EndFinished;
 }
 
 bool GameStageGame::holdHostGone(const std::string& message) {
-  if (!traits().client || match == nullptr || !endStillToPlay()) return false;
+  if (!traits().client || match == nullptr) return false;
+  // Nothing more comes from the host: the last record received is all there is to show,
+  // so it is applied now rather than when the board is next idle; only then is it known
+  // whether it ends the match. Without an end the loss is told at once.
+  applyReceivedState();
+  if (!endStillToPlay()) return false;
   hostGone_ = message;
   theEngine->System_Log("%s", "LAN: the host has gone; the end of the match plays first");
   return true;
 }
 
 void GameStageGame::showHostGoneWhenDue() {
-  if (hostGone_.empty() || match == nullptr || endStillToPlay()) return;
-  const std::string message = hostGone_;
-  hostGone_.clear();
+  if (!hostGone_ || match == nullptr || endStillToPlay()) return;
+  const std::string message = *hostGone_;
+  hostGone_.reset();
   gamescreen::showSmallMessageBox(MessageBoxTag::ConnectionLost, this, message.c_str(), MessageBoxType::Ok);
+}
+
+void GameStageGame::applyReceivedState() {
+  if (!clientRequest_.receivedStatePending()) return;
+  // A record the rules model refuses is dropped; the match keeps its state.
+  if (!match->readState(clientRequest_.receivedState()))
+    theEngine->System_Log("%s", "LAN: match record refused");
+  clientRequest_.receivedStateApplied();
+  boardView->requestRefresh();
 }
 
 void GameStageGame::notePlayerDeparture(int seat, const std::string& name, LanDeparture how) {
@@ -618,11 +630,7 @@ void GameStageGame::updateOutageLine() {
 
 void GameStageGame::playClientTurnStep(float dt) {
   if (clientRequest_.receivedStatePending()) {
-    // A record the rules model refuses is dropped; the match keeps its state.
-    if (!match->readState(clientRequest_.receivedState()))
-      theEngine->System_Log("%s", "LAN: match record refused");
-    clientRequest_.receivedStateApplied();
-    boardView->requestRefresh();
+    applyReceivedState();
   } else if (currentPlayer >= 0 && currentPlayer < 4 && players[currentPlayer].isLocal) {
     dispatchClientInput(dt);
   } else {
@@ -691,11 +699,5 @@ void GameStageGame::markDisconnectedPlayers() {
 void GameStageGame::clearPendingRequestOf(int seat) { hostRequest_.clearOf(seat); }
 
 void GameStageGame::leaveNetworkGame() {
-  NetworkGame* net = network();
-  if (net == nullptr) return;
-  if (isServerState(net->state)) {
-    net->stopServer();
-  } else if (isClientState(net->state)) {
-    net->stopClient();
-  }
+  if (NetworkGame* net = network()) net->leave();
 }

@@ -318,9 +318,7 @@ bool GameStageNetworkLobby::choose(int id) {
 
 void GameStageNetworkLobby::leaveNetworkGame() {
   NetworkGame* game = theNetworkGame;
-  if (game == nullptr) return;
-  if (game->getServer() != nullptr) game->stopServer();
-  if (game->getClient() != nullptr) game->stopClient();
+  if (game != nullptr) game->leave();
 }
 
 void GameStageNetworkLobby::setReady(bool value) {
@@ -366,8 +364,17 @@ void GameStageNetworkLobby::onPlayerConnected(const int& playerIndex, const std:
   addConnectionLine(lobbyConnectionLine(playerIndex, name, true));
 }
 
-void GameStageNetworkLobby::onPlayerDisconnected(const int& playerIndex, const std::string& name) {
-  addConnectionLine(lobbyConnectionLine(playerIndex, name, false));
+std::string lobbyDepartureLine(int playerIndex, const std::string& name, LanDeparture how) {
+  char line[256];
+  formatChecked(line, sizeof line,
+                getText(how == LanDeparture::Left ? "NetworkLobbyPlayerLeft" : "NetworkLobbyPlayerLost"),
+                "ds", playerIndex + 1, name.c_str());
+  return line[0] != '\0' ? line : lobbyConnectionLine(playerIndex, name, false);
+}
+
+void GameStageNetworkLobby::onPlayerDisconnected(const int& playerIndex, const std::string& name,
+                                                 LanDeparture how) {
+  addConnectionLine(lobbyDepartureLine(playerIndex, name, how));
 }
 
 void GameStageNetworkLobby::addChatLine(const std::string& name, const std::string& text,

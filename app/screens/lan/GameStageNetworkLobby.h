@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/screens/GameStageMenu.h"
+#include "net/game/LanScreens.h"
 #include "net/game/NetworkPlayerSlot.h"
 
 class hgeGUIBitmapButton;
@@ -23,9 +24,13 @@ struct NetworkPlayerSlot;
 // colour for an index outside 0 to 3.
 uint32_t lobbyChatColor(int senderIndex);
 
-// The host's line about a player who joined (connected) or left: the seat numbered from 1
+// The host's line about a player who joined (connected) or went: the seat numbered from 1
 // as the roster shows it, and the name as the player typed it.
 std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected);
+// The host's line about a player who went, saying how: a leave, or a lost connection
+// (a close without a goodbye, a silence past the time-out). The string table's text;
+// the plain disconnected line when the text is missing or takes other arguments.
+std::string lobbyDepartureLine(int playerIndex, const std::string& name, LanDeparture how);
 
 // What one seat row shows for a slot: the type and name keys or texts, and its picture
 // ("" when hidden).
@@ -78,7 +83,7 @@ class GameStageNetworkLobby : public GameStageMenu {
 
   void setup(bool isServer);
   void onPlayerConnected(const int& playerIndex, const std::string& name);
-  void onPlayerDisconnected(const int& playerIndex, const std::string& name);
+  void onPlayerDisconnected(const int& playerIndex, const std::string& name, LanDeparture how);
   void addChatLine(const std::string& name, const std::string& text, const int& senderIndex);
 
   void refreshSlots();

@@ -206,6 +206,35 @@ TEST_F(LanFlowTest, AHostLostUnderTheRulesGivesTheLostConnectionBox) {
   EXPECT_EQ(manager->currentId, Stage::NetworkgameMenu);
 }
 
+// The host goes away while the client still holds a record to apply that is no end of
+// the match: the record is applied and the loss told at once, not held back for an end
+// the client does not have.
+TEST_F(LanFlowTest, AHostLostWithARecordThatIsNoEndIsToldAtOnce) {
+  connect(&clientScreens, &hostScreens, false);  // the program's screens on the client here
+  client->state = NetworkGameState::ClientInMatch;
+  game->setPlayerSlot(0, "Host", true, false, 0, 0);
+  game->setPlayerSlot(1, "Bob", true, true, 0, 1);
+  hostScreens.prepareClientMatch(false, 2, -1);
+  manager->changeStage(Stage::Game);
+  hostScreens.setupClientMatch(0.25f);
+  ASSERT_NE(game->match, nullptr);
+  // A record of the host's running match: both seats take part.
+  for (xq::druvan::Player* seat : game->match->players)
+    if (seat != nullptr) seat->joined = true;
+  LanSeatData seats[kLanSeats] = {};
+  std::uint8_t record[kLanStateRecordBytes];
+  game->match->writeState(record);
+  hostScreens.receiveMatchData(seats, record);
+  ASSERT_TRUE(game->clientRequest().receivedStatePending());
+
+  host.reset();  // gone without a word, the board still in its opening
+  ASSERT_TRUE(
+      lobbytest::pumpUntil({client.get()}, [&] { return manager->currentId == Stage::MessageBoxSmall; }));
+  EXPECT_EQ(box->tag, MessageBoxTag::ConnectionLost);
+  EXPECT_FALSE(game->clientRequest().receivedStatePending());
+  EXPECT_FALSE(game->match->isGameOver());
+}
+
 // A client that keeps its connection but neither answers nor reports its time-out: with a
 // time limit its seat leaves once the budget and the grace have passed; without one the
 // host keeps waiting.

@@ -98,6 +98,9 @@ class Peer {
   // a peer such as lanmatch that answers on its own clock rather than in frames; beside
   // a partner copy it keeps in step with both.
   void paceWithClock() { clockPaced_ = true; }
+  // A copy paced by the wall clock runs at its own speed from now on, once nothing on
+  // the other side needs its frames in step with the clock.
+  void runAhead() { stopClock(); }
   // Starts the copy now; false when it could not be started.
   bool launch() {
     pending_ = false;

@@ -739,6 +739,8 @@ class LanTool {
   // The tool gets no turn of the machine until resumed: silent, its connection kept.
   void pause() { process_.signal(SIGSTOP); }
   void resume() { process_.signal(SIGCONT); }
+  // The tool dies at once (kill -9): its connection closes without a word.
+  void kill() { process_.signal(SIGKILL); }
   // Waits until the tool has printed the text; false when it did not in time.
   bool waitFor(const std::string& text, double seconds = 120.0) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -751,6 +753,14 @@ class LanTool {
   fs::path out_;
   programtest::Process process_;  // killed when the tool is dropped while it runs
 };
+
+// Waits until the copy's log holds the text; false when it did not in time.
+bool loggedInTime(const Peer& peer, const std::string& text, double seconds = 20.0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (peer.log().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return peer.log().find(text) != std::string::npos;
+}
 
 // Waits until the copy reaches the mark or ends; false when it did neither in time.
 bool reachedInTime(Peer& peer, const std::string& mark, double seconds = 60.0) {
@@ -1298,6 +1308,152 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   EXPECT_GT(differing(typed, list, 300, 300, 724, 480), 0.05) << "no box after the refused join";
   // The same text in both boxes (their buttons differ: Cancel and Ok).
   EXPECT_LT(differing(listed, typed, 330, 290, 694, 420), 0.005);
+}
+
+// The watch's action that starts lanmatch beside the copy with the arguments (its output
+// in "<name>.out") and returns once the tool has joined.
+std::function<void()> joinsBeside(const Peer& host, std::unique_ptr<LanTool>& tool, const std::string& name,
+                                  std::vector<std::string> args) {
+  return [&host, &tool, name, args = std::move(args)] {
+    tool = std::make_unique<LanTool>(host, name, args);
+    tool->waitFor("joined");
+  };
+}
+
+// A client killed in the match (kill -9: its connection closes without a goodbye) is
+// told as a lost connection, as a silence past the limit is, not as a leave: on the
+// seat's panel, in the chat and in the log.
+TEST(LanProgram, AHostTellsAKilledClientAsALostConnection) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  host.paceWithClock();
+  auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+  Script h;
+  hostStartsWithAGuest(h, done);
+  discardFor(h, 100).leaveWindow().wait(50).shot("gone");
+  ASSERT_TRUE(host.spawn(h));
+  std::unique_ptr<LanTool> bert;
+  {
+    MarkWatch watch(host,
+                    {{"lobby-open", joinsBeside(host, bert, "bert", joinAs(net, "Bert", "200", {"--ready"}))},
+                     {"match", [&] {
+                        bert->kill();
+                        // Bert is gone: the host has nothing more to keep in step with.
+                        loggedInTime(host, "P1 Bert");
+                        host.runAhead();
+                      }}});
+    ASSERT_TRUE(drive({&host}, {}, 200.0));
+  }
+  expectCleanRun(host);
+  const std::string log = host.log();
+  EXPECT_EQ(countOf(log, "network: P1 Bert's connection closed without a goodbye; lost to the match"), 1)
+      << log;
+  EXPECT_EQ(countOf(log, "P1 Bert"), 1) << "one line for one departure\n" << log;
+  EXPECT_GT(countNear(host.shot("gone"), 50, 642, 335, 720, kConnectionColor, 40), 20) << "the chat says so";
+}
+
+// How a player goes from the host's lobby: leaving (lanmatch's time is up and it says
+// goodbye), killed (kill -9: the connection closes without a word), or silent past the
+// 40 s limit (stopped; the limit counts on the wall clock, so the host keeps in step with
+// it). The chat and the log say which; a kill and a silence are both a lost connection
+// and read alike in the chat, a leave reads otherwise.
+TEST(LanProgram, TheHostsLobbyTellsALeaveFromALostConnection) {
+  enum class Going { Leaves, Killed, FallsSilent };
+  const struct {
+    Going going;
+    const char* name;
+    const char* logLine;
+  } cases[] = {
+      {Going::Leaves, "leaves", "network: P1 Bert leaves the lobby"},
+      {Going::Killed, "killed", "network: P1 Bert's connection closed without a goodbye; lost to the lobby"},
+      {Going::FallsSilent, "falls silent", "network: P1 Bert gave no sign for 40 s and leaves the lobby"},
+  };
+  Picture chat[3];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NetworkIni net = loopbackNetwork();
+    Peer host("host", net);
+    host.paceWithClock();
+    auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+    Script h;
+    hostOpenGame(h)
+        .waitForFile(done("lobby-open"), kWaitFrames)
+        .wait(c.going == Going::FallsSilent ? 2300 : 60)
+        .leaveWindow()
+        .shot("gone");
+    ASSERT_TRUE(host.spawn(h));
+    std::unique_ptr<LanTool> bert;
+    {
+      MarkWatch watch(host, {{"lobby-open", [&] {
+                                joinsBeside(host, bert, "bert",
+                                            joinAs(net, "Bert", c.going == Going::Leaves ? "2" : "200"))();
+                                if (c.going == Going::FallsSilent) {
+                                  bert->pause();
+                                  return;
+                                }
+                                if (c.going == Going::Killed) bert->kill();
+                                // Bert is gone: the host has nothing more to keep in step with.
+                                loggedInTime(host, "P1 Bert");
+                                host.runAhead();
+                              }}});
+      ASSERT_TRUE(drive({&host}, {}, 200.0));
+    }
+    expectCleanRun(host);
+    const std::string log = host.log();
+    EXPECT_EQ(countOf(log, c.logLine), 1) << log;
+    EXPECT_EQ(countOf(log, "P1 Bert"), 1) << "one line for one departure\n" << log;
+    const Picture gone = host.shot("gone");
+    EXPECT_GT(countNear(gone, 610, 395, 895, 530, kConnectionColor, 40), 40) << "joined and gone";
+    chat[static_cast<int>(c.going)] = gone;
+    if (c.going == Going::FallsSilent) bert->resume();
+  }
+  EXPECT_GT(differing(chat[0], chat[1], 610, 395, 895, 530), 0.002) << "a leave reads otherwise";
+  EXPECT_LT(differing(chat[1], chat[2], 610, 395, 895, 530), 0.0005) << "both a lost connection";
+}
+
+// A program whose window is closed (the loop ends without Exit) leaves the LAN game as
+// Exit does: a host's client hears that the host closed the game, a client's host that
+// the player left, not that a connection broke.
+TEST(LanProgram, ClosingTheWindowEndsTheLanGameAsExitDoes) {
+  for (const bool inMatch : {false, true}) {
+    SCOPED_TRACE(inMatch ? "host in the match" : "host in the lobby");
+    const NetworkIni net = loopbackNetwork();
+    Peer host("host", net);
+    host.paceWithClock();
+    auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+    Script h;
+    if (inMatch)
+      hostStartsWithAGuest(h, done);
+    else
+      hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames);
+    h.wait(30);  // then the window closes
+    ASSERT_TRUE(host.spawn(h));
+    std::unique_ptr<LanTool> anna;
+    {
+      MarkWatch watch(
+          host, {{"lobby-open", joinsBeside(host, anna, "anna", joinAs(net, "Anna", "60", {"--ready"}))},
+                 {"match", [] {}}});
+      ASSERT_TRUE(drive({&host}, {}, 100.0));
+    }
+    expectCleanRun(host);
+    ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
+    EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
+    EXPECT_NE(anna->output().find("kicked HostClosedGameMessage"), std::string::npos) << anna->output();
+  }
+  {
+    const NetworkIni net = loopbackNetwork();
+    Peer client("client", clientSide(net));
+    LanTool host(client, "host", twoSeatHost(net));
+    client.paceWithClock();
+    Script c;
+    joinToolHostAsGuest(c, true).wait(30);  // then the window closes
+    waitUntilHosting(host);
+    ASSERT_TRUE(client.spawn(c));
+    ASSERT_TRUE(drive({&client}, {}, 100.0));
+    expectCleanRun(client);
+    EXPECT_TRUE(host.waitFor("left 1 Guest\n", 20.0)) << host.output();
+    EXPECT_EQ(host.output().find("left 1 Guest lost"), std::string::npos) << host.output();
+  }
 }
 #endif  // LANMATCH_PROGRAM
 

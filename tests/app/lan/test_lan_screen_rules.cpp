@@ -346,6 +346,19 @@ TEST_F(LobbyHelpTest, TheReadyItemsHelpLineSaysWhatAClickDoes) {
   }
 }
 
+// The host's line about a player who went says how, from the string table; without a
+// text that takes the seat and the name it is the plain disconnected line.
+TEST_F(LobbyHelpTest, TheDepartureLineSaysWhetherThePlayerLeftOrWasLost) {
+  writeLobbyStrings();
+  start("", 1);
+  EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Left), "Player 2 left the game (Bert)");
+  EXPECT_EQ(lobbyDepartureLine(3, "%s%n", LanDeparture::Lost), "Connection to player 4 lost (%s%n)");
+  std::ofstream("data/Text/strings.tbl") << "NetworkLobbyPlayerLeft=%s left\n";
+  start("", 1);
+  EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Left), "Player 2 disconnected (Bert)");
+  EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Lost), "Player 2 disconnected (Bert)");
+}
+
 // The line about a silent peer: the host names the accepted client silent longest past
 // the notice time (a computer, a seat not yet accepted and a short gap are no silence);
 // a client names the host once it is connected. Contact again takes the line away.

@@ -140,10 +140,11 @@ std::unique_ptr<MPEvent> sample(std::int32_t id) {
 }
 
 TEST(MessageClasses, IdsWithoutAClassMakeNothing) {
-  for (std::int32_t id : {3, 6, 7, -1, 30, 1000, INT32_MIN}) {
+  for (std::int32_t id : {3, 6, 7, -1, 31, 1000, INT32_MIN}) {
     EXPECT_EQ(createMPEvent(id), nullptr) << id;
   }
-  const std::vector<std::int32_t> clientIds = {2, 4, 8, 9, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+  const std::vector<std::int32_t> clientIds = {2,  4,  8,  9,  18, 19, 20, 21, 22,
+                                               23, 24, 25, 26, 27, 28, 29, 30};
   for (std::int32_t id = 0; id <= MPEventId::Last; ++id) {
     std::unique_ptr<MPEvent> event(createMPEvent(id));
     if (id == 3 || id == 6 || id == 7) {
@@ -251,6 +252,13 @@ TEST(MessageClasses, GoldenBytes) {
   MPSetClientIdEvent idEvent(1);
   writeMessage(id, idEvent);
   EXPECT_EQ(storage(*id.getStream()), (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 0, 0, 0}));
+
+  // The goodbye is its type id alone: a host that does not know the id stops there,
+  // and nothing else stands in its frame to be lost.
+  QzMemorySerializer goodbye;
+  MPGoodbyeEvent goodbyeEvent;
+  writeMessage(goodbye, goodbyeEvent);
+  EXPECT_EQ(storage(*goodbye.getStream()), (std::vector<std::uint8_t>{30, 0, 0, 0}));
 }
 
 TEST(MessageClasses, SeedBuildersAndMatchDataWithoutAMatch) {

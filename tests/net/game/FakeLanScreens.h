@@ -39,8 +39,9 @@ struct FakeLanScreens : LanScreens {
   void onLobbyPlayerConnected(int playerIndex, const std::string& name) override {
     calls.push_back("lobbyJoined " + std::to_string(playerIndex) + " " + name);
   }
-  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name) override {
-    calls.push_back("lobbyLeft " + std::to_string(playerIndex) + " " + name);
+  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name, LanDeparture how) override {
+    calls.push_back((how == LanDeparture::Left ? "lobbyLeft " : "lobbyLost ") + std::to_string(playerIndex) +
+                    " " + name);
   }
   void addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) override {
     calls.push_back("lobbyChat " + name + ": " + text + " #" + std::to_string(senderIndex));

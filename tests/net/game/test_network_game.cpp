@@ -533,7 +533,7 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
        nullptr},
       // A connection dropped for its silence is told as broken, in the lobby and the match.
       {NetworkGameState::ServerLobby, LanScreen::Lobby, false, LanDeparture::Lost,
-       "ID_MULTIPLAYER_CONNECTION_BROKEN", "lobbyLeft 1 Ann"},
+       "ID_MULTIPLAYER_CONNECTION_BROKEN", "lobbyLost 1 Ann"},
       {NetworkGameState::ServerInMatch, LanScreen::Game, false, LanDeparture::Lost,
        "ID_MULTIPLAYER_CONNECTION_BROKEN", "gameLeft 1"},
   };
@@ -579,7 +579,7 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
     seat.connectionIndex = 1;
     seat.playerIndex = 2;
     host->screens.departures.clear();
-    host->game.onPlayerLeft(1);
+    host->game.onConnectionClosed(1);
     setNetLogFunction(nullptr);
     EXPECT_TRUE(host->screens.departures.empty());
     EXPECT_EQ(drain(host->game.toClients, EventSide::Client),
@@ -590,7 +590,7 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
   // A computer seat has no connection to leave by.
   host->game.addComputerPlayer(3, 1, "CPU");
   host->game.toClients.discardAll();
-  host->game.onPlayerLeft(-1);
+  host->game.onConnectionClosed(-1);
   EXPECT_TRUE(host->game.slots[3].occupied);
 }
 

@@ -108,8 +108,9 @@ struct RecordingScreens : LanScreens {
   void onLobbyPlayerConnected(int playerIndex, const std::string& name) override {
     calls.push_back("joined " + std::to_string(playerIndex) + " " + name);
   }
-  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name) override {
-    calls.push_back("left " + std::to_string(playerIndex) + " " + name);
+  void onLobbyPlayerDisconnected(int playerIndex, const std::string& name, LanDeparture how) override {
+    calls.push_back((how == LanDeparture::Left ? "left " : "lost ") + std::to_string(playerIndex) + " " +
+                    name);
   }
   void addLobbyChatLine(const std::string& name, const std::string& text, int senderIndex) override {
     calls.push_back("chat " + std::to_string(senderIndex) + " " + name + ": " + text);

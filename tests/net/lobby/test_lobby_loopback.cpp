@@ -165,12 +165,37 @@ TEST_F(LobbyLoopbackTest, StoppingTheHostTellsEveryClientWhy) {
   Side& alice = addClient("Alice");
   Side& bob = addClient("Bob");
   ASSERT_TRUE(run([&] { return host.screens.saw("joined 1 Alice") && host.screens.saw("joined 2 Bob"); }));
+  host.screens.calls.clear();
   host.game.stopServer();
   for (Side* client : {&alice, &bob}) {
     ASSERT_TRUE(run([&] { return client->game.state == NetworkGameState::Idle; }));
     EXPECT_EQ(client->screens.count("box HostClosedGameMessage"), 1);
     EXPECT_EQ(client->handled.count(MPEventId::DisconnectionReason), 1);
   }
+  // The host sent them away: each close is a leave.
+  EXPECT_TRUE(host.screens.saw("left 1 Alice") && host.screens.saw("left 2 Bob"));
+}
+
+// A client that leaves says goodbye before it closes: the host and the other clients
+// are told a leave. A connection that closes without it (the program killed or
+// crashed) is a lost connection, for them all alike.
+TEST_F(LobbyLoopbackTest, ALeaveSaysGoodbyeAndACloseWithoutItIsALostConnection) {
+  hostMatch(4);
+  Side& alice = addClient("Alice");
+  addClient("Bob");
+  Side& carol = addClient("Carol");
+  ASSERT_TRUE(run([&] { return host.screens.saw("joined 3 Carol") && carol.game.slots[2].name == "Bob"; }));
+  alice.game.stopClient();
+  ASSERT_TRUE(run([&] { return carol.screens.saw("departed 1 Alice left"); }));
+  EXPECT_TRUE(host.screens.saw("left 1 Alice"));
+  EXPECT_TRUE(host.screens.saw("departed 1 Alice left"));
+  EXPECT_EQ(host.handled.count(MPEventId::Goodbye), 1);
+  // Bob's game goes without a word, as a killed program's does.
+  clients.erase(clients.begin() + 1);
+  ASSERT_TRUE(run([&] { return carol.screens.saw("departed 2 Bob lost"); }));
+  EXPECT_TRUE(host.screens.saw("lost 2 Bob"));
+  EXPECT_TRUE(host.screens.saw("departed 2 Bob lost"));
+  EXPECT_EQ(host.handled.count(MPEventId::Goodbye), 1);
 }
 
 TEST_F(LobbyLoopbackTest, ChatAndReadinessReachEveryone) {
