@@ -706,13 +706,16 @@ void waitUntilHosting(LanTool& host) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// Frames a frame time of a copy beside lanmatch, which answers on its own clock: the copy
+// runs its frames in step with that clock and waits as long as the network. The tool
+// hosts before the copy starts and answers at once on the loopback network, so that two
+// thirds of a second of its clock (100 frames, kToolWait) are ample for each answer.
+constexpr double kToolPace = 3.0;
+constexpr int kToolWait = 100;
+
 // From the main menu into the tool's game as "Guest", the name typed with Enter or (the
-// box still editing when Join is chosen) without; lanmatch answers on its own clock, so
-// the copy runs its frames in step with that clock and waits as long as the network.
-// The tool hosts before the copy starts and answers at once on the loopback network, so
-// two seconds of its clock (100 frames) are ample for each answer.
+// box still editing when Join is chosen) without.
 Script& joinToolHostAsGuest(Script& c, bool enterAfterName) {
-  constexpr int kToolWait = 100;
   toNetworkMenu(c.start()).click(menuItem(1, 3), kToolWait).click(kClientNameBox, 5);
   if (enterAfterName)
     c.type("Guest", 5);
@@ -729,7 +732,7 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
     const NetworkIni net = loopbackNetwork();
     Peer client("client", clientSide(net));
     LanTool host(client, "host", twoSeatHost(net));
-    client.paceWithClock();
+    client.paceWithClock(kToolPace);
     Script c;
     joinToolHostAsGuest(c, enter);
     waitUntilHosting(host);
@@ -749,13 +752,12 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
 // key does not also act on the list), and Enter after the typed password is its Continue,
 // which joins the game.
 TEST(LanProgram, EscAndEnterAnswerThePasswordBox) {
-  constexpr int kToolWait = 100;
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
   std::vector<std::string> args = twoSeatHost(net);
   args.insert(args.end(), {"--password", "druid"});
   LanTool host(client, "host", args);
-  client.paceWithClock();
+  client.paceWithClock(kToolPace);
   Script c;
   toNetworkMenu(c.start())
       .click(menuItem(1, 3), kToolWait)
@@ -792,7 +794,7 @@ TEST(LanProgram, TheChatBoxKeepsTheKeyboardAfterALineIsSent) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
   LanTool host(client, "host", twoSeatHost(net));
-  client.paceWithClock();
+  client.paceWithClock(kToolPace);
   Script c;
   joinToolHostAsGuest(c, true)
       .click(kLobbyChat, 5)
@@ -891,7 +893,7 @@ TEST(LanProgram, TheStartBoxNamesTheOpenSeatOrTheSilentPlayer) {
   NetworkIni net = loopbackNetwork();
   net.bind = "127.0.0.1";
   Peer host("host", net);
-  host.paceWithClock(3.0);
+  host.paceWithClock(kToolPace);
   Script h;
   toNetworkMenu(h.start())
       .click(menuItem(0, 3), 90)
@@ -998,7 +1000,7 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   LanTool host(client, "host", matchHost(net));
   // The lobby at three times the clock's pace, the match at 25 times: either leaves
   // lanmatch, which answers at once, many frames for each answer.
-  client.paceWithClock(3.0);
+  client.paceWithClock(kToolPace);
   Script c;
   joinToolHostAsGuest(c, true).click(kLobbyStart, 100);
   // The copy discards until the host has closed (far fewer frames than given here), then
@@ -1082,8 +1084,7 @@ TEST(LanProgram, AClientSaysHowLongTheHostHasBeenSilent) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
   LanTool host(client, "host", matchHost(net));
-  // Three frames a frame time leave lanmatch, which answers at once, ample time.
-  client.paceWithClock(3.0);
+  client.paceWithClock(kToolPace);
   auto done = [&client](const std::string& mark) { return client.dir() / (mark + ".done"); };
   Script c;
   joinToolHostAsGuest(c, true)
@@ -1141,7 +1142,7 @@ Script& hostStartsWithAGuest(Script& h, Done done) {
 TEST(LanProgram, AHostNamesTheClientThatHasBeenSilent) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
-  host.paceWithClock(3.0);
+  host.paceWithClock(kToolPace);
   auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
   Script h;
   // The host plays on into the silence: its own question stands on the line until the
@@ -1184,7 +1185,7 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
     SCOPED_TRACE(leaves ? "leaves" : "falls silent");
     const NetworkIni net = loopbackNetwork();
     Peer host("host", net);
-    host.paceWithClock(5.0);
+    host.paceWithClock(5.0);  // faster still: Bert answers at once, and the run waits for his going
     host.addSetting("DRUVAN_LAN_TIMEOUT_SECONDS=" + std::to_string(kLimit));
     auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
     Script h;
