@@ -45,7 +45,6 @@ constexpr int kLongSlack = 4000;
 constexpr int kMatchFrames = 20000;  // a match of two discarding players ends well before   // the same while
                                      // the other goes through several screens
 constexpr int kSettle = 40;          // frames for the other copy's last step to show after a hold
-constexpr int kEndFrames = 1500;     // frames a finished match's end takes to come to its result
 
 NetworkIni loopbackNetwork() {
   NetworkIni net;
@@ -633,6 +632,7 @@ TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
   EXPECT_LT(differing(sent, lobby, 626, 538, 852, 574), 0.005);
 }
 
+#ifdef LANMATCH_PROGRAM
 // Waits until the text read contains the text; false when it did not in time.
 bool waitForText(const std::function<std::string()>& read, const std::string& text, double seconds = 120.0) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -641,7 +641,6 @@ bool waitForText(const std::function<std::string()>& read, const std::string& te
   return read().find(text) != std::string::npos;
 }
 
-#ifdef LANMATCH_PROGRAM
 // lanmatch as the other machine: its output lines in a file of the peer's folder.
 class LanTool {
  public:
@@ -1006,6 +1005,7 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
   // The copy discards until the host has closed (far fewer frames than given here), then
   // plays the end as fast as it can; the result's and then each record's Continue (the
   // records a first match of this profile sets) lead to the box about the host.
+  constexpr int kEndFrames = 1500;  // frames a finished match's end takes to come to its result
   discardFor(c, 20000).waitForFile(client.dir() / "lobby.done", kWaitFrames).wait(kEndFrames);
   c.leaveWindow().shot("result").click(kBoxOk, 60).shot("record");
   for (int i = 0; i < 6; ++i) c.click(kRecordContinue, 60);
