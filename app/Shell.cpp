@@ -6,6 +6,7 @@
 #include "app/GameSpeedHook.h"
 #include "app/GameStageManager.h"
 #include "app/LanScreensImpl.h"
+#include "app/testmode/TestModes.h"
 #include "audio/vox.h"
 #include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
@@ -44,11 +45,13 @@ void destroyNetworkGame() {
   setNetLogFunction(nullptr);
 }
 
-// The network game with the [Network] section of Druvan.ini (ports and addresses).
+// The network game with the [Network] section of Druvan.ini (ports and addresses) and
+// the no-contact limit, which only a test run shortens.
 void createNetworkGame() {
   setNetLogFunction(netLogSink);
   NetworkSettings settings = readNetworkSettings(
       [](const char* key) { return std::string(iniGetString(kNetworkSection, key, "")); });
+  settings.timeoutSeconds = lanTimeoutSeconds();
   theNetworkGame = new NetworkGame(settings);
   // The screens the network game calls back into; it outlives every network game.
   static LanScreensImpl screens;

@@ -7,6 +7,7 @@
 #include "app/screens/game/GameStageGame.h"
 #include "app/testmode/CampaignTestSeat.h"
 #include "net/game/NetworkGame.h"
+#include "net/game/NetworkSettings.h"
 #include "platform/engine/HGE.h"
 
 namespace {
@@ -20,6 +21,15 @@ bool testSettingOn(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || std::strcmp(value, "1") != 0) return false;
   return engineInTestMode();
+}
+
+double lanTimeoutSeconds() {
+  const double fallback = NetworkSettings::kDefaultTimeoutSeconds;
+  const char* value = std::getenv("DRUVAN_LAN_TIMEOUT_SECONDS");
+  if (value == nullptr || !engineInTestMode()) return fallback;
+  char* end = nullptr;
+  const double seconds = std::strtod(value, &end);
+  return end != value && *end == '\0' && seconds > 0 && seconds <= fallback ? seconds : fallback;
 }
 
 void installTestModes() {

@@ -413,7 +413,7 @@ void NetworkGame::sendPing() {
 
 void NetworkGame::checkHostTimeout() {
   const double silent = secondsSinceHostHeard();
-  if (silent > kTimeoutSeconds) {
+  if (silent > m_settings.timeoutSeconds) {
     netLog("network: the host " + serverAddress + " gave no sign for " +
            std::to_string(static_cast<int>(silent)) + " s and the connection is given up");
     dropTimedOut(-1);
@@ -427,7 +427,7 @@ void NetworkGame::checkClientTimeouts() {
     }
     const NetworkPlayerSlot& slot = slots[i];
     const double silent = secondsNow() - slot.lastContact;
-    if (slot.occupied && slot.type == NetworkPlayerType::Human && silent > kTimeoutSeconds) {
+    if (slot.occupied && slot.type == NetworkPlayerType::Human && silent > m_settings.timeoutSeconds) {
       const bool inMatch = state == NetworkGameState::ServerInMatch;
       const std::string who = slot.name.empty() ? "(not accepted)" : slot.name;
       netLog("network: P" + std::to_string(i) + " " + who + " gave no sign for " +

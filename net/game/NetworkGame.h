@@ -55,10 +55,6 @@ class NetworkGame {
   using Clock = std::function<std::int64_t()>;
 
   static constexpr int kSlots = 4;
-  // The longest silence a peer is kept through, in seconds of the network clock:
-  // a cable pulled for up to half a minute and put back must not end the match, and
-  // after it the connection needs a few seconds to move again.
-  static constexpr double kTimeoutSeconds = 40.0;
   static constexpr const char* kDefaultServerName = "Druvan_Server";
   static constexpr const char* kVersion = "v2.0";
 

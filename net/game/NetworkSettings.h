@@ -8,6 +8,10 @@
 struct NetworkSettings {
   static constexpr std::uint16_t kDefaultTcpPort = 29000;
   static constexpr std::uint16_t kDefaultDiscoveryPort = 29001;
+  // The longest silence a peer is kept through, in seconds of the network clock:
+  // a cable pulled for up to half a minute and put back must not end the match, and
+  // after it the connection needs a few seconds to move again.
+  static constexpr double kDefaultTimeoutSeconds = 40.0;
 
   // The game protocol's TCP port; a client connects to this port of the host.
   std::uint16_t tcpPort = kDefaultTcpPort;
@@ -17,6 +21,8 @@ struct NetworkSettings {
   std::string bindAddress = "0.0.0.0";
   // Where a LAN search is sent.
   std::string broadcastAddress = "255.255.255.255";
+  // The no-contact limit; not a key of the section (only a test run shortens it).
+  double timeoutSeconds = kDefaultTimeoutSeconds;
 };
 
 // The ini section and keys of the settings.

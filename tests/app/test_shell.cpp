@@ -16,6 +16,7 @@
 #include "app/testmode/TestModes.h"
 #include "audio/except.h"
 #include "audio/system.h"
+#include "net/game/NetworkSettings.h"
 #include "platform/engine/HGE.h"
 #include "tests/app/FakeStage.h"
 
@@ -144,32 +145,58 @@ TEST_F(ShellTest, FullscreenUnlessTheIniSaysWindowed) {
   }
 }
 
+// Runs the check with the setting at the value (null: unset) beside an engine on the
+// fixed step (0: the engine's real clock).
+template <typename Check>
+void underSetting(const char* name, const char* value, float fixedStep, Check check) {
+  SCOPED_TRACE(std::string(value != nullptr ? value : "unset") + " at step " + std::to_string(fixedStep));
+  if (value != nullptr)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+  HGE* engine = hgeCreate(HGE_VERSION);
+  engine->System_SetState(HGE_FIXEDDELTA, fixedStep);
+  check();
+  engine->Release();
+}
+
 // A test setting counts only where the engine runs its test mode: the program a player
 // starts with such a variable left in the environment plays as ever.
 TEST(TestModes, ASettingCountsOnlyInTheEnginesTestMode) {
   const struct {
     const char* value;  // null: unset
-    float fixedStep;    // 0: the engine's real clock
+    float fixedStep;
     bool on;
   } cases[] = {
       {"1", 0.0f, false},      {"1", 0.02f, true},    {"0", 0.02f, false},
       {nullptr, 0.02f, false}, {"yes", 0.02f, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.value != nullptr ? c.value : "unset") + " at step " +
-                 std::to_string(c.fixedStep));
-    if (c.value != nullptr)
-      ::setenv("DRUVAN_CAMPAIGN_AUTOPLAY", c.value, 1);
-    else
-      ::unsetenv("DRUVAN_CAMPAIGN_AUTOPLAY");
-    HGE* engine = hgeCreate(HGE_VERSION);
-    engine->System_SetState(HGE_FIXEDDELTA, c.fixedStep);
-    EXPECT_EQ(testSettingOn("DRUVAN_CAMPAIGN_AUTOPLAY"), c.on);
-    EXPECT_EQ(campaignAutoplayEnabled(), c.on);
-    engine->Release();
-  }
+  for (const auto& c : cases)
+    underSetting("DRUVAN_CAMPAIGN_AUTOPLAY", c.value, c.fixedStep, [&] {
+      EXPECT_EQ(testSettingOn("DRUVAN_CAMPAIGN_AUTOPLAY"), c.on);
+      EXPECT_EQ(campaignAutoplayEnabled(), c.on);
+    });
   EXPECT_FALSE(testSettingOn("DRUVAN_CAMPAIGN_AUTOPLAY")) << "no engine, no test mode";
   ::unsetenv("DRUVAN_CAMPAIGN_AUTOPLAY");
+}
+
+// A test run may shorten the LAN no-contact limit, never lengthen it; anything but a
+// number within the default, or a run outside the test mode, keeps the default.
+TEST(TestModes, TheLanLimitIsShortenedOnlyByATestRun) {
+  const double fallback = NetworkSettings::kDefaultTimeoutSeconds;
+  const struct {
+    const char* value;  // null: unset
+    float fixedStep;
+    double seconds;
+  } cases[] = {
+      {"6", 0.02f, 6.0},        {"6", 0.0f, fallback},  {"0.5", 0.02f, 0.5},        {"40", 0.02f, 40.0},
+      {"41", 0.02f, fallback},  {"0", 0.02f, fallback}, {"-6", 0.02f, fallback},    {"6s", 0.02f, fallback},
+      {"nan", 0.02f, fallback}, {"", 0.02f, fallback},  {nullptr, 0.02f, fallback},
+  };
+  for (const auto& c : cases)
+    underSetting("DRUVAN_LAN_TIMEOUT_SECONDS", c.value, c.fixedStep,
+                 [&] { EXPECT_EQ(lanTimeoutSeconds(), c.seconds); });
+  ::unsetenv("DRUVAN_LAN_TIMEOUT_SECONDS");
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ struct Placement {
 const std::vector<Placement>& placements() {
   const TextArgument name{true, 0, 0};
   // A silence is named from its fifth second until the peer is dropped.
-  const TextArgument seconds{false, 0, int(NetworkGame::kTimeoutSeconds)};
+  const TextArgument seconds{false, 0, int(NetworkSettings::kDefaultTimeoutSeconds)};
   const TextArgument seat{false, 1, NetworkGame::kSlots};
   static const std::vector<Placement> table = {
       // The silence lines stand on the board's help line and on the lobby's.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/screens/game/ClientDecisions.h"
 #include "app/screens/game/GameStageGame.h"
@@ -173,6 +174,25 @@ void networkFrame(NetworkGame& game) {
   game.flush();
   if (QzLANMatchMakingSystem* discovery = game.getLanDiscovery()) discovery->update();
 }
+
+// Once this machine has only waited for another one for a while (a player, a pulled
+// cable), each of its frames rests a millisecond, so that the wait leaves the processor
+// to the others; a short wait, as for a computer's answer, goes on at full speed. Only
+// frames whose time counts for nothing wait: never while a time limit runs, or while
+// this machine's own seat or board has something to do.
+class WaitRest {
+ public:
+  void frame(bool waiting) {
+    const Clock::time_point now = Clock::now();
+    if (!waiting)
+      since_ = now;
+    else if (now - since_ > std::chrono::milliseconds(20))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+ private:
+  Clock::time_point since_ = Clock::now();
+};
 
 // The hash of this machine's own match: the record it writes now (the seat lines are
 // left out: the host goes on counting its computers' time after the last message).
@@ -414,6 +434,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
   // The lobby: until every client's seat is taken and ready.
+  WaitRest lobbyRest;
   for (;;) {
     if (Clock::now() >= end) {
       game.stopServer();
@@ -427,6 +448,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       if (order[i] == "remote" && !(game.slots[i].occupied && game.slots[i].ready)) ready = false;
     }
     if (ready) break;
+    lobbyRest.frame(true);
   }
 
   for (int i = 0; i < seats; ++i) {
@@ -451,6 +473,7 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
 
   int code = LanMatchExit::ProtocolError;
   bool seatOut[kLanSeats] = {};
+  WaitRest rest;
   while (Clock::now() < end) {
     // A client's answer may put its seat out as the network is polled; the frame's
     // update may time it out.
@@ -462,6 +485,9 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     const float askedFor = screen->pendingRequestAge();
     screen->update(FrameSeconds);
     reportSeatsOut(*screen, game, asked, askedFor + FrameSeconds, seatOut, screens);
+    const int waitedFor = screen->hostRequest().pendingRequestPlayer();
+    rest.frame(limit <= 0 && waitedFor > 0 && waitedFor < kLanSeats &&
+               game.slots[waitedFor].type == NetworkPlayerType::Human);
     if (matchEnded(*screen)) {
       // The last match data leaves with the next flush.
       networkFrame(game);
@@ -474,7 +500,10 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   if (code != LanMatchExit::Success) screens.line("timeout");
   // The clients hear the match's end before the host closes.
   const Clock::time_point linger = Clock::now() + std::chrono::milliseconds(300);
-  while (Clock::now() < linger) networkFrame(game);
+  while (Clock::now() < linger) {
+    networkFrame(game);
+    rest.frame(true);
+  }
   game.stopServer();
   screens.line("stopped");
   game.setScreens(nullptr);
@@ -499,6 +528,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   bool recordRefusedNoted = false;
   bool left = false;
   int code = LanMatchExit::ProtocolError;
+  WaitRest rest;
   while (Clock::now() < end) {
     networkFrame(game);
     if (options.leaveAfter >= 0 && screens.requestsHeard > options.leaveAfter) {
@@ -548,6 +578,10 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     // of the two answered (the first of two like pieces, or the player's own) would hang
     // on whether the host's request came in the same frame as its match data or later.
     answer.answerIfOffered(*screen);
+    const ClientRequest& request = screen->clientRequest();
+    rest.frame(screen->match == nullptr ||
+               (request.remoteRequest() == -1 && !request.receivedStatePending() &&
+                screen->boardView->refreshPhase == RefreshPhaseIdle));
     if (matchEnded(*screen)) {
       if (answer.computer != nullptr) {
         screens.line("computer decisions rebuilt=" + std::to_string(answer.computer->rebuilt) +
@@ -566,6 +600,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   while (code == LanMatchExit::Success && !left && Clock::now() < linger && !screens.connectionLost() &&
          game.state != NetworkGameState::Idle) {
     networkFrame(game);
+    rest.frame(true);
   }
   game.stopClient();
   screens.line("stopped");

@@ -55,6 +55,9 @@ class Script : public programtest::ScriptSteps<Script> {};
 // Frames a script waits at most for the other copy: far more than any run takes.
 constexpr int kWaitFrames = 200000;
 
+// A clock speed at which a copy paced with the clock runs as fast as it can.
+constexpr double kUnpaced = 1e6;
+
 struct NetworkIni {
   int tcpPort = 0;
   int discoveryPort = 0;
@@ -94,13 +97,21 @@ class Peer {
     a.partner_ = &b;
     b.partner_ = &a;
   }
-  // The copy keeps its frames in step with the wall clock (one frame a frame time), for
-  // a peer such as lanmatch that answers on its own clock rather than in frames; beside
-  // a partner copy it keeps in step with both.
-  void paceWithClock() { clockPaced_ = true; }
+  // The copy keeps its frames in step with the wall clock (speed frames a frame time),
+  // for a peer such as lanmatch that answers on its own clock rather than in frames;
+  // beside a partner copy it keeps in step with both.
+  void paceWithClock(double speed = 1.0) {
+    clockPaced_ = true;
+    clockSpeed_ = speed;
+  }
+  // From now on the clock counts speed frames a frame time: 0 holds the copy where it
+  // is, kUnpaced lets it run as fast as it can.
+  void setClockSpeed(double speed) { clockSpeed_ = speed; }
   // A copy paced by the wall clock runs at its own speed from now on, once nothing on
   // the other side needs its frames in step with the clock.
   void runAhead() { stopClock(); }
+  // A test setting of the run, "NAME=value".
+  void addSetting(const std::string& setting) { settings_.push_back(setting); }
   // Starts the copy now; false when it could not be started.
   bool launch() {
     pending_ = false;
@@ -112,6 +123,7 @@ class Peer {
         programtest::scriptEnvironment(dir(), "script.txt", script_.shotList(),
                                        script_.frame() + extraFrames_, std::to_string(kFrameSeconds));
     env.push_back("DRUVAN_FRAME_FILE=" + frameFile().string());
+    env.insert(env.end(), settings_.begin(), settings_.end());
     // One setting names every count the copy keeps in step with: the partner's first
     // (its time line), then the clock.
     std::string paceWith;
@@ -181,9 +193,9 @@ class Peer {
   }
   fs::path frameFile() const { return dir() / "frames"; }
   fs::path clockFile() const { return dir() / "clock"; }
-  // Counts frame times of the wall clock into the clock file until stopped, then marks
-  // it ended. The count is stored whole into the mapped file, as the copy stores its
-  // own, so that the copy never reads half of a new count.
+  // Counts frame times of the wall clock, at the clock's speed, into the clock file until
+  // stopped, then marks it ended. The count is stored whole into the mapped file, as the
+  // copy stores its own, so that the copy never reads half of a new count.
   void startClock() {
     const int fd = ::open(clockFile().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     void* map = MAP_FAILED;
@@ -193,10 +205,13 @@ class Peer {
     ASSERT_NE(map, MAP_FAILED) << "the clock file " << clockFile();
     std::atomic<uint64_t>* count = new (map) std::atomic<uint64_t>(1);
     clock_ = std::thread([this, count, map] {
-      const auto begin = std::chrono::steady_clock::now();
+      auto last = std::chrono::steady_clock::now();
+      double frames = 0;
       while (!clockDone_) {
-        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - begin;
-        count->store(1 + static_cast<uint64_t>(since.count() / kFrameSeconds));
+        const auto now = std::chrono::steady_clock::now();
+        frames += std::chrono::duration<double>(now - last).count() / kFrameSeconds * clockSpeed_;
+        last = now;
+        count->store(1 + static_cast<uint64_t>(frames));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       count->store(~uint64_t(0));
@@ -223,7 +238,9 @@ class Peer {
   std::vector<Hold> holds_;
   programtest::Process process_;
   bool clockPaced_ = false;
+  std::atomic<double> clockSpeed_{1.0};
   std::atomic<bool> clockDone_{false};
+  std::vector<std::string> settings_;
   std::thread clock_;
   const Peer* partner_ = nullptr;
 };

@@ -727,6 +727,14 @@ TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
 }
 
 #ifdef LANMATCH_PROGRAM
+// Waits until the text read contains the text; false when it did not in time.
+bool waitForText(const std::function<std::string()>& read, const std::string& text, double seconds = 120.0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (read().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return read().find(text) != std::string::npos;
+}
+
 // lanmatch as the other machine: its output lines in a file of the peer's folder.
 class LanTool {
  public:
@@ -743,10 +751,7 @@ class LanTool {
   void kill() { process_.signal(SIGKILL); }
   // Waits until the tool has printed the text; false when it did not in time.
   bool waitFor(const std::string& text, double seconds = 120.0) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (output().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return output().find(text) != std::string::npos;
+    return waitForText([this] { return output(); }, text, seconds);
   }
 
  private:
@@ -756,10 +761,7 @@ class LanTool {
 
 // Waits until the copy's log holds the text; false when it did not in time.
 bool loggedInTime(const Peer& peer, const std::string& text, double seconds = 20.0) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (peer.log().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return peer.log().find(text) != std::string::npos;
+  return waitForText([&peer] { return peer.log(); }, text, seconds);
 }
 
 // Waits until the copy reaches the mark or ends; false when it did neither in time.
@@ -804,13 +806,16 @@ void waitUntilHosting(LanTool& host) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// Frames a frame time of a copy beside lanmatch, which answers on its own clock: the copy
+// runs its frames in step with that clock and waits as long as the network. The tool
+// hosts before the copy starts and answers at once on the loopback network, so that two
+// thirds of a second of its clock (100 frames, kToolWait) are ample for each answer.
+constexpr double kToolPace = 3.0;
+constexpr int kToolWait = 100;
+
 // From the main menu into the tool's game as "Guest", the name typed with Enter or (the
-// box still editing when Join is chosen) without; lanmatch answers on its own clock, so
-// the copy runs its frames in step with that clock and waits as long as the network.
-// The tool hosts before the copy starts and answers at once on the loopback network, so
-// two seconds of its clock (100 frames) are ample for each answer.
+// box still editing when Join is chosen) without.
 Script& joinToolHostAsGuest(Script& c, bool enterAfterName) {
-  constexpr int kToolWait = 100;
   toNetworkMenu(c.start()).click(menuItem(1, 3), kToolWait).click(kClientNameBox, 5);
   if (enterAfterName)
     c.type("Guest", 5);
@@ -827,7 +832,7 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
     const NetworkIni net = loopbackNetwork();
     Peer client("client", clientSide(net));
     LanTool host(client, "host", twoSeatHost(net));
-    client.paceWithClock();
+    client.paceWithClock(kToolPace);
     Script c;
     joinToolHostAsGuest(c, enter);
     waitUntilHosting(host);
@@ -847,13 +852,12 @@ TEST(LanProgram, TheTypedClientNameReachesBothLobbies) {
 // key does not also act on the list), and Enter after the typed password is its Continue,
 // which joins the game.
 TEST(LanProgram, EscAndEnterAnswerThePasswordBox) {
-  constexpr int kToolWait = 100;
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
   std::vector<std::string> args = twoSeatHost(net);
   args.insert(args.end(), {"--password", "druid"});
   LanTool host(client, "host", args);
-  client.paceWithClock();
+  client.paceWithClock(kToolPace);
   Script c;
   toNetworkMenu(c.start())
       .click(menuItem(1, 3), kToolWait)
@@ -890,7 +894,7 @@ TEST(LanProgram, TheChatBoxKeepsTheKeyboardAfterALineIsSent) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
   LanTool host(client, "host", twoSeatHost(net));
-  client.paceWithClock();
+  client.paceWithClock(kToolPace);
   Script c;
   joinToolHostAsGuest(c, true)
       .click(kLobbyChat, 5)
@@ -989,7 +993,7 @@ TEST(LanProgram, TheStartBoxNamesTheOpenSeatOrTheSilentPlayer) {
   NetworkIni net = loopbackNetwork();
   net.bind = "127.0.0.1";
   Peer host("host", net);
-  host.paceWithClock();
+  host.paceWithClock(kToolPace);
   Script h;
   toNetworkMenu(h.start())
       .click(menuItem(0, 3), 90)
@@ -1060,35 +1064,6 @@ std::vector<std::string> matchHost(const NetworkIni& net, std::vector<std::strin
   return args;
 }
 
-// The copy, in step with the wall clock, behind on its animations: lanmatch plays its
-// computer's turns at once, ends the match and closes 0.3 s later. The copy holds the
-// final record then: it plays the end to the result before it says that the host closed
-// the game, and Ok takes it to the LAN menu. (The tool's host seat wins, but as a seat
-// its computer plays it lays no card a player laid, so it sets no record.)
-TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
-  const NetworkIni net = loopbackNetwork();
-  Peer client("client", clientSide(net));
-  LanTool host(client, "host", matchHost(net));
-  client.paceWithClock();
-  Script c;
-  joinToolHostAsGuest(c, true).click(kLobbyStart, 100);
-  // The match ends within 8000 frames; the result's Continue leads to the box about the
-  // host.
-  discardFor(c, 8000).leaveWindow().shot("result").click(kBoxOk, 60);
-  c.leaveWindow().shot("host-gone").click(kBoxOk, kMenuStep).leaveWindow().shot("menu");
-  waitUntilHosting(host);
-  ASSERT_TRUE(client.spawn(c));
-  ASSERT_TRUE(drive({&client}, {}, 280.0));
-  expectCleanRun(client);
-  EXPECT_NE(host.output().find("stopped"), std::string::npos) << host.output();
-  EXPECT_EQ(countOf(client.log(), "the end of the match plays first"), 1) << client.log();
-  // The result, a box of its own over the finished board; then the small box; its Ok
-  // leaves for the LAN menu.
-  const Picture result = client.shot("result"), gone = client.shot("host-gone");
-  EXPECT_GT(differing(gone, result, 176, 216, 848, 560), 0.01);
-  EXPECT_GT(differing(client.shot("menu"), gone, 0, 0, 1024, 768), 0.3);
-}
-
 // Runs the watch beside the driver: each time the copy reaches the next mark, the
 // action of that mark is done and the file "<mark>.done" written into the copy's folder.
 // Only the driver starts the copy.
@@ -1115,65 +1090,136 @@ class MarkWatch {
   std::thread thread_;
 };
 
+// The copy, in step with the wall clock, behind on its animations: lanmatch plays its
+// computer's turns at once, ends the match and closes 0.3 s later, while the copy stands
+// still. The copy holds the final record then: it plays the end to the result before it
+// says that the host closed the game, and Ok takes it to the LAN menu. (The tool's host
+// seat wins, but its computer lays no card as a player does, so it sets no record.)
+TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  LanTool host(client, "host", matchHost(net));
+  // The lobby at three times the clock's pace, the match at 25 times: either leaves
+  // lanmatch, which answers at once, many frames for each answer.
+  client.paceWithClock(kToolPace);
+  Script c;
+  joinToolHostAsGuest(c, true).click(kLobbyStart, 100);
+  // The copy discards until the host has closed (far fewer frames than given here), then
+  // plays the end as fast as it can; the result's Continue leads to the box about the host.
+  constexpr int kEndFrames = 1500;  // frames a finished match's end takes to come to its result
+  discardFor(c, 20000).waitForFile(client.dir() / "lobby.done", kWaitFrames).wait(kEndFrames);
+  c.leaveWindow().shot("result").click(kBoxOk, 60);
+  c.leaveWindow().shot("host-gone").click(kBoxOk, kMenuStep).leaveWindow().shot("menu");
+  waitUntilHosting(host);
+  ASSERT_TRUE(client.spawn(c));
+  {
+    MarkWatch watch(client, {{"lobby", [&] {
+                                client.setClockSpeed(25.0);
+                                EXPECT_TRUE(host.waitFor("summary", 200.0)) << host.output();
+                                client.setClockSpeed(0.0);
+                                EXPECT_TRUE(host.waitFor("stopped", 20.0)) << host.output();
+                                client.setClockSpeed(kUnpaced);
+                              }}});
+    ASSERT_TRUE(drive({&client}, {}, 280.0));
+  }
+  expectCleanRun(client);
+  EXPECT_EQ(countOf(client.log(), "the end of the match plays first"), 1) << client.log();
+  // The result, a box of its own over the finished board; then the small box; its Ok
+  // leaves for the LAN menu.
+  const Picture result = client.shot("result"), gone = client.shot("host-gone");
+  EXPECT_GT(differing(gone, result, 176, 216, 848, 560), 0.01);
+  EXPECT_GT(differing(client.shot("menu"), gone, 0, 0, 1024, 768), 0.3);
+}
+
 // The help line of the board, centred on (355, 526), and of the menus, at the foot.
 int boardHelpInk(const Picture& p) { return ink(p, 105, 518, 605, 545); }
 int menuHelpInk(const Picture& p) { return ink(p, 0, 705, 1024, 740); }
 
-// The host falls silent (stopped, its connection kept) for 20 s, in the lobby and again
-// in the match. The client's help line counts the seconds without contact, in the lobby
-// and on the board, and is gone once contact returns; a Ready clicked during the
+// The wall clock since a peer was stopped: a silence of its own length, whatever the
+// copy's frames take.
+class Silence {
+ public:
+  void begin() { began_ = std::chrono::steady_clock::now(); }
+  // Returns once the silence has lasted the seconds.
+  void until(int seconds) const { std::this_thread::sleep_until(began_ + std::chrono::seconds(seconds)); }
+
+ private:
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+};
+
+// Seconds of silence at the two shots of a silence: both past the 4 s notice, in whole
+// seconds of the network clock apart, and far within the 40 s limit.
+constexpr int kSilentEarly = 6, kSilentLate = 8;
+
+// From the mark `from` on, each shot waits for the test's mark that the silence has
+// lasted so long: "<in>early", "<in>late", and once contact is back "<in>after".
+template <typename Done>
+Script& shotsOfASilence(Script& s, Done done, const std::string& from, const std::string& in = "") {
+  return s.waitForFile(done(from), kWaitFrames)
+      .shot(in + "early")
+      .waitForFile(done(in + "early"), kWaitFrames)
+      .shot(in + "late")
+      .waitForFile(done(in + "late"), kWaitFrames)
+      .wait(100)
+      .shot(in + "after");
+}
+
+// The watch's steps for those shots: at `from` the silence lasts to its early shot, then
+// to its late one, after which the peer is heard again.
+using WatchSteps = std::vector<std::pair<std::string, std::function<void()>>>;
+void watchASilence(WatchSteps& steps, const Silence& silence, const std::string& from, const std::string& in,
+                   const std::function<void()>& resume) {
+  steps.push_back({from, [&silence] { silence.until(kSilentEarly); }});
+  steps.push_back({in + "early", [&silence] { silence.until(kSilentLate); }});
+  steps.push_back({in + "late", resume});
+}
+
+// The host falls silent (stopped, its connection kept) for some seconds, in the lobby and
+// again in the match. The client's help line counts the seconds without contact, in the
+// lobby and on the board, and is gone once contact returns; a Ready clicked during the
 // silence shows on the seat only once the host has it.
 TEST(LanProgram, AClientSaysHowLongTheHostHasBeenSilent) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
   LanTool host(client, "host", matchHost(net));
-  client.paceWithClock();
+  client.paceWithClock(kToolPace);
   auto done = [&client](const std::string& mark) { return client.dir() / (mark + ".done"); };
   Script c;
   joinToolHostAsGuest(c, true)
       .waitForFile(done("lobby"), kWaitFrames)
       .click(kLobbyStart, 5)  // ready, into the silence
       .leaveWindow()
-      .wait(400)
-      .shot("lobby-pull-8")
-      .wait(600)
-      .shot("lobby-pull-20")
-      .waitForFile(done("lobby-pull-20"), kWaitFrames)
-      .wait(100)
-      .shot("lobby-after");
-  discardFor(c, 400)
-      .leaveWindow()
-      .shot("match")
-      .waitForFile(done("match"), kWaitFrames)
-      .wait(400)
-      .shot("pull-8");
-  c.wait(500)
-      .shot("pull-18")
-      .wait(100)
-      .shot("pull-20")
-      .waitForFile(done("pull-20"), kWaitFrames)
-      .wait(100)
-      .shot("after");
+      .shot("ready");
+  shotsOfASilence(c, done, "ready", "lobby-");
+  discardFor(c, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames).shot("silent");
+  shotsOfASilence(c, done, "silent");
   waitUntilHosting(host);
   ASSERT_TRUE(client.spawn(c));
+  Silence silence;
   {
-    MarkWatch watch(client, {{"lobby", [&] { host.pause(); }},
-                             {"lobby-pull-20", [&] { host.resume(); }},
-                             {"match", [&] { host.pause(); }},
-                             {"pull-20", [&] { host.resume(); }}});
+    auto falls = [&] {
+      host.pause();
+      silence.begin();
+    };
+    auto resumes = [&] { host.resume(); };
+    WatchSteps steps = {{"lobby", falls}};
+    watchASilence(steps, silence, "ready", "lobby-", resumes);
+    steps.push_back({"match", falls});
+    watchASilence(steps, silence, "silent", "", resumes);
+    MarkWatch watch(client, std::move(steps));
     ASSERT_TRUE(drive({&client}, {}, 200.0));
   }
   expectCleanRun(client);
   // The lobby: the line stands through the silence; the own seat's marker does not
   // light before the host has the Ready, which it takes once contact returns (it then
   // starts the match at once).
-  const Picture lobby = client.shot("lobby"), during = client.shot("lobby-pull-20");
-  EXPECT_GT(menuHelpInk(client.shot("lobby-pull-8")), 100);
-  EXPECT_GT(differing(client.shot("lobby-pull-8"), during, 0, 705, 1024, 740), 0.001) << "the seconds count";
+  const Picture lobby = client.shot("lobby"), during = client.shot("lobby-late");
+  EXPECT_GT(menuHelpInk(client.shot("lobby-early")), 100);
+  EXPECT_GT(differing(client.shot("lobby-early"), during, 0, 705, 1024, 740), 0.001) << "the seconds count";
   EXPECT_LT(differing(during, lobby, 80, 402, 135, 437), 0.01) << "not ready before the host has it";
   EXPECT_GT(differing(client.shot("lobby-after"), lobby, 0, 0, 1024, 768), 0.3) << "the match began";
   // The board: the same, on the help line above the hand.
-  const Picture match = client.shot("match"), early = client.shot("pull-8"), late = client.shot("pull-18");
+  const Picture early = client.shot("early"), late = client.shot("late");
   EXPECT_GT(boardHelpInk(early), 100);
   EXPECT_GT(differing(early, late, 105, 518, 605, 545), 0.001) << "the seconds count";
   EXPECT_LT(differing(early, late, 0, 0, 1024, 500), 0.01) << "the board stands still";
@@ -1189,62 +1235,72 @@ Script& hostStartsWithAGuest(Script& h, Done done) {
   return discardFor(h, 400).leaveWindow().shot("match").waitForFile(done("match"), kWaitFrames);
 }
 
-// A client falls silent for 20 s in the match: the host's help line names it and
+// A client falls silent for some seconds in the match: the host's help line names it and
 // counts the seconds, and is gone once the client answers again.
 TEST(LanProgram, AHostNamesTheClientThatHasBeenSilent) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
-  host.paceWithClock();
+  host.paceWithClock(kToolPace);
   auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
   Script h;
-  // The host plays on through the silence: its own question stands on the line until
-  // the board waits for the silent client.
+  // The host plays on into the silence: its own question stands on the line until the
+  // board waits for the silent client.
   hostStartsWithAGuest(h, done);
-  discardFor(h, 400).leaveWindow().shot("pull-8");
-  discardFor(h, 500).leaveWindow().shot("pull-18");
-  discardFor(h, 100)
-      .leaveWindow()
-      .shot("pull-20")
-      .waitForFile(done("pull-20"), kWaitFrames)
-      .wait(100)
-      .shot("after");
+  discardFor(h, 400).leaveWindow().shot("asked");
+  shotsOfASilence(h, done, "asked");
   ASSERT_TRUE(host.spawn(h));
   std::unique_ptr<LanTool> bert;
+  Silence silence;
   {
-    MarkWatch watch(host, {{"lobby-open",
-                            [&] {
-                              bert = std::make_unique<LanTool>(host, "bert",
-                                                               joinAs(net, "Bert", "200", {"--ready"}));
-                              bert->waitFor("joined");
-                            }},
-                           {"match", [&] { bert->pause(); }},
-                           {"pull-20", [&] { bert->resume(); }}});
+    WatchSteps steps = {{"lobby-open",
+                         [&] {
+                           bert = std::make_unique<LanTool>(host, "bert",
+                                                            joinAs(net, "Bert", "200", {"--ready"}));
+                           bert->waitFor("joined");
+                         }},
+                        {"match", [&] {
+                           bert->pause();
+                           silence.begin();
+                         }}};
+    watchASilence(steps, silence, "asked", "", [&] { bert->resume(); });
+    MarkWatch watch(host, std::move(steps));
     ASSERT_TRUE(drive({&host}, {}, 200.0));
   }
   expectCleanRun(host);
-  const Picture early = host.shot("pull-8"), late = host.shot("pull-18");
+  const Picture early = host.shot("early"), late = host.shot("late");
   EXPECT_GT(boardHelpInk(early), 100);
   EXPECT_GT(differing(early, late, 105, 518, 605, 545), 0.001) << "the seconds count";
   EXPECT_GT(differing(host.shot("after"), late, 105, 518, 605, 545), 0.001);
-  EXPECT_EQ(countOf(host.log(), "gave no sign"), 0) << "20 s is within the limit\n" << host.log();
+  EXPECT_EQ(countOf(host.log(), "gave no sign"), 0) << "within the limit\n" << host.log();
 }
 
-// A client who leaves the match is told as a leave, one silent past the 40 s limit as a
-// lost connection: on the seat's panel, in the chat (the game's own light colour) and,
-// for the silence, in the log.
+// A client who leaves the match is told as a leave, one silent past the limit (shortened
+// for the run) as a lost connection: on the seat's panel, in the chat (the game's own
+// light colour) and, for the silence, in the log.
 TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
+  constexpr int kLimit = 6;
   for (const bool leaves : {true, false}) {
     SCOPED_TRACE(leaves ? "leaves" : "falls silent");
     const NetworkIni net = loopbackNetwork();
     Peer host("host", net);
-    host.paceWithClock();
+    host.paceWithClock(5.0);  // faster still: Bert answers at once, and the run waits for his going
+    host.addSetting("DRUVAN_LAN_TIMEOUT_SECONDS=" + std::to_string(kLimit));
     auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
     Script h;
+    // The host plays on; once Bert has gone (his connection closed, or given up by the
+    // host), it looks at the board.
     hostStartsWithAGuest(h, done);
-    discardFor(h, leaves ? 800 : 2300).leaveWindow().wait(50).shot("gone");
+    discardFor(h, 800)
+        .leaveWindow()
+        .shot("played")
+        .waitForFile(done("played"), kWaitFrames)
+        .wait(100)
+        .shot("gone");
     ASSERT_TRUE(host.spawn(h));
     std::vector<std::string> join = joinAs(net, "Bert", "200", {"--ready"});
     if (leaves) join.insert(join.end(), {"--leave-after", "6"});
+    const std::string given =
+        "network: P1 Bert gave no sign for " + std::to_string(kLimit) + " s and leaves the match";
     std::unique_ptr<LanTool> bert;
     {
       MarkWatch watch(host, {{"lobby-open",
@@ -1252,8 +1308,15 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
                                 bert = std::make_unique<LanTool>(host, "bert", join);
                                 bert->waitFor("joined");
                               }},
-                             {"match", [&] {
+                             {"match",
+                              [&] {
                                 if (!leaves) bert->pause();
+                              }},
+                             {"played", [&] {
+                                if (leaves)
+                                  EXPECT_TRUE(bert->waitFor("stopped")) << bert->output();
+                                else
+                                  EXPECT_TRUE(waitForText([&] { return host.log(); }, given)) << host.log();
                               }}});
       ASSERT_TRUE(drive({&host}, {}, 200.0));
     }
@@ -1262,8 +1325,7 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
     EXPECT_GT(countNear(gone, 50, 642, 335, 720, kConnectionColor, 40), 20) << "the chat says so";
     EXPECT_EQ(countNear(host.shot("match"), 50, 642, 335, 720, kConnectionColor, 40), 0);
     const std::string log = host.log();
-    EXPECT_EQ(countOf(log, "network: P1 Bert gave no sign for 40 s and leaves the match"), leaves ? 0 : 1)
-        << log;
+    EXPECT_EQ(countOf(log, given), leaves ? 0 : 1) << log;
     if (!leaves) bert->resume();
   }
 }
@@ -1354,11 +1416,12 @@ TEST(LanProgram, AHostTellsAKilledClientAsALostConnection) {
 
 // How a player goes from the host's lobby: leaving (lanmatch's time is up and it says
 // goodbye), killed (kill -9: the connection closes without a word), or silent past the
-// 40 s limit (stopped; the limit counts on the wall clock, so the host keeps in step with
-// it). The chat and the log say which; a kill and a silence are both a lost connection
-// and read alike in the chat, a leave reads otherwise.
+// limit (stopped; the limit, shortened for the run, counts on the wall clock). The chat
+// and the log say which; a kill and a silence are both a lost connection and read alike
+// in the chat, a leave reads otherwise.
 TEST(LanProgram, TheHostsLobbyTellsALeaveFromALostConnection) {
   enum class Going { Leaves, Killed, FallsSilent };
+  constexpr int kLimit = 6;
   const struct {
     Going going;
     const char* name;
@@ -1366,7 +1429,7 @@ TEST(LanProgram, TheHostsLobbyTellsALeaveFromALostConnection) {
   } cases[] = {
       {Going::Leaves, "leaves", "network: P1 Bert leaves the lobby"},
       {Going::Killed, "killed", "network: P1 Bert's connection closed without a goodbye; lost to the lobby"},
-      {Going::FallsSilent, "falls silent", "network: P1 Bert gave no sign for 40 s and leaves the lobby"},
+      {Going::FallsSilent, "falls silent", "network: P1 Bert gave no sign for 6 s and leaves the lobby"},
   };
   Picture chat[3];
   for (const auto& c : cases) {
@@ -1374,26 +1437,20 @@ TEST(LanProgram, TheHostsLobbyTellsALeaveFromALostConnection) {
     const NetworkIni net = loopbackNetwork();
     Peer host("host", net);
     host.paceWithClock();
+    host.addSetting("DRUVAN_LAN_TIMEOUT_SECONDS=" + std::to_string(kLimit));
     auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
     Script h;
-    hostOpenGame(h)
-        .waitForFile(done("lobby-open"), kWaitFrames)
-        .wait(c.going == Going::FallsSilent ? 2300 : 60)
-        .leaveWindow()
-        .shot("gone");
+    hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).wait(60).leaveWindow().shot("gone");
     ASSERT_TRUE(host.spawn(h));
     std::unique_ptr<LanTool> bert;
     {
       MarkWatch watch(host, {{"lobby-open", [&] {
                                 joinsBeside(host, bert, "bert",
                                             joinAs(net, "Bert", c.going == Going::Leaves ? "2" : "200"))();
-                                if (c.going == Going::FallsSilent) {
-                                  bert->pause();
-                                  return;
-                                }
+                                if (c.going == Going::FallsSilent) bert->pause();
                                 if (c.going == Going::Killed) bert->kill();
                                 // Bert is gone: the host has nothing more to keep in step with.
-                                loggedInTime(host, "P1 Bert");
+                                loggedInTime(host, "P1 Bert", 2.0 * kLimit + 20.0);
                                 host.runAhead();
                               }}});
       ASSERT_TRUE(drive({&host}, {}, 200.0));

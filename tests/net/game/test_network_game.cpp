@@ -235,7 +235,7 @@ TEST_F(NetworkGameTest, OnePingPerClockSecond) {
 }
 
 TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLater) {
-  constexpr auto kLimitMillis = static_cast<std::int64_t>(NetworkGame::kTimeoutSeconds * 1000);
+  constexpr auto kLimitMillis = static_cast<std::int64_t>(NetworkSettings::kDefaultTimeoutSeconds * 1000);
   auto host = makeHost();
   host->millis = 50000;
   int silent = sockettest::rawConnect(settings.tcpPort);
@@ -268,6 +268,30 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLate
   ::close(other);
 }
 
+// A test run's shorter limit counts as the default does: the silent seat stays through
+// the limit's whole seconds and goes a second later, the others keep theirs.
+TEST_F(NetworkGameTest, AShortenedLimitLetsASilentClientGoSooner) {
+  settings.timeoutSeconds = 8.0;
+  auto host = makeHost();
+  host->millis = 50000;
+  int silent = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
+  host->millis = 58999;
+  host->step();
+  EXPECT_TRUE(host->game.slots[1].occupied);
+  host->millis = 59000;
+  setNetLogFunction(keepLogLine);
+  logLines.clear();
+  host->step();
+  setNetLogFunction(nullptr);
+  EXPECT_EQ(std::count(logLines.begin(), logLines.end(),
+                       "network: P1 (not accepted) gave no sign for 9 s and leaves the lobby"),
+            1)
+      << logLines.size();
+  EXPECT_FALSE(host->game.slots[1].occupied);
+  ::close(silent);
+}
+
 TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
   int listener = sockettest::rawListen();
   settings.tcpPort = sockettest::localPort(listener);
@@ -278,7 +302,7 @@ TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
   int accepted = ::accept(listener, nullptr, nullptr);
 
   // The limit counts milliseconds: 40 s of silence are kept, a millisecond more is not.
-  const auto limit = static_cast<std::int64_t>(NetworkGame::kTimeoutSeconds * 1000);
+  const auto limit = static_cast<std::int64_t>(NetworkSettings::kDefaultTimeoutSeconds * 1000);
   client.millis = 30000 + limit;
   client.step();
   EXPECT_EQ(client.game.state, NetworkGameState::ClientConnecting);
