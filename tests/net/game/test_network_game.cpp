@@ -269,23 +269,23 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLate
 }
 
 // A test run's shorter limit counts as the default does: the silent seat stays through
-// the limit's whole seconds and goes a second later, the others keep theirs.
+// the limit and goes a millisecond later, the others keep theirs.
 TEST_F(NetworkGameTest, AShortenedLimitLetsASilentClientGoSooner) {
   settings.timeoutSeconds = 8.0;
   auto host = makeHost();
   host->millis = 50000;
   int silent = sockettest::rawConnect(settings.tcpPort);
   ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
-  host->millis = 58999;
+  host->millis = 58000;
   host->step();
   EXPECT_TRUE(host->game.slots[1].occupied);
-  host->millis = 59000;
+  host->millis = 58001;
   setNetLogFunction(keepLogLine);
   logLines.clear();
   host->step();
   setNetLogFunction(nullptr);
   EXPECT_EQ(std::count(logLines.begin(), logLines.end(),
-                       "network: P1 (not accepted) gave no sign for 9 s and leaves the lobby"),
+                       "network: P1 (not accepted) gave no sign for 8 s and leaves the lobby"),
             1)
       << logLines.size();
   EXPECT_FALSE(host->game.slots[1].occupied);
