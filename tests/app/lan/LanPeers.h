@@ -109,7 +109,7 @@ class Peer {
   void setClockSpeed(double speed) { clockSpeed_ = speed; }
   // A copy paced by the wall clock runs at its own speed from now on, once nothing on
   // the other side needs its frames in step with the clock.
-  void runAhead() { stopClock(); }
+  void runAhead() { setClockSpeed(kUnpaced); }
   // A test setting of the run, "NAME=value".
   void addSetting(const std::string& setting) { settings_.push_back(setting); }
   // Starts the copy now; false when it could not be started.

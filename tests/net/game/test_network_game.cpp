@@ -403,13 +403,17 @@ TEST_F(NetworkGameTest, QueuedMessagesGoOnlyToTheirOwnAcceptedClient) {
   ::close(raw);
 }
 
-// Closes a raw socket: with an orderly close, or with a reset (the way a connection
-// that the network broke ends for the socket layer).
-void closeRaw(int fd, bool reset) {
-  if (reset) {
-    const linger abort{1, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+// Ends a raw socket's connection: with an orderly close, or with a reset (the way a
+// connection that the network broke ends for the socket layer). The orderly end only sends
+// its end mark here, and the caller closes the socket once the other side has seen it: a
+// socket closed with data it has not read (the game's hello) sends a reset instead.
+void endRaw(int fd, bool reset) {
+  if (!reset) {
+    ::shutdown(fd, SHUT_WR);
+    return;
   }
+  const linger abort{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
   ::close(fd);
 }
 
@@ -433,9 +437,10 @@ TEST_F(NetworkGameTest, ABrokenConnectionIsLoggedWithItsCause) {
     int raw = sockettest::rawConnect(settings.tcpPort);
     ASSERT_TRUE(
         pumpUntil([&] { return host->game.getServer()->getConnectedCount() == 1; }, [&] { host->step(); }));
-    closeRaw(raw, reset);
+    endRaw(raw, reset);
     ASSERT_TRUE(
         pumpUntil([&] { return host->game.getServer()->getConnectedCount() == 0; }, [&] { host->step(); }));
+    if (!reset) ::close(raw);
     EXPECT_EQ(brokeLines(" broke"), reset ? std::vector<std::string>{"network: connection 0 broke: " + cause}
                                           : std::vector<std::string>{});
     host.reset();
@@ -447,8 +452,10 @@ TEST_F(NetworkGameTest, ABrokenConnectionIsLoggedWithItsCause) {
     Peer client(settings);
     client.game.joinGame("127.0.0.1");
     ASSERT_TRUE(pumpUntil([&] { return client.screens.count("connected") == 1; }, [&] { client.step(); }));
-    closeRaw(::accept(listener, nullptr, nullptr), reset);
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    endRaw(accepted, reset);
     ASSERT_TRUE(pumpUntil([&] { return !client.screens.boxes.empty(); }, [&] { client.step(); }));
+    if (!reset) ::close(accepted);
     EXPECT_EQ(brokeLines(" broke"),
               reset ? std::vector<std::string>{"network: the connection to the host broke: " + cause}
                     : std::vector<std::string>{});
