@@ -857,6 +857,10 @@ bool Engine::Gfx_SaveScreenshot(const char* path) {
   return saveFrame(*backend_, path);
 }
 
+bool Engine::Gfx_ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) {
+  return backend_ && argb && width && height && backend_->ReadFrame(argb, width, height);
+}
+
 HTEXTURE Engine::Texture_Load(const char* filename, uint32_t size, bool mipmap) {
   (void)size;
   (void)mipmap;

@@ -76,6 +76,7 @@ class Engine : public HGE {
   void Gfx_SetClipping(int x, int y, int w, int h) override;
   void Gfx_SetClipping() override;
   bool Gfx_SaveScreenshot(const char* path) override;
+  bool Gfx_ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) override;
   void Gfx_BeginCapture(std::vector<hgeCommand>* into) override { capture_ = into; }
   void Gfx_EndCapture() override { capture_ = nullptr; }
   void Gfx_Replay(const hgeCommand* commands, size_t count) override;
