@@ -97,6 +97,8 @@ class Engine : public HGE {
   std::string Resource_MakePath(const char* filename) override;
 
  private:
+  // A texture of the pixels (the size checked by the caller).
+  HTEXTURE addTexture(std::vector<uint32_t>&& argb, int width, int height);
   struct Texture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // kept until the first upload
