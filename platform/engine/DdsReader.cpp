@@ -1,5 +1,7 @@
 #include "platform/engine/DdsReader.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t kHeaderEnd = 128;  // magic (4) + header (124)
@@ -50,6 +52,12 @@ DdsResult decodeDds(const uint8_t* data, size_t size, DdsImage* out) {
   out->height = int(height);
   out->argb.resize(pixels);
   const uint8_t* p = data + kHeaderEnd;
+  // The usual layout, A8R8G8B8, is the words themselves on a little-endian machine.
+  const bool argbWords = shifts[0] == 16 && shifts[1] == 8 && shifts[2] == 0 && shifts[3] == 24;
+  if (argbWords && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(out->argb.data(), p, pixels * 4);
+    return DdsResult::Ok;
+  }
   for (size_t i = 0; i < pixels; ++i, p += 4) {
     uint32_t v = readLE32(p);
     uint32_t r = (v >> shifts[0]) & 0xFF, g = (v >> shifts[1]) & 0xFF;

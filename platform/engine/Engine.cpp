@@ -857,6 +857,10 @@ bool Engine::Gfx_SaveScreenshot(const char* path) {
   return saveFrame(*backend_, path);
 }
 
+bool Engine::Gfx_ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) {
+  return backend_ && argb && width && height && backend_->ReadFrame(argb, width, height);
+}
+
 HTEXTURE Engine::Texture_Load(const char* filename, uint32_t size, bool mipmap) {
   (void)size;
   (void)mipmap;
@@ -865,15 +869,19 @@ HTEXTURE Engine::Texture_Load(const char* filename, uint32_t size, bool mipmap) 
   if (!readRegularFile(resolvePathCaseInsensitive(filename), kMaxTextureFile, &data)) return 0;
   DdsImage image;
   if (decodeDds(data.data(), data.size(), &image) != DdsResult::Ok) return 0;
-  return Texture_FromPixels(image.argb.data(), image.width, image.height);
+  return addTexture(std::move(image.argb), image.width, image.height);
 }
 
 HTEXTURE Engine::Texture_FromPixels(const uint32_t* argb, int width, int height) {
   if (!argb || width <= 0 || height <= 0 || width > kDdsMaxSide || height > kDdsMaxSide) return 0;
+  return addTexture(std::vector<uint32_t>(argb, argb + size_t(width) * height), width, height);
+}
+
+HTEXTURE Engine::addTexture(std::vector<uint32_t>&& argb, int width, int height) {
   Texture t;
   t.width = width;
   t.height = height;
-  t.pixels.assign(argb, argb + size_t(width) * height);
+  t.pixels = std::move(argb);
   t.opaque = std::all_of(t.pixels.begin(), t.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
   HTEXTURE id = nextTexture_++;
   if (nextTexture_ == 0) nextTexture_ = 1;

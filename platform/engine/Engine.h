@@ -76,6 +76,7 @@ class Engine : public HGE {
   void Gfx_SetClipping(int x, int y, int w, int h) override;
   void Gfx_SetClipping() override;
   bool Gfx_SaveScreenshot(const char* path) override;
+  bool Gfx_ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) override;
   void Gfx_BeginCapture(std::vector<hgeCommand>* into) override { capture_ = into; }
   void Gfx_EndCapture() override { capture_ = nullptr; }
   void Gfx_Replay(const hgeCommand* commands, size_t count) override;
@@ -96,6 +97,8 @@ class Engine : public HGE {
   std::string Resource_MakePath(const char* filename) override;
 
  private:
+  // A texture of the pixels (the size checked by the caller).
+  HTEXTURE addTexture(std::vector<uint32_t>&& argb, int width, int height);
   struct Texture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // kept until the first upload

@@ -1,22 +1,47 @@
 #include "platform/engine/FrameStep.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
+#include <climits>
 
 namespace {
 
 constexpr size_t kCountBytes = sizeof(std::atomic<uint64_t>);
 constexpr auto kStandStill = std::chrono::seconds(60);
 
+// A waiting copy sleeps until the count changes; a writer that does not wake it (a copy
+// marked ended from outside) is seen after this long at the latest.
+constexpr long kWakeAtLeastEveryNanos = 20'000'000;
+
 // 0: the other has not begun; Ended: it has ended.
 bool running(uint64_t count) { return count != 0 && count != FrameStep::Ended; }
 
+// The count's low half, the word the kernel can wait on: every new count changes it.
+const uint32_t* lowHalf(const std::atomic<uint64_t>* count) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__);
+  const uint32_t* half = reinterpret_cast<const uint32_t*>(count);
+  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? half : half + 1;
+}
+
+// Sleeps while the count still stands at seen (woken by the writer, or after the time above).
+// The futex is the shared kind: the count lives in a file mapped by both copies.
+void sleepWhileAt(const std::atomic<uint64_t>* count, uint64_t seen) {
+  const timespec most{0, kWakeAtLeastEveryNanos};
+  ::syscall(SYS_futex, lowHalf(count), FUTEX_WAIT, static_cast<uint32_t>(seen), &most, nullptr, 0);
+}
+
 }  // namespace
+
+void FrameStep::publish(std::atomic<uint64_t>* count, uint64_t value) {
+  count->store(value);
+  ::syscall(SYS_futex, lowHalf(count), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
 
 FrameStep::~FrameStep() {
   end();
@@ -87,7 +112,7 @@ void FrameStep::nextFrame(void (*log)(const char* what)) {
     begin(o);
   }
   ++frames_;
-  own_->store((others_.empty() ? 0 : others_.front().offset) + frames_);
+  publish(own_, (others_.empty() ? 0 : others_.front().offset) + frames_);
   for (Other& o : others_) waitFor(o, log);
 }
 
@@ -96,11 +121,8 @@ void FrameStep::waitFor(Other& other, void (*log)(const char* what)) {
   const uint64_t mine = other.offset + frames_;
   uint64_t seen = other.count->load();
   auto since = std::chrono::steady_clock::now();
-  for (int spins = 0; running(seen) && mine > seen + Lead; ++spins) {
-    if (spins < 200)
-      std::this_thread::yield();
-    else
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
+  while (running(seen) && mine > seen + Lead) {
+    sleepWhileAt(other.count, seen);
     const uint64_t now = other.count->load();
     if (now != seen) {
       seen = now;
@@ -114,5 +136,5 @@ void FrameStep::waitFor(Other& other, void (*log)(const char* what)) {
 }
 
 void FrameStep::end() {
-  if (own_ != nullptr) own_->store(Ended);
+  if (own_ != nullptr) publish(own_, Ended);
 }

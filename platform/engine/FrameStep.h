@@ -39,6 +39,9 @@ class FrameStep {
   void nextFrame(void (*log)(const char* what));
   // Marks this copy ended.
   void end();
+  // Stores a new count into a mapped count file and wakes the copies waiting on it (a
+  // count written otherwise is seen by them only a little later).
+  static void publish(std::atomic<uint64_t>* count, uint64_t value);
 
  private:
   struct Other {

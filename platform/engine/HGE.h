@@ -224,6 +224,9 @@ class HGE {
   virtual void Gfx_SetClipping() = 0;
   // Writes the frame drawn last as a PNG file; false on failure.
   virtual bool Gfx_SaveScreenshot(const char* path) = 0;
+  // (ours) The frame drawn so far as ARGB rows, the pixels a screenshot would hold; false
+  // when there is no frame.
+  virtual bool Gfx_ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) = 0;
   // (ours) Until Gfx_EndCapture, quads, clipping changes and clears are appended to
   // the list instead of drawn. The list must outlive the capture.
   virtual void Gfx_BeginCapture(std::vector<hgeCommand>* into) = 0;

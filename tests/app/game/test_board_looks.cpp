@@ -92,7 +92,6 @@ class BoardLooksTest : public gametest::GameScreenTest {
     ::setenv("DRUVAN_INPUT_SCRIPT", scriptPath_.c_str(), 1);
     GameScreenTest::SetUp();
     ::unsetenv("DRUVAN_INPUT_SCRIPT");
-    shotPath_ = (std::filesystem::current_path() / "shot.png").string();
   }
   void TearDown() override {
     GameScreenTest::TearDown();
@@ -108,9 +107,8 @@ class BoardLooksTest : public gametest::GameScreenTest {
     theEngine->System_SetState(HGE_RENDERFUNC, &BoardLooksTest::renderFunc);
     EXPECT_TRUE(theEngine->System_Start());
     current_ = nullptr;
-    Picture p;
-    EXPECT_TRUE(readPng(shotPath_, &p));
-    return p;
+    EXPECT_TRUE(shot_.width > 0) << "the frame was read";
+    return std::move(shot_);
   }
 
   // Frames until seat 0 is asked for the phase and the board is idle.
@@ -163,7 +161,9 @@ class BoardLooksTest : public gametest::GameScreenTest {
     } else {
       current_->screen->render();
     }
-    theEngine->Gfx_SaveScreenshot(current_->shotPath_.c_str());
+    Picture& shot = current_->shot_;
+    shot = Picture{};
+    theEngine->Gfx_ReadFrame(&shot.argb, &shot.width, &shot.height);
     theEngine->Gfx_EndScene();
     // One frame per start.
     theEngine->System_SetState(HGE_FRAMEFUNC, &BoardLooksTest::stopFunc);
@@ -174,7 +174,7 @@ class BoardLooksTest : public gametest::GameScreenTest {
   static BoardLooksTest* current_;
   std::function<void()> draw_;
   std::filesystem::path scriptPath_;
-  std::string shotPath_;
+  Picture shot_;
 };
 
 BoardLooksTest* BoardLooksTest::current_ = nullptr;

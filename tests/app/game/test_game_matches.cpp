@@ -379,13 +379,14 @@ void expectKeptPictureShowsEveryPart(const KeptPictureCase& c) {
   for (int frame = 90; frame <= 1250; frame += 37)
     shots += (shots.empty() ? "" : ",") + std::to_string(frame);
   {
-    // The first 1300 frames of the match are enough; the run stops there. Every frame is
-    // drawn, so that the picture is kept from frame to frame as in a window.
+    // The first 1300 frames of the match are enough; the run stops there. The kept run
+    // draws every frame, so that the picture is kept from frame to frame as in a window;
+    // the run that draws every part keeps nothing, so its shots alone show the same.
     const std::string args = std::string(c.args) + " --max-frames 1300";
     const BenchRun kept = runGamebench(std::string("layers-kept-") + c.name, args, script.string(), shots,
                                        {"DRUVAN_DRAW=every"});
     const BenchRun drawn = runGamebench(std::string("layers-drawn-") + c.name, args, script.string(), shots,
-                                        {"DRUVAN_DRAW=every", "DRUVAN_LAYER_CACHE=0"});
+                                        {"DRUVAN_DRAW=shots", "DRUVAN_LAYER_CACHE=0"});
     for (const BenchRun* run : {&kept, &drawn}) {
       EXPECT_NE(run->out.find("gamebench: no hand-over within 1300 frames"), std::string::npos) << run->out;
       for (const char* bad : {"Error", "exception"})

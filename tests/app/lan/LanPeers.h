@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/FrameStep.h"
 #include "tests/support/ProgramTest.h"
 
 namespace lantest {
@@ -211,10 +212,10 @@ class Peer {
         const auto now = std::chrono::steady_clock::now();
         frames += std::chrono::duration<double>(now - last).count() / kFrameSeconds * clockSpeed_;
         last = now;
-        count->store(1 + static_cast<uint64_t>(frames));
+        FrameStep::publish(count, 1 + static_cast<uint64_t>(frames));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
-      count->store(~uint64_t(0));
+      FrameStep::publish(count, FrameStep::Ended);
       ::munmap(map, sizeof(uint64_t));
     });
   }
