@@ -1342,7 +1342,7 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
               {"join", "--address", "127.0.0.1", "--port", std::to_string(net.tcpPort), "--name", "Bob",
                "--bind", "127.0.0.3", "--seconds", "60"});
   ASSERT_TRUE(host.waitFor("joined 1 Bob", 20)) << host.output();
-  client.paceWithClock();
+  client.paceWithClock(kToolPace);
   constexpr int kToolWait = 100;
   Script c;
   toNetworkMenu(c.start())
@@ -1388,7 +1388,7 @@ std::function<void()> joinsBeside(const Peer& host, std::unique_ptr<LanTool>& to
 TEST(LanProgram, AHostTellsAKilledClientAsALostConnection) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
-  host.paceWithClock();
+  host.paceWithClock(kToolPace);
   auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
   Script h;
   hostStartsWithAGuest(h, done);
@@ -1436,7 +1436,7 @@ TEST(LanProgram, TheHostsLobbyTellsALeaveFromALostConnection) {
     SCOPED_TRACE(c.name);
     const NetworkIni net = loopbackNetwork();
     Peer host("host", net);
-    host.paceWithClock();
+    host.paceWithClock(kToolPace);
     host.addSetting("DRUVAN_LAN_TIMEOUT_SECONDS=" + std::to_string(kLimit));
     auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
     Script h;
@@ -1476,7 +1476,7 @@ TEST(LanProgram, ClosingTheWindowEndsTheLanGameAsExitDoes) {
     SCOPED_TRACE(inMatch ? "host in the match" : "host in the lobby");
     const NetworkIni net = loopbackNetwork();
     Peer host("host", net);
-    host.paceWithClock();
+    host.paceWithClock(kToolPace);
     auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
     Script h;
     if (inMatch)
@@ -1501,7 +1501,7 @@ TEST(LanProgram, ClosingTheWindowEndsTheLanGameAsExitDoes) {
     const NetworkIni net = loopbackNetwork();
     Peer client("client", clientSide(net));
     LanTool host(client, "host", twoSeatHost(net));
-    client.paceWithClock();
+    client.paceWithClock(kToolPace);
     Script c;
     joinToolHostAsGuest(c, true).wait(30);  // then the window closes
     waitUntilHosting(host);
