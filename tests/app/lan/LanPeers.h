@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/engine/FrameStep.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/ProgramTest.h"
 
 namespace lantest {
@@ -39,15 +40,8 @@ using programtest::menuItem;
 
 // A port of the loopback address that nothing uses at the moment.
 inline int freePort(int type) {
-  int fd = ::socket(AF_INET, type, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
+  (void)type;  // free for both
+  return testports::freePort();
 }
 
 // An input script written as steps in time.

@@ -27,6 +27,7 @@
 #include "net/game/NetworkGame.h"
 #include "net/serial/QzMemorySerializer.h"
 #include "platform/net/FrameAssembler.h"
+#include "tests/support/FreePort.h"
 
 namespace lobbytest {
 
@@ -45,25 +46,8 @@ inline sockaddr_in loopback(std::uint16_t port) {
   return address;
 }
 
-// A port free for both TCP and UDP on 127.0.0.1 a moment ago.
-inline std::uint16_t freePort() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(0);
-    ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length);
-    int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-    bool both = ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    std::uint16_t port = ntohs(address.sin_port);
-    ::close(udp);
-    ::close(tcp);
-    if (both) {
-      return port;
-    }
-  }
-  return 0;
-}
+// A port free for both TCP and UDP a moment ago.
+inline std::uint16_t freePort() { return testports::freePort(); }
 
 // Loopback settings on free ports. The sockets bind 127.0.0.1, or every
 // address when the game must hear broadcast searches.

@@ -22,6 +22,7 @@
 #include "net/serial/CBitStream.h"
 #include "net/socket/Endpoints.h"
 #include "platform/net/FrameAssembler.h"
+#include "tests/support/FreePort.h"
 
 namespace sockettest {
 
@@ -78,14 +79,7 @@ inline int rawListen() {
 }
 
 // A port on 127.0.0.1 where nothing listens (bound once, then released).
-inline std::uint16_t unusedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = loopback(0);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  std::uint16_t port = localPort(fd);
-  ::close(fd);
-  return port;
-}
+inline std::uint16_t unusedPort() { return testports::freePort(); }
 
 inline bool rawSend(int fd, const std::vector<std::uint8_t>& bytes) {
   std::size_t at = 0;
