@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/GameStageManager.h"
 #include "app/MessageBoxTypes.h"
@@ -57,8 +58,17 @@ int32_t panelScore(const PlayerStatusPaintPiece* panel) {
   return panel != nullptr ? panel->pieceScore + panel->bonusScore : 0;
 }
 
-// The conversions of a text that lists one to four names.
-const char* const NameListKinds[4] = {"s", "ss", "sss", "ssss"};
+// Fills `out` with the text of keys[count - 1] naming the first count names (one to four);
+// empty when the text is missing or has other conversions.
+template <size_t Size>
+void formatNameList(char (&out)[Size], const char* const (&keys)[4], const std::string (&names)[4],
+                    int count) {
+  static const char* const Kinds[4] = {"s", "ss", "sss", "ssss"};
+  out[0] = '\0';
+  if (count < 1 || count > 4 || keys[count - 1] == nullptr) return;
+  formatChecked(out, Size, getText(keys[count - 1]), Kinds[count - 1], names[0].c_str(), names[1].c_str(),
+                names[2].c_str(), names[3].c_str());
+}
 
 void tintEndPicture(hgeSprite* sprite, uint32_t argb) {
   if (sprite != nullptr) sprite->SetColor(argb);
@@ -469,15 +479,12 @@ RecordHolders EndSequence::findHolders(int id, SeatValue value) const {
 
 const char* EndSequence::holderNames(const RecordHolders& holders) {
   static const char* const Keys[4] = {nullptr, "RecordHolders2", "RecordHolders3", "RecordHolders4"};
-  const char* names[4] = {"", "", "", ""};
+  std::string names[4];
   const int count = std::min(holders.count, 4);
   for (int i = 0; i < count; ++i) names[i] = screen_.players[holders.seats[i]].name;
-  holdersText_[0] = '\0';
-  if (count > 1)
-    formatChecked(holdersText_, sizeof holdersText_, getText(Keys[count - 1]), NameListKinds[count - 1],
-                  names[0], names[1], names[2], names[3]);
-  // Without the text that joins them the first holder stands for all.
-  if (holdersText_[0] == '\0') std::snprintf(holdersText_, sizeof holdersText_, "%s", names[0]);
+  formatNameList(holdersText_, Keys, names, count);
+  // One holder, or no text that joins them: the first holder stands for all.
+  if (holdersText_[0] == '\0') std::snprintf(holdersText_, sizeof holdersText_, "%s", names[0].c_str());
   return holdersText_;
 }
 
@@ -503,13 +510,9 @@ void EndSequence::showWinnersBox() {
   int winners[4] = {};
   const int count = collectWinners(winners, false);
   static const char* const Keys[4] = {"ShowWinner1", "ShowWinner2", "ShowWinner3", "ShowWinner4"};
-  winnersText_[0] = '\0';
-  if (count > 0) {
-    std::string names[4];
-    for (int i = 0; i < count; ++i) names[i] = nameInText(screen_.players[winners[i]].name, count);
-    formatChecked(winnersText_, sizeof winnersText_, getText(Keys[count - 1]), NameListKinds[count - 1],
-                  names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str());
-  }
+  std::string names[4];
+  for (int i = 0; i < count; ++i) names[i] = nameInText(screen_.players[winners[i]].name, count);
+  formatNameList(winnersText_, Keys, names, count);
   gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, &screen_, winnersText_,
                                   MessageBoxType::Continue);
 }
