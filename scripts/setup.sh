@@ -10,7 +10,7 @@ packages=(
   libvorbis-dev libogg-dev
   libmpfr-dev libgmp-dev
   libfreetype-dev fonts-dejavu-core
-  libpng-dev
+  libpng-dev libdeflate-dev
   xvfb xauth xdotool
   libclang-rt-14-dev
   clang-format

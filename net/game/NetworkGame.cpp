@@ -416,7 +416,9 @@ void NetworkGame::checkHostTimeout() {
   if (silent > m_settings.timeoutSeconds) {
     netLog("network: the host " + serverAddress + " gave no sign for " +
            std::to_string(static_cast<int>(silent)) + " s and the connection is given up");
-    dropTimedOut(-1);
+    if (isClientState(state)) {
+      onDisconnected(DisconnectReason::ConnectionLost);
+    }
   }
 }
 
@@ -432,18 +434,16 @@ void NetworkGame::checkClientTimeouts() {
       const std::string who = slot.name.empty() ? "(not accepted)" : slot.name;
       netLog("network: P" + std::to_string(i) + " " + who + " gave no sign for " +
              std::to_string(static_cast<int>(silent)) + " s and leaves the " + (inMatch ? "match" : "lobby"));
-      dropTimedOut(i);
+      dropTimedOutClient(i);
     }
   }
 }
 
-void NetworkGame::dropTimedOut(int playerIndex) {
+void NetworkGame::dropTimedOutClient(int playerIndex) {
   if (isServerState(state)) {
     int connection = slots[playerIndex].connectionIndex;
     kickPlayer(playerIndex, LanReason::ConnectionBroken);
     onPlayerLeft(connection, LanDeparture::Lost);
-  } else if (isClientState(state)) {
-    onDisconnected(DisconnectReason::ConnectionLost);
   }
 }
 

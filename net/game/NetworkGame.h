@@ -187,7 +187,8 @@ class NetworkGame {
   void sendPing();
   void checkHostTimeout();
   void checkClientTimeouts();
-  void dropTimedOut(int playerIndex);
+  // The host drops a client seat (1..3) that gave no sign for too long.
+  void dropTimedOutClient(int playerIndex);
   // Sends one message at once, in a frame of its own, on a connection.
   void sendDirect(int connectionIndex, MPEvent& event);
   // Drops the client endpoint; inside a poll it is deleted when the poll ends,

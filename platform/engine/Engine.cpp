@@ -32,8 +32,10 @@ void clearToBlack(SDL_Renderer* r) {
 
 // Longest value Ini_GetString hands out (the program's name buffers hold 1024 bytes).
 constexpr size_t kIniValueMax = 1023;
-// Largest picture file read: the header and the pixels of the largest picture accepted.
-constexpr size_t kMaxTextureFile = 128 + size_t(kDdsMaxSide) * kDdsMaxSide * 4;
+
+bool allOpaque(const std::vector<uint32_t>& argb) {
+  return std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+}
 
 // Writes one line of a test helper into the log.
 void logLine(const char* line) {
@@ -636,6 +638,19 @@ void Engine::Gfx_Clear(uint32_t color) {
 
 SDL_Texture* Engine::uploaded(Texture& t) {
   if (t.sdl || !backend_) return t.sdl;
+  if (!t.file.empty()) {
+    DdsImage image;
+    const bool read = readDdsFile(t.file, &image) == DdsResult::Ok;
+    if (read && image.width == t.width && image.height == t.height) {
+      t.pixels = std::move(image.argb);
+      t.opaque = allOpaque(t.pixels);
+    } else {
+      // Changed or gone since it was loaded: the texture stays empty and draws nothing.
+      System_Log("Error: the picture '%s' cannot be read any more", t.file.c_str());
+    }
+    t.file.clear();
+  }
+  if (t.pixels.empty()) return nullptr;
   SDL_Renderer* r = backend_->Renderer();
   t.sdl = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
   if (!t.sdl) return nullptr;
@@ -865,11 +880,14 @@ HTEXTURE Engine::Texture_Load(const char* filename, uint32_t size, bool mipmap) 
   (void)size;
   (void)mipmap;
   if (!filename) return 0;
-  std::vector<uint8_t> data;
-  if (!readRegularFile(resolvePathCaseInsensitive(filename), kMaxTextureFile, &data)) return 0;
-  DdsImage image;
-  if (decodeDds(data.data(), data.size(), &image) != DdsResult::Ok) return 0;
-  return addTexture(std::move(image.argb), image.width, image.height);
+  const std::string path = resolvePathCaseInsensitive(filename);
+  int width = 0;
+  int height = 0;
+  if (readDdsSize(path, &width, &height) != DdsResult::Ok) return 0;
+  const HTEXTURE id = addTexture({}, width, height);
+  textures_[id].file = path;
+  textures_[id].opaque = false;  // known once the pixels are read
+  return id;
 }
 
 HTEXTURE Engine::Texture_FromPixels(const uint32_t* argb, int width, int height) {
@@ -882,7 +900,7 @@ HTEXTURE Engine::addTexture(std::vector<uint32_t>&& argb, int width, int height)
   t.width = width;
   t.height = height;
   t.pixels = std::move(argb);
-  t.opaque = std::all_of(t.pixels.begin(), t.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+  t.opaque = allOpaque(t.pixels);
   HTEXTURE id = nextTexture_++;
   if (nextTexture_ == 0) nextTexture_ = 1;
   textures_[id] = std::move(t);

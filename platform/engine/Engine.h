@@ -102,6 +102,9 @@ class Engine : public HGE {
   struct Texture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;  // kept until the first upload
+    // A picture file, checked when the texture was made, whose pixels are read at the
+    // first upload: most pictures a screen loads are drawn late or never.
+    std::string file;
     SDL_Texture* sdl = nullptr;
     bool smooth = false;  // scale mode last set on sdl
     bool opaque = false;  // every pixel has alpha 255

@@ -175,11 +175,12 @@ void networkFrame(NetworkGame& game) {
   if (QzLANMatchMakingSystem* discovery = game.getLanDiscovery()) discovery->update();
 }
 
-// Once this machine has only waited for another one for a while (a player, a pulled
-// cable), each of its frames rests a millisecond, so that the wait leaves the processor
-// to the others; a short wait, as for a computer's answer, goes on at full speed. Only
-// frames whose time counts for nothing wait: never while a time limit runs, or while
-// this machine's own seat or board has something to do.
+// A frame in which this machine only waits for another one rests a tenth of a
+// millisecond, so that the wait leaves the processor to the others while a short wait,
+// as for a computer's answer, still ends at once; after a while (a player, a pulled
+// cable) each such frame rests a millisecond. Only frames whose time counts for nothing
+// wait: never while a time limit runs, or while this machine's own seat or board has
+// something to do.
 class WaitRest {
  public:
   void frame(bool waiting) {
@@ -188,6 +189,8 @@ class WaitRest {
       since_ = now;
     else if (now - since_ > std::chrono::milliseconds(20))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
 
  private:

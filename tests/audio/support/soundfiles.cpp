@@ -26,7 +26,9 @@ void put32(bytes& out, std::uint32_t value) {
   put16(out, value >> 16);
 }
 
-void putid(bytes& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void putid(bytes& out, const char* id) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(id[i]));
+}
 
 void writepage(std::FILE* file, const ogg_page& page) {
   std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file);

@@ -1,6 +1,10 @@
 // Reading pictures: the DDS subset, and data paths found regardless of case.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "platform/engine/DdsReader.h"
 #include "platform/engine/HGE.h"
@@ -58,15 +62,31 @@ TEST(DdsTest, HeaderCases) {
       {"zero width", makeDds(zero, {}), DdsResult::BadSize},
       {"too wide", makeDds(huge, kPixels), DdsResult::BadSize},
   };
+  // The bytes in memory, and the same bytes as a file, read whole or for their size only.
+  const std::string file = "ddscases_" + std::to_string(::getpid()) + ".dds";
   for (const Case& c : cases) {
     DdsImage img;
     EXPECT_EQ(decodeDds(c.bytes.data(), c.bytes.size(), &img), c.expected) << c.name;
+    writeFile(file, c.bytes);
+    DdsImage fromFile;
+    EXPECT_EQ(readDdsFile(file, &fromFile), c.expected) << c.name;
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(readDdsSize(file, &width, &height), c.expected) << c.name;
     if (c.expected == DdsResult::Ok) {
-      EXPECT_EQ(img.width, 2) << c.name;
-      EXPECT_EQ(img.height, 2) << c.name;
-      EXPECT_EQ(img.argb, kPixels) << c.name;
+      for (const DdsImage* read : {&img, &fromFile}) {
+        EXPECT_EQ(read->width, 2) << c.name;
+        EXPECT_EQ(read->height, 2) << c.name;
+        EXPECT_EQ(read->argb, kPixels) << c.name;
+      }
+      EXPECT_EQ(width, 2) << c.name;
+      EXPECT_EQ(height, 2) << c.name;
     }
   }
+  std::remove(file.c_str());
+  DdsImage none;
+  EXPECT_EQ(readDdsFile(file, &none), DdsResult::Unreadable);
+  EXPECT_EQ(readDdsFile(".", &none), DdsResult::Unreadable) << "a folder";
 }
 
 TEST(DdsTest, TextureLoadFindsPathsRegardlessOfCaseAndReportsTheSize) {

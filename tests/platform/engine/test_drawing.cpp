@@ -1,10 +1,14 @@
 // Drawing on the headless backend: clipping, clearing, sprite regions and the filter state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/engine/hgeSprite.h"
 #include "tests/platform/engine/Capture.h"
+#include "tests/platform/engine/DdsFixture.h"
 
 namespace {
 
@@ -47,6 +51,49 @@ TEST(DrawingTest, ClearRegionBeyondTextureAndHotSpot) {
   EXPECT_TRUE(near(p.at(203, 203), 0xFF0000, 0));
   EXPECT_TRUE(near(p.at(195, 200), 0x000040, 0));
   EXPECT_TRUE(near(p.at(205, 200), 0x000040, 0));
+}
+
+// A picture file's pixels are read when it is first drawn: one that is still there then
+// draws as it is, one taken away after it was loaded draws nothing and is logged.
+TEST(DrawingTest, APictureFileIsReadWhenItIsFirstDrawn) {
+  const std::string tag = std::to_string(::getpid());
+  const std::string kept = "kept_" + tag + ".dds", gone = "gone_" + tag + ".dds",
+                    log = "late_" + tag + ".log";
+  DdsLayout one;
+  one.width = 1;
+  one.height = 1;
+  writeFile(kept, makeDds(one, {0xFF00FF00}));
+  writeFile(gone, makeDds(one, {0xFFFF0000}));
+  const std::string dir = "shots-" + tag;
+  ::mkdir(dir.c_str(), 0755);
+  HGE* e = startHeadless("", 1, "1");
+  e->System_SetState(HGE_SCREENSHOTDIR, dir.c_str());
+  e->System_SetState(HGE_LOGFILE, log.c_str());
+  EngineRun run;
+  HTEXTURE keptTexture = 0;
+  HTEXTURE goneTexture = 0;
+  run.onRender = [&] {
+    keptTexture = theEngine->Texture_Load(kept.c_str());
+    goneTexture = theEngine->Texture_Load(gone.c_str());
+    std::remove(gone.c_str());
+    hgeSprite(keptTexture, 0, 0, 1, 1).RenderEx(0, 0, 0, 10);
+    hgeSprite(goneTexture, 0, 0, 1, 1).RenderEx(20, 0, 0, 10);
+    theEngine->Texture_Free(keptTexture);
+    theEngine->Texture_Free(goneTexture);
+  };
+  ASSERT_TRUE(runEngine(e, run));
+  EXPECT_NE(keptTexture, 0u);
+  EXPECT_NE(goneTexture, 0u) << "checked when loaded, still there then";
+  Picture p;
+  ASSERT_TRUE(readPng(dir + "/frame-1.png", &p));
+  EXPECT_TRUE(near(p.at(5, 5), 0x00FF00, 0));
+  EXPECT_TRUE(near(p.at(25, 5), 0x000000, 0));
+  std::stringstream text;
+  text << std::ifstream(log).rdbuf();
+  std::remove(log.c_str());
+  std::remove(kept.c_str());
+  EXPECT_NE(text.str().find("Error: the picture '" + gone + "' cannot be read any more"), std::string::npos)
+      << text.str();
 }
 
 TEST(DrawingTest, EachSpriteKeepsItsOwnTint) {

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine/PngWriter.h"
 #include "platform/engine/ScreenshotList.h"
 #include "tests/platform/engine/EngineRun.h"
+#include "tests/platform/engine/PngRead.h"
 
 namespace {
 
@@ -50,6 +52,29 @@ TEST(ScreenshotListTest, AShotThatCannotBeWrittenAndAWaitThatRunsOutAreLogged) {
   std::remove(log.c_str());
   EXPECT_EQ(text.str(), "input script: waited 2 frames for '" + file + "'; going on\n" +
                             "Error: cannot write the screenshot '" + missing + "/frame-2.png'\n");
+}
+
+// Every channel's differences to the left neighbour wrap around in the file; a reader
+// gets the very words back, at widths of one pixel and more, with any alpha.
+TEST(ScreenshotListTest, AWrittenPictureReadsBackWordForWord) {
+  const std::string path = "roundtrip_" + std::to_string(::getpid()) + ".png";
+  for (const auto& size : {std::pair<int, int>{1, 1}, {1, 5}, {7, 3}, {300, 200}}) {
+    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+    std::vector<uint32_t> argb(size_t(size.first) * size.second);
+    uint32_t v = 0x12345678u;
+    for (uint32_t& p : argb) p = v = v * 1664525u + 1013904223u;  // every byte value, in no order
+    argb[0] = 0xFF000000u;
+    argb.back() = 0x00FFFFFFu;
+    ASSERT_TRUE(writePng(path, argb.data(), size.first, size.second));
+    Picture back;
+    ASSERT_TRUE(readPng(path, &back));
+    EXPECT_EQ(back.width, size.first);
+    EXPECT_EQ(back.height, size.second);
+    EXPECT_TRUE(back.argb == argb);
+  }
+  std::remove(path.c_str());
+  const uint32_t one = 0;
+  EXPECT_FALSE(writePng("nowhere_" + std::to_string(::getpid()) + "/x.png", &one, 1, 1));
 }
 
 }  // namespace
