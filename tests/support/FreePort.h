@@ -4,15 +4,23 @@
 // its local port from, so beside the other tests' connections such a port may be taken
 // again before the test's server binds it. A port below that range is never given to a
 // connection; it is taken at random and checked free for TCP and UDP on every address.
+// Tests that run side by side pick from the same range, and a port checked free by two
+// of them before either binds it would serve both (a discovery port takes several
+// sockets), so each test process also claims its ports, with a lock on a file of the
+// port's own, held until the process ends.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 #include <random>
+#include <string>
 
 namespace testports {
 
@@ -42,7 +50,23 @@ inline std::uint16_t kernelPort() {
   return ntohs(address.sin_port);
 }
 
-// A port free for TCP and UDP a moment ago, below the ephemeral range where there is room.
+// Claims the port for this process unless another test process (or this one) has: the
+// lock goes with the process, however it ends.
+inline bool claim(std::uint16_t port) {
+  const char* dir = "/tmp/druvan-test-ports";
+  ::mkdir(dir, 0777);
+  const std::string file = std::string(dir) + "/" + std::to_string(port);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return true;  // nowhere to claim it: the check alone decides, as before
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  return true;  // the descriptor stays open, and the lock held, for the process's life
+}
+
+// A port free for TCP and UDP a moment ago and claimed by no other test, below the
+// ephemeral range where there is room.
 inline std::uint16_t freePort() {
   int lowest = 32768;
   std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest;
@@ -52,7 +76,7 @@ inline std::uint16_t freePort() {
   std::uniform_int_distribution<int> ports(from, lowest - 1);
   for (int attempt = 0; attempt < 200; ++attempt) {
     const auto port = static_cast<std::uint16_t>(ports(pick));
-    if (bindsNow(SOCK_STREAM, port) && bindsNow(SOCK_DGRAM, port)) return port;
+    if (bindsNow(SOCK_STREAM, port) && bindsNow(SOCK_DGRAM, port) && claim(port)) return port;
   }
   return kernelPort();
 }

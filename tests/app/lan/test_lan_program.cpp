@@ -46,6 +46,19 @@ constexpr int kMatchFrames = 20000;  // a match of two discarding players ends w
                                      // the other goes through several screens
 constexpr int kSettle = 40;          // frames for the other copy's last step to show after a hold
 
+// Waits until the text read contains the text; false when it did not in time.
+bool waitForText(const std::function<std::string()>& read, const std::string& text, double seconds = 120.0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (read().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return read().find(text) != std::string::npos;
+}
+
+// Waits until the copy's log holds the text; false when it did not in time.
+bool loggedInTime(const Peer& peer, const std::string& text, double seconds = 20.0) {
+  return waitForText([&peer] { return peer.log(); }, text, seconds);
+}
+
 NetworkIni loopbackNetwork() {
   NetworkIni net;
   net.tcpPort = freePort(SOCK_STREAM);
@@ -277,6 +290,11 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
       .click(lobbyBack, kNetworkWait)  // Leave: back to the list, which finds the game again
       .leaveWindow()
       .shot("list")
+      // The list's search may be answered before the host has taken the leave in, and
+      // then the game still reads as full: once the host's log has the leave, F5 (a
+      // player's new search) lists it with its free seat.
+      .waitForFile(client.dir() / "leave.seen", kWaitFrames)
+      .key(0x74, 0, kNetworkWait)
       .click(kFirstGame, 5)
       .click(kJoin, kNetworkWait)
       .shot("joined-again")
@@ -287,12 +305,19 @@ TEST(LanProgram, LeaveTakesAClientBackToTheListAndCloseGameSendsItAway) {
       .shot("network-menu-again");
 
   ASSERT_TRUE(host.spawn(h));
-  ASSERT_TRUE(drive({&host, &client}, {
-                                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
-                                          {Rule::HoldUntil, &host, "wait-client", &client, "joined-again"},
-                                          {Rule::HoldUntil, &client, "joined-again", &host, "setup"},
-                                          {Rule::HoldUntil, &host, "setup", &client, "network-menu-again"},
-                                      }));
+  std::thread leaveSeen([&] {
+    if (loggedInTime(host, "network: P1 Player leaves the lobby", 120.0))
+      programtest::writeFile(client.dir() / "leave.seen", "");
+  });
+  const bool driven =
+      drive({&host, &client}, {
+                                  {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                                  {Rule::HoldUntil, &host, "wait-client", &client, "joined-again"},
+                                  {Rule::HoldUntil, &client, "joined-again", &host, "setup"},
+                                  {Rule::HoldUntil, &host, "setup", &client, "network-menu-again"},
+                              });
+  leaveSeen.join();
+  ASSERT_TRUE(driven);
   expectCleanRun(host);
   expectCleanRun(client);
   // After Leave the list shows the game again.
@@ -727,14 +752,6 @@ TEST(LanProgram, TheArrowSendsTheTypedChatLineAsEnterDoes) {
 }
 
 #ifdef LANMATCH_PROGRAM
-// Waits until the text read contains the text; false when it did not in time.
-bool waitForText(const std::function<std::string()>& read, const std::string& text, double seconds = 120.0) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (read().find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return read().find(text) != std::string::npos;
-}
-
 // lanmatch as the other machine: its output lines in a file of the peer's folder.
 class LanTool {
  public:
@@ -758,11 +775,6 @@ class LanTool {
   fs::path out_;
   programtest::Process process_;  // killed when the tool is dropped while it runs
 };
-
-// Waits until the copy's log holds the text; false when it did not in time.
-bool loggedInTime(const Peer& peer, const std::string& text, double seconds = 20.0) {
-  return waitForText([&peer] { return peer.log(); }, text, seconds);
-}
 
 // Waits until the copy reaches the mark or ends; false when it did neither in time.
 bool reachedInTime(Peer& peer, const std::string& mark, double seconds = 60.0) {
