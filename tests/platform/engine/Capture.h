@@ -12,11 +12,13 @@
 #include "tests/platform/engine/PngRead.h"
 
 // The capture goes to a folder of this process, so test programs run in parallel do not meet.
-inline Picture drawOnce(const std::function<void()>& draw) {
+// With a log file, the engine logs there.
+inline Picture drawOnce(const std::function<void()>& draw, const std::string& logFile = "") {
   std::string dir = "shots-" + std::to_string(::getpid());
   ::mkdir(dir.c_str(), 0755);
   HGE* e = startHeadless("", 1, "1");
   e->System_SetState(HGE_SCREENSHOTDIR, dir.c_str());
+  if (!logFile.empty()) e->System_SetState(HGE_LOGFILE, logFile.c_str());
   EngineRun run;
   run.onRender = draw;
   EXPECT_TRUE(runEngine(e, run));

@@ -64,28 +64,22 @@ TEST(DrawingTest, APictureFileIsReadWhenItIsFirstDrawn) {
   one.height = 1;
   writeFile(kept, makeDds(one, {0xFF00FF00}));
   writeFile(gone, makeDds(one, {0xFFFF0000}));
-  const std::string dir = "shots-" + tag;
-  ::mkdir(dir.c_str(), 0755);
-  HGE* e = startHeadless("", 1, "1");
-  e->System_SetState(HGE_SCREENSHOTDIR, dir.c_str());
-  e->System_SetState(HGE_LOGFILE, log.c_str());
-  EngineRun run;
   HTEXTURE keptTexture = 0;
   HTEXTURE goneTexture = 0;
-  run.onRender = [&] {
-    keptTexture = theEngine->Texture_Load(kept.c_str());
-    goneTexture = theEngine->Texture_Load(gone.c_str());
-    std::remove(gone.c_str());
-    hgeSprite(keptTexture, 0, 0, 1, 1).RenderEx(0, 0, 0, 10);
-    hgeSprite(goneTexture, 0, 0, 1, 1).RenderEx(20, 0, 0, 10);
-    theEngine->Texture_Free(keptTexture);
-    theEngine->Texture_Free(goneTexture);
-  };
-  ASSERT_TRUE(runEngine(e, run));
+  const Picture p = drawOnce(
+      [&] {
+        keptTexture = theEngine->Texture_Load(kept.c_str());
+        goneTexture = theEngine->Texture_Load(gone.c_str());
+        std::remove(gone.c_str());
+        hgeSprite(keptTexture, 0, 0, 1, 1).RenderEx(0, 0, 0, 10);
+        hgeSprite(goneTexture, 0, 0, 1, 1).RenderEx(20, 0, 0, 10);
+        theEngine->Texture_Free(keptTexture);
+        theEngine->Texture_Free(goneTexture);
+      },
+      log);
   EXPECT_NE(keptTexture, 0u);
   EXPECT_NE(goneTexture, 0u) << "checked when loaded, still there then";
-  Picture p;
-  ASSERT_TRUE(readPng(dir + "/frame-1.png", &p));
+  ASSERT_FALSE(p.argb.empty());
   EXPECT_TRUE(near(p.at(5, 5), 0x00FF00, 0));
   EXPECT_TRUE(near(p.at(25, 5), 0x000000, 0));
   std::stringstream text;
