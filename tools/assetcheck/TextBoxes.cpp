@@ -109,6 +109,8 @@ const std::vector<Placement>& placements() {
       {"LanNoContactWithHost", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {seconds}},
       // The panel clock's line stands on the board's help line.
       {"PlayerPanelClockHelptext", {TextPlace::GameHelpLine}, {}},
+      // The tutorial's Exit names itself on the board's help line.
+      {"TutorialExitHelptext", {TextPlace::GameHelpLine}, {}},
       // The lobby's Start box says why the game cannot start yet.
       {"NetworkLobbyNoStartSeatOpen", {TextPlace::SmallMessageBox}, {seat}},
       {"NetworkLobbyNoStartNotReady", {TextPlace::SmallMessageBox}, {name}},

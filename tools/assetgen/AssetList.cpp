@@ -446,6 +446,7 @@ std::vector<TextKey> buildKeys() {
       // Tutorial
       "TutorialNextStep",
       "TutorialExit",
+      "TutorialExitHelptext",
       // LAN menu and host
       "NetworkgameMenuServer",
       "NetworkgameMenuClient",

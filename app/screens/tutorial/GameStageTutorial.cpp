@@ -138,6 +138,8 @@ void GameStageTutorial::enter() {
   step = 0;
   resumeStep = 0;
   speedFactor = 1.0f;
+  // The screen that changed to the tutorial is the one before it now.
+  returnStage = tutorialReturnStage(theStageManager != nullptr ? theStageManager->previousId : Stage::None);
 }
 
 void GameStageTutorial::leave() {
@@ -203,18 +205,28 @@ bool GameStageTutorial::update(float seconds) {
       return false;
     }
     if (exitArea().contains(p.x, p.y)) {
-      playGuiSound(SFX_CLICK_POS);
-      playMusic(MUSIC_TRACK_01);
-      theStageManager->changeStage(Stage::MainMenu);
+      leaveTutorial();
       return false;
     }
+  }
+  // Esc is Exit, as it is Back on every other screen.
+  if (frameInput_.key == HGEK_ESCAPE) {
+    leaveTutorial();
+    return false;
   }
   runStep();
   return false;
 }
 
+void GameStageTutorial::leaveTutorial() {
+  playGuiSound(SFX_CLICK_POS);
+  playMusic(MUSIC_TRACK_01);
+  theStageManager->changeStage(returnStage);
+}
+
 void GameStageTutorial::render() {
   GameStage::render();
+  renderHelpLine();
   renderButtons();
   renderText();
   if (BoardView* view = board()) view->render(nullptr);
@@ -277,4 +289,17 @@ void GameStageTutorial::renderHints() {
     if (sprite == nullptr) continue;
     for (int i = 0; i < place.places; ++i) sprite->Render(origin.x + place.at[i].x, origin.y + place.at[i].y);
   }
+}
+
+void GameStageTutorial::renderHelpLine() {
+  hgeFont* f = font(Fonts::Arnold18);
+  const char* line = getText("TutorialExitHelptext");
+  if (f == nullptr || line == nullptr || !tutorialIsCurrent() || !theEngine->Input_IsMouseOver()) return;
+  const LayoutPoint& origin = theLayout.screenOrigin;
+  float mx = 0, my = 0;
+  theEngine->Input_GetMousePos(&mx, &my);
+  if (!exitArea().contains(mx - origin.x, my - origin.y)) return;
+  const LayoutPoint& at = theLayout.helpTextPositions[0];
+  f->SetColor(theLayout.textColor);
+  f->Render(origin.x + at.x, origin.y + at.y, HGETEXT_CENTER, line);
 }
