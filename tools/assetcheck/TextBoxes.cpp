@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/screens/credits/GameStageCredits.h"
 #include "net/game/NetworkGame.h"
 #include "platform/engine/DdsReader.h"
 #include "platform/engine/HGE.h"
@@ -396,8 +397,33 @@ void checkPlacedText(const PlacedText& placed, const std::string& text, const Pl
   }
 }
 
+namespace {
+
+// The credits' lines, centred on the screen, each inside the text window they scroll through
+// (the first in the big font, the others in the small one).
+void checkCreditsLines(const CheckResult& result) {
+  hgeStringTable table("data/Text/strings.tbl");
+  hgeFont big("data/Fonts/Galahad42Highlight.fnt"), small("data/Fonts/Galahad28.fnt");
+  if (!big.IsLoaded() || !small.IsLoaded()) return;
+  const LayoutRect& window = theLayout.textWindow;
+  const float half =
+      std::min(theLayout.screenSize.x * 0.5f - window.left, window.right - theLayout.screenSize.x * 0.5f);
+  for (int i = 0; i < CreditsLineCount; ++i) {
+    const std::string key = (i < 10 ? "Credits0" : "Credits") + std::to_string(i);
+    const char* text = table.GetString(key.c_str());
+    if (text == nullptr) continue;
+    const float width = (i == 0 ? big : small).GetStringWidth(text);
+    result(width / 2 <= half, key + " fit",
+           "\"" + std::string(text) + "\" is " + number(width) + " pixels wide, the credits' window holds " +
+               number(2 * half));
+  }
+}
+
+}  // namespace
+
 void checkTextBoxes(const CheckResult& result) {
   checkCampaignPanelTexts(result);
+  checkCreditsLines(result);
   {
     hgeStringTable table("data/Text/strings.tbl");
     hgeFont helpLine("data/Fonts/Arnold18.fnt"), box("data/Fonts/Galahad28.fnt");

@@ -241,7 +241,8 @@ void logoScreen(Canvas& c, TextPainter& t, bool second) {
   } else {
     for (int k = 0; k < 5; ++k) paintGem(c, 392 + 60 * float(k), 330, 22, 18, cardColor(k));
     t.draw(c, Face::SerifBold, 40, 512, 450, 2, "A game of paths, cards and wish stones", kCream);
-    t.draw(c, Face::Serif, 20, 512, 500, 2, "Made with SDL2, OpenAL Soft, Ogg Vorbis and FreeType",
+    t.draw(c, Face::Serif, 20, 512, 500, 2,
+           "Made with SDL2, OpenAL Soft, Ogg Vorbis, GNU MPFR, GNU MP and libdeflate",
            withAlpha(kCream, 0.75f));
   }
 }
