@@ -443,6 +443,7 @@ std::vector<TextKey> buildKeys() {
       "RulesPrevHelptext",
       "RulesNextHelptext",
       "RulesBackHelptext",
+      "RulesBackToGameHelptext",
       // Tutorial
       "TutorialNextStep",
       "TutorialExit",

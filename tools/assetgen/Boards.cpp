@@ -423,7 +423,7 @@ const RulesPage kRulesPages[] = {
      20},
     {"rules_soli_02", "Levels",
      "There are four levels. Bring all five figures onto the last step of their paths to go on to the "
-     "next level.\n"
+     "next level; after level 4 there is none, and level 4 starts again.\n"
      "The higher the level, the fewer cards are in play: 55, 50, 45 or 40. In return you start with 0, 5, "
      "10 or 15 coins.",
      14},

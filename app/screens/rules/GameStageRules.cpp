@@ -138,7 +138,8 @@ const char* GameStageRules::helpKeyOf(int id) const {
     case NextId:
       return "RulesNextHelptext";
     case BackId:
-      return "RulesBackHelptext";
+      // Back leads where the rules were opened from: the game or the rules menu.
+      return fromGame ? "RulesBackToGameHelptext" : "RulesBackHelptext";
     default:
       return nullptr;
   }

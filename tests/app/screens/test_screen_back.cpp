@@ -45,6 +45,8 @@ const char* backLineTo(StageId target) {
       return "Back to the network menu";
     case Stage::Highscores:
       return "Back to the choice of highscores";
+    case Stage::Help:
+      return "Back to the rules menu";
     default:
       return "";
   }
@@ -123,7 +125,7 @@ const BackCase kBackCases[] = {
     {"join a game", Stage::NetworkClientMenu, [] { return new GameStageNetworkClientMenu(); }, 15,
      Stage::NetworkgameMenu, nullptr},
     {"options (Cancel)", Stage::Options, [] { return new GameStageOptions(); }, 2, Stage::MainMenu,
-     "Leave and keep the settings as they were; a confirmed campaign reset stays"},
+     "Back to the main menu; the settings stay as they were, a confirmed campaign reset stays"},
     {"highscore choice", Stage::Highscores, [] { return new GameStageHighscores(); }, 1, Stage::MainMenu,
      nullptr},
     {"solitaire table", Stage::HighscoresSolitaire, [] { return new GameStageHighscoresSolitaire(); }, 1,
@@ -133,7 +135,7 @@ const BackCase kBackCases[] = {
     {"classic records", Stage::HighscoresDruvan, [] { return new GameStageHighscoresDruvan(); }, 1,
      Stage::Highscores, nullptr},
     {"help menu", Stage::Help, [] { return new GameStageHelp(); }, 6, Stage::MainMenu, nullptr},
-    {"rules pages", Stage::Rules, [] { return new GameStageRules(); }, 3, Stage::Help, "Close the rules"},
+    {"rules pages", Stage::Rules, [] { return new GameStageRules(); }, 3, Stage::Help, nullptr},
 };
 
 TEST_F(ScreenBackTest, EscGoesWhereBackGoesAndBacksHelpLineNamesIt) {
@@ -146,6 +148,15 @@ TEST_F(ScreenBackTest, EscGoesWhereBackGoesAndBacksHelpLineNamesIt) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(ScreenBackTest, TheRulesOpenedOverAGameSayTheirBackLeadsBackToIt) {
+  start("", 1);
+  GameStageRules rules;
+  rules.setup(false, false, false, true);
+  EXPECT_EQ(textOf(helpKeyOf(&rules, 3)), "Back to the game");
+  rules.setup(false, false, false, false);
+  EXPECT_EQ(textOf(helpKeyOf(&rules, 3)), "Back to the rules menu");
 }
 
 TEST_F(ScreenBackTest, EscStaysWhileTheControlsFadeInOrANameIsTyped) {
