@@ -249,7 +249,8 @@ void BoardInput::inputPlayCard(Player* player, int seat) {
         card != nullptr && isHandCardPlayable(screen_.match, player, card) ? Look::Selectable : Look::Plain);
   }
 
-  const int h = hitTest(HitMode::Hand, seat);
+  // A slot whose card has only just slid in is not yet the card the player aimed at.
+  const int h = settledHandHit(hitTest(HitMode::Hand, seat), seat);
   if (h >= HitElement::HandSlot0 && h < HitElement::HandSlot0 + HitHandSlots) {
     Card* card = h < player->hand.count ? player->hand.at(h) : nullptr;
     if (in.leftUp) {
@@ -331,7 +332,7 @@ void BoardInput::inputDiscardBonusCard(Player* player, int seat) {
   PlayerStatusPaintPiece* panel = screen_.boardView->findPlayerStatus(seat);
   if (panel != nullptr) panel->blinkLastCards = true;
 
-  const int h = hitTest(HitMode::DiscardBonus, seat);
+  const int h = settledHandHit(hitTest(HitMode::DiscardBonus, seat), seat);
   const bool click = in.leftUp || in.rightUp;
   if (h >= HitElement::CardRow0 && h < HitElement::CardRow0 + HitColours - 1) {
     const int c = h - HitElement::CardRow0;
@@ -751,6 +752,26 @@ bool BoardInput::closeCardPlayWarning(bool play) {
   return true;
 }
 
+void BoardInput::watchHand(float dt) {
+  HandSlotLook looks[HandSettle::Seats][HandSettle::Slots];
+  for (int seat = 0; seat < HandSettle::Seats; ++seat)
+    for (int slot = 0; slot < HandSettle::Slots; ++slot) {
+      const CardHandPaintPiece* card = screen_.boardView->findHandCard(seat, slot);
+      if (card == nullptr || !card->active) continue;
+      HandSlotLook& look = looks[seat][slot];
+      look.shown = card->visible && card->color >= 0 && card->value >= 0;
+      look.colour = card->color;
+      look.value = card->value;
+      look.moving = card->isAnimating();
+    }
+  handSettle_.update(dt, looks);
+}
+
+int BoardInput::settledHandHit(int hit, int seat) const {
+  const bool handSlot = hit >= HitElement::HandSlot0 && hit < HitElement::HandSlot0 + HitHandSlots;
+  return handSlot && !handSettle_.settled(seat, hit - HitElement::HandSlot0) ? HitElement::None : hit;
+}
+
 void BoardInput::updateRowTooltips(float dt, float mx, float my) {
   rowTooltips_.update(*screen_.boardView, screen_.playerCount, screen_.traits().campaign, dt, mx, my);
 }
@@ -766,4 +787,5 @@ void BoardInput::reset() {
   refusedCard_ = nullptr;
   warningPlayer_ = nullptr;
   rowTooltips_.reset();
+  handSettle_.reset();
 }

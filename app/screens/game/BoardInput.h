@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/HandSettle.h"
 #include "app/screens/game/RowTooltipHover.h"
 
 class GameStageGame;
@@ -59,6 +60,10 @@ class BoardInput {
   // that card is still held; nullptr when none was refused since the last card laid.
   const char* refusedCardKey(const xq::druvan::Player* player) const;
 
+  // ---- The hand as the player saw it ----
+  // One frame of dt seconds: what every hand slot showed, before this frame's handlers.
+  void watchHand(float dt);
+
   // ---- Row tooltips ----
   // The mouse (mx, my) has to rest on one card row of a panel.
   void updateRowTooltips(float dt, float mx, float my);
@@ -69,4 +74,8 @@ class BoardInput {
   int32_t warningHandIndex_ = 0;                   // hand index of that card
   const xq::druvan::Card* refusedCard_ = nullptr;  // the hand card whose click was refused last
   RowTooltipHover rowTooltips_;
+  HandSettle handSettle_;
+  // The hit, or none for a hand slot of the seat whose card has not yet shown at rest for
+  // the moment a click needs.
+  int settledHandHit(int hit, int seat) const;
 };

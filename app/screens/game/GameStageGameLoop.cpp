@@ -16,6 +16,8 @@ bool GameStageGame::update(float dt, const InputSnapshot& input) {
   frameInputTaken_ = true;
   // Matches given up earlier go once the view has let go of them and nobody thinks.
   releaseRetiredMatches(false);
+  // The hand as the last frame showed it: what a click of this frame was aimed at.
+  if (match != nullptr && boardView != nullptr) boardInput_.watchHand(dt);
   const ModeTraits t = traits();
   const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
   updateOutageLine();

@@ -14,6 +14,7 @@
 
 #include "app/MessageBoxTypes.h"
 #include "app/screens/game/BoardHitRules.h"
+#include "app/screens/game/HandSettle.h"
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Card.h"
 #include "logic/rules/Player.h"
@@ -269,6 +270,8 @@ TEST_F(BoardClickTest, ARefusedMoorvaleCardSaysWhyOnTheHelpLine) {
                                 seat->isDecisionPending() && !screen->boardView->isAnimating());
        ++f)
     screen->update(1.0f / 60.0f);
+  // The dealt hand rests for the moment a click on it needs.
+  for (float t = 0.0f; t < HandSettle::SettleSeconds + 0.05f; t += 1.0f / 60.0f) screen->update(1.0f / 60.0f);
   ASSERT_EQ(seat->phase, xq::druvan::PhasePlayCard);
   // The colour-0 row rises 4, 6: a 2 does not fit it, an 8 does.
   seat->rows[0].clear();
