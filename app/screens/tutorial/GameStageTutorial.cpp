@@ -138,8 +138,6 @@ void GameStageTutorial::enter() {
   step = 0;
   resumeStep = 0;
   speedFactor = 1.0f;
-  // The screen that changed to the tutorial is the one before it now.
-  returnStage = tutorialReturnStage(theStageManager != nullptr ? theStageManager->previousId : Stage::None);
 }
 
 void GameStageTutorial::leave() {
@@ -221,7 +219,7 @@ bool GameStageTutorial::update(float seconds) {
 void GameStageTutorial::leaveTutorial() {
   playGuiSound(SFX_CLICK_POS);
   playMusic(MUSIC_TRACK_01);
-  theStageManager->changeStage(returnStage);
+  theStageManager->changeStage(Stage::MainMenu);
 }
 
 void GameStageTutorial::render() {

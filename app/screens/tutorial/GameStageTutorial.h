@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "app/StageIds.h"
 #include "app/screens/InputSnapshot.h"
 #include "app/screens/game/RowTooltipHover.h"
 #include "presentation/gui/GameStage.h"
@@ -94,7 +93,6 @@ class GameStageTutorial : public GameStage {
   int32_t step = 0;
   int32_t resumeStep = 0;
   float speedFactor = 1.0f;
-  StageId returnStage = Stage::MainMenu;  // where Exit and Esc lead: the screen the tutorial was entered from
 
  private:
   // The mouse over the window, its position and the release of the button this frame.
@@ -112,7 +110,7 @@ class GameStageTutorial : public GameStage {
   // success button, and for the successful click the target plain again and true.
   bool clickCheck(BasePaintPiece* target, bool inside, bool successButton);
   CardHandPaintPiece* ownHandCard(int32_t slot) const;
-  // Exit and Esc: the click, the menu music and the screen the tutorial was entered from.
+  // Exit and Esc: the click, the menu music and the main menu.
   void leaveTutorial();
   // Flies a new card into the slot that the sorting freed.
   void takeIntoHand(int32_t slot, int32_t colour, int32_t value, bool fromDeck);

@@ -104,7 +104,3 @@ TutorialButtonArea tutorialExitArea(float labelWidth, float fontHeight) {
   const LayoutPoint exit = buttonTop(1);
   return {exit.x - labelWidth / 2, exit.y, exit.x + labelWidth / 2, exit.y + fontHeight - 1};
 }
-
-StageId tutorialReturnStage(StageId enteredFrom) {
-  return enteredFrom == Stage::None || enteredFrom == Stage::Tutorial ? Stage::MainMenu : enteredFrom;
-}

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/StageIds.h"
-
 constexpr int TutorialHandSlots = 8;
 
 // One slot of the user's hand as the sorting sees it.
@@ -59,7 +57,3 @@ struct TutorialButtonArea {
 };
 TutorialButtonArea tutorialNextArea(float labelWidth, float fontHeight);
 TutorialButtonArea tutorialExitArea(float labelWidth, float fontHeight);
-
-// Where Exit and Esc lead: back to the screen the tutorial was entered from, the main menu
-// when it was entered from none (or from itself).
-StageId tutorialReturnStage(StageId enteredFrom);

@@ -1,6 +1,6 @@
 // The tutorial as a player goes through it: the real program, headless, from the main
 // menu through the rules menu into the tutorial, every Next and every click the script
-// asks for, up to its last page; and Exit and Esc at several points, back to the rules menu.
+// asks for, up to its last page; and Exit and Esc at several points, back to the main menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,11 +35,10 @@ const At purpleRow{555, 660};                 // the fifth card row of the user'
 // Frames of resting on a row until its tooltip shows: past half a second.
 constexpr int kTooltipFrames = 20;
 
-const At tutorialItem = menuItem(4, 6);  // on the rules menu; the main menu's Credits stands there
-
 // From the main menu through the rules menu.
 void enterTutorial(Walk& w) {
   w.click(mainMenu::help().x, mainMenu::help().y, kMenuStep);
+  const At tutorialItem = menuItem(4, 6);
   w.click(tutorialItem.x, tutorialItem.y, 30);
 }
 
@@ -241,11 +240,11 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
     }
   }
 
-  // Exit after the last page leads away from the tutorial.
+  // Exit after the last page leads to the main menu.
   EXPECT_FALSE(samePicture(first.shot("main-after-end"), end));
 }
 
-TEST(TutorialProgram, ExitAndEscLeadBackToTheRulesMenuAtAnyStepAndTheTutorialRestartsFromItsFirstPage) {
+TEST(TutorialProgram, ExitAndEscLeadToTheMainMenuAtAnyStepAndTheTutorialRestartsFromItsFirstPage) {
   Walk w;
   w.start();
   w.line(w.frame(), "mouse " + std::to_string(int(exitButton.x)) + " " + std::to_string(int(exitButton.y)));
@@ -258,10 +257,9 @@ TEST(TutorialProgram, ExitAndEscLeadBackToTheRulesMenuAtAnyStepAndTheTutorialRes
   // During the board's first animations (the draw pile appears, the tiles follow).
   for (int i = 0; i < 3; ++i) next(w, 5);
   w.wait(10);
-  w.click(exitButton.x, exitButton.y, kMenuStep).shot("rules-1");
-  // Back on the rules menu, its Tutorial item starts the tutorial again (on the main menu
-  // the same place is Credits).
-  w.click(tutorialItem.x, tutorialItem.y, 30).shot("first-page-2");
+  w.click(exitButton.x, exitButton.y, kMenuStep).shot("main-1");
+  enterTutorial(w);
+  w.shot("first-page-2");
   for (int i = 0; i < 3; ++i) next(w, 5);
   w.wait(40).shot("tiles");
   // While a click check waits for the first card: Esc leaves as Exit does.
@@ -270,8 +268,9 @@ TEST(TutorialProgram, ExitAndEscLeadBackToTheRulesMenuAtAnyStepAndTheTutorialRes
   w.line(w.frame(), "mouse " + std::to_string(int(exitButton.x)) + " " + std::to_string(int(exitButton.y)));
   w.wait(2);
   w.line(w.frame(), "key 0x1B");
-  w.wait(kMenuStep).shot("rules-2");
-  w.click(tutorialItem.x, tutorialItem.y, 30).shot("first-page-3");
+  w.wait(kMenuStep).shot("main-2");
+  enterTutorial(w);
+  w.shot("first-page-3");
   // Next on a page that does not wait for it changes nothing: the board shows what it
   // showed when Next was pressed only where asked for.
   for (int i = 0; i < 3; ++i) next(w, 5);
@@ -286,10 +285,10 @@ TEST(TutorialProgram, ExitAndEscLeadBackToTheRulesMenuAtAnyStepAndTheTutorialRes
   ASSERT_GT(firstPage.width, 0);
   EXPECT_TRUE(samePicture(firstPage, run.shot("first-page-2")));
   EXPECT_TRUE(samePicture(firstPage, run.shot("first-page-3")));
-  // Exit and Esc both lead to the same screen, which is not the main menu.
-  EXPECT_TRUE(samePicture(run.shot("rules-1"), run.shot("rules-2")));
-  EXPECT_FALSE(samePicture(run.shot("rules-1"), run.shot("main-menu")));
-  EXPECT_FALSE(samePicture(run.shot("rules-1"), firstPage));
+  // Exit and Esc both lead to the main menu.
+  EXPECT_TRUE(samePicture(run.shot("main-1"), run.shot("main-menu")));
+  EXPECT_TRUE(samePicture(run.shot("main-2"), run.shot("main-menu")));
+  EXPECT_FALSE(samePicture(run.shot("main-1"), firstPage));
   EXPECT_TRUE(samePicture(run.shot("tiles"), run.shot("tiles-with-extra-next")));
   EXPECT_FALSE(samePicture(run.shot("tiles"), firstPage));
   // The help line's bar on the board is empty until the pointer rests on Exit.

@@ -180,12 +180,4 @@ TEST(TutorialButtons, BordersCountAndNextNeverReachesTheExitRows) {
   EXPECT_FALSE(tutorialExitArea(0, 28).contains(856.5f, 710));
 }
 
-TEST(TutorialButtons, ExitLeadsBackToTheScreenTheTutorialWasEnteredFrom) {
-  EXPECT_EQ(tutorialReturnStage(Stage::Help), Stage::Help);
-  EXPECT_EQ(tutorialReturnStage(Stage::MainMenu), Stage::MainMenu);
-  // Entered from no screen, or from itself: the main menu.
-  EXPECT_EQ(tutorialReturnStage(Stage::None), Stage::MainMenu);
-  EXPECT_EQ(tutorialReturnStage(Stage::Tutorial), Stage::MainMenu);
-}
-
 }  // namespace
