@@ -511,6 +511,7 @@ std::vector<TextKey> buildKeys() {
       "NetworkLobbyReadyHelptext",
       "NetworkLobbyNotReadyHelptext",
       "ChatServerConnectionMessageSender",
+      "NetworkLobbySeatPlayer",
   };
   for (const char* key : plain) k.push_back({key, ""});
 
