@@ -1425,7 +1425,8 @@ std::function<void()> joinsBeside(const Peer& host, std::unique_ptr<LanTool>& to
 // line and is killed. Every line that names the player keeps to its room: the seat row
 // ends short of the chat window, and no chat line runs past the window's text room under
 // its scroll buttons, not the arrival, the chat line (wrapped) or the lost connection. The
-// seat's type and the name read as two columns.
+// seat's type and the name read as two columns. The host typed its own name in the set-up:
+// the game is named after it.
 TEST(LanProgram, ALongNameKeepsToItsRoomInTheHostsLobby) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
@@ -1473,6 +1474,7 @@ TEST(LanProgram, ALongNameKeepsToItsRoomInTheHostsLobby) {
     ASSERT_TRUE(drive({&host}, {}, 200.0));
   }
   expectCleanRun(host);
+  EXPECT_NE(guest->output().find("roster server=Bert's game"), std::string::npos) << guest->output();
   const Picture seated = host.shot("seated"), gone = host.shot("gone"), open = host.shot("lobby-open");
   for (const Picture* shot : {&seated, &gone, &open}) ASSERT_EQ(shot->width, 1024) << host.log();
   // Seat 2's row: "Player", a clear gap, the cut name, nothing at the chat window's edge.

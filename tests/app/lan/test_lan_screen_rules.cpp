@@ -598,6 +598,28 @@ TEST_F(LobbyStartTextTest, TheLobbyShowsTheTimeLimitOfItsMatches) {
   }
 }
 
+// The set-up's match name follows the host's name while it is the default one, and
+// keeps a name the player typed.
+TEST_F(LobbyStartTextTest, TheDefaultMatchNameFollowsTheHostsName) {
+  std::ofstream("data/Text/strings.tbl") << "MultiplayerDefaultGameName=%s's game\nPlayerNameHuman=Player\n";
+  start("", 1);
+  const struct {
+    const char* match;
+    const char* before;
+    const char* after;
+    const char* now;
+  } cases[] = {
+      {"Player's game", "Player", "Bert", "Bert's game"},
+      {"Bert's game", "Bert", "", "Player's game"},  // an empty name plays as "Player"
+      {"Player's game", "", "Anna", "Anna's game"},
+      {"Druids only", "Player", "Bert", "Druids only"},
+      {"Anna's game", "Player", "Bert", "Anna's game"},
+      {"", "Player", "Bert", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(followingMatchName(c.match, c.before, c.after), c.now) << c.match << ", " << c.after;
+}
+
 TEST(LanScreenRules, TheTimeLimitCyclesFromNoneToFiveMinutesAndRound) {
   const int after[][2] = {{-1, 0}, {0, 1}, {4, 5}, {5, -1}, {9, -1}, {-4, -1}};
   for (const auto& a : after) EXPECT_EQ(nextTimeLimit(a[0]), a[1]) << a[0];
