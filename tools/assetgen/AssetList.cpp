@@ -271,6 +271,7 @@ std::vector<TextKey> buildKeys() {
       "ConnectingMessage",
       "GameBusyMessage",
       "ConnectFailedMessage",
+      "NoGameChosenMessage",
       "WrongPasswortMessage",
       "LostConnectionToServerMessage",
       "HostClosedGameMessage",

@@ -527,6 +527,29 @@ TEST(LanProgram, TheGamesListSaysToTypeTheAddressWhenNoSearchCouldBeSent) {
   EXPECT_EQ(countOf(searching.log(), "no LAN search"), 0) << searching.log();
 }
 
+// Join with no game chosen and no address typed says what it needs in a box; its Ok
+// leaves the games list as it was, ready for a choice.
+TEST(LanProgram, JoinWithNoGameChosenSaysWhatItNeeds) {
+  Peer client("client", clientSide(loopbackNetwork()));
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), 100)
+      .leaveWindow()
+      .shot("list")
+      .click(kJoin, 40)
+      .leaveWindow()
+      .shot("told")
+      .click(kBoxOk, 60)
+      .leaveWindow()
+      .shot("list-again");
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const Picture list = client.shot("list");
+  EXPECT_GT(differing(client.shot("told"), list, 300, 300, 724, 480), 0.05) << "no box";
+  EXPECT_LT(differing(client.shot("list-again"), list, 0, 0, 1024, 768), 0.005);
+}
+
 // A player who discards the first hand card whenever asked and draws from the pile.
 Script& discardFor(Script& s, int frames) {
   const At firstCard{90, 593};
