@@ -17,6 +17,7 @@ constexpr int CardPlayError = 3;         // in-game: the card skips a closer car
 constexpr int GameFull = 3;              // client menu: every seat of the game is taken
 constexpr int ConnectFailed = 3;         // client menu: the connection failed
 constexpr int ShowWinner = 4;            // in-game: the winners of the match
+constexpr int NoGameChosen = 4;          // client menu: Join with no game chosen or typed
 constexpr int DiscardCardBonus = 5;      // in-game: the Moorvale discard-card bonus
 constexpr int WishStones = 6;            // in-game: three wish stones of one colour (timed)
 constexpr int ResetCampaign = 7;         // options: reset the campaign progress?

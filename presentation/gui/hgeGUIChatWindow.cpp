@@ -9,7 +9,6 @@
 namespace {
 
 const char kPicture[] = "data/Gfx/chat_multi.dds";
-const float kLineX = 14.0f;         // left edge of the lines inside the picture
 const float kNewestLineY = 121.0f;  // top of the newest line shown
 const float kLineStep = 15.0f;      // each older line stands this much higher
 
@@ -25,13 +24,78 @@ hgeGUIChatWindow::hgeGUIChatWindow(float delay_, float x_, float y_)
   rect.Set(x, y, x + width - 1, y + height);
 }
 
-std::string chatLineText(const std::string& name, const std::string& text, const hgeFont* font) {
-  return fitName(name.c_str(), name.size(), font, theLayout.chatInputWidth / 2) + ": " + text;
+std::string chatName(const std::string& name, const hgeFont* font) {
+  return fitName(name.c_str(), name.size(), font, theLayout.chatInputWidth / 2);
 }
 
+std::string chatLineText(const std::string& name, const std::string& text, const hgeFont* font) {
+  return chatName(name, font) + ": " + text;
+}
+
+namespace {
+
+// A UTF-8 continuation byte: no character begins there.
+bool continues(const std::string& text, size_t at) {
+  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// The end of the character that begins at `at`.
+size_t nextCharacter(const std::string& text, size_t at) {
+  size_t end = at + 1;
+  while (continues(text, end)) ++end;
+  return std::min(end, text.size());
+}
+
+}  // namespace
+
+std::vector<std::string> wrapChatText(const std::string& text, const hgeFont* font, float width) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    const std::string rest = text.substr(start);
+    if (font == nullptr || font->GetStringWidth(rest.c_str()) <= width) {
+      out.push_back(rest);
+      break;
+    }
+    // The ends of the rest's characters; the longest beginning that fits ends at one of
+    // them (a longer beginning is never narrower), and it holds at least the first
+    // character, fitting or not.
+    std::vector<size_t> ends;
+    for (size_t at = start; at < text.size(); at = nextCharacter(text, at))
+      ends.push_back(nextCharacter(text, at));
+    size_t fitsAt = 0, widerAt = ends.size() - 1;  // the whole rest is too wide
+    while (widerAt - fitsAt > 1) {
+      const size_t middle = fitsAt + (widerAt - fitsAt) / 2;
+      if (font->GetStringWidth(text.substr(start, ends[middle] - start).c_str()) <= width)
+        fitsAt = middle;
+      else
+        widerAt = middle;
+    }
+    const size_t fits = ends[fitsAt];
+    // Words stay whole where a space within the line allows it.
+    size_t end = fits;
+    if (text[fits] != ' ') {
+      const size_t space = text.rfind(' ', fits - 1);
+      if (space != std::string::npos && space > start) end = space;
+    }
+    size_t kept = end;
+    while (kept > start && text[kept - 1] == ' ') --kept;
+    out.push_back(text.substr(start, (kept > start ? kept : end) - start));
+    start = end;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  if (out.empty()) out.emplace_back();
+  return out;
+}
+
+float hgeGUIChatWindow::lineWidth() const { return width - 2 * LineMargin; }
+
 int hgeGUIChatWindow::addLine(uint32_t color, const char* name, const char* text) {
-  ChatLine line{color, chatLineText(name != nullptr ? name : "", text != nullptr ? text : "", font)};
-  lines.push_front(std::move(line));
+  const std::string whole = chatLineText(name != nullptr ? name : "", text != nullptr ? text : "", font);
+  // Without the picture's size there is no edge to keep to.
+  const float room = lineWidth();
+  for (std::string& row : wrapChatText(whole, room > 0 ? font : nullptr, room))
+    lines.push_front(ChatLine{color, std::move(row)});
   while (lines.size() > static_cast<size_t>(MaxLines)) lines.pop_back();
   scrollOffset = 0;
   return static_cast<int>(lines.size()) - 1;
@@ -58,8 +122,8 @@ void hgeGUIChatWindow::Render() {
     if (index >= lines.size()) break;
     const ChatLine& line = lines[index];
     font->SetColor(tint & line.color);
-    font->Render(rect.x1 + kLineX, rect.y1 + kNewestLineY - kLineStep * static_cast<float>(row), HGETEXT_LEFT,
-                 line.text.c_str());
+    font->Render(rect.x1 + LineMargin, rect.y1 + kNewestLineY - kLineStep * static_cast<float>(row),
+                 HGETEXT_LEFT, line.text.c_str());
   }
 }
 

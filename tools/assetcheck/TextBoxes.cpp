@@ -116,6 +116,8 @@ const std::vector<Placement>& placements() {
       {"NetworkLobbyNoStartSeatOpen", {TextPlace::SmallMessageBox}, {seat}},
       {"NetworkLobbyNoStartNotReady", {TextPlace::SmallMessageBox}, {name}},
       {"NetworkLobbyNoStartSilent", {TextPlace::SmallMessageBox}, {name, seconds}},
+      // The games list's Join without a game says what it needs.
+      {"NoGameChosenMessage", {TextPlace::SmallMessageBox}, {}},
   };
   return table;
 }

@@ -199,6 +199,30 @@ void checkTextFit() {
       result(big.GetStringWidth(text) <= 540, std::string(key) + " fit",
              "a line is wider than the message box");
   }
+  // The lobby's columns (Galahad28, left-aligned): the type of a seat with a name or a
+  // strength ends two spaces short of it at x 350, so that the two read apart (a seat
+  // that waits for a network player or is closed has none); the widest dotted address, at x 570,
+  // ends as far short of the time limit at x 780, and every limit's text and its heading
+  // end inside the panel's frame at x 945.
+  const float gap = 2 * small.GetStringWidth(" ");
+  for (const char* key : {"PlayerTypeLANHuman", "ChatServerConnectionMessageSender", "NetworkLobbySeatPlayer",
+                          "PlayerTypeLANComputer"}) {
+    const char* text = table.GetString(key);
+    if (text != nullptr)
+      result(170 + small.GetStringWidth(text) + gap <= 350,
+             std::string(key) + " fit in the lobby's type column", "runs into the seat's name");
+  }
+  result(570 + small.GetStringWidth("255.255.255.255") + gap <= 780, "lobby address column",
+         "an address runs into the time limit");
+  for (const char* key :
+       {"LocalgameMenuTimeLimitLabel", "LocalgameMenuTimeLimitNone", "LocalgameMenuTimeLimit30Secondes",
+        "LocalgameMenuTimeLimit45Secondes", "LocalgameMenuTimeLimit1Minute", "LocalgameMenuTimeLimit2Minutes",
+        "LocalgameMenuTimeLimit3Minutes", "LocalgameMenuTimeLimit5Minutes"}) {
+    const char* text = table.GetString(key);
+    if (text != nullptr)
+      result(780 + small.GetStringWidth(text) <= 945, std::string(key) + " fit in the lobby's time column",
+             "runs past the lobby's panel");
+  }
   for (const TextKey& k : textKeys()) {
     const char* text = table.GetString(k.key.c_str());
     if (text == nullptr) continue;

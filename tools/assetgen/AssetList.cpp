@@ -271,6 +271,7 @@ std::vector<TextKey> buildKeys() {
       "ConnectingMessage",
       "GameBusyMessage",
       "ConnectFailedMessage",
+      "NoGameChosenMessage",
       "WrongPasswortMessage",
       "LostConnectionToServerMessage",
       "HostClosedGameMessage",
@@ -513,6 +514,7 @@ std::vector<TextKey> buildKeys() {
       "NetworkLobbyReadyHelptext",
       "NetworkLobbyNotReadyHelptext",
       "ChatServerConnectionMessageSender",
+      "NetworkLobbySeatPlayer",
   };
   for (const char* key : plain) k.push_back({key, ""});
 

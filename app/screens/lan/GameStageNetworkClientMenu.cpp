@@ -239,8 +239,12 @@ bool GameStageNetworkClientMenu::onControl(int id) {
     case StartId: {
       takeTypedTexts();
       const LanJoinTarget target = resolveTarget();
-      if (!target.found || theStageManager == nullptr) break;
-      if (target.full) {
+      if (theStageManager == nullptr) break;
+      if (!target.found) {
+        // Nothing to join yet: the player is told what Join needs.
+        theStageManager->showSmallMessageBox(MessageBoxTag::NoGameChosen, this,
+                                             getText("NoGameChosenMessage"), MessageBoxType::Ok);
+      } else if (target.full) {
         showGameFull();
       } else if (target.passwordNeeded) {
         theStageManager->showMessageBox(this, getText("MessageBoxTitlePassword"));

@@ -17,6 +17,7 @@
 #include "presentation/gui/hgeGUIMenuItem.h"
 #include "presentation/gui/hgeGUIStaticBitmap.h"
 #include "presentation/gui/hgeGUIStaticText.h"
+#include "presentation/profile/GameSettings.h"
 #include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
@@ -27,9 +28,11 @@ enum : int {
   MatchNameHeadingId = 1,
   PasswordHeadingId = 2,
   AddressHeadingId = 4,
+  TimeLimitHeadingId = 5,
   MatchNameId = 6,
   PasswordId = 7,
   AddressId = 9,
+  TimeLimitId = 10,
   ChatWindowId = 11,
   ChatBoxId = 12,
   SendId = 13,
@@ -58,6 +61,9 @@ std::string seatPicture(int seat, bool ready) {
   return "data/UI/sf" + std::to_string(seat + 1) + "_wegstein" + (ready ? "_glow" : "") + ".dds";
 }
 
+// A line of the chat window names a player as its chat lines do.
+std::string lobbyLineName(const std::string& name) { return chatName(name, theLayout.fonts[Fonts::Arial12]); }
+
 }  // namespace
 
 uint32_t lobbyChatColor(int senderIndex) {
@@ -69,10 +75,13 @@ LobbySeatRow lobbySeatRow(const NetworkPlayerSlot& slot, int seat, int ownSeat) 
   switch (slot.type) {
     case NetworkPlayerType::Human:
       // The player's own seat is not a network player to them, and the host's seat (the
-      // first) is named as the host, as its chat lines are.
-      row.typeKey = seat == ownSeat ? "PlayerTypeLANHuman"
-                    : seat == 0     ? "ChatServerConnectionMessageSender"
-                                    : "PlayerTypeLANHumanNetwork";
+      // first) is named as the host, as its chat lines are. A seat that waits for a
+      // network player says so; once its player is named, the type is a word that ends
+      // well short of the name's column, so that the two read apart.
+      row.typeKey = seat == ownSeat     ? "PlayerTypeLANHuman"
+                    : seat == 0         ? "ChatServerConnectionMessageSender"
+                    : slot.name.empty() ? "PlayerTypeLANHumanNetwork"
+                                        : "NetworkLobbySeatPlayer";
       row.name = slot.name;
       break;
     case NetworkPlayerType::Computer:
@@ -130,6 +139,16 @@ std::string lobbyHoldText(const LobbyStartHold& hold) {
 
 float lobbyTimeLimitSeconds(int32_t index) { return static_cast<float>(timeLimitSeconds(index)); }
 
+std::string lobbyTimeLimitText(const NetworkGame& game) {
+  // Every roster gives the host's seat its type, and the host's own game has it from
+  // the start: before that a client does not know the limit yet.
+  if (game.slots[0].type == NetworkPlayerType::None) return std::string();
+  // An index outside the table gives a match without a limit.
+  const int32_t index = timeLimitSeconds(game.timeLimitIndex) < 0 ? -1 : game.timeLimitIndex;
+  const char* text = getTimeLimitText(index);
+  return text != nullptr ? text : "";
+}
+
 GameStageNetworkLobby::GameStageNetworkLobby() : GameStageMenu("data/UI/menuback.dds", {}) {
   const float step = theLayout.fadeTime;
   gui->AddCtrl(
@@ -143,6 +162,11 @@ GameStageNetworkLobby::GameStageNetworkLobby() : GameStageMenu("data/UI/menuback
   gui->AddCtrl(passwordLabel);
   addressLabel = new hgeGUIStaticText(2, AddressId, step, addressText, 0, 570, 350);
   gui->AddCtrl(addressLabel);
+  // The game's thinking time, beside the address: a player learns it before the match.
+  gui->AddCtrl(new hgeGUIStaticText(2, TimeLimitHeadingId, 0.0f, textOf("LocalgameMenuTimeLimitLabel"), 0,
+                                    TimeLimitX, 310));
+  timeLimitLabel = new hgeGUIStaticText(2, TimeLimitId, step, timeLimitText, 0, TimeLimitX, 350);
+  gui->AddCtrl(timeLimitLabel);
   for (int s = 0; s < 4; ++s) {
     shownPictures_[s] = seatPicture(s, false);
     seatPictures[s] = new hgeGUIStaticBitmap(FirstPictureId + s, shownPictures_[s].c_str(), 2 * step, 80,
@@ -209,9 +233,12 @@ void GameStageNetworkLobby::setup(bool server) {
       copyText(addressText, sizeof addressText, game->serverAddress);
     }
   }
+  timeLimitText[0] = '\0';
+  if (game != nullptr) copyText(timeLimitText, sizeof timeLimitText, lobbyTimeLimitText(*game));
   matchNameLabel->setText(matchNameText);
   passwordLabel->setText(passwordText);
   addressLabel->setText(addressText);
+  timeLimitLabel->setText(timeLimitText);
 }
 
 void GameStageNetworkLobby::showMatchName(const std::string& name) {
@@ -239,6 +266,8 @@ void GameStageNetworkLobby::refreshSlots() {
   if (game == nullptr) return;
   showMatchName(game->getServerName());
   matchNameLabel->setText(matchNameText);
+  copyText(timeLimitText, sizeof timeLimitText, lobbyTimeLimitText(*game));
+  timeLimitLabel->setText(timeLimitText);
   for (int s = 0; s < 4; ++s) {
     const LobbySeatRow row = lobbySeatRow(game->slots[s], s, game->localPlayerIndex);
     seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
@@ -357,7 +386,7 @@ void GameStageNetworkLobby::addConnectionLine(const std::string& text) {
 
 std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected) {
   return "Player " + std::to_string(playerIndex + 1) + (connected ? " connected (" : " disconnected (") +
-         nameInText(name) + ")";
+         lobbyLineName(name) + ")";
 }
 
 void GameStageNetworkLobby::onPlayerConnected(const int& playerIndex, const std::string& name) {
@@ -368,7 +397,7 @@ std::string lobbyDepartureLine(int playerIndex, const std::string& name, LanDepa
   char line[256];
   formatChecked(line, sizeof line,
                 getText(how == LanDeparture::Left ? "NetworkLobbyPlayerLeft" : "NetworkLobbyPlayerLost"),
-                "ds", playerIndex + 1, name.c_str());
+                "ds", playerIndex + 1, lobbyLineName(name).c_str());
   return line[0] != '\0' ? line : lobbyConnectionLine(playerIndex, name, false);
 }
 

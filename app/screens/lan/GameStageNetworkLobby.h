@@ -63,6 +63,9 @@ std::string lobbyHoldText(const LobbyStartHold& hold);
 
 // The thinking time in seconds of a time-limit index, -1 for none or another index.
 float lobbyTimeLimitSeconds(int32_t index);
+// The game's time limit as the lobby shows it ("No time limit", "1 minute", ...), the one
+// its matches are played with; empty while a client has no roster yet.
+std::string lobbyTimeLimitText(const NetworkGame& game);
 
 class GameStageNetworkLobby : public GameStageMenu {
  public:
@@ -73,6 +76,9 @@ class GameStageNetworkLobby : public GameStageMenu {
   // The room of the match's name (its host's name by default), from x 130 to short of the
   // password's column at x 370.
   static constexpr float MatchNameWidth = 230.0f;
+  // The column of the time limit, right of the address's (whose widest, a dotted address
+  // of 15 characters, ends short of it) and wide enough for the widest limit's text.
+  static constexpr float TimeLimitX = 780.0f;
 
   GameStageNetworkLobby();
 
@@ -98,9 +104,11 @@ class GameStageNetworkLobby : public GameStageMenu {
   char matchNameText[TextSize] = {};
   char passwordText[TextSize] = {};
   char addressText[TextSize] = {};
+  char timeLimitText[TextSize] = {};
   hgeGUIStaticText* matchNameLabel = nullptr;
   hgeGUIStaticText* passwordLabel = nullptr;
   hgeGUIStaticText* addressLabel = nullptr;
+  hgeGUIStaticText* timeLimitLabel = nullptr;
   hgeGUIStaticBitmap* seatPictures[4] = {};
   hgeGUIStaticText* seatTypes[4] = {};
   hgeGUIStaticText* seatNameLabels[4] = {};

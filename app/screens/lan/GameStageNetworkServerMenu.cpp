@@ -101,7 +101,8 @@ GameStageNetworkServerMenu::GameStageNetworkServerMenu() : GameStageMenu("data/U
   addressLabel = new hgeGUIStaticText(2, AddressLabelId, step, addressText, 0, 790, 660);
   gui->AddCtrl(addressLabel);
 
-  const std::string matchName = formatWithText("MultiplayerDefaultGameName", firstName);
+  followedHostName_ = firstName;
+  const std::string matchName = defaultLanMatchName(firstName);
   matchNameBox =
       makeEditbox(MatchNameBoxId, "data/UI/editboxsmall.dds", step, 453, 340, 663, 380, matchName.c_str());
   gui->AddCtrl(matchNameBox);
@@ -181,6 +182,16 @@ void GameStageNetworkServerMenu::setLanSlotDifficulty(int row, int difficulty) {
   if (difficulty >= 0 && difficulty <= 3) difficultyItems[row]->setText(textOf(kDifficultyKeys[difficulty]));
 }
 
+std::string defaultLanMatchName(const std::string& hostName) {
+  return formatWithText("MultiplayerDefaultGameName",
+                        hostName.empty() ? tableText("PlayerNameHuman").c_str() : hostName.c_str());
+}
+
+std::string followingMatchName(const std::string& matchName, const std::string& before,
+                               const std::string& after) {
+  return matchName == defaultLanMatchName(before) ? defaultLanMatchName(after) : matchName;
+}
+
 std::string hostShownAddress(const std::string& bindAddress, const std::string& localAddress) {
   return bindAddress.empty() || bindAddress == "0.0.0.0" ? localAddress : bindAddress;
 }
@@ -199,6 +210,14 @@ void GameStageNetworkServerMenu::enter() {
 
 bool GameStageNetworkServerMenu::update(float seconds) {
   updateControls(seconds);
+  // A changed host's name (taken over from its box) renames a game that still has the
+  // default name of the one before, before the game is opened with it.
+  if (followedHostName_ != hostNameBox->text) {
+    if (!matchNameBox->editing)
+      copyText(matchNameBox->text, sizeof matchNameBox->text,
+               followingMatchName(matchNameBox->text, followedHostName_, hostNameBox->text));
+    followedHostName_ = hostNameBox->text;
+  }
   return false;
 }
 

@@ -32,6 +32,14 @@ LanSeatPlan planLanSeats(const int32_t (&types)[2]);
 // when [Network] BindAddress names one, else this machine's address (every address bound).
 std::string hostShownAddress(const std::string& bindAddress, const std::string& localAddress);
 
+// The name a hosted game gets by default: the string-table format "MultiplayerDefaultGameName"
+// with the host's name, or with the name an empty one plays under.
+std::string defaultLanMatchName(const std::string& hostName);
+// The match name after the host's name changed from `before` to `after`: a default name
+// follows the host's name; a name of the player's own stays as typed.
+std::string followingMatchName(const std::string& matchName, const std::string& before,
+                               const std::string& after);
+
 class GameStageNetworkServerMenu : public GameStageMenu {
  public:
   static constexpr int TextSize = 256;
@@ -62,6 +70,8 @@ class GameStageNetworkServerMenu : public GameStageMenu {
   bool onControl(int id) override;
 
  private:
+  // The host's name the match name box was last given its default for.
+  std::string followedHostName_;
   // Opens the game with the chosen settings; false (and a box) when it cannot listen.
   bool startHosting(NetworkGame& game);
 };

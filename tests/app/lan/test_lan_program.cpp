@@ -527,6 +527,29 @@ TEST(LanProgram, TheGamesListSaysToTypeTheAddressWhenNoSearchCouldBeSent) {
   EXPECT_EQ(countOf(searching.log(), "no LAN search"), 0) << searching.log();
 }
 
+// Join with no game chosen and no address typed says what it needs in a box; its Ok
+// leaves the games list as it was, ready for a choice.
+TEST(LanProgram, JoinWithNoGameChosenSaysWhatItNeeds) {
+  Peer client("client", clientSide(loopbackNetwork()));
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), 100)
+      .leaveWindow()
+      .shot("list")
+      .click(kJoin, 40)
+      .leaveWindow()
+      .shot("told")
+      .click(kBoxOk, 60)
+      .leaveWindow()
+      .shot("list-again");
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  const Picture list = client.shot("list");
+  EXPECT_GT(differing(client.shot("told"), list, 300, 300, 724, 480), 0.05) << "no box";
+  EXPECT_LT(differing(client.shot("list-again"), list, 0, 0, 1024, 768), 0.005);
+}
+
 // A player who discards the first hand card whenever asked and draws from the pile.
 Script& discardFor(Script& s, int frames) {
   const At firstCard{90, 593};
@@ -1076,6 +1099,33 @@ std::vector<std::string> matchHost(const NetworkIni& net, std::vector<std::strin
   return args;
 }
 
+// A client's lobby shows the game's time limit, as the host's roster gives it, in the
+// column right of the address: "1 minute" for the tool's index 2, "No time limit" for none.
+TEST(LanProgram, TheClientsLobbyShowsTheHostsTimeLimit) {
+  Picture lobby[2];
+  for (const bool limited : {true, false}) {
+    SCOPED_TRACE(limited ? "1 minute" : "no limit");
+    const NetworkIni net = loopbackNetwork();
+    Peer client("client", clientSide(net));
+    LanTool host(
+        client, "host",
+        matchHost(net, limited ? std::vector<std::string>{"--time-limit", "2"} : std::vector<std::string>{}));
+    client.paceWithClock(kToolPace);
+    Script c;
+    joinToolHostAsGuest(c, true).wait(20);
+    waitUntilHosting(host);
+    ASSERT_TRUE(client.spawn(c));
+    ASSERT_TRUE(drive({&client}, {}));
+    expectCleanRun(client);
+    lobby[limited ? 0 : 1] = client.shot("lobby");
+    ASSERT_EQ(lobby[limited ? 0 : 1].width, 1024) << client.log();
+    EXPECT_GT(ink(lobby[limited ? 0 : 1], 780, 312, 945, 335), 200) << "the heading";
+    EXPECT_GT(ink(lobby[limited ? 0 : 1], 780, 352, 945, 375), 200) << "the limit";
+  }
+  EXPECT_GT(differing(lobby[0], lobby[1], 780, 352, 945, 375), 0.05) << "the limits read alike";
+  EXPECT_LT(differing(lobby[0], lobby[1], 780, 312, 945, 335), 0.001) << "one heading";
+}
+
 // Runs the watch beside the driver: each time the copy reaches the next mark, the
 // action of that mark is done and the file "<mark>.done" written into the copy's folder.
 // Only the driver starts the copy.
@@ -1392,6 +1442,77 @@ std::function<void()> joinsBeside(const Peer& host, std::unique_ptr<LanTool>& to
     tool = std::make_unique<LanTool>(host, name, args);
     tool->waitFor("joined");
   };
+}
+
+// A player named with the 1023 characters a name may have joins the host's lobby, says a
+// line and is killed. Every line that names the player keeps to its room: the seat row
+// ends short of the chat window, and no chat line runs past the window's text room under
+// its scroll buttons, not the arrival, the chat line (wrapped) or the lost connection. The
+// seat's type and the name read as two columns. The host typed its own name in the set-up:
+// the game is named after it.
+TEST(LanProgram, ALongNameKeepsToItsRoomInTheHostsLobby) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  host.paceWithClock(kToolPace);
+  auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+  const std::string name(1023, 'W');
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostNameBox, 5)
+      .type("Bert", 5)
+      .click(kRowType[0], 5)
+      .click(kRowType[0], 5)
+      .click(kRowType[1], 5)
+      .click(kRowType[1], 20)
+      .leaveWindow()
+      .shot("setup")
+      .click(kHostStart, 90)
+      .shot("lobby-open")
+      .waitForFile(done("lobby-open"), kWaitFrames)
+      .wait(30)
+      .leaveWindow()
+      .shot("seated")
+      .waitForFile(done("seated"), kWaitFrames)
+      .wait(60)
+      .shot("gone");
+  ASSERT_TRUE(host.spawn(h));
+  std::unique_ptr<LanTool> guest;
+  {
+    MarkWatch watch(
+        host, {{"lobby-open",
+                [&] {
+                  joinsBeside(host, guest, "guest",
+                              joinAs(net, name.c_str(), "200",
+                                     {"--chat",
+                                      "Hello to all of you from a name that is far too long for a line"}))();
+                  // The host has shown the line once it relays it.
+                  guest->waitFor("chat 1 ");
+                }},
+               {"seated", [&] {
+                  guest->kill();
+                  loggedInTime(host, "lost to the lobby");
+                  host.runAhead();
+                }}});
+    ASSERT_TRUE(drive({&host}, {}, 200.0));
+  }
+  expectCleanRun(host);
+  EXPECT_NE(guest->output().find("roster server=Bert's game"), std::string::npos) << guest->output();
+  const Picture seated = host.shot("seated"), gone = host.shot("gone"), open = host.shot("lobby-open");
+  for (const Picture* shot : {&seated, &gone, &open}) ASSERT_EQ(shot->width, 1024) << host.log();
+  // Seat 2's row: "Player", a clear gap, the cut name, nothing at the chat window's edge.
+  EXPECT_GT(ink(seated, 170, 452, 250, 474), 100);
+  EXPECT_EQ(ink(seated, 250, 452, 348, 474), 0) << "the type runs into the name";
+  EXPECT_GT(ink(seated, 350, 452, 600, 474), 500);
+  EXPECT_EQ(ink(seated, 600, 452, 610, 474), 0) << "the name runs into the chat window";
+  // The chat lines: the arrival and the chat (on several lines) while seated, the loss
+  // after; none past the text room, which ends 14 px inside the window's right edge.
+  EXPECT_GT(countNear(seated, 610, 395, 895, 530, kConnectionColor, 40), 40);
+  EXPECT_GT(countNear(seated, 610, 395, 895, 530, kClientColor, 40), 100);
+  EXPECT_GT(countNear(gone, 610, 395, 895, 530, kConnectionColor, 40),
+            countNear(seated, 610, 395, 895, 530, kConnectionColor, 40) + 40);
+  // Right of the text room the window's frame and its buttons stand as in the empty lobby.
+  for (const Picture* shot : {&seated, &gone}) EXPECT_LT(differing(*shot, open, 882, 395, 1024, 530), 0.001);
 }
 
 // A client killed in the match (kill -9: its connection closes without a goodbye) is

@@ -20,6 +20,7 @@
 #include "net/game/NetworkGame.h"
 #include "net/game/NetworkPlayerSlot.h"
 #include "net/game/NetworkSettings.h"
+#include "platform/engine/hgeFont.h"
 #include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
@@ -105,7 +106,7 @@ TEST(LanScreenRules, LobbyRowsShowTheSlotAndCountOnlyShownSeats) {
   NetworkPlayerSlot closed;
 
   LobbySeatRow row = lobbySeatRow(human, 1, 0);
-  EXPECT_STREQ(row.typeKey, "PlayerTypeLANHumanNetwork");
+  EXPECT_STREQ(row.typeKey, "NetworkLobbySeatPlayer");
   EXPECT_EQ(row.name, "Ann");
   EXPECT_TRUE(row.counted);
   EXPECT_FALSE(row.ready);
@@ -126,9 +127,14 @@ TEST(LanScreenRules, LobbyRowsShowTheSlotAndCountOnlyShownSeats) {
   // The player's own seat, the host's on the host and a client's on that client.
   EXPECT_STREQ(lobbySeatRow(human, 0, 0).typeKey, "PlayerTypeLANHuman");
   EXPECT_STREQ(lobbySeatRow(human, 1, 1).typeKey, "PlayerTypeLANHuman");
-  // The host's seat on a client's lobby names the host; another client's is a network player.
+  // The host's seat on a client's lobby names the host; another client's is a player,
+  // and a seat still without one waits for a network player.
   EXPECT_STREQ(lobbySeatRow(human, 0, 1).typeKey, "ChatServerConnectionMessageSender");
-  EXPECT_STREQ(lobbySeatRow(human, 2, 1).typeKey, "PlayerTypeLANHumanNetwork");
+  EXPECT_STREQ(lobbySeatRow(human, 2, 1).typeKey, "NetworkLobbySeatPlayer");
+  NetworkPlayerSlot open;
+  open.type = NetworkPlayerType::Human;
+  EXPECT_STREQ(lobbySeatRow(open, 2, 1).typeKey, "PlayerTypeLANHumanNetwork");
+  EXPECT_STREQ(lobbySeatRow(open, 1, 0).typeKey, "PlayerTypeLANHumanNetwork");
 }
 
 // The join and leave notes number the seats as the roster does, from 1.
@@ -510,35 +516,108 @@ TEST_F(LobbyStartTextTest, TheBoxNamesTheSeatOrThePlayer) {
   EXPECT_EQ(lobbyHoldText(hold), "");
 }
 
-// A name of the 1023 characters a player may give is cut with "..." wherever the lobby
-// and the chat draw it: in its seat's row (Galahad28, 7 px a letter, 250 px) and the
-// match's name (230 px), in the chat
-// log's lines (Arial12, 5 px a letter, half the 230 px input line) and in the sentences
-// about a player (240 px of Galahad28), so that what stands around it stays in sight.
-TEST_F(LobbyStartTextTest, ALongNameIsCutWhereverTheLobbyShowsIt) {
+// A name of the 1023 characters a player may give is cut with "..." in every line of the
+// lobby that carries one: in its seat's row (Galahad28, 7 px a letter, 250 px) and the
+// match's name (230 px); in the chat window's lines (Arial12, 5 px a letter: the name in
+// half the 230 px input line), which are the player's chat, the host's lines about the
+// arrival and each kind of departure; in the sentences of the boxes and the help line
+// about a player who is not ready or silent (240 px of Galahad28). So what stands around
+// the name stays in sight, each line ends as it should, and the chat window keeps every
+// line inside its width.
+TEST_F(LobbyStartTextTest, ALongNameIsCutInEveryLineThatCarriesIt) {
   writeLobbyStrings();
+  std::ofstream("data/Text/strings.tbl", std::ios::app) << "ChatServerConnectionMessageSender=Host\n";
   start("", 1);
   const std::string name(1023, 'W');
   const std::string inSentence = std::string(31, 'W') + "...";
+  const std::string inChat = std::string(20, 'W') + "...";
   LobbyStartHold hold;
   hold.kind = LobbyHoldKind::NotReady;
   hold.name = name;
   EXPECT_EQ(lobbyHoldText(hold), inSentence + " has not\nsaid ready yet.");
-  EXPECT_EQ(lobbyConnectionLine(1, name, true), "Player 2 connected (" + inSentence + ")");
+  hold.kind = LobbyHoldKind::Silent;
+  hold.silentSeconds = 7;
+  EXPECT_EQ(lobbyHoldText(hold), "No answer from " + inSentence + "\nfor 7 seconds.");
   LanSilence silence;
   silence.name = name;
   silence.seconds = 12;
   EXPECT_EQ(lanSilenceLine(silence), "No answer from " + inSentence + " for 12 s");
+
+  EXPECT_EQ(lobbyConnectionLine(1, name, true), "Player 2 connected (" + inChat + ")");
+  EXPECT_EQ(lobbyConnectionLine(1, name, false), "Player 2 disconnected (" + inChat + ")");
+  EXPECT_EQ(lobbyDepartureLine(1, name, LanDeparture::Left), "Player 2 left the game (" + inChat + ")");
+  EXPECT_EQ(lobbyDepartureLine(1, name, LanDeparture::Lost), "Connection to player 2 lost (" + inChat + ")");
 
   GameStageNetworkLobby lobby;
   lobby.showSeatName(1, name);
   EXPECT_EQ(std::string(lobby.seatNames[1]), std::string(32, 'W') + "...");
   lobby.showMatchName(name + "'s game");  // the match's name names its host by default
   EXPECT_EQ(std::string(lobby.matchNameText), std::string(29, 'W') + "...");
-  lobby.chatWindow->addLine(0xFFFFFFFF, name.c_str(), "hello");
-  EXPECT_EQ(lobby.chatWindow->lines.front().text, std::string(20, 'W') + "...: hello");
+
+  lobby.onPlayerConnected(1, name);
+  lobby.addChatLine(name, "hello", 1);
+  lobby.addChatLine(name, std::string(300, 'x'), 1);  // a message longer than a line
+  lobby.onPlayerDisconnected(1, name, LanDeparture::Left);
+  lobby.onPlayerDisconnected(1, name, LanDeparture::Lost);
+  std::string shown;
+  for (auto line = lobby.chatWindow->lines.rbegin(); line != lobby.chatWindow->lines.rend(); ++line) {
+    EXPECT_LE(lobby.chatWindow->font->GetStringWidth(line->text.c_str()), lobby.chatWindow->lineWidth())
+        << line->text;
+    shown += line->text + " ";
+  }
+  // Oldest first, the rows of a wrapped line joined again at their spaces.
+  for (const std::string& line :
+       {"Host: Player 2 connected (" + inChat + ") ", inChat + ": hello ",
+        inChat + ": " + std::string(20, 'x'), "Host: Player 2 left the game (" + inChat + ") ",
+        "Host: Connection to player 2 lost (" + inChat + ") "})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
   lobby.chatWindow->addLine(0xFFFFFFFF, "Ann", "hello");
   EXPECT_EQ(lobby.chatWindow->lines.front().text, "Ann: hello") << "a short name stays whole";
+}
+
+// The lobby shows the limit its matches are played with: the host's from the start, a
+// client's once the roster has told it; an index outside the table plays without one.
+TEST_F(LobbyStartTextTest, TheLobbyShowsTheTimeLimitOfItsMatches) {
+  std::ofstream("data/Text/strings.tbl") << "LocalgameMenuTimeLimitNone=No time limit\n"
+                                            "LocalgameMenuTimeLimit1Minute=1 minute\n"
+                                            "LocalgameMenuTimeLimit5Minutes=5 minutes\n";
+  start("", 1);
+  NetworkGame game;
+  game.timeLimitIndex = 2;
+  EXPECT_EQ(lobbyTimeLimitText(game), "") << "no roster yet";
+  game.slots[0].type = NetworkPlayerType::Human;
+  const struct {
+    int32_t index;
+    const char* text;
+  } cases[] = {
+      {-1, "No time limit"}, {2, "1 minute"}, {5, "5 minutes"}, {6, "No time limit"}, {-7, "No time limit"}};
+  for (const auto& c : cases) {
+    game.timeLimitIndex = c.index;
+    EXPECT_EQ(lobbyTimeLimitText(game), c.text) << c.index;
+    EXPECT_EQ(lobbyTimeLimitSeconds(c.index) < 0, std::string(c.text) == "No time limit") << c.index;
+  }
+}
+
+// The set-up's match name follows the host's name while it is the default one, and
+// keeps a name the player typed.
+TEST_F(LobbyStartTextTest, TheDefaultMatchNameFollowsTheHostsName) {
+  std::ofstream("data/Text/strings.tbl") << "MultiplayerDefaultGameName=%s's game\nPlayerNameHuman=Player\n";
+  start("", 1);
+  const struct {
+    const char* match;
+    const char* before;
+    const char* after;
+    const char* now;
+  } cases[] = {
+      {"Player's game", "Player", "Bert", "Bert's game"},
+      {"Bert's game", "Bert", "", "Player's game"},  // an empty name plays as "Player"
+      {"Player's game", "", "Anna", "Anna's game"},
+      {"Druids only", "Player", "Bert", "Druids only"},
+      {"Anna's game", "Player", "Bert", "Anna's game"},
+      {"", "Player", "Bert", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(followingMatchName(c.match, c.before, c.after), c.now) << c.match << ", " << c.after;
 }
 
 TEST(LanScreenRules, TheTimeLimitCyclesFromNoneToFiveMinutesAndRound) {
