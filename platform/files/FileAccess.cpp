@@ -264,9 +264,10 @@ std::FILE* openRegularFile(const std::string& path) {
 
 std::FILE* openRegularFileForWriting(const std::string& path) {
   // Nothing is cut before the file is known to be regular; a FIFO without a reader fails
-  // the non-blocking open at once.
+  // the non-blocking open at once, and a link is not followed to whatever it points at.
   const int fd = keepIfRegular(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644), nullptr);
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644),
+      nullptr);
   if (fd < 0) return nullptr;
   std::FILE* file = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
   if (!file) ::close(fd);

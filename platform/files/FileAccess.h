@@ -38,8 +38,9 @@ bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint
 std::FILE* openRegularFile(const std::string& path);
 
 // A stdio stream that writes the regular file at `path` anew (made when missing). The open
-// never waits: nullptr, with errno, when anything else stands there (a FIFO, a device, a
-// folder) or it cannot be opened, and then nothing there is touched.
+// never waits and follows no link: nullptr, with errno, when anything else stands there (a
+// FIFO, a device, a folder, a link) or it cannot be opened, and then nothing there, nor
+// what a link points at, is touched.
 std::FILE* openRegularFileForWriting(const std::string& path);
 
 // The temporary a save of `path` by the process `writer` goes through: the process id in
