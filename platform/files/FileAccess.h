@@ -56,17 +56,17 @@ std::string temporaryOf(const std::string& path, pid_t writer, int attempt = 1);
 // another process namespace), it cannot be removed, it is another user's that cannot be
 // opened (maybe that user's live save, made with a umask that shuts others out) or a
 // folder stands there, the next attempt's name is taken; with all of them taken the save
-// fails with EBUSY. False when anything failed: the old file is then
-// untouched, the temporary removed and errno tells the cause.
+// fails with EBUSY. False when anything failed: the old file is then untouched, the
+// temporary removed and errno tells the cause.
 bool replaceFile(const std::string& path, const void* data, size_t size);
 
 // Removes the temporaries of `path` that saves cut off by a kill or a crash left behind:
 // each "<path>.<pid>.tmp" and "<path>.<pid>-<n>.tmp" that no writer holds locked, whatever
 // process id it names, and each of this user's that cannot be opened to try its lock. One a
 // writer holds (another copy of the program saving in the same folder, in this process
-// namespace or another) is left alone, and so is one whose lock cannot be tried (a file
-// system without locks, or another user's file this user cannot open) and a folder. The owner of a file calls
-// it once when the program starts, before it writes the file.
+// namespace or another) is left alone, and so are one whose lock cannot be tried (a file
+// system without locks, or another user's file this user cannot open) and a folder. The
+// owner of a file calls it once when the program starts, before it writes the file.
 void removeStaleTemporary(const std::string& path);
 
 // Whether anything (a file, a folder, a link) stands at `path`.
