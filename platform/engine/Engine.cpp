@@ -420,7 +420,10 @@ void Engine::reportSettingsSave(bool written) {
     System_Log("The settings file '%s' that could not be read is kept as '%s'", iniPath_.c_str(),
                keptAs.c_str());
   if (written) return;
-  if (!ini_.Unmovable())
+  if (ini_.TooLarge())
+    System_Log("Error: the settings file '%s' would grow past the %zu MiB a start reads; it is not saved",
+               iniPath_.c_str(), kTextFileLimit >> 20);
+  else if (!ini_.Unmovable())
     System_Log("Error: cannot write the settings file '%s'", iniPath_.c_str());
   else if (ini_.TakeUnmovableNotice())
     System_Log(

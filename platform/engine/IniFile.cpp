@@ -1,5 +1,6 @@
 #include "platform/engine/IniFile.h"
 
+#include <cerrno>
 #include <sstream>
 
 #include "platform/files/FileAccess.h"
@@ -32,6 +33,7 @@ void IniFile::Open(const std::string& path) {
   batchDepth_ = 0;
   unreadable_.reset();
   unmovable_ = false;
+  tooLarge_ = false;
   unmovableTold_ = false;
   setAside_.clear();
   sections_.clear();
@@ -127,6 +129,18 @@ bool IniFile::EndBatch() {
 // A file that could not be read is first moved aside, so its bytes outlive the save; when
 // it is gone by then the path is free, and only while it stands unmoved is nothing written.
 bool IniFile::save() {
+  // What the next start reads is bounded, so the file written must stay within that bound.
+  // The blank line between sections is left out when it would carry the file past it: a
+  // file read within the bound and saved unchanged then never grows (only a header
+  // without its "]" or a last line without its line end gains a byte). A file still past
+  // the bound is not written, and the old one stays as it was.
+  std::string text = composed(true);
+  if (text.size() > kTextFileLimit) text = composed(false);
+  tooLarge_ = text.size() > kTextFileLimit;
+  if (tooLarge_) {
+    errno = EFBIG;
+    return false;
+  }
   if (unreadable_) {
     const SetAsideResult moved = setAside(path_, *unreadable_);
     unmovable_ = moved.outcome == SetAsideOutcome::Stuck;
@@ -134,16 +148,20 @@ bool IniFile::save() {
     setAside_ = moved.keptAs;
     unreadable_.reset();
   }
+  return replaceFile(path_, text.data(), text.size());
+}
+
+std::string IniFile::composed(bool blankLines) const {
   std::string text;
   bool first = true;
   for (const Section& s : sections_) {
     if (s.name.empty() && s.entries.empty()) continue;
     if (!s.name.empty()) {
-      if (!first) text += '\n';
+      if (!first && blankLines) text += '\n';
       text += '[' + s.name + "]\n";
     }
     for (const Entry& e : s.entries) text += e.key + '=' + e.value + '\n';
     first = false;
   }
-  return replaceFile(path_, text.data(), text.size());
+  return text;
 }

@@ -30,6 +30,9 @@ class IniFile {
   // True the first time since Open that a save was refused so, false after: the caller
   // says so once, not on every save.
   bool TakeUnmovableNotice();
+  // Whether the last save was refused because the file would be larger than a start reads
+  // (kTextFileLimit); the old file then stays as it was.
+  bool TooLarge() const { return tooLarge_; }
 
   // The value, or false when the section or key is missing.
   bool Get(const std::string& section, const std::string& key, std::string* value) const;
@@ -58,6 +61,8 @@ class IniFile {
   // The section of that name, added at the end when there is none.
   Section& sectionNamed(const std::string& name);
   bool save();
+  // The file's text: sections in order, each after a blank line when `blankLines`.
+  std::string composed(bool blankLines) const;
 
   std::string path_;
   std::vector<Section> sections_;  // the first has the empty name: lines before any header
@@ -67,5 +72,6 @@ class IniFile {
   std::optional<FileIdentity> unreadable_;  // what stood at the path and could not be read
   bool unmovable_ = false;
   bool unmovableTold_ = false;
+  bool tooLarge_ = false;
   std::string setAside_;
 };

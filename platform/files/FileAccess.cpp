@@ -62,18 +62,29 @@ bool removeIfStill(const std::string& name, const struct stat& found) {
 }
 
 // Removes the temporary at `name` unless a live writer holds it. A writer's temporary is
-// always a regular file, so anything else placed there is removed as it stands; so is a
-// file this process cannot open: it has no lock to try, and a writer of this program opens
-// its temporary as it made it, so nobody holds it. Whether a file system that cannot lock
-// counts as held is the caller's choice: `unknownIsHeld`. True when nothing is there any
-// more; false with errno EBUSY when a writer holds it or its name was taken by a new file
-// meanwhile, EACCES or EPERM when the folder does not let it go, else with the cause.
+// always a regular file, so anything else placed there is removed as it stands, except a
+// folder, which may hold anything and is passed by. A file this process cannot open has no
+// lock to try: when this user owns it, no writer of this user holds it (a writer keeps its
+// own temporary open from its creation), so it is removed; a file of another user may be
+// that user's live save, made with a umask that shuts others out, and is passed by.
+// Whether a file system that cannot lock counts as held is the caller's choice:
+// `unknownIsHeld`. True when nothing is there any more; false with errno EBUSY when a
+// writer holds it, it is passed by or its name was taken by a new file meanwhile, EACCES
+// or EPERM when the folder does not let it go, else with the cause.
 bool removeUnlessHeld(const std::string& name, bool unknownIsHeld) {
   struct stat st;
   if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EBUSY;
+    return false;
+  }
   if (!S_ISREG(st.st_mode)) return removeIfStill(name, st);
   const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EPERM)) return removeIfStill(name, st);
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+    if (st.st_uid == ::geteuid()) return removeIfStill(name, st);
+    errno = EBUSY;
+    return false;
+  }
   if (fd < 0) return errno == ENOENT;
   const Holding holding = tryToHold(fd);
   bool removed = false;
@@ -253,9 +264,10 @@ std::FILE* openRegularFile(const std::string& path) {
 
 std::FILE* openRegularFileForWriting(const std::string& path) {
   // Nothing is cut before the file is known to be regular; a FIFO without a reader fails
-  // the non-blocking open at once.
+  // the non-blocking open at once, and a link is not followed to whatever it points at.
   const int fd = keepIfRegular(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644), nullptr);
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644),
+      nullptr);
   if (fd < 0) return nullptr;
   std::FILE* file = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
   if (!file) ::close(fd);

@@ -7,8 +7,9 @@
 // file, and a second copy of the program saving in the same folder has its own temporary.
 // A writer holds an advisory lock on its temporary until the rename: that lock, not the
 // process id, tells a live save from one a kill cut off. When that name is held (a copy
-// with the same id in another process namespace) or a leftover there cannot be removed,
-// the writer takes "<path>.<pid>-<n>.tmp" with n from 2 on.
+// with the same id in another process namespace), a leftover there cannot be removed or
+// may be another user's live save, or a folder stands there, the writer takes
+// "<path>.<pid>-<n>.tmp" with n from 2 on.
 #pragma once
 
 #include <sys/types.h>
@@ -37,8 +38,9 @@ bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint
 std::FILE* openRegularFile(const std::string& path);
 
 // A stdio stream that writes the regular file at `path` anew (made when missing). The open
-// never waits: nullptr, with errno, when anything else stands there (a FIFO, a device, a
-// folder) or it cannot be opened, and then nothing there is touched.
+// never waits and follows no link: nullptr, with errno, when anything else stands there (a
+// FIFO, a device, a folder, a link) or it cannot be opened, and then nothing there, nor
+// what a link points at, is touched.
 std::FILE* openRegularFileForWriting(const std::string& path);
 
 // The temporary a save of `path` by the process `writer` goes through: the process id in
@@ -49,20 +51,22 @@ std::string temporaryOf(const std::string& path, pid_t writer, int attempt = 1);
 
 // Replaces `path` by `size` bytes through a temporary of this process's id, locked from its
 // creation to the rename. A temporary of that name that no writer holds is a leftover and
-// is removed first; one that cannot be opened to try its lock is held by nobody and is
-// removed as well. When a live writer holds it (a copy with the same id in another process
-// namespace) or it cannot be removed, the next attempt's name is taken; with all of them
-// taken the save fails with EBUSY. False when anything failed: the old file is then
-// untouched, the temporary removed and errno tells the cause.
+// is removed first; so is one of this user's that cannot be opened to try its lock (no
+// writer of this user holds it). When a live writer holds it (a copy with the same id in
+// another process namespace), it cannot be removed, it is another user's that cannot be
+// opened (maybe that user's live save, made with a umask that shuts others out) or a
+// folder stands there, the next attempt's name is taken; with all of them taken the save
+// fails with EBUSY. False when anything failed: the old file is then untouched, the
+// temporary removed and errno tells the cause.
 bool replaceFile(const std::string& path, const void* data, size_t size);
 
 // Removes the temporaries of `path` that saves cut off by a kill or a crash left behind:
 // each "<path>.<pid>.tmp" and "<path>.<pid>-<n>.tmp" that no writer holds locked, whatever
-// process id it names, and each that cannot be opened to try its lock. One a writer holds
-// (another copy of the program saving in the same folder, in this process namespace or
-// another) is left alone, and so is one whose lock cannot be tried (a file system without
-// locks). The owner of a file calls it once when the program starts, before it writes the
-// file.
+// process id it names, and each of this user's that cannot be opened to try its lock. One a
+// writer holds (another copy of the program saving in the same folder, in this process
+// namespace or another) is left alone, and so are one whose lock cannot be tried (a file
+// system without locks, or another user's file this user cannot open) and a folder. The
+// owner of a file calls it once when the program starts, before it writes the file.
 void removeStaleTemporary(const std::string& path);
 
 // Whether anything (a file, a folder, a link) stands at `path`.

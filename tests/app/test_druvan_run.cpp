@@ -1,8 +1,11 @@
 // The real program as a player starts it: headless with a scripted input file, and the
 // same run in a window under Xvfb. Keys skip the logos and the title, the keyboard alone
 // walks the main, Druvan and play menus and back, and Exit ends the program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BlockingOpen.h"
 #include "tests/support/ProgramTest.h"
 
 namespace {
@@ -167,18 +171,60 @@ TEST(DruvanStart, EngineThatCannotStartEndsWithCodeOneAndTheErrorText) {
   EXPECT_NE(folder.read("logfile.txt").find("Error: "), std::string::npos) << folder.read("logfile.txt");
 }
 
+// Runs the program in the folder, whose log is not a plain file, to its end: its exit code.
+// An open of the log that waits for a reader of a FIFO fails the test at once; a reader
+// then lets the program go on (and takes what it writes into the FIFO).
+int runWatchingTheLog(const RunFolder& folder) {
+  const std::string log = (folder.path() / "logfile.txt").string();
+  Process process;
+  if (!process.start(DRUVAN_PATH, {}, folder.path(), scriptEnvironment(folder.path(), "", "", 30), "run.out",
+                     true))
+    return -1;
+  const pid_t pid = process.detach();
+  int status = 0;
+  const auto ended = [&] { return ::waitpid(pid, &status, WNOHANG) == pid; };
+  int reader = -1;
+  if (!blockingopen::endsUnlessAnOpenWaits(pid, log, ended)) {
+    ADD_FAILURE() << "the program's open of the log waits for a reader of the FIFO: a FIFO in place of the "
+                     "log holds the start for good";
+    reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (!ended()) {
+      char drained[4096];
+      if (reader < 0 || ::read(reader, drained, sizeof drained) <= 0) ::usleep(1000);
+    }
+  }
+  if (reader >= 0) ::close(reader);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // A FIFO in place of the log, which no one reads, does not hold the start: the program
 // runs on without a file log, says so on standard error, and leaves the FIFO as it is.
 TEST(DruvanStart, AFifoInPlaceOfTheLogDoesNotHoldTheStart) {
   const RunFolder folder = RunFolder::temporary("druvan-fifo-log");
   const fs::path log = folder.path() / "logfile.txt";
   ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
-  const int code = runProgram(DRUVAN_PATH, {}, folder.path(), scriptEnvironment(folder.path(), "", "", 30));
+  const int code = runWatchingTheLog(folder);
   EXPECT_EQ(code, 0) << folder.read("run.out");
   EXPECT_NE(folder.read("run.out").find("the log file 'logfile.txt' cannot be written as a plain file"),
             std::string::npos)
       << folder.read("run.out");
   EXPECT_EQ(fs::symlink_status(log).type(), fs::file_type::fifo);
+}
+
+// A link in place of the log is not followed: the file it points at (another of the
+// player's files) keeps its bytes, and the program runs without a file log, as for a FIFO.
+TEST(DruvanStart, ALinkInPlaceOfTheLogIsNotFollowed) {
+  const RunFolder folder = RunFolder::temporary("druvan-linked-log");
+  const fs::path log = folder.path() / "logfile.txt";
+  folder.write("notes.txt", "the player's notes\n");
+  fs::create_symlink("notes.txt", log);
+  const int code = runWatchingTheLog(folder);
+  EXPECT_EQ(code, 0) << folder.read("run.out");
+  EXPECT_NE(folder.read("run.out").find("the log file 'logfile.txt' cannot be written as a plain file"),
+            std::string::npos)
+      << folder.read("run.out");
+  EXPECT_EQ(folder.read("notes.txt"), "the player's notes\n");
+  EXPECT_TRUE(fs::is_symlink(log));
 }
 
 TEST_F(DruvanRun, WindowUnderXvfbShowsTheSameFrames) {

@@ -3,14 +3,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/engine/HGE.h"
+#include "platform/files/FileAccess.h"
 #include "tests/platform/files/ReplaceCounter.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -231,6 +235,49 @@ TEST(IniFailureTest, AnUnwritableFileIsLoggedAndTheValueKept) {
             "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n"
             "Error: cannot write the settings file 'no-such-folder/Druvan.ini'\n")
       << "a failed batch is reported once";
+  std::remove(log.c_str());
+}
+
+// A settings file just under the bound a start reads, written without blank lines between
+// its sections, is saved by the program as readable as it was read: a save that changes a
+// value keeps within the bound, and the next start reads every setting. A save that would
+// carry it past the bound is refused and logged; the file on disk stays as it was and the
+// value stays set in memory.
+TEST(IniBoundTest, AFileJustUnderTheReadBoundStaysReadableWhenSaved) {
+  const std::string path = "ini_bound_" + std::to_string(::getpid()) + ".ini";
+  const std::string log = "ini_bound_log_" + std::to_string(::getpid()) + ".txt";
+  const std::string value(150, 'v');
+  std::string text;
+  int sections = 0;
+  for (; text.size() + 200 < kTextFileLimit; ++sections)
+    text += "[Sol_RM_" + std::to_string(sections) + "]\nway=" + value + "\n";
+  const std::string last(kTextFileLimit - 1 - text.size() - 12, 'w');
+  text += "[Last]\nway=" + last + "\n";
+  ASSERT_EQ(text.size(), kTextFileLimit - 1);
+  { std::ofstream(path, std::ios::binary) << text; }
+  HGE* engine = hgeCreate(HGE_VERSION);
+  engine->System_SetState(HGE_LOGFILE, log.c_str());
+  engine->System_SetState(HGE_INIFILE, path.c_str());
+  ASSERT_STREQ(engine->Ini_GetString("Sol_RM_0", "way", ""), value.c_str()) << "the file is read";
+  engine->Ini_SetString("Sol_RM_0", "way", std::string(150, 'n').c_str());
+  EXPECT_LE(readAll(path).size(), kTextFileLimit);
+  engine->Release();
+
+  engine = hgeCreate(HGE_VERSION);
+  engine->System_SetState(HGE_LOGFILE, log.c_str());
+  engine->System_SetState(HGE_INIFILE, path.c_str());
+  EXPECT_EQ(engine->Ini_GetString("Sol_RM_0", "way", ""), std::string(150, 'n'));
+  EXPECT_EQ(engine->Ini_GetString(("Sol_RM_" + std::to_string(sections - 1)).c_str(), "way", ""), value);
+  EXPECT_EQ(engine->Ini_GetString("Last", "way", ""), last);
+  const std::string saved = readAll(path);
+  engine->Ini_SetString("Sol_RM_1", "way", std::string(160, 'x').c_str());
+  EXPECT_EQ(engine->Ini_GetString("Sol_RM_1", "way", ""), std::string(160, 'x'));
+  engine->Release();
+  EXPECT_EQ(readAll(path), saved) << "a save past the bound keeps the old file";
+  EXPECT_FALSE(fs::exists(path + ".bad"));
+  EXPECT_EQ(readAll(log), "Error: the settings file '" + path +
+                              "' would grow past the 16 MiB a start reads; it is not saved\n");
+  std::remove(path.c_str());
   std::remove(log.c_str());
 }
 

@@ -1,14 +1,17 @@
 // The engine's readers in front of things that are not plain files, and the settings
 // writer when the disk fills up mid-save.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/engine/HGE.h"
 #include "platform/engine/IniFile.h"
@@ -17,6 +20,7 @@
 #include "platform/files/FileAccess.h"
 #include "tests/platform/engine/DdsFixture.h"
 #include "tests/platform/files/SpecialFiles.h"
+#include "tests/support/BlockingOpen.h"
 
 namespace {
 
@@ -103,9 +107,31 @@ TEST_F(SpecialFileTest, EveryReaderRefusesAtOnceWhatIsNotAPlainFile) {
   }
 }
 
-// The log is written only into a regular file, made when missing (a link to one counts).
-// Anything else there (a FIFO without a reader would hold the start for good) is left as
-// it is, the engine runs on without a file log and says so on standard error.
+// Sets the engine's log to `path` and logs a line, on a thread of its own, while this one
+// watches: an open that waits for a reader of a FIFO there fails the test at once, and is
+// then let go on by a reader. That reader, or -1, is for the caller to close once the
+// engine is released (a log written into the FIFO meanwhile would end the test otherwise).
+int logWatched(HGE* engine, const std::string& path) {
+  std::atomic<bool> done{false};
+  std::thread opener([&] {
+    engine->System_SetState(HGE_LOGFILE, path.c_str());
+    engine->System_Log("a line");
+    done = true;
+  });
+  int reader = -1;
+  if (!blockingopen::endsUnlessAnOpenWaits(::getpid(), path, [&] { return done.load(); })) {
+    ADD_FAILURE() << "the log's open waits for a reader of the FIFO '" << path
+                  << "': a FIFO in place of the log holds the start for good";
+    reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  opener.join();
+  return reader;
+}
+
+// The log is written only into a regular file, made when missing. Anything else there (a
+// FIFO without a reader would hold the start for good, a link would take the lines into
+// whatever file it points at) is left as it is, the engine runs on without a file log and
+// says so on standard error.
 TEST_F(SpecialFileTest, TheLogIsWrittenOnlyIntoARegularFile) {
   const std::string path = dir_ + "/logfile.txt";
   for (const SpecialFileCase& c : kSpecialFiles) {
@@ -114,10 +140,10 @@ TEST_F(SpecialFileTest, TheLogIsWrittenOnlyIntoARegularFile) {
     const fs::file_type type = fs::symlink_status(path).type();
     HGE* engine = hgeCreate(HGE_VERSION);
     testing::internal::CaptureStderr();
-    engine->System_SetState(HGE_LOGFILE, path.c_str());
-    engine->System_Log("a line");
+    const int reader = logWatched(engine, path);
     const std::string said = testing::internal::GetCapturedStderr();
     engine->Release();
+    if (reader >= 0) ::close(reader);
     EXPECT_EQ(fs::symlink_status(path).type(), type);
     if (c.kind == SpecialFile::Oversize) {
       EXPECT_EQ(said, "");
@@ -127,12 +153,21 @@ TEST_F(SpecialFileTest, TheLogIsWrittenOnlyIntoARegularFile) {
                           "' cannot be written as a plain file; running without it\n");
     }
   }
-  fs::remove_all(path);
-  std::ofstream(dir_ + "/kept.txt") << "old lines\n";
-  fs::create_symlink("kept.txt", path);
-  engine_->System_SetState(HGE_LOGFILE, path.c_str());
-  engine_->System_Log("a line");
-  EXPECT_EQ(readAll(dir_ + "/kept.txt"), "a line\n");
+  // A link to another file of the player's, and one to a file not there yet.
+  for (const char* target : {"kept.txt", "missing.txt"}) {
+    SCOPED_TRACE(target);
+    fs::remove_all(path);
+    std::ofstream(dir_ + "/kept.txt") << "old lines\n";
+    fs::create_symlink(target, path);
+    testing::internal::CaptureStderr();
+    engine_->System_SetState(HGE_LOGFILE, path.c_str());
+    engine_->System_Log("a line");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Druvan: the log file '" + path + "' cannot be written as a plain file; running without it\n");
+    EXPECT_EQ(readAll(dir_ + "/kept.txt"), "old lines\n");
+    EXPECT_FALSE(fs::exists(dir_ + "/missing.txt"));
+    EXPECT_TRUE(fs::is_symlink(path));
+  }
 }
 
 // Two copies found the same settings file unreadable: the first one's save sets it aside

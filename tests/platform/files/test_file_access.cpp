@@ -38,12 +38,33 @@ std::string readAll(const std::string& path) {
   return ss.str();
 }
 
+// The folder the tests work in: a fresh one under the system temporary folder that every
+// user may pass through, since a test's writer may run as another user while the build
+// tree sits in a folder that only its owner enters. It is removed at exit.
+const fs::path& testRoot() {
+  // Never destroyed, so that the removal at exit still has it.
+  static const fs::path* root = [] {
+    std::string name = (fs::temp_directory_path() / "druvan-files-XXXXXX").string();
+    if (!::mkdtemp(name.data()) || ::chmod(name.c_str(), 0755) != 0) {
+      std::perror("druvan-files: the test folder cannot be made");
+      std::exit(1);
+    }
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(testRoot(), ignored);
+    });
+    return new fs::path(name);
+  }();
+  return *root;
+}
+
 class FileAccessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::current_path() / ("files-" + std::to_string(::getpid()));
+    dir_ = testRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    fs::permissions(dir_, fs::perms(0755));  // whatever the umask, as the folder above it
   }
   void TearDown() override {
     setFileWriteFunction(nullptr);
@@ -352,9 +373,18 @@ TEST_F(FileAccessTest, TwoWritersWithOneProcessIdBothSave) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
 }
 
-// A leftover temporary of a save's own name that this user cannot open (mode 000, or made
-// by a run as root) is held by nobody: the save removes it where the folder lets it, and
-// otherwise writes through another name; the start's clean-up removes it in the same way.
+// Becomes the user and group given, with no other groups, as a copy of the program that
+// user starts; false when it cannot.
+bool becomeUser(uid_t uid, gid_t gid) {
+  if (::geteuid() == uid) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+}
+
+// A leftover temporary of a save's own name that this user cannot open has no lock to
+// try. This user's own (mode 000) is held by nobody, since a writer keeps its temporary
+// open from its creation: the save and the start's clean-up remove it. Another user's
+// (root's, from a run under sudo) may be that user's live save: the save writes through
+// another name and the clean-up leaves it, whether the folder would let it go or not.
 // As root every file opens, so the cases run in a child that has become another user.
 TEST_F(FileAccessTest, ALeftoverTheWriterCannotOpenDoesNotBlockTheSave) {
   if (::geteuid() == 0 && !getpwnam("nobody")) GTEST_SKIP() << "no user to become";
@@ -362,10 +392,10 @@ TEST_F(FileAccessTest, ALeftoverTheWriterCannotOpenDoesNotBlockTheSave) {
     const char* what;
     bool writersOwn;  // else root's
     mode_t folderMode;
-    bool removable;
+    bool removed;
   } cases[] = {
       {"its own file with mode 000", true, 0755, true},
-      {"root's file with mode 600", false, 0777, true},
+      {"root's file with mode 600 in a folder both may write", false, 0777, false},
       {"root's file in a folder with the sticky bit", false, 01777, false},
   };
   const passwd* nobody = getpwnam("nobody");
@@ -389,8 +419,7 @@ TEST_F(FileAccessTest, ALeftoverTheWriterCannotOpenDoesNotBlockTheSave) {
     const pid_t writer = ::fork();
     if (writer == 0) {
       ::close(placed.write);
-      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
-        ::_exit(3);
+      if (!becomeUser(uid, gid)) ::_exit(3);
       if (!placed.receive()) ::_exit(4);
       removeStaleTemporary(path);
       ::_exit(replaceFile(path, "saved", 5) ? 0 : 10 + errno % 100);
@@ -406,10 +435,88 @@ TEST_F(FileAccessTest, ALeftoverTheWriterCannotOpenDoesNotBlockTheSave) {
     placed.send();
     EXPECT_EQ(exitOf(writer), 0) << "10 + errno, or 3 when the user could not be changed";
     EXPECT_EQ(readAll(path), "saved");
-    EXPECT_EQ(fs::exists(own), !c.removable);
-    EXPECT_EQ(fs::exists(ended), !c.removable);
+    EXPECT_EQ(fs::exists(own), !c.removed);
+    EXPECT_EQ(fs::exists(ended), !c.removed);
     EXPECT_FALSE(fs::exists(temporaryOf(path, writer, 2)));
   }
+}
+
+// Two users save one file in a folder both may write (no sticky bit). The first one's
+// umask shuts others out of its temporary, so the second cannot open it to try its lock;
+// while the first is still writing, the second one's start and save leave that temporary
+// alone, and both saves go through. As root the two run as forked children that have
+// become two other users.
+TEST_F(FileAccessTest, AnotherUsersSaveInASharedFolderIsLeftToIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: this test cannot run as two other users";
+  const passwd* nobody = getpwnam("nobody");
+  // Two users other than root; the kernel needs no account for a user id.
+  const uid_t first = nobody ? nobody->pw_uid : 65534, second = first - 1;
+  const gid_t group = nobody ? nobody->pw_gid : 65534;
+  const fs::path folder = dir_ / "shared";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string path = (folder / "Druvan.ini").string();
+  std::ofstream(path) << "[Options]\nFullscreen=1\n";
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+
+  Pipe started;
+  const Pipe go;
+  startedPipe = &started;
+  goPipe = &go;
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::close(go.write);  // so that the test's end, whatever its course, lets it go on
+    ::close(started.read);
+    if (!becomeUser(first, group)) ::_exit(3);
+    ::umask(077);
+    setFileWriteFunction(&waitingWrite);
+    ::_exit(replaceFile(path, "first", 5) ? 0 : 10 + errno % 100);
+  }
+  started.closeWrite();
+  if (!started.receive()) {
+    ASSERT_EQ(exitOf(writer), 3);
+    GTEST_SKIP() << "the user cannot be changed here";
+  }
+  const std::string theirs = temporaryOf(path, writer);
+  struct stat st;
+  ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_uid, first);
+
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::close(go.write);
+    if (!becomeUser(second, group)) ::_exit(3);
+    removeStaleTemporary(path);  // its start
+    if (::access(theirs.c_str(), F_OK) != 0) ::_exit(5);
+    ::_exit(replaceFile(path, "second", 6) ? 0 : 10 + errno % 100);
+  }
+  EXPECT_EQ(exitOf(other), 0) << "5 when its start removed the first one's temporary, 10 + errno";
+  EXPECT_EQ(readAll(path), "second");
+  EXPECT_TRUE(fs::exists(theirs));
+  go.send();
+  EXPECT_EQ(exitOf(writer), 0) << "10 + errno of the first one's save";
+  EXPECT_EQ(readAll(path), "first");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no temporary left";
+}
+
+// A folder at a save's own temporary name holds what was put in it: the save writes
+// through the next name, and the start's clean-up leaves the folder as it is.
+TEST_F(FileAccessTest, AFolderAtTheTemporaryNameIsPassedBy) {
+  const std::string path = at("Druvan.ini");
+  for (const std::string& name : {temporaryOf(path, ::getpid()), temporaryOf(path, endedProcess())}) {
+    fs::create_directories(name + "/inside");
+  }
+  removeStaleTemporary(path);
+  EXPECT_TRUE(replaceFile(path, "saved", 5)) << std::strerror(errno);
+  EXPECT_EQ(readAll(path), "saved");
+  EXPECT_TRUE(fs::is_directory(temporaryOf(path, ::getpid()) + "/inside"));
+  EXPECT_FALSE(fs::exists(temporaryOf(path, ::getpid(), 2)));
+  EXPECT_TRUE(replaceFile(path, "again", 5)) << "and so does every later save";
+  EXPECT_EQ(readAll(path), "again");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
+      << "the file and the two folders";
 }
 
 TEST_F(FileAccessTest, ASetAsideTakesTheFirstFreeName) {
