@@ -12,6 +12,7 @@
 #include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/layout/LayoutData.h"
+#include "presentation/resources/FitName.h"
 
 namespace {
 
@@ -99,8 +100,9 @@ void ChatPanel::render(const InputSnapshot& in, bool hover) const {
   hgeFont* font = theLayout.fonts[Fonts::Arial12];
   if (font == nullptr) return;
   font->SetColor(0xFFFFFFFF);
+  // A line wider than the input line shows its end, where the cursor stands.
   font->Render(panel.x + theLayout.chatInputOffset.x, panel.y + theLayout.chatInputOffset.y, HGETEXT_LEFT,
-               line_);
+               fitNameEnd(line_, sizeof line_, font, theLayout.chatInputWidth).c_str());
 
   theEngine->Gfx_SetClipping(static_cast<int>(panel.x), static_cast<int>(panel.y),
                              static_cast<int>(theLayout.chatWindowSize.x),
@@ -159,9 +161,8 @@ void ChatPanel::handleInput(const InputSnapshot& in) {
     line_[0] = '\0';
   } else {
     // The typed character goes in before the cursor while the line with its cursor
-    // stays shorter than 255 characters and fits the input line.
-    editline::type(line_, ChatLineSize - 1, in.chr & 0xFF, theLayout.fonts[Fonts::Arial12],
-                   theLayout.chatInputWidth);
+    // stays shorter than 255 bytes; a line wider than the input line scrolls as drawn.
+    editline::type(line_, ChatLineSize - 1, in.chr);
   }
 }
 
