@@ -505,6 +505,66 @@ TEST(LocalGameRun, ALongNameIsKeptWholeAndDrawnInsideItsFieldAndItsPanel) {
   }
 }
 
+// Names beyond ASCII, as UTF-8 in Druvan.ini: the set-up's boxes and the game's panels
+// draw every letter (against the same run with the letters' plain forms the ink ends at
+// the same place, and the accents differ), a character no font has shows the
+// replacement glyph, and letters typed into a box go in whole and come out whole.
+TEST(LocalGameRun, NamesBeyondAsciiAreDrawnAndTypedWhole) {
+  const auto iniWith = [&](const std::string& first, const std::string& second) {
+    return std::string(kOptions) + "[Player1]\nName=" + first +
+           "\nType=0\nDifficulty=1\n[Player2]\nName=" + second +
+           "\nType=0\nDifficulty=0\n[Player3]\nType=2\n[Player4]\nType=2\n";
+  };
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  // Row 1's box: End keeps the name, then " ", "ő", "Ä", Backspace (takes the "Ä"), a
+  // snowman (no font has it: not taken) and Enter; then Play.
+  s << "448 mouse 600 358\n450 click left\n455 key 0x23\n458 key 0x20 0x20\n461 key 0 0x151\n"
+    << "464 key 0 0xC4\n467 key 0x08\n470 key 0 0x2603\n473 key 0x0D\n"
+    << "478 mouse 645 580\n480 click left\n600 mouse 900 300\n";
+  const std::string shots = "445,476,620";
+  const std::string snowman = "\xE2\x98\x83";
+  ProgramRun plain, empty;
+  std::thread other([&] {
+    plain = runDruvan("names-plain", iniWith("Jurgen Odon Muller", "Zoe o A"), s.str(), 640, shots);
+  });
+  std::thread third([&] { empty = runDruvan("names-empty", iniWith("", ""), s.str(), 640, shots); });
+  const ProgramRun letters = runDruvan("names-utf8",
+                                       iniWith("J\xC3\xBCrgen \xC3\x96"
+                                               "d\xC3\xB6n M\xC3\xBCller",
+                                               "Zo\xC3\xAB \xC5\x91 \xC3\x84 " + snowman),
+                                       s.str(), 640, shots);
+  other.join();
+  third.join();
+  expectCleanLog(letters);
+  expectCleanLog(plain);
+  const std::string saved = readFile(letters.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Player1", "Name"),
+            "J\xC3\xBCrgen \xC3\x96"
+            "d\xC3\xB6n M\xC3\xBCller \xC5\x91");
+  EXPECT_EQ(iniValue(saved, "Player2", "Name"), "Zo\xC3\xAB \xC5\x91 \xC3\x84 " + snowman);
+  EXPECT_EQ(iniValue(readFile(empty.dir / "Druvan.ini"), "Player1", "Name"), " \xC5\x91");
+
+  // The set-up's name fields: row 1 at (453, 338) to (903, 378), row 2 40 px lower.
+  const Picture setUp = shot(letters, 445), setUpPlain = shot(plain, 445), setUpEmpty = shot(empty, 445);
+  const int row1 = rightmostDifference(setUp, setUpEmpty, 453, 338, 903, 378);
+  const int row1Plain = rightmostDifference(setUpPlain, setUpEmpty, 453, 338, 903, 378);
+  EXPECT_GT(row1Plain, 600) << "the plain name is drawn";
+  EXPECT_NEAR(row1, row1Plain, 3) << "every letter is drawn, none left out";
+  EXPECT_GT(differing(setUp, setUpPlain, 453, 338, 903, 378), 30u) << "the accents are drawn";
+  const int row2 = rightmostDifference(setUp, setUpEmpty, 453, 378, 903, 418);
+  const int row2Plain = rightmostDifference(setUpPlain, setUpEmpty, 453, 378, 903, 418);
+  EXPECT_GT(row2, row2Plain + 15) << "the snowman is drawn as the replacement glyph";
+  // The typed letter is drawn after the name, once the box has taken it over.
+  const int typed = rightmostDifference(shot(letters, 476), setUpEmpty, 453, 338, 903, 378);
+  EXPECT_GT(typed, row1 + 10);
+
+  // The first seat's panel name line at (384, 556), the second's at (719, 15).
+  const Picture game = shot(letters, 620), gamePlain = shot(plain, 620);
+  EXPECT_GT(differing(game, gamePlain, 384, 556, 640, 580), 20u) << "the accents on the panel";
+  EXPECT_GT(differing(game, gamePlain, 719, 15, 975, 39), 20u);
+}
+
 // The time limit is chosen on the set-up below the seats; the match then runs with it:
 // the human's clock counts down on its panel, and the help line says what the clock is
 // while the mouse is over it.
