@@ -30,8 +30,10 @@ std::string chatLineText(const std::string& name, const std::string& text, const
 }
 
 int hgeGUIChatWindow::addLine(uint32_t color, const char* name, const char* text) {
-  ChatLine line{color, chatLineText(name != nullptr ? name : "", text != nullptr ? text : "", font)};
-  lines.push_front(std::move(line));
+  // A message wider than the window goes on in the lines below it.
+  const std::string whole = chatLineText(name != nullptr ? name : "", text != nullptr ? text : "", font);
+  for (const std::string& piece : wrapText(whole, font, float(width) - 2 * kLineX))
+    lines.push_front(ChatLine{color, piece});
   while (lines.size() > static_cast<size_t>(MaxLines)) lines.pop_back();
   scrollOffset = 0;
   return static_cast<int>(lines.size()) - 1;

@@ -29,8 +29,9 @@ class hgeGUIChatWindow : public hgeGUIStaticBitmap {
   hgeGUIChatWindow(float delay, float x, float y);
   ~hgeGUIChatWindow() override = default;
 
-  // Puts "name: text" (see chatLineText) at the front in the colour, drops lines beyond 100 and scrolls to
-  // the newest; returns the number of lines minus 1.
+  // Puts "name: text" (see chatLineText) at the front in the colour, as several lines when
+  // it is wider than the window, drops lines beyond 100 and scrolls to the newest; returns
+  // the number of lines minus 1.
   int addLine(uint32_t color, const char* name, const char* text);
   // Moves the offset by n lines, kept within 0 and lines - 8.
   void scroll(int n);

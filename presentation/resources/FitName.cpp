@@ -74,6 +74,38 @@ std::string fitNameEnd(const char* name, size_t maxBytes, const hgeFont* font, f
   return tail(fits);
 }
 
+std::vector<std::string> wrapText(const std::string& text, const hgeFont* font, float width) {
+  if (font == nullptr || font->GetStringWidth(text.c_str()) <= width) return {text};
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (!rest.empty()) {
+    if (font->GetStringWidth(rest.c_str()) <= width) {
+      lines.push_back(rest);
+      break;
+    }
+    // The longest beginning that fits, of one character at least.
+    const std::vector<size_t> at = boundaries(rest);
+    size_t fits = 1, wider = at.size() - 1;
+    while (wider - fits > 1) {
+      const size_t middle = fits + (wider - fits) / 2;
+      if (font->GetStringWidth(rest.substr(0, at[middle]).c_str()) <= width)
+        fits = middle;
+      else
+        wider = middle;
+    }
+    size_t cut = at[fits], next = cut;
+    // Back to the last blank of that beginning, when it has one after its first character.
+    const size_t blank = rest[cut] == ' ' ? cut : rest.rfind(' ', cut);
+    if (blank != std::string::npos && blank > 0) {
+      cut = blank;
+      next = blank + 1;
+    }
+    lines.push_back(rest.substr(0, cut));
+    rest.erase(0, next);
+  }
+  return lines;
+}
+
 std::string nameInText(const std::string& name, int names) {
   return fitName(name.c_str(), name.size(), theLayout.fonts[Fonts::Galahad28],
                  NameInTextWidth / static_cast<float>(std::max(names, 1)));

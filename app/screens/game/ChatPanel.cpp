@@ -174,17 +174,22 @@ void ChatPanel::sendLine() {
 void ChatPanel::addLine(const std::string& name, int senderIndex, const std::string& text) {
   // A sender outside the four seats has no colour of its own; such a line is dropped.
   if (senderIndex < 0 || senderIndex >= 4) return;
-  ChatLogEntry entry;
-  entry.colour = ChatSenderColors[senderIndex];
-  entry.text = chatLineText(name, text, theLayout.fonts[Fonts::Arial12]);
-  push(std::move(entry));
+  pushWrapped(ChatSenderColors[senderIndex], chatLineText(name, text, theLayout.fonts[Fonts::Arial12]));
 }
 
 void ChatPanel::addNotice(const std::string& sender, const std::string& text) {
-  ChatLogEntry entry;
-  entry.colour = ChatNoticeColor;
-  entry.text = sender + ": " + text;
-  push(std::move(entry));
+  pushWrapped(ChatNoticeColor, sender + ": " + text);
+}
+
+// A line wider than the panel's log goes on in the lines below it.
+void ChatPanel::pushWrapped(uint32_t colour, const std::string& text) {
+  const float room = theLayout.chatWindowSize.x - 2 * theLayout.chatLogOffset.x;
+  for (const std::string& piece : wrapText(text, theLayout.fonts[Fonts::Arial12], room)) {
+    ChatLogEntry entry;
+    entry.colour = colour;
+    entry.text = piece;
+    push(std::move(entry));
+  }
 }
 
 void ChatPanel::push(ChatLogEntry entry) {

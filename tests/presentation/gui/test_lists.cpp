@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/hgeFont.h"
 #include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIServerList.h"
 #include "presentation/layout/LayoutData.h"
@@ -30,6 +31,26 @@ TEST_F(GuiTest, ChatWindowKeepsTheNewestHundredLines) {
   EXPECT_EQ(chat.lines.front().text, "Anna: line 100");
   EXPECT_EQ(chat.lines.back().text, "Anna: line 1") << "the oldest line is gone";
   EXPECT_EQ(chat.scrollOffset, 0) << "a new line scrolls back to the newest";
+}
+
+// A message wider than the window goes on in the lines below it, each within the
+// window's 285 px less 14 on each side, in the message's colour.
+TEST_F(GuiTest, ChatWindowWrapsALongMessage) {
+  start("", 0);
+  hgeGUIChatWindow chat(0, 600, 300);
+  std::string message;
+  for (int i = 0; i < 60; ++i) message += i == 0 ? "word" : " word";
+  const int last = chat.addLine(0xFF00FF00, "Anna", message.c_str());
+  ASSERT_GT(chat.lines.size(), 1u);
+  EXPECT_EQ(last, static_cast<int>(chat.lines.size()) - 1);
+  EXPECT_EQ(chat.lines.back().text.rfind("Anna: word", 0), 0u) << "the first piece is the oldest line";
+  std::string joined;
+  for (auto it = chat.lines.rbegin(); it != chat.lines.rend(); ++it) {
+    EXPECT_LE(chat.font->GetStringWidth(it->text.c_str()), 285 - 28) << it->text;
+    EXPECT_EQ(it->color, 0xFF00FF00u);
+    joined += (joined.empty() ? "" : " ") + it->text;
+  }
+  EXPECT_EQ(joined, "Anna: " + message) << "nothing is lost";
 }
 
 // The wheel (through the container, with the mouse over the window), the keys and

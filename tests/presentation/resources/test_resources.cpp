@@ -201,4 +201,32 @@ TEST_F(ResourcesTest, UnicodeNamesAreCutBetweenCharacters) {
   }
 }
 
+// A long chat message is broken into lines of the room: at blanks, inside a word only
+// where the word alone is wider, never inside a character.
+TEST_F(ResourcesTest, ALongTextIsWrappedBetweenWordsAndCharacters) {
+  // W 10 px, i 2 px, blank 4 px, Ä (two bytes) 10 px.
+  writeText("fonts/wrap.fnt",
+            "height 10\nglyph 87 0 0 9 9 0 0 10\nglyph 105 0 0 1 9 0 0 2\nglyph 32 0 0 0 0 0 0 4\n"
+            "char 0xC4 0 0 9 9 0 0 10\n");
+  const hgeFont font("fonts/wrap.fnt");
+  ASSERT_TRUE(font.IsLoaded());
+  const std::string ae = "\xC3\x84";
+  struct Case {
+    const char* what;
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"fits", "WW WW", 44, {"WW WW"}},
+      {"at the blank", "WW WW", 43, {"WW", "WW"}},
+      {"at the last blank that fits", "W W W W", 40, {"W W W", "W"}},
+      {"a word wider than the room", "WWWWW", 20, {"WW", "WW", "W"}},
+      {"two-byte letters stay whole", ae + ae + ae, 25, {ae + ae, ae}},
+      {"a letter wider than the room stays on its line", ae + "i", 5, {ae, "i"}},
+      {"empty", "", 10, {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, &font, c.width), c.lines) << c.what;
+  EXPECT_EQ(wrapText("WWWW", nullptr, 1), std::vector<std::string>{"WWWW"});
+}
+
 }  // namespace
