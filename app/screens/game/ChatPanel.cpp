@@ -148,8 +148,10 @@ void ChatPanel::handleInput(const InputSnapshot& in) {
   }
   if (!editing_) return;
 
+  // A character may come without a key of its own (a letter composed by the keyboard's
+  // layout): it is typed all the same.
   const int key = in.key;
-  if (key == 0) return;
+  if (key == 0 && in.chr == 0) return;
   if (key == KeyBackspace) {
     editline::erase(line_);
   } else if (key == KeyEnter) {

@@ -232,6 +232,10 @@ TEST_F(GameScreenTest, TheFrameReadsTheMouseKeysAndCharactersFromItsSnapshot) {
   EXPECT_STREQ(screen->chatPanel().line(), "_");
   screen->update(1.0f / 60.0f, input(false, 0x41, 'a'));
   EXPECT_STREQ(screen->chatPanel().line(), "a_") << "the key and its character";
+  screen->update(1.0f / 60.0f, input(false, 0, 0x151));
+  EXPECT_STREQ(screen->chatPanel().line(), "a\xC5\x91_") << "a character without a key of its own";
+  screen->update(1.0f / 60.0f, input(false, HGEK_BACKSPACE, 8));
+  EXPECT_STREQ(screen->chatPanel().line(), "a_") << "Backspace takes the whole letter";
   screen->update(1.0f / 60.0f, input(false, HGEK_ESCAPE, 27));
   EXPECT_FALSE(screen->chatPanel().editing());
 

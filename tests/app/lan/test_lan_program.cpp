@@ -614,7 +614,12 @@ TEST(LanProgram, TheMatchChatsArrowSendsOnAQuickTap) {
   hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).leaveWindow().shot("started");
   // The script's click is a press and its release in the same frame.
   h.click(panel, 5);
-  for (char letter : std::string("HELLO")) h.key(letter, letter, 1);  // keys with their characters
+  // Characters without keys of their own (as a keyboard layout composes "ő"), a line
+  // wider than the panel.
+  h.typeWithoutEnter(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus Gy\xC5\x91r, noch eine Runde heute Abend bitte sehr gern",
+      1);
   h.wait(5).leaveWindow().shot("typed");
   h.click(sendArrow, 20).leaveWindow().shot("sent").wait(kSettle);
 
@@ -640,6 +645,10 @@ TEST(LanProgram, TheMatchChatsArrowSendsOnAQuickTap) {
   EXPECT_EQ(countNear(started, 48, 640, 338, 748, kHostColor, 40), 0);
   EXPECT_EQ(countNear(typed, 48, 640, 338, 748, kHostColor, 40), 0);
   EXPECT_GT(countNear(sent, 48, 640, 338, 748, kHostColor, 40), 20) << "the line is in the log";
+  // The log's lowest line stands at 640 + 10 + 4 x 14, the one before it 14 px higher: the
+  // long line takes both.
+  EXPECT_GT(countNear(sent, 48, 706, 338, 720, kHostColor, 40), 20) << "the line's end";
+  EXPECT_GT(countNear(sent, 48, 692, 338, 705, kHostColor, 40), 20) << "the line's beginning";
   EXPECT_GT(differing(typed, started, 60, 720, 300, 745), 0.02) << "the typed line";
   EXPECT_LT(differing(sent, started, 60, 720, 300, 745), differing(typed, started, 60, 720, 300, 745));
 }
