@@ -13,7 +13,7 @@ struct InputSnapshot {
   bool leftUp = false;    // the left button was released in this frame (a click)
   bool rightUp = false;   // the right button was released in this frame
   int key = 0;            // the key pressed in this frame, 0 none
-  int chr = 0;            // the character that key typed (cp1252), 0 none
+  int chr = 0;            // the character that key typed (a code point), 0 none
 
   // This frame's input; nothing pressed and the mouse away without an engine.
   static InputSnapshot read() {

@@ -515,7 +515,7 @@ void Engine::handleEvent(const SDL_Event& ev) {
       break;
     }
     case SDL_TEXTINPUT:
-      for (int c : cp1252FromUtf8(ev.text.text)) {
+      for (int c : typedCharacters(ev.text.text)) {
         if (!c) continue;
         // The character belongs to the key that produced it.
         if (lastKeyTakesText_ && !input_.keys.empty() && input_.keys.back().chr == 0)

@@ -208,6 +208,7 @@ class HGE {
   virtual bool Input_KeyDown(int key) = 0;
   virtual bool Input_KeyUp(int key) = 0;
   virtual int Input_GetKey() = 0;
+  // The typed character of the frame's key as a Unicode code point, 0 for none.
   virtual int Input_GetChar() = 0;
 
   // --- Graphics ---

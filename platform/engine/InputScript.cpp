@@ -84,8 +84,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptEvent>* events,
     } else if (cmd == "key") {
       e.kind = ScriptEvent::Key;
       if (args < 1 || args > 2 || !parseInt(w[2], 0, 255, &e.key) ||
-          (args == 2 && !parseInt(w[3], 0, 255, &e.chr)))
-        return fail("key needs a code 0-255 and an optional character 0-255");
+          (args == 2 && (!parseInt(w[3], 0, 0x10FFFF, &e.chr) || (e.chr >= 0xD800 && e.chr <= 0xDFFF))))
+        return fail("key needs a code 0-255 and an optional character code point 0-0x10FFFF");
       events->push_back(e);
     } else if (cmd == "wait-file") {
       e.kind = ScriptEvent::WaitFile;

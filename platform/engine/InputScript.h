@@ -11,7 +11,7 @@ struct ScriptEvent {
   float x = 0, y = 0;  // Mouse: design coordinates
   int button = 0;      // Down, Up: virtual-key code of the button
   int key = 0;         // Key: virtual-key code (0 for a character alone)
-  int chr = 0;         // Key: code-page-1252 byte (0 for none)
+  int chr = 0;         // Key: Unicode code point of the typed character (0 for none)
   int notches = 0;     // Wheel
   int maxFrames = 0;   // WaitFile: the longest wait, in frames
   std::string path;    // WaitFile: the file waited for

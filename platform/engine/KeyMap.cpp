@@ -1,6 +1,9 @@
 #include "platform/engine/KeyMap.h"
 
+#include <cstring>
+
 #include "platform/engine/HGE.h"
+#include "platform/engine/Utf8.h"
 
 namespace {
 
@@ -64,13 +67,6 @@ const KeyPair kKeys[] = {
     {SDLK_KP_9, HGEK_NUMPAD0 + 9},
 };
 
-// Code points of the bytes 0x80-0x9F of code page 1252 (0 = unassigned).
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 }  // namespace
 
 int virtualKeyFromSdl(SDL_Keycode key) {
@@ -82,54 +78,12 @@ int virtualKeyFromSdl(SDL_Keycode key) {
   return 0;
 }
 
-int cp1252FromCodePoint(uint32_t cp) {
-  if ((cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
-  if (cp == 0) return 0;
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252High[i] == cp) return 0x80 + i;
-  return 0;
-}
-
-std::vector<int> cp1252FromUtf8(const char* text) {
+std::vector<int> typedCharacters(const char* text) {
   std::vector<int> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (p && *p) {
-    uint32_t cp;
-    int extra;
-    if (*p < 0x80) {
-      cp = *p;
-      extra = 0;
-    } else if ((*p & 0xE0) == 0xC0) {
-      cp = *p & 0x1F;
-      extra = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      cp = *p & 0x0F;
-      extra = 2;
-    } else if ((*p & 0xF8) == 0xF0) {
-      cp = *p & 0x07;
-      extra = 3;
-    } else {
-      out.push_back(0);  // a stray continuation or invalid lead byte
-      ++p;
-      continue;
-    }
-    ++p;
-    bool ok = true;
-    for (int i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = cp << 6 | (*p & 0x3F);
-      ++p;
-    }
-    // Overlong forms would smuggle control bytes past the filters.
-    static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kMin[extra] || cp > 0x10FFFF) {
-      out.push_back(0);
-      continue;
-    }
-    out.push_back(cp1252FromCodePoint(cp));
+  const std::size_t size = text != nullptr ? std::strlen(text) : 0;
+  for (std::size_t at = 0; at < size;) {
+    const uint32_t cp = utf8::next(text, size, &at);
+    out.push_back(cp == utf8::Replacement ? 0 : int(cp));
   }
   return out;
 }

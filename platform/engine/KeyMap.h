@@ -1,4 +1,4 @@
-// SDL keys to Windows virtual-key codes, and typed text to code-page-1252 bytes.
+// SDL keys to Windows virtual-key codes, and typed text to its characters.
 #pragma once
 
 #include <SDL.h>
@@ -9,12 +9,9 @@
 // The virtual-key code of an SDL key, 0 for keys without one.
 int virtualKeyFromSdl(SDL_Keycode key);
 
-// The code-page-1252 byte of a Unicode code point, 0 when there is none.
-int cp1252FromCodePoint(uint32_t cp);
-
-// One entry per character of the UTF-8 text: its cp1252 byte, 0 when the
-// character has none or the sequence is broken.
-std::vector<int> cp1252FromUtf8(const char* text);
+// One entry per character of the UTF-8 text: its code point, 0 where the sequence is
+// broken.
+std::vector<int> typedCharacters(const char* text);
 
 // The character a Windows key message carries for a control key (backspace, tab, enter,
 // escape): its own code; 0 for every other key.

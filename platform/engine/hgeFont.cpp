@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/PathResolve.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/hgeSprite.h"
 #include "platform/files/FileAccess.h"
 
@@ -28,8 +29,11 @@ bool parseNumber(const std::string& s, float* out) {
   return true;
 }
 
-// A byte number in decimal or with "0x" in hex; a leading 0 is not octal.
-bool parseByte(const std::string& s, long* out) {
+// Characters without a glyph that are not drawn at all: C0 and C1 control characters.
+bool isControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+// A number in decimal or with "0x" in hex; a leading 0 is not octal.
+bool parseCode(const std::string& s, long* out) {
   const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
   const char* digits = s.c_str() + (hex ? 2 : 0);
   if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;  // no sign, no blank
@@ -44,7 +48,9 @@ bool parseByte(const std::string& s, long* out) {
 hgeFont::hgeFont(const char* filename, bool mipmap) {
   (void)mipmap;
   if (filename && !load(filename)) {
-    for (Glyph& g : glyphs_) g = Glyph();
+    direct_.assign(kDirectGlyphs, Glyph());
+    others_.clear();
+    replacement_ = nullptr;
     height_ = 0;
   }
 }
@@ -73,21 +79,40 @@ bool hgeFont::load(const char* filename) {
       textureName = w[1];
     } else if (w[0] == "height") {
       if (w.size() != 2 || !parseNumber(w[1], &height_) || !(height_ > 0)) return false;
-    } else if (w[0] == "glyph") {
+    } else if (w[0] == "glyph" || w[0] == "char") {
+      // "glyph" names a code-page-1252 byte, "char" a Unicode code point.
       if (w.size() != 9) return false;
-      long byte = 0;
-      if (!parseByte(w[1], &byte) || byte < 1 || byte > 255 || byte == '\n') return false;
+      long code = 0;
+      if (!parseCode(w[1], &code) || code < 1 || code == '\n') return false;
+      uint32_t cp = 0;
+      if (w[0] == "glyph") {
+        if (code > 255) return false;
+        cp = utf8::fromCp1252(static_cast<unsigned char>(code));
+        if (cp == utf8::Replacement) cp = uint32_t(code);  // a byte the code page leaves unassigned
+      } else {
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        cp = uint32_t(code);
+      }
       Glyph g;
       float* fields[7] = {&g.x, &g.y, &g.w, &g.h, &g.xoff, &g.yoff, &g.advance};
       for (int i = 0; i < 7; ++i)
         if (!parseNumber(w[2 + i], fields[i])) return false;
       if (g.w < 0 || g.h < 0) return false;
       g.present = true;
-      glyphs_[byte] = g;
+      if (cp < kDirectGlyphs)
+        direct_[cp] = g;
+      else
+        others_[cp] = g;
     }
   }
   if (!(height_ > 0)) return false;
   loaded_ = true;
+  // A character the font lacks shows as U+FFFD, or as '?' in a font without that.
+  auto found = others_.find(utf8::Replacement);
+  if (found != others_.end())
+    replacement_ = &found->second;
+  else if (direct_['?'].present)
+    replacement_ = &direct_['?'];
   if (!textureName.empty() && theEngine) {
     std::string dir;
     size_t slash = path.find_last_of('/');
@@ -106,12 +131,26 @@ void hgeFont::SetColor(uint32_t col) {
   if (sprite_) sprite_->SetColor(col);
 }
 
+bool hgeFont::HasChar(uint32_t cp) const {
+  if (cp < kDirectGlyphs) return direct_[cp].present;
+  return others_.count(cp) != 0;
+}
+
+const hgeFont::Glyph* hgeFont::glyphOf(uint32_t cp) const {
+  if (cp < kDirectGlyphs) {
+    if (direct_[cp].present) return &direct_[cp];
+  } else {
+    auto it = others_.find(cp);
+    if (it != others_.end()) return &it->second;
+  }
+  return isControl(cp) ? nullptr : replacement_;
+}
+
 float hgeFont::lineWidth(const char* begin, const char* end) const {
   float w = 0;
-  for (const char* p = begin; p < end; ++p) {
-    const Glyph& g = glyphs_[static_cast<unsigned char>(*p)];
-    if (g.present) w += g.advance;
-  }
+  const size_t size = size_t(end - begin);
+  for (size_t at = 0; at < size;)
+    if (const Glyph* g = glyphOf(utf8::next(begin, size, &at))) w += g->advance;
   return w * scale_;
 }
 
@@ -132,14 +171,15 @@ float hgeFont::GetStringWidth(const char* text) const {
 
 void hgeFont::renderLine(float x, float y, const char* begin, const char* end) {
   float pen = x;
-  for (const char* p = begin; p < end; ++p) {
-    const Glyph& g = glyphs_[static_cast<unsigned char>(*p)];
-    if (!g.present) continue;
-    if (sprite_ && g.w > 0 && g.h > 0) {
-      sprite_->SetTextureRect(g.x, g.y, g.w, g.h);
-      sprite_->RenderEx(pen + g.xoff * scale_, y + g.yoff * scale_, 0.0f, scale_);
+  const size_t size = size_t(end - begin);
+  for (size_t at = 0; at < size;) {
+    const Glyph* g = glyphOf(utf8::next(begin, size, &at));
+    if (g == nullptr) continue;
+    if (sprite_ && g->w > 0 && g->h > 0) {
+      sprite_->SetTextureRect(g->x, g->y, g->w, g->h);
+      sprite_->RenderEx(pen + g->xoff * scale_, y + g->yoff * scale_, 0.0f, scale_);
     }
-    pen += g.advance * scale_;
+    pen += g->advance * scale_;
   }
 }
 
@@ -198,10 +238,14 @@ void hgeFont::RenderBox(float x, float y, float w, float h, int align, const cha
       size_t first = piece.find_first_not_of(' ');
       line = first == std::string::npos ? std::string() : piece.substr(first);
     }
-    // A word wider than the box is cut where it stops fitting.
-    while (width(line) > w && line.size() > 1) {
-      size_t n = line.size() - 1;
-      while (n > 1 && width(line.substr(0, n)) > w) --n;
+    // A word wider than the box is cut where it stops fitting, between two characters.
+    while (width(line) > w && utf8::length(line.data(), line.size()) > 1) {
+      size_t n = utf8::lastCharacter(line.data(), line.size());
+      while (width(line.substr(0, n)) > w) {
+        const size_t shorter = utf8::lastCharacter(line.data(), n);
+        if (shorter == 0) break;  // the first character stays on its line however wide
+        n = shorter;
+      }
       wrapped += line.substr(0, n) + '\n';
       line.erase(0, n);
     }

@@ -1,10 +1,13 @@
-// A bitmap font: a glyph texture plus metrics per code-page-1252 byte, read
-// from a font description file (format in FORMATS.md). Colour, scale and line
+// A bitmap font: a glyph texture plus metrics per character, read from a font
+// description file (format in FORMATS.md). Texts are UTF-8. Colour, scale and line
 // spacing are state of the font object and stay set until changed.
 // A missing or unreadable file gives an empty font that draws nothing and measures 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/HGE.h"
 
@@ -22,7 +25,9 @@ class hgeFont {
   hgeFont& operator=(const hgeFont&) = delete;
 
   // Draws the text verbatim; y is the top of the first line, x the left edge,
-  // right edge or centre by align. '\n' starts a new line; bytes without a glyph are skipped.
+  // right edge or centre by align. '\n' starts a new line; a character without a glyph
+  // (a broken sequence too) is drawn as the font's replacement glyph, control characters
+  // without one are skipped.
   void Render(float x, float y, int align, const char* text);
   // Formats into a bounded buffer, then draws as Render.
   void Printf(float x, float y, int align, const char* format, ...) __attribute__((format(printf, 5, 6)));
@@ -42,6 +47,8 @@ class hgeFont {
   float GetHeight() const { return height_; }
   // Width of the widest line at the current scale; 0 for null.
   float GetStringWidth(const char* text) const;
+  // True when the font has a glyph of its own for the code point.
+  bool HasChar(uint32_t codePoint) const;
   // False for an empty font (file missing or unreadable).
   bool IsLoaded() const { return loaded_; }
 
@@ -53,11 +60,17 @@ class hgeFont {
     float advance = 0;                 // pen movement
   };
 
+  // The glyph a character is drawn with: its own, else the replacement; null for none.
+  const Glyph* glyphOf(uint32_t codePoint) const;
   float lineWidth(const char* begin, const char* end) const;
   void renderLine(float x, float y, const char* begin, const char* end);
   bool load(const char* filename);
 
-  Glyph glyphs_[256];
+  // Glyphs of the first code points by index, the rest by look-up.
+  static constexpr uint32_t kDirectGlyphs = 0x180;
+  std::vector<Glyph> direct_ = std::vector<Glyph>(kDirectGlyphs);
+  std::unordered_map<uint32_t, Glyph> others_;
+  const Glyph* replacement_ = nullptr;
   float height_ = 0;
   HTEXTURE texture_ = 0;
   hgeSprite* sprite_ = nullptr;

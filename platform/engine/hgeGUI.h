@@ -53,7 +53,7 @@ class hgeGUIObject {
     (void)notches;
     return false;
   }
-  // key: virtual-key code, chr: code-page-1252 byte (either may be 0).
+  // key: virtual-key code, chr: the typed character as a Unicode code point (either may be 0).
   virtual bool KeyClick(int key, int chr) {
     (void)key;
     (void)chr;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/engine/PathResolve.h"
+#include "platform/engine/Utf8.h"
 #include "platform/files/FileAccess.h"
 
 namespace {
@@ -53,8 +54,10 @@ hgeStringTable::hgeStringTable(const char* filename) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     std::string key = trim(line.substr(0, eq));
+    // The file's texts are code-page-1252 bytes; the program draws UTF-8.
     if (!key.empty())
-      strings_.emplace(key, decodeText(line.substr(eq + 1)));  // a repeated key keeps its first text
+      strings_.emplace(
+          key, utf8::fromCp1252(decodeText(line.substr(eq + 1))));  // a repeated key keeps its first text
   }
 }
 

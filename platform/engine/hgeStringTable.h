@@ -1,5 +1,6 @@
 // The program's texts by key, read from a string-table file (format in FORMATS.md).
-// A missing file gives an empty table.
+// A missing file gives an empty table. The file holds code-page-1252 texts; they are
+// kept as UTF-8, as the fonts draw them.
 #pragma once
 
 #include <string>

@@ -24,11 +24,6 @@ struct ChatLine {
 std::string chatName(const std::string& name, const hgeFont* font);
 // "name: text" as a chat log shows it in `font`, the name as chatName cuts it.
 std::string chatLineText(const std::string& name, const std::string& text, const hgeFont* font);
-// The text broken into lines no wider than `width` in `font`: after the last space that
-// fits, or within a word that does not fit a line of its own (never inside a UTF-8
-// character); the spaces at a break are dropped. Every line holds at least one character.
-// A null font keeps the text on one line.
-std::vector<std::string> wrapChatText(const std::string& text, const hgeFont* font, float width);
 
 class hgeGUIChatWindow : public hgeGUIStaticBitmap {
  public:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/engine/Utf8.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/layout/LayoutData.h"
@@ -14,14 +15,15 @@ namespace {
 const float kTextOffsetX = 8.0f;  // the text stands 8 px inside the box on each side
 const float kTextOffsetY = 4.0f;
 
-void copyBounded(char* to, size_t size, const char* from) {
-  std::snprintf(to, size, "%s", from != nullptr ? from : "");
-}
+void copyBounded(char* to, size_t size, const char* from) { utf8::copyCut(to, size, from); }
 
 }  // namespace
 
 bool isEditboxCharacter(int chr) {
   if ((chr >= 'a' && chr <= 'z') || (chr >= 'A' && chr <= 'Z') || (chr >= '0' && chr <= '9')) return true;
+  // The letters of Latin-1 (all but the signs for times and divided by) and Latin
+  // Extended-A: every font draws them.
+  if (chr >= 0xC0 && chr <= 0x17F) return chr != 0xD7 && chr != 0xF7;
   switch (chr) {
     case ' ':
     case '.':
@@ -29,13 +31,6 @@ bool isEditboxCharacter(int chr) {
     case ',':
     case '!':
     case '?':
-    case 0xE4:
-    case 0xF6:
-    case 0xFC:
-    case 0xDF:
-    case 0xC4:
-    case 0xD6:
-    case 0xDC:
       return true;
     default:
       return false;
@@ -102,7 +97,10 @@ void hgeGUIEditbox::Render() {
     maskText(shown, editing, hidden, sizeof hidden);
     shown = hidden;
   }
-  const std::string fitted = fitName(shown, sizeof buffer, font, textRoom());
+  // While editing, a text wider than the box scrolls so that its end with the cursor
+  // shows; otherwise its beginning shows.
+  const std::string fitted = editing ? fitNameEnd(shown, sizeof buffer, font, textRoom())
+                                     : fitName(shown, sizeof buffer, font, textRoom());
   if (showsSelection()) renderSelection(fitted.c_str());
   font->SetColor(channelColor(editing ? 1 : 0));
   font->Render(rect.x1 + kTextOffsetX, rect.y1 + kTextOffsetY, HGETEXT_LEFT, fitted.c_str());
@@ -110,9 +108,15 @@ void hgeGUIEditbox::Render() {
 
 void maskText(const char* text, bool keepCursor, char* out, size_t size) {
   if (size == 0) return;
+  const char* from = text != nullptr ? text : "";
+  const size_t length = std::strlen(from);
   size_t n = 0;
-  for (const char* c = text != nullptr ? text : ""; *c != '\0' && n + 1 < size; ++c, ++n)
-    out[n] = (keepCursor && c[1] == '\0' && *c == hgeGUIEditbox::Cursor) ? *c : '*';
+  for (size_t at = 0; at < length && n + 1 < size; ++n) {
+    const size_t begin = at;
+    utf8::next(from, length, &at);
+    out[n] =
+        (keepCursor && at == length && from[begin] == hgeGUIEditbox::Cursor) ? hgeGUIEditbox::Cursor : '*';
+  }
   out[n] = '\0';
 }
 
@@ -211,8 +215,9 @@ bool hgeGUIEditbox::KeyClick(int key, int chr) {
     buffer[0] = Cursor;
     buffer[1] = '\0';
   }
-  // Text wider than the box, less 8 px on each side, is refused.
-  editline::type(buffer, MaxLength, chr, font, textRoom());
+  // The text may grow to MaxLength bytes, the room of a name in the profile; a text
+  // wider than the box scrolls as it is drawn.
+  editline::type(buffer, MaxLength + 1, chr);
   return false;
 }
 
@@ -242,25 +247,24 @@ void hgeGUIEditbox::endModal() {
 namespace editline {
 
 void erase(char* line) {
-  const size_t length = std::strlen(line);
-  if (length > 1) {
-    line[length - 2] = hgeGUIEditbox::Cursor;
-    line[length - 1] = '\0';
-  }
-}
-
-bool type(char* line, size_t maxLength, int chr, hgeFont* font, float maxWidth) {
   size_t n = std::strlen(line);
   if (n > 0 && line[n - 1] == hgeGUIEditbox::Cursor) --n;  // the characters before the cursor
-  if (!isEditboxCharacter(chr) || n + 1 >= maxLength) return false;
-  line[n] = static_cast<char>(chr);
-  line[n + 1] = hgeGUIEditbox::Cursor;
-  line[n + 2] = '\0';
-  if (font != nullptr && font->GetStringWidth(line) > maxWidth) {
-    line[n] = hgeGUIEditbox::Cursor;
-    line[n + 1] = '\0';
-    return false;
-  }
+  if (n == 0) return;
+  const size_t last = utf8::lastCharacter(line, n);
+  line[last] = hgeGUIEditbox::Cursor;
+  line[last + 1] = '\0';
+}
+
+bool type(char* line, size_t maxLength, int chr) {
+  size_t n = std::strlen(line);
+  if (n > 0 && line[n - 1] == hgeGUIEditbox::Cursor) --n;  // the characters before the cursor
+  if (!isEditboxCharacter(chr)) return false;
+  std::string typed;
+  utf8::append(typed, static_cast<uint32_t>(chr));
+  if (n + typed.size() + 1 > maxLength) return false;  // the character and the cursor must fit
+  std::memcpy(line + n, typed.data(), typed.size());
+  line[n + typed.size()] = hgeGUIEditbox::Cursor;
+  line[n + typed.size() + 1] = '\0';
   return true;
 }
 

@@ -6,7 +6,8 @@
 // caret key or a second click keeps it for editing instead. Enter (or a
 // right click, or the loss of the focus) takes the edited text over and Escape drops it.
 // A box without a picture draws a plain frame of its rectangle, so that a player sees
-// where to click. A text wider than the box (a long stored name) is drawn cut to it.
+// where to click. A text wider than the box (a long stored name) is drawn cut to it;
+// while it is edited, its end with the cursor shows. Texts are UTF-8.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,8 @@ class hgeSprite;
 
 class hgeGUIEditbox : public hgeGUIStaticBitmap {
  public:
-  // Characters of the text: as many as a player's name in the profile holds, so that a
-  // stored name passes through a set-up's box whole.
+  // Bytes of the text: as many as a player's name in the profile holds, so that a stored
+  // name passes through a set-up's box whole and a typed one may grow as long.
   static constexpr int MaxLength = 1023;
   static constexpr char Cursor = '_';
 
@@ -85,19 +86,20 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
 // end kept when keepCursor; cut to size - 1 characters.
 void maskText(const char* text, bool keepCursor, char* out, size_t size);
 
-// True for the characters an edit box takes: letters, digits, blank, . - , ! ? and
-// the code-page-1252 umlauts and sharp s.
+// True for the characters (code points) an edit box takes: letters a-z and A-Z, digits,
+// blank, . - , ! ? and the letters of Latin-1 and Latin Extended-A.
 bool isEditboxCharacter(int chr);
 
 // The editing steps of a one-line input whose cursor stands at its end, shared by the
 // edit box and the in-game chat line.
 namespace editline {
-// Backspace: the character before the cursor goes.
+// The line is UTF-8 with the cursor as its last byte.
+// Backspace: the character before the cursor goes, all its bytes.
 void erase(char* line);
-// Puts an accepted character in before the cursor while the line keeps fewer than
-// maxLength characters, its cursor included, and is no wider than maxWidth in font (a
-// null font sets no width). The line must hold maxLength + 1 bytes. True when it went in.
-bool type(char* line, std::size_t maxLength, int chr, hgeFont* font, float maxWidth);
+// Puts an accepted character (a code point) in before the cursor, as UTF-8, while the
+// line keeps at most maxLength bytes, its cursor included. The line must hold
+// maxLength + 1 bytes. True when it went in.
+bool type(char* line, std::size_t maxLength, int chr);
 // Takes the cursor off the end of the line.
 void dropCursor(char* line);
 }  // namespace editline

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/AudioFileNames.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/gui/GuiSound.h"
@@ -24,9 +25,8 @@ const float kPasswordColumn = 655.0f;
 // A match's name (which names its host by default) keeps this far short of the next column.
 const float kColumnGap = 8.0f;
 
-void copyText(char (&to)[ServerListItem::TextSize], const char* from) {
-  std::snprintf(to, sizeof to, "%s", from != nullptr ? from : "");
-}
+// Cut between two characters where it does not fit.
+void copyText(char (&to)[ServerListItem::TextSize], const char* from) { utf8::copyCut(to, sizeof to, from); }
 
 // The display row under a control-local y, or -1 above the list.
 int rowAt(float localY) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "platform/engine/Utf8.h"
 #include "platform/engine/hgeFont.h"
 #include "presentation/layout/LayoutData.h"
 
@@ -11,16 +13,37 @@ namespace {
 constexpr char kEllipsis[] = "...";
 constexpr size_t kEllipsisSize = sizeof kEllipsis - 1;
 
+// The byte offsets at which the characters of the text begin, and its end.
+std::vector<size_t> boundaries(const std::string& text) {
+  std::vector<size_t> at{0};
+  for (size_t i = 0; i < text.size();) {
+    utf8::next(text.data(), text.size(), &i);
+    at.push_back(i);
+  }
+  return at;
+}
+
+// The name as far as its field holds it: up to its end mark or maxBytes, and then not
+// ending inside a character the bound cut.
+std::string fieldText(const char* name, size_t maxBytes) {
+  const char* from = name != nullptr ? name : "";
+  const size_t length = strnlen(from, maxBytes);
+  return std::string(from, length == maxBytes ? utf8::withoutCutTail(from, length) : length);
+}
+
 }  // namespace
 
 std::string fitName(const char* name, size_t maxBytes, const hgeFont* font, float width) {
-  const char* from = name != nullptr ? name : "";
-  const std::string whole(from, strnlen(from, maxBytes));
+  const std::string whole = fieldText(name, maxBytes);
   if (font == nullptr || font->GetStringWidth(whole.c_str()) <= width) return whole;
-  const auto cut = [&](size_t kept) { return whole.substr(0, kept) + kEllipsis; };
   if (maxBytes < kEllipsisSize || font->GetStringWidth(kEllipsis) > width) return std::string();
+  // Cut between two characters, never inside one; the result keeps within maxBytes.
+  const std::vector<size_t> at = boundaries(whole);
+  const auto cut = [&](size_t kept) { return whole.substr(0, at[kept]) + kEllipsis; };
+  size_t room = 0;  // the most characters that leave maxBytes room for the "..."
+  while (room + 1 < at.size() && at[room + 1] + kEllipsisSize <= maxBytes) ++room;
   // A longer beginning is never narrower: the longest one that fits is searched for.
-  size_t fits = 0, wider = std::min(whole.size(), maxBytes - kEllipsisSize) + 1;
+  size_t fits = 0, wider = room + 1;
   while (wider - fits > 1) {
     const size_t middle = fits + (wider - fits) / 2;
     if (font->GetStringWidth(cut(middle).c_str()) <= width)
@@ -29,6 +52,61 @@ std::string fitName(const char* name, size_t maxBytes, const hgeFont* font, floa
       wider = middle;
   }
   return cut(fits);
+}
+
+std::string fitNameEnd(const char* name, size_t maxBytes, const hgeFont* font, float width) {
+  const std::string whole = fieldText(name, maxBytes);
+  if (font == nullptr || font->GetStringWidth(whole.c_str()) <= width) return whole;
+  if (font->GetStringWidth(kEllipsis) > width) return std::string();
+  const std::vector<size_t> at = boundaries(whole);
+  const size_t characters = at.size() - 1;
+  // The text from its character `first` on, behind the "...".
+  const auto tail = [&](size_t first) { return kEllipsis + whole.substr(at[first]); };
+  // A later start is never wider: the earliest one that fits is searched for.
+  size_t wider = 0, fits = characters;
+  while (fits - wider > 1) {
+    const size_t middle = wider + (fits - wider) / 2;
+    if (font->GetStringWidth(tail(middle).c_str()) <= width)
+      fits = middle;
+    else
+      wider = middle;
+  }
+  return tail(fits);
+}
+
+std::vector<std::string> wrapText(const std::string& text, const hgeFont* font, float width) {
+  if (font == nullptr || font->GetStringWidth(text.c_str()) <= width) return {text};
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (!rest.empty()) {
+    if (font->GetStringWidth(rest.c_str()) <= width) {
+      lines.push_back(rest);
+      break;
+    }
+    // The longest beginning that fits, of one character at least.
+    const std::vector<size_t> at = boundaries(rest);
+    size_t fits = 1, wider = at.size() - 1;
+    while (wider - fits > 1) {
+      const size_t middle = fits + (wider - fits) / 2;
+      if (font->GetStringWidth(rest.substr(0, at[middle]).c_str()) <= width)
+        fits = middle;
+      else
+        wider = middle;
+    }
+    size_t cut = at[fits], next = cut;
+    // Back to the last blank of that beginning, when it has one after its first character;
+    // the blanks at a break belong to neither line.
+    const size_t blank = rest[cut] == ' ' ? cut : rest.rfind(' ', cut);
+    if (blank != std::string::npos && blank > 0) {
+      cut = blank;
+      while (cut > 1 && rest[cut - 1] == ' ') --cut;
+      next = rest.find_first_not_of(' ', blank);
+      if (next == std::string::npos) next = rest.size();
+    }
+    lines.push_back(rest.substr(0, cut));
+    rest.erase(0, next);
+  }
+  return lines;
 }
 
 std::string nameInText(const std::string& name, int names) {

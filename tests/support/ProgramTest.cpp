@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Utf8.h"
+
 extern char** environ;
 
 namespace programtest {
@@ -77,6 +79,13 @@ double differingShare(const Picture& a, const Picture& b, int x0, int y0, int x1
 }
 
 const char kFastIni[] = "[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=3\n";
+
+std::vector<int> codePointsOf(const std::string& text) {
+  std::vector<int> out;
+  for (size_t at = 0; at < text.size();)
+    out.push_back(static_cast<int>(utf8::next(text.data(), text.size(), &at)));
+  return out;
+}
 
 RunFolder::RunFolder(const fs::path& dir, const std::string& ini) : dir_(fs::absolute(dir)) {
   std::error_code ignored;

@@ -37,6 +37,9 @@ long differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y
 // The same as a share of the rectangle's pixels (1 when a picture is missing).
 double differingShare(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance);
 
+// The characters of a UTF-8 text as code points, as the input script types them.
+std::vector<int> codePointsOf(const std::string& text);
+
 // ---- Where a player clicks ----
 
 struct At {
@@ -87,15 +90,15 @@ class ScriptSteps {
     frame_ += frames;
     return self();
   }
-  // Types the text one character a frame, without Enter: the box stays editing.
+  // Types the UTF-8 text one character a frame, without Enter: the box stays editing.
   Self& typeWithoutEnter(const std::string& text, int frames) {
-    for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
+    for (int c : codePointsOf(text)) line(frame_++, "key 0 " + std::to_string(c));
     frame_ += frames;
     return self();
   }
-  // Types the text one character a frame, then Enter.
+  // Types the UTF-8 text one character a frame, then Enter.
   Self& type(const std::string& text, int frames) {
-    for (char c : text) line(frame_++, "key 0 " + std::to_string(static_cast<unsigned char>(c)));
+    for (int c : codePointsOf(text)) line(frame_++, "key 0 " + std::to_string(c));
     line(frame_++, "key 0x0D 13");
     frame_ += frames;
     return self();

@@ -311,6 +311,13 @@ FontGlyphs readFontGlyphs(const std::string& path) {
       g.present = true;
       const long b = std::strtol(byte.c_str(), nullptr, 0);
       if (b > 0 && b < 256) font.glyphs[size_t(b)] = g;
+    } else if (word == "char") {
+      std::string code;
+      GlyphInk g;
+      int x = 0, y = 0;
+      in >> code >> x >> y >> g.w >> g.h >> g.xoff >> g.yoff >> g.advance;
+      g.present = true;
+      font.chars[std::strtol(code.c_str(), nullptr, 0)] = g;
     } else {
       std::string rest;
       std::getline(in, rest);

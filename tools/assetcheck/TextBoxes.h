@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@ struct GlyphInk {
   int xoff = 0, yoff = 0, w = 0, h = 0, advance = 0;
   bool present = false;
 };
-// A .fnt's line height and its glyphs by byte (256 of them; absent ones not present).
+// A .fnt's line height, its glyphs by byte (256 of them; absent ones not present) and
+// those of its code-point lines.
 struct FontGlyphs {
   int height = 0;
   std::vector<GlyphInk> glyphs;
+  std::map<long, GlyphInk> chars;
 };
 // Reads the lines of a .fnt file: its height and its glyphs.
 FontGlyphs readFontGlyphs(const std::string& path);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/engine/HGE.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeStringTable.h"
 #include "tools/assetcheck/MoorvaleLinks.h"
@@ -96,13 +97,18 @@ void checkPictures() {
   }
 }
 
-// A .fnt's advances by byte, -1 where absent, and its line height.
+// A .fnt's advances by byte (-1 where absent), then those of its code-point lines, and
+// its line height.
 std::vector<int> advances(const std::string& path, int& height) {
   const FontGlyphs font = readFontGlyphs(path);
   height = font.height;
   std::vector<int> adv(256, -1);
   for (size_t b = 0; b < font.glyphs.size(); ++b)
     if (font.glyphs[b].present) adv[b] = font.glyphs[b].advance;
+  for (const auto& c : font.chars) {
+    adv.push_back(int(c.first));
+    adv.push_back(c.second.advance);
+  }
   return adv;
 }
 
@@ -115,10 +121,11 @@ void checkFonts() {
     }
     result(true, f.path);
     std::string missing;
-    for (int b : fontGlyphBytes()) {
-      if (b == ' ') continue;
-      char s[2] = {char(b), 0};
-      if (font.GetStringWidth(s) <= 0) missing += s;
+    for (int c : fontCodePoints()) {
+      std::string one;
+      utf8::append(one, uint32_t(c));
+      if (!font.HasChar(uint32_t(c)) || (c != ' ' && c != 0xA0 && font.GetStringWidth(one.c_str()) <= 0))
+        missing += one;
     }
     result(missing.empty(), f.path + " glyphs", "no glyph for \"" + missing + "\"");
     if (f.maxHeight > 0)

@@ -160,21 +160,38 @@ std::vector<std::string> TextPainter::wrap(Face f, int px, const std::string& te
   return out;
 }
 
-const std::vector<int>& fontGlyphBytes() {
-  static const std::vector<int> bytes = [] {
-    std::vector<int> b;
-    for (int c = 0x20; c <= 0x7E; ++c) b.push_back(c);
-    for (int c : {0xC4, 0xD6, 0xDC, 0xDF, 0xE4, 0xF6, 0xFC}) b.push_back(c);
-    return b;
+const std::vector<int>& fontCodePoints() {
+  static const std::vector<int> points = [] {
+    std::vector<int> p;
+    for (int c = 0x20; c <= 0x7E; ++c) p.push_back(c);
+    for (int c = 0xA0; c <= 0x17F; ++c) p.push_back(c);
+    p.push_back(0xFFFD);
+    return p;
   }();
-  return bytes;
+  return points;
+}
+
+bool isGlyphByte(int cp) {
+  if (cp >= 0x20 && cp <= 0x7E) return true;
+  switch (cp) {
+    case 0xC4:
+    case 0xD6:
+    case 0xDC:
+    case 0xDF:
+    case 0xE4:
+    case 0xF6:
+    case 0xFC:
+      return true;
+    default:
+      return false;
+  }
 }
 
 namespace {
 
 // One glyph's picture before packing.
 struct BakedGlyph {
-  int byte = 0;
+  int code = 0;  // code point
   int w = 0, h = 0;
   int xoff = 0, yoff = 0, advance = 0;
   std::vector<float> alpha;  // w x h
@@ -260,22 +277,22 @@ bool bakeFont(TextPainter& painter, const FontRecipe& recipe, const std::string&
         digitAdvance = std::max(digitAdvance, int(ft->glyph->advance.x >> 6));
 
   std::vector<BakedGlyph> glyphs;
-  for (int byte : fontGlyphBytes()) {
-    // cp1252 bytes 0xA0-0xFF are the same code points.
-    if (FT_Load_Char(ft, FT_ULong(byte), FT_LOAD_RENDER) != 0) return false;
+  for (int code : fontCodePoints()) {
+    if (FT_Get_Char_Index(ft, FT_ULong(code)) == 0 || FT_Load_Char(ft, FT_ULong(code), FT_LOAD_RENDER) != 0)
+      return false;
     FT_GlyphSlot s = ft->glyph;
     BakedGlyph g;
-    g.byte = byte;
+    g.code = code;
     g.advance = int(s->advance.x >> 6) + recipe.tracking;
     g.xoff = s->bitmap_left;
     g.yoff = ascender - s->bitmap_top;
-    if (recipe.tabularDigits && byte >= '0' && byte <= '9') {
+    if (recipe.tabularDigits && code >= '0' && code <= '9') {
       int own = int(s->advance.x >> 6);
       g.xoff += (digitAdvance - own) / 2;
       g.advance = digitAdvance + recipe.tracking;
     }
     int cw = int(s->bitmap.width), ch = int(s->bitmap.rows);
-    if (byte == ' ' || cw == 0 || ch == 0) {
+    if (code == ' ' || code == 0xA0 || cw == 0 || ch == 0) {
       g.w = g.h = 0;
       g.xoff = g.yoff = 0;
     } else {
@@ -331,8 +348,14 @@ bool bakeFont(TextPainter& painter, const FontRecipe& recipe, const std::string&
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const BakedGlyph& g = glyphs[i];
     char line[128];
-    std::snprintf(line, sizeof line, "glyph 0x%02X %d %d %d %d %d %d %d\n", g.byte, at[i].first, at[i].second,
-                  g.w, g.h, g.xoff, g.yoff, g.advance);
+    // ASCII and the German letters as byte lines, which every reader of the format
+    // knows; the other letters as code-point lines, which a byte reader skips.
+    if (isGlyphByte(g.code))
+      std::snprintf(line, sizeof line, "glyph 0x%02X %d %d %d %d %d %d %d\n", g.code, at[i].first,
+                    at[i].second, g.w, g.h, g.xoff, g.yoff, g.advance);
+    else
+      std::snprintf(line, sizeof line, "char 0x%04X %d %d %d %d %d %d %d\n", g.code, at[i].first,
+                    at[i].second, g.w, g.h, g.xoff, g.yoff, g.advance);
     fnt << line;
   }
   if (!atlas.writeDds(dir + "/" + stem + ".dds")) return false;

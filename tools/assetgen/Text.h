@@ -57,8 +57,13 @@ struct FontRecipe {
   bool tabularDigits = false;  // every digit gets the widest digit's advance
 };
 
-// The cp1252 bytes every font covers: 0x20-0x7E and the German letters.
-const std::vector<int>& fontGlyphBytes();
+// The characters (code points) every font covers: ASCII 0x20-0x7E, Latin-1 (U+00A0 to
+// U+00FF), Latin Extended-A (U+0100 to U+017F) and the replacement U+FFFD, drawn for
+// every character a font lacks.
+const std::vector<int>& fontCodePoints();
+// True for the characters written as the font format's byte lines ("glyph"): ASCII and
+// the German letters, the same in cp1252 and Unicode. The others are "char" lines.
+bool isGlyphByte(int codePoint);
 
 // Writes <dir>/<stem>.fnt and <dir>/<stem>.dds; false on failure.
 bool bakeFont(TextPainter& painter, const FontRecipe& recipe, const std::string& dir);

@@ -310,7 +310,9 @@ void sheetFonts() {
     f->SetColor(i == 6 || i == 10 ? 0xFFFFC040
                                   : (i == 4 || i == 5 || i == 7 || i == 8 ? 0xFFFFFFFF : 0xFFD7E884));
     char line[256];
-    std::snprintf(line, sizeof line, "%s: Druvan 0123456789 * _ : . = - / ( ) x \xC4\xD6\xDC\xDF\xE4\xF6\xFC",
+    std::snprintf(line, sizeof line,
+                  "%s: Druvan 0123456789 * _ : . = - / ( ) x "
+                  "\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\xA4\xC3\xB6\xC3\xBC\xC5\x91\xC5\x81",
                   names[i]);
     f->Render(10, y, HGETEXT_LEFT, line);
     if (i == 6) font(5)->Render(10, y, HGETEXT_LEFT, line);  // the outline pass over its glow

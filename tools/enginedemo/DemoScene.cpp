@@ -56,7 +56,7 @@ void renderDemoScene() {
   turned->RenderEx(300, 200, float(M_PI / 2), 2.0f);
 
   sans->SetColor(0xFFFFFFFF);
-  sans->Render(40, 500, HGETEXT_LEFT, "Left \xC4\xD6\xDC \xE4\xF6\xFC \xDF");
+  sans->Render(40, 500, HGETEXT_LEFT, "Left \xC3\x84\xC3\x96\xC3\x9C \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x9F");
   sans->Render(984, 540, HGETEXT_RIGHT, "Right aligned");
   sans->SetColor(0xFF80FF80);
   sans->Render(512, 580, HGETEXT_CENTER, "Centred");

@@ -12,6 +12,7 @@
 #include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIEditbox.h"
 #include "presentation/layout/LayoutData.h"
+#include "presentation/resources/FitName.h"
 
 namespace {
 
@@ -99,8 +100,9 @@ void ChatPanel::render(const InputSnapshot& in, bool hover) const {
   hgeFont* font = theLayout.fonts[Fonts::Arial12];
   if (font == nullptr) return;
   font->SetColor(0xFFFFFFFF);
+  // A line wider than the input line shows its end, where the cursor stands.
   font->Render(panel.x + theLayout.chatInputOffset.x, panel.y + theLayout.chatInputOffset.y, HGETEXT_LEFT,
-               line_);
+               fitNameEnd(line_, sizeof line_, font, theLayout.chatInputWidth).c_str());
 
   theEngine->Gfx_SetClipping(static_cast<int>(panel.x), static_cast<int>(panel.y),
                              static_cast<int>(theLayout.chatWindowSize.x),
@@ -146,8 +148,10 @@ void ChatPanel::handleInput(const InputSnapshot& in) {
   }
   if (!editing_) return;
 
+  // A character may come without a key of its own (a letter composed by the keyboard's
+  // layout): it is typed all the same.
   const int key = in.key;
-  if (key == 0) return;
+  if (key == 0 && in.chr == 0) return;
   if (key == KeyBackspace) {
     editline::erase(line_);
   } else if (key == KeyEnter) {
@@ -159,9 +163,8 @@ void ChatPanel::handleInput(const InputSnapshot& in) {
     line_[0] = '\0';
   } else {
     // The typed character goes in before the cursor while the line with its cursor
-    // stays shorter than 255 characters and fits the input line.
-    editline::type(line_, ChatLineSize - 1, in.chr & 0xFF, theLayout.fonts[Fonts::Arial12],
-                   theLayout.chatInputWidth);
+    // stays shorter than 255 bytes; a line wider than the input line scrolls as drawn.
+    editline::type(line_, ChatLineSize - 1, in.chr);
   }
 }
 
@@ -173,17 +176,22 @@ void ChatPanel::sendLine() {
 void ChatPanel::addLine(const std::string& name, int senderIndex, const std::string& text) {
   // A sender outside the four seats has no colour of its own; such a line is dropped.
   if (senderIndex < 0 || senderIndex >= 4) return;
-  ChatLogEntry entry;
-  entry.colour = ChatSenderColors[senderIndex];
-  entry.text = chatLineText(name, text, theLayout.fonts[Fonts::Arial12]);
-  push(std::move(entry));
+  pushWrapped(ChatSenderColors[senderIndex], chatLineText(name, text, theLayout.fonts[Fonts::Arial12]));
 }
 
 void ChatPanel::addNotice(const std::string& sender, const std::string& text) {
-  ChatLogEntry entry;
-  entry.colour = ChatNoticeColor;
-  entry.text = sender + ": " + text;
-  push(std::move(entry));
+  pushWrapped(ChatNoticeColor, sender + ": " + text);
+}
+
+// A line wider than the panel's log goes on in the lines below it.
+void ChatPanel::pushWrapped(uint32_t colour, const std::string& text) {
+  const float room = theLayout.chatWindowSize.x - 2 * theLayout.chatLogOffset.x;
+  for (const std::string& piece : wrapText(text, theLayout.fonts[Fonts::Arial12], room)) {
+    ChatLogEntry entry;
+    entry.colour = colour;
+    entry.text = piece;
+    push(std::move(entry));
+  }
 }
 
 void ChatPanel::push(ChatLogEntry entry) {

@@ -59,6 +59,7 @@ class ChatPanel {
   const std::deque<ChatLogEntry>& log() const { return log_; }
 
  private:
+  void pushWrapped(uint32_t colour, const std::string& text);
   void push(ChatLogEntry entry);
 
   bool editing_ = false;                       // the input line is being edited

@@ -5,6 +5,7 @@
 
 #include "app/screens/TextFormat.h"
 #include "net/game/NetworkGame.h"
+#include "platform/engine/Utf8.h"
 #include "presentation/resources/FitName.h"
 #include "presentation/resources/Resources.h"
 
@@ -35,12 +36,11 @@ std::string formatWithNumbers(const char* key, int a, int b) {
   return out;
 }
 
-void copyText(char* to, std::size_t size, const std::string& text) {
-  if (size == 0) return;
-  std::snprintf(to, size, "%s", text.c_str());
-}
+void copyText(char* to, std::size_t size, const std::string& text) { utf8::copyCut(to, size, text.c_str()); }
 
-std::string maskedPassword(const std::string& password) { return std::string(password.size(), '*'); }
+std::string maskedPassword(const std::string& password) {
+  return std::string(utf8::length(password.data(), password.size()), '*');
+}
 
 std::string tableText(const char* key) {
   const char* text = getText(key);

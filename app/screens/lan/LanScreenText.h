@@ -11,7 +11,8 @@ std::string formatWithText(const char* key, const char* value);
 // The format filled with two numbers, or "a / b" when it takes other arguments.
 std::string formatWithNumbers(const char* key, int a, int b);
 
-// Copies text into a buffer of size bytes, cut to size - 1 characters.
+// Copies text into a buffer of size bytes, cut between two characters to at most size - 1
+// bytes.
 void copyText(char* to, std::size_t size, const std::string& text);
 
 // A password as the screens show it: one '*' per character.

@@ -111,8 +111,8 @@ std::string editingScript() {
       "11 key 0x31 0x21\n"  // !
       "12 key 13\n"         // sent; the next line can be typed at once
       "13 click left\n";
-  for (int i = 0; i < 60; ++i) s += std::to_string(14 + i) + " key 0x57 0x57\n";
-  s += "74 key 27\n";  // Esc: the line goes, nothing is sent
+  for (int i = 0; i < 260; ++i) s += std::to_string(14 + i) + " key 0x57 0x57\n";
+  s += "274 key 27\n";  // Esc: the line goes, nothing is sent
   return s;
 }
 
@@ -127,7 +127,7 @@ class ChatEditingTest : public ChatScreenTest {
 TEST_F(ChatEditingTest, TypingSendingWidthAndEsc) {
   theNetworkGame = &network;
   startMatch(GameMode::LanHostClassic, {{false, 0}, {false, 0}});
-  run(76);
+  run(276);
   EXPECT_EQ(frames[2].line, "_");
   EXPECT_TRUE(frames[2].editing);
   EXPECT_EQ(frames[3].line, "a_");
@@ -140,14 +140,17 @@ TEST_F(ChatEditingTest, TypingSendingWidthAndEsc) {
   EXPECT_EQ(frames[12].line, "_");
   EXPECT_TRUE(frames[12].editing);
   EXPECT_EQ(frames[12].queued, 1);
-  // The line stops growing at the panel's width.
-  const std::string full = frames[73].line;
-  EXPECT_LT(full.size(), 60u);
-  EXPECT_LE(theLayout.fonts[Fonts::Arial12]->GetStringWidth(full.c_str()), theLayout.chatInputWidth);
-  EXPECT_EQ(frames[72].line, full);
-  EXPECT_EQ(frames[74].line, "");
-  EXPECT_FALSE(frames[74].editing);
-  EXPECT_EQ(frames[75].queued, 1);
+  // The line grows past the panel's width (it scrolls as drawn) up to its 255 bytes with
+  // the cursor.
+  EXPECT_EQ(frames[73].line, std::string(60, 'W') + "_");
+  EXPECT_GT(theLayout.fonts[Fonts::Arial12]->GetStringWidth(frames[73].line.c_str()),
+            theLayout.chatInputWidth);
+  const std::string full = frames[273].line;
+  EXPECT_EQ(full, std::string(254, 'W') + "_");
+  EXPECT_EQ(frames[272].line, full);
+  EXPECT_EQ(frames[274].line, "");
+  EXPECT_FALSE(frames[274].editing);
+  EXPECT_EQ(frames[275].queued, 1);
 }
 
 // The up button at the panel's (290, 9), the down button at (290, 47).
@@ -229,6 +232,10 @@ TEST_F(GameScreenTest, TheFrameReadsTheMouseKeysAndCharactersFromItsSnapshot) {
   EXPECT_STREQ(screen->chatPanel().line(), "_");
   screen->update(1.0f / 60.0f, input(false, 0x41, 'a'));
   EXPECT_STREQ(screen->chatPanel().line(), "a_") << "the key and its character";
+  screen->update(1.0f / 60.0f, input(false, 0, 0x151));
+  EXPECT_STREQ(screen->chatPanel().line(), "a\xC5\x91_") << "a character without a key of its own";
+  screen->update(1.0f / 60.0f, input(false, HGEK_BACKSPACE, 8));
+  EXPECT_STREQ(screen->chatPanel().line(), "a_") << "Backspace takes the whole letter";
   screen->update(1.0f / 60.0f, input(false, HGEK_ESCAPE, 27));
   EXPECT_FALSE(screen->chatPanel().editing());
 

@@ -505,6 +505,79 @@ TEST(LocalGameRun, ALongNameIsKeptWholeAndDrawnInsideItsFieldAndItsPanel) {
   }
 }
 
+// Names beyond ASCII, as UTF-8 in Druvan.ini: the set-up's boxes and the game's panels
+// draw every letter (against the same run with the letters' plain forms the ink ends at
+// the same place, and the accents differ), a character no font has shows the
+// replacement glyph, and letters typed into a box go in whole and come out whole.
+TEST(LocalGameRun, NamesBeyondAsciiAreDrawnAndTypedWhole) {
+  const auto iniWith = [&](const std::string& first, const std::string& second) {
+    return std::string(kOptions) + "[Player1]\nName=" + first +
+           "\nType=0\nDifficulty=1\n[Player2]\nName=" + second +
+           "\nType=0\nDifficulty=0\n[Player3]\nType=2\n[Player4]\nType=2\n";
+  };
+  std::ostringstream s;
+  menusToSetUp(s, false);
+  // Row 1's box: End keeps the name, then " ", "ő", "Ä", Backspace (takes the "Ä"), a
+  // snowman (no font has it: not taken) and Enter. Row 2's box: 40 "W", far wider than
+  // the box, and Enter. Then Play.
+  s << "448 mouse 600 358\n450 click left\n455 key 0x23\n458 key 0x20 0x20\n461 key 0 0x151\n"
+    << "464 key 0 0xC4\n467 key 0x08\n470 key 0 0x2603\n473 key 0x0D\n"
+    << "478 mouse 600 398\n480 click left\n";
+  for (int i = 0; i < 40; ++i) s << 484 + i << " key 0x57 0x57\n";
+  s << "526 key 0x0D\n530 mouse 645 580\n532 click left\n660 mouse 900 300\n";
+  const std::string shots = "445,476,524,528,680";
+  const std::string snowman = "\xE2\x98\x83";
+  ProgramRun plain, empty;
+  std::thread other([&] {
+    plain = runDruvan("names-plain", iniWith("Jurgen Odon Muller", "Zoe o A"), s.str(), 690, shots);
+  });
+  std::thread third([&] { empty = runDruvan("names-empty", iniWith("", ""), s.str(), 690, shots); });
+  const ProgramRun letters = runDruvan("names-utf8",
+                                       iniWith("J\xC3\xBCrgen \xC3\x96"
+                                               "d\xC3\xB6n M\xC3\xBCller",
+                                               "Zo\xC3\xAB \xC5\x91 \xC3\x84 " + snowman),
+                                       s.str(), 690, shots);
+  other.join();
+  third.join();
+  expectCleanLog(letters);
+  expectCleanLog(plain);
+  const std::string saved = readFile(letters.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Player1", "Name"),
+            "J\xC3\xBCrgen \xC3\x96"
+            "d\xC3\xB6n M\xC3\xBCller \xC5\x91");
+  EXPECT_EQ(iniValue(saved, "Player2", "Name"), std::string(40, 'W'));
+  EXPECT_EQ(iniValue(readFile(empty.dir / "Druvan.ini"), "Player1", "Name"), " \xC5\x91");
+
+  // The set-up's name fields: row 1 at (453, 338) to (903, 378), row 2 40 px lower.
+  const Picture setUp = shot(letters, 445), setUpPlain = shot(plain, 445), setUpEmpty = shot(empty, 445);
+  const int row1 = rightmostDifference(setUp, setUpEmpty, 453, 338, 903, 378);
+  const int row1Plain = rightmostDifference(setUpPlain, setUpEmpty, 453, 338, 903, 378);
+  EXPECT_GT(row1Plain, 600) << "the plain name is drawn";
+  EXPECT_NEAR(row1, row1Plain, 3) << "every letter is drawn, none left out";
+  EXPECT_GT(differing(setUp, setUpPlain, 453, 338, 903, 378), 30u) << "the accents are drawn";
+  const int row2 = rightmostDifference(setUp, setUpEmpty, 453, 378, 903, 418);
+  const int row2Plain = rightmostDifference(setUpPlain, setUpEmpty, 453, 378, 903, 418);
+  EXPECT_GT(row2, row2Plain + 15) << "the snowman is drawn as the replacement glyph";
+  // The typed letter is drawn after the name, once the box has taken it over.
+  const int typed = rightmostDifference(shot(letters, 476), setUpEmpty, 453, 338, 903, 378);
+  EXPECT_GT(typed, row1 + 10);
+
+  // Row 2 while its 40 "W" are typed and after Enter: drawn inside the box either way
+  // (its end with the cursor, then its beginning), reaching near its right edge.
+  for (int frame : {524, 528}) {
+    SCOPED_TRACE(frame);
+    const int right = rightmostDifference(shot(letters, frame), setUpEmpty, 453, 378, 1024, 418);
+    EXPECT_GT(right, 850);
+    EXPECT_LE(right, 903);
+  }
+  EXPECT_GT(differing(shot(letters, 524), shot(letters, 528), 453, 378, 903, 418), 100u)
+      << "the end shows while typing, the beginning after";
+
+  // The first seat's panel name line at (384, 556), the second's at (719, 15).
+  const Picture game = shot(letters, 680), gamePlain = shot(plain, 680);
+  EXPECT_GT(differing(game, gamePlain, 384, 556, 640, 580), 20u) << "the accents on the panel";
+}
+
 // The time limit is chosen on the set-up below the seats; the match then runs with it:
 // the human's clock counts down on its panel, and the help line says what the clock is
 // while the mouse is over it.

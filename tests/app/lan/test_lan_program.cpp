@@ -427,6 +427,39 @@ TEST(LanProgram, TheLobbyChatFieldIsFramedAndTakesALineAfterAClick) {
   EXPECT_GT(countNear(host.shot("sent"), 610, 395, 895, 530, kHostColor, 40), 20);
 }
 
+// A chat line longer than the field, with letters beyond ASCII, is typed whole: the field
+// shows its end while it is typed, and the chat window shows all of it on two lines.
+TEST(LanProgram, ALongChatLineBeyondAsciiIsTypedWholeAndShownOnTwoLines) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer host("host", net);
+  const std::string line =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus Gy\xC5\x91r und \xC3\x96rebro, wir spielen heute Abend noch eine Runde";
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby")
+      .click(kLobbyChat, 5)
+      .typeWithoutEnter(line, 5)
+      .shot("typing")
+      .key(0x0D, 13, 30)
+      .shot("sent");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  const Picture lobby = host.shot("lobby"), typing = host.shot("typing"), sent = host.shot("sent");
+  // The field (624, 536) to (854, 576): the text fills it, and nothing is drawn right of it.
+  EXPECT_GT(differing(typing, lobby, 780, 540, 850, 572), 0.02) << "the end of the line shows";
+  EXPECT_LT(differing(typing, lobby, 856, 540, 1000, 572), 0.001);
+  // The window's newest line stands at 395 + 121, the one before it 15 px higher.
+  EXPECT_GT(countNear(sent, 610, 516, 895, 530, kHostColor, 40), 20) << "the line's end";
+  EXPECT_GT(countNear(sent, 610, 501, 895, 515, kHostColor, 40), 20) << "the line's beginning";
+  EXPECT_EQ(countNear(sent, 895, 395, 1024, 530, kHostColor, 40), 0) << "nothing beyond the window";
+}
+
 TEST(LanProgram, ATypedAddressAsksForThePasswordAndAFailedConnectLeavesTheListUsable) {
   NetworkIni net = loopbackNetwork();
   net.bind = "127.0.0.1";
@@ -604,7 +637,12 @@ TEST(LanProgram, TheMatchChatsArrowSendsOnAQuickTap) {
   hostOpenGame(h).shot("wait-ready").wait(kLongSlack).click(kLobbyStart, 100).leaveWindow().shot("started");
   // The script's click is a press and its release in the same frame.
   h.click(panel, 5);
-  for (char letter : std::string("HELLO")) h.key(letter, letter, 1);  // keys with their characters
+  // Characters without keys of their own (as a keyboard layout composes "ő"), a line
+  // wider than the panel.
+  h.typeWithoutEnter(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus Gy\xC5\x91r, noch eine Runde heute Abend bitte sehr gern",
+      1);
   h.wait(5).leaveWindow().shot("typed");
   h.click(sendArrow, 20).leaveWindow().shot("sent").wait(kSettle);
 
@@ -630,6 +668,10 @@ TEST(LanProgram, TheMatchChatsArrowSendsOnAQuickTap) {
   EXPECT_EQ(countNear(started, 48, 640, 338, 748, kHostColor, 40), 0);
   EXPECT_EQ(countNear(typed, 48, 640, 338, 748, kHostColor, 40), 0);
   EXPECT_GT(countNear(sent, 48, 640, 338, 748, kHostColor, 40), 20) << "the line is in the log";
+  // The log's lowest line stands at 640 + 10 + 4 x 14, the one before it 14 px higher: the
+  // long line takes both.
+  EXPECT_GT(countNear(sent, 48, 706, 338, 720, kHostColor, 40), 20) << "the line's end";
+  EXPECT_GT(countNear(sent, 48, 692, 338, 705, kHostColor, 40), 20) << "the line's beginning";
   EXPECT_GT(differing(typed, started, 60, 720, 300, 745), 0.02) << "the typed line";
   EXPECT_LT(differing(sent, started, 60, 720, 300, 745), differing(typed, started, 60, 720, 300, 745));
 }

@@ -179,6 +179,12 @@ TEST(LanScreenRules, PasswordsAreShownAsStars) {
   EXPECT_STREQ(out, "******");
   maskText("abcdefghij", false, out, sizeof out);
   EXPECT_STREQ(out, "*******");
+  // One star per character, however many bytes it takes.
+  EXPECT_EQ(maskedPassword("dr\xC3\xBC"
+                           "id"),
+            "*****");
+  maskText("\xC5\x91\xE2\x98\x83_", true, out, sizeof out);
+  EXPECT_STREQ(out, "**_");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/engine/Utf8.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUICtrls.h"
 #include "platform/engine/hgeStringTable.h"
@@ -23,14 +24,21 @@ const char* kFixture =
     "glyph 0x20 0 0 0 0 0 0 4\n"
     "glyph 0xE4 0 0 4 8 0 0 5\n";
 
-std::string fixtureFont() {
+// The fixture with two glyphs named by code point: U+0151 advancing 6 and the
+// replacement U+FFFD, a block 4 x 8 drawn 2 right of the pen, advancing 9.
+const char* kUnicodeLines =
+    "char 0x151 0 0 4 8 0 0 6\n"
+    "char 65533 0 0 4 8 2 0 9\n";
+
+std::string fixtureFont(bool unicode = false) {
   ::mkdir("fontfix", 0755);
   DdsLayout s;
   s.width = 8;
   s.height = 8;
   writeFile("fontfix/glyphs.dds", makeDds(s, std::vector<uint32_t>(64, 0xFFFFFFFF)));
-  std::ofstream("fontfix/small.fnt") << kFixture;
-  return "fontfix/small.fnt";
+  const char* path = unicode ? "fontfix/unicode.fnt" : "fontfix/small.fnt";
+  std::ofstream(path) << kFixture << (unicode ? kUnicodeLines : "");
+  return path;
 }
 
 TEST(FontTest, WidthAndHeight) {
@@ -41,8 +49,8 @@ TEST(FontTest, WidthAndHeight) {
     const char* text;
     float scale, width;
   } cases[] = {
-      {"A", 1, 5},      {"AB", 1, 12},          {"AB AB", 1, 28}, {"A\nAB", 1, 12},
-      {"AB\nA", 1, 12}, {"A?B\x01\xFF", 1, 12}, {"\xE4", 1, 5},   {"", 1, 0},
+      {"A", 1, 5},      {"AB", 1, 12},          {"AB AB", 1, 28},   {"A\nAB", 1, 12},
+      {"AB\nA", 1, 12}, {"A?B\x01\xFF", 1, 12}, {"\xC3\xA4", 1, 5}, {"", 1, 0},
       {"AB", 2, 24},    {"AB", 0.5f, 6},
   };
   for (const Case& c : cases) {
@@ -51,6 +59,51 @@ TEST(FontTest, WidthAndHeight) {
   }
   EXPECT_FLOAT_EQ(font.GetStringWidth(nullptr), 0);
   EXPECT_FLOAT_EQ(font.GetHeight(), 10) << "the height is the unscaled line height";
+}
+
+// UTF-8 as the fonts measure it: every character a glyph, a broken piece or a character
+// the font lacks the replacement (9), a control character nothing.
+TEST(FontTest, Utf8TextIsMeasuredByCharacter) {
+  hgeFont font(fixtureFont(true).c_str());
+  ASSERT_TRUE(font.IsLoaded());
+  struct Case {
+    const char* what;
+    const char* text;
+    float width;
+  } cases[] = {
+      {"two-byte letters", "\xC3\xA4\xC5\x91", 5 + 6},
+      {"a cp1252 glyph line names its code point", "\xC3\xA4", 5},
+      {"missing ASCII", "A?", 5 + 9},
+      {"missing letter", "\xE2\x98\x83", 9},
+      {"missing letter beyond the BMP", "\xF0\x9F\x98\x80", 9},
+      {"stray continuation bytes", "\x80\xBF", 9 + 9},
+      {"a lone cp1252 byte",
+       "A\xE4"
+       "B",
+       5 + 9 + 7},
+      {"overlong slash", "\xC0\xAF", 9 + 9},
+      {"overlong three-byte form", "\xE0\x80\xAF", 9 + 9 + 9},
+      {"surrogate", "\xED\xA0\x80", 9 + 9 + 9},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 9 * 4},
+      {"cut short at the end", "A\xC5", 5 + 9},
+      {"cut short before a letter",
+       "\xE2\x98"
+       "A",
+       9 + 5},
+      {"four bytes cut to three",
+       "\xF0\x9F\x98"
+       "B",
+       9 + 7},
+      {"control characters without glyphs",
+       "A\x01\t\r\xC2\x85"
+       "B",
+       5 + 7},
+      {"invalid bytes", "\xFE\xFF", 9 + 9},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(font.GetStringWidth(c.text), c.width) << c.what;
+  EXPECT_TRUE(font.HasChar(0x151));
+  EXPECT_TRUE(font.HasChar(0xE4));
+  EXPECT_FALSE(font.HasChar(0x2603));
 }
 
 TEST(FontTest, MissingOrBrokenFilesGiveAnEmptyFont) {
@@ -63,6 +116,9 @@ TEST(FontTest, MissingOrBrokenFilesGiveAnEmptyFont) {
       {"noheight.fnt", "glyph 0x41 0 0 4 8 0 0 5\n"},
       {"badglyph.fnt", "height 10\nglyph 0x41 0 0 4 8 0 0\n"},
       {"badbyte.fnt", "height 10\nglyph 256 0 0 4 8 0 0 5\n"},
+      {"badchar.fnt", "height 10\nchar 0x110000 0 0 4 8 0 0 5\n"},
+      {"surrogate.fnt", "height 10\nchar 0xD800 0 0 4 8 0 0 5\n"},
+      {"shortchar.fnt", "height 10\nchar 0x151 0 0 4 8 0 0\n"},
       {"linefeed.fnt", "height 10\nglyph 10 0 0 4 8 0 0 5\n"},
       {"negative.fnt", "height 10\nglyph 65 0 0 -4 8 0 0 5\n"},
       {"not a number.fnt", "height 10\nglyph 65 0 0 nan 8 0 0 5\n"},
@@ -94,10 +150,12 @@ TEST(FontTest, GlyphBytesAreDecimalOrHexNeverOctal) {
     hgeFont font(path.c_str());
     EXPECT_EQ(font.IsLoaded(), c.value != 0) << c.byte;
     if (c.value == 0) continue;
-    const char one[2] = {char(c.value), 0};
-    EXPECT_FLOAT_EQ(font.GetStringWidth(one), 5) << c.byte;
-    const char other[2] = {char(c.value - 1), 0};
-    EXPECT_FLOAT_EQ(font.GetStringWidth(other), 0) << c.byte;
+    // The byte is a cp1252 character, drawn from its UTF-8 form.
+    std::string one, other;
+    utf8::append(one, utf8::fromCp1252(static_cast<unsigned char>(c.value)));
+    utf8::append(other, utf8::fromCp1252(static_cast<unsigned char>(c.value - 1)));
+    EXPECT_FLOAT_EQ(font.GetStringWidth(one.c_str()), 5) << c.byte;
+    EXPECT_FLOAT_EQ(font.GetStringWidth(other.c_str()), 0) << c.byte;
   }
 }
 
@@ -139,6 +197,24 @@ TEST(FontTest, AlignmentScaleAndUnknownBytesOnScreen) {
     EXPECT_EQ(inkBox(p, 0, y - 5, 1024, y + band - 5), want) << c.what;
     y += band;
   }
+}
+
+TEST(FontTest, MissingCharactersDrawTheReplacementAndWrapsCutBetweenCharacters) {
+  std::string path = fixtureFont(true);
+  Picture p = drawOnce([&] {
+    hgeFont font(path.c_str());
+    font.Render(100, 10, HGETEXT_LEFT,
+                "A\xE2\x98\x83"
+                "B");                            // the replacement 2 right of its pen at 105
+    font.Render(100, 50, HGETEXT_LEFT, "\xC3");  // a lone lead byte
+    // Five two-byte letters advancing 6 in a box 20 wide: three on the first line.
+    font.RenderBox(100, 100, 20, 100, HGETEXT_LEFT, "\xC5\x91\xC5\x91\xC5\x91\xC5\x91\xC5\x91");
+  });
+  EXPECT_EQ(inkBox(p, 0, 5, 300, 45), (InkBox{100, 10, 118, 19}));
+  EXPECT_EQ(inkBox(p, 0, 45, 300, 85), (InkBox{102, 50, 105, 57}));
+  EXPECT_EQ(inkBox(p, 0, 100, 300, 110), (InkBox{100, 100, 115, 107}));
+  EXPECT_EQ(inkBox(p, 0, 110, 300, 120), (InkBox{100, 110, 109, 117}));
+  EXPECT_EQ(inkBox(p, 0, 120, 300, 200), InkBox{}) << "two lines, no broken pieces";
 }
 
 TEST(FontTest, LineBreaksSpacingColourAndWrapping) {
@@ -209,6 +285,7 @@ TEST(StringTableTest, FormatAndLookups) {
                                                            "  Spaced  =value after the first = sign\n"
                                                            "Umlaut=Gr\xFC\xDF"
                                                            "e\n"
+                                                           "Euro=\x80 \x81\n"
                                                            "Empty=\n"
                                                            "EndsInQuote=\"x\\\"\n"
                                                            "EscapedBackslashQuoted=\"a\\\\\"\n"
@@ -226,8 +303,9 @@ TEST(StringTableTest, FormatAndLookups) {
       {"Percent", "100% %s %d"},
       {"Spaced", "value after the first = sign"},
       {"Umlaut",
-       "Gr\xFC\xDF"
-       "e"},
+       "Gr\xC3\xBC\xC3\x9F"
+       "e"},                                  // cp1252 in the file, UTF-8 as drawn
+      {"Euro", "\xE2\x82\xAC \xEF\xBF\xBD"},  // a byte cp1252 leaves unassigned is the replacement
       {"Empty", ""},
       {"EndsInQuote", "\"x\""},
       {"EscapedBackslashQuoted", "a\\"},
@@ -246,7 +324,7 @@ TEST(StringTableTest, FormatAndLookups) {
   }
   EXPECT_EQ(table.GetString("MainMenuPlay"), play) << "the same pointer every time";
   EXPECT_EQ(table.GetString(nullptr), nullptr);
-  EXPECT_EQ(table.Count(), 10u);
+  EXPECT_EQ(table.Count(), 11u);
 
   hgeStringTable none("strfix/absent.tbl");
   EXPECT_EQ(none.Count(), 0u);

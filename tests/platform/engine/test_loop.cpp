@@ -91,6 +91,8 @@ TEST(InputScriptTest, NumbersAreDecimalOrHexNeverOctal) {
       {"0x0A wheel -03", true, 10, 0, 0, -3},    {"2 wheel -0x2", true, 2, 0, 0, -2},
       {"2 key 0x", false, 0, 0, 0, 0},           {"2 key +5", false, 0, 0, 0, 0},
       {"2 key 256", false, 0, 0, 0, 0},          {"0 key 5", false, 0, 0, 0, 0},
+      {"3 key 0 0x151", true, 3, 0, 0x151, 0},   {"3 key 0 0x10FFFF", true, 3, 0, 0x10FFFF, 0},
+      {"3 key 0 0x110000", false, 0, 0, 0, 0},   {"3 key 0 0xD800", false, 0, 0, 0, 0},
       {"2 wheel --1", false, 0, 0, 0, 0},        {"99999999999999999999 leave", false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,9 @@
-// Keys as Windows virtual-key codes and typed text as code-page-1252 bytes.
+// Keys as Windows virtual-key codes, typed text as code points, and UTF-8 cut by character.
 #include <gtest/gtest.h>
 
 #include "platform/engine/HGE.h"
 #include "platform/engine/KeyMap.h"
+#include "platform/engine/Utf8.h"
 
 namespace {
 
@@ -22,20 +23,19 @@ TEST(KeyMapTest, SdlKeysToVirtualKeys) {
   for (const Case& c : cases) EXPECT_EQ(virtualKeyFromSdl(c.sdl), c.vk) << SDL_GetKeyName(c.sdl);
 }
 
-TEST(KeyMapTest, Utf8TextToCp1252Bytes) {
+TEST(KeyMapTest, TypedUtf8TextToCodePoints) {
   struct Case {
     const char* name;
     const char* utf8;
-    std::vector<int> bytes;
+    std::vector<int> chars;
   } cases[] = {
       {"ascii", "aZ0 .-,!?", {'a', 'Z', '0', ' ', '.', '-', ',', '!', '?'}},
       {"umlauts",
        "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\x84\xC3\x96\xC3\x9C",
        {0xE4, 0xF6, 0xFC, 0xDF, 0xC4, 0xD6, 0xDC}},
-      {"euro and quotes", "\xE2\x82\xAC\xE2\x80\x9C\xC5\xA0", {0x80, 0x93, 0x8A}},
-      {"no cp1252 byte", "\xE6\x97\xA5\xF0\x9F\x98\x80", {0, 0}},
-      {"C1 control", "\xC2\x81", {0}},
-      {"overlong slash", "\xC0\xAF", {0}},
+      {"Latin Extended-A", "\xC5\x91\xC5\x82", {0x151, 0x142}},
+      {"beyond", "\xE6\x97\xA5\xF0\x9F\x98\x80", {0x65E5, 0x1F600}},
+      {"overlong slash", "\xC0\xAF", {0, 0}},
       {"cut sequence", "\xC3", {0}},
       {"stray continuation",
        "\x80"
@@ -43,7 +43,53 @@ TEST(KeyMapTest, Utf8TextToCp1252Bytes) {
        {0, 'a'}},
       {"empty", "", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(cp1252FromUtf8(c.utf8), c.bytes) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(typedCharacters(c.utf8), c.chars) << c.name;
+}
+
+// Cutting by bytes keeps whole characters; a broken piece counts as one character.
+TEST(Utf8Test, CutsAndCountsBetweenCharacters) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t maxBytes;
+    size_t fits;        // utf8::fitBytes
+    size_t characters;  // utf8::length
+    size_t last;        // utf8::lastCharacter
+  } cases[] = {
+      {"ascii", "Anna", 3, 3, 4, 3},
+      {"cut before a two-byte letter", "J\xC3\xBCrgen", 2, 1, 6, 6},
+      {"two-byte letter kept", "J\xC3\xBCrgen", 3, 3, 6, 6},
+      {"three-byte letter", "a\xE2\x98\x83", 3, 1, 2, 1},
+      {"four-byte letter", "\xF0\x9F\x98\x80z", 4, 4, 2, 4},
+      {"broken piece is one character",
+       "\xE2\x98"
+       "A",
+       1, 0, 2, 2},
+      {"stray bytes are one each", "\x80\x80", 1, 1, 2, 1},
+      {"fits whole", "\xC5\x91", 9, 2, 1, 0},
+      {"empty", "", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8::fitBytes(c.text.data(), c.text.size(), c.maxBytes), c.fits) << c.what;
+    EXPECT_EQ(utf8::length(c.text.data(), c.text.size()), c.characters) << c.what;
+    EXPECT_EQ(utf8::lastCharacter(c.text.data(), c.text.size()), c.last) << c.what;
+  }
+  // 127 two-byte letters and a "W", 255 bytes, into a field of 100 bytes: 49 letters.
+  std::string name;
+  for (int i = 0; i < 127; ++i) name += "\xC3\x84";
+  name += "W";
+  char field[100];
+  utf8::copyCut(field, sizeof field, name.c_str());
+  EXPECT_EQ(std::string(field), name.substr(0, 98));
+  utf8::copyCut(field, 1, name.c_str());
+  EXPECT_EQ(field[0], '\0');
+}
+
+TEST(Utf8Test, EncodesAndReadsCodePage1252) {
+  std::string out;
+  for (uint32_t cp : {0x41u, 0xE4u, 0x151u, 0x2603u, 0x1F600u, 0xD800u, 0x110000u}) utf8::append(out, cp);
+  EXPECT_EQ(out, "A\xC3\xA4\xC5\x91\xE2\x98\x83\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(utf8::fromCp1252("Gr\xFC\xDF\x80\x8D"), "Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The edit box, driven by scripted mouse and keys on the headless engine: what the
-// first key does, Enter, Escape, Backspace, the accepted characters, the length and
-// width limits, and how editing keeps the other controls from the focus.
+// first key does, Enter, Escape, Backspace, the accepted characters, the length limit
+// (not the width), and how editing keeps the other controls from the focus.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,7 +107,36 @@ TEST_F(EditboxTest, KeyScripts) {
        "Player",
        0},
       {"Backspace on an empty buffer", "", {{kBackspace, 8}, {kBackspace, 8}}, true, "_", "", 0},
-      {"umlauts and punctuation", "", typed("\xE4\xD6\xDF.-,!? 9"), true, "\xE4\xD6\xDF.-,!? 9_", "", 0},
+      {"umlauts and punctuation", "", typed("\xE4\xD6\xDF.-,!? 9"), true, "\xC3\xA4\xC3\x96\xC3\x9F.-,!? 9_",
+       "", 0},
+      {"letters of Latin-1 and Latin Extended-A go in as UTF-8",
+       "",
+       {{0, 0xC5}, {0, 0x151}, {0, 0x17F}, {0, 0xFF}},
+       true,
+       "\xC3\x85\xC5\x91\xC5\xBF\xC3\xBF_",
+       "",
+       0},
+      {"signs and letters the fonts lack are ignored",
+       "",
+       {{0, 0xD7}, {0, 0xF7}, {0, 0xA9}, {0, 0x180}, {0, 0x2603}, {0, 0x4E2D}, {0, 0x80}},
+       true,
+       "_",
+       "",
+       0},
+      {"Backspace takes a whole two-byte letter",
+       "J\xC3\xBC",
+       {{kEnd, 0}, {kBackspace, 8}},
+       true,
+       "J_",
+       "J\xC3\xBC",
+       0},
+      {"Backspace takes a broken piece as one character",
+       "J\xE2\x98",
+       {{kEnd, 0}, {kBackspace, 8}},
+       true,
+       "J_",
+       "J\xE2\x98",
+       0},
       {"other characters are ignored", "Player", typed("#a/%b"), true, "ab_", "Player", 0},
       {"a key without a character keeps the text",
        "Player",
@@ -203,45 +232,63 @@ TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
   EXPECT_EQ(reports(results, kBoxId), 0);
 }
 
-// The buffer, cursor included, stays shorter than 1024 characters, as long as a name the
-// profile holds; a text of full length keeps its cursor and its last character.
+// The text grows to 1023 bytes, as long as a name the profile holds, whatever the box's
+// width; a two-byte letter that would pass the limit is refused whole, and a long
+// initial text is cut between two characters.
 TEST_F(EditboxTest, LengthLimit) {
   std::string initial(1020, 'a');
   std::vector<std::pair<int, int>> keys = {{0x23, 0}, {0x08, 8}};  // End keeps the old text, Backspace
   for (int i = 0; i < 10; ++i) keys.push_back({0x42, 'b'});
-  edit(initial.c_str(), keys, 8000);
-  EXPECT_EQ(std::string(box->buffer), std::string(1019, 'a') + std::string(3, 'b') + "_");
+  edit(initial.c_str(), keys, 450);
+  EXPECT_EQ(std::string(box->buffer), std::string(1019, 'a') + std::string(4, 'b') + "_");
+
+  edit(std::string(1021, 'a').c_str(), {{0x23, 0}, {0, 0x151}, {0, 0x151}, {0, 'b'}, {0x0D, 13}}, 450);
+  EXPECT_EQ(std::string(box->text), std::string(1021, 'a') + "\xC5\x91");
+
+  edit(std::string(1022, 'a').c_str(), {{0x23, 0}, {0, 0x151}, {0x0D, 13}}, 450);
+  EXPECT_EQ(std::string(box->text), std::string(1022, 'a')) << "one byte left: no room for two";
 
   std::string full(1100, 'c');
-  edit(full.c_str(), {{0x0D, 13}}, 8000);
-  EXPECT_EQ(std::string(box->text), std::string(1023, 'c')) << "the initial text is cut to 1023 characters";
+  edit(full.c_str(), {{0x0D, 13}}, 450);
+  EXPECT_EQ(std::string(box->text), std::string(1023, 'c')) << "the initial text is cut to 1023 bytes";
   EXPECT_FALSE(box->editing);
+  edit((std::string(1022, 'c') + "\xC3\xBC").c_str(), {{0x0D, 13}}, 450);
+  EXPECT_EQ(std::string(box->text), std::string(1022, 'c')) << "not inside the last letter";
 }
 
-// Galahad28 advances 7 px; a box 70 px wide takes text of at most 70 + 1 - 16 = 55 px,
-// buffer and cursor included: six characters.
-TEST_F(EditboxTest, WidthLimit) {
+// A box 70 px wide (six Galahad28 characters of 7 px with the cursor) keeps typing past
+// its width: 19 "W" or 29 digits no longer fill it.
+TEST_F(EditboxTest, TextWiderThanTheBoxIsKept) {
   edit("", typed("abcdefghij"), 70);
-  EXPECT_STREQ(box->buffer, "abcdef_");
-  edit("", typed("abcdefghij"), 77);
-  EXPECT_STREQ(box->buffer, "abcdefg_") << "a box 7 px wider takes one character more";
+  EXPECT_STREQ(box->buffer, "abcdefghij_");
+  edit("", typed(std::string(40, '7') + "\r"), 70);
+  EXPECT_EQ(std::string(box->text), std::string(40, '7'));
 }
 
-// The line steps the box shares with the chat line, on a small line and without a font
-// (no width limit): the cursor stays last, a full line or a refused character leaves
-// the line as it was, and a line without its cursor gets one.
+// The line steps the box shares with the chat line, on a small line of 4 bytes: the
+// cursor stays last, a full line or a refused character leaves the line as it was, a
+// line without its cursor gets one, and Backspace takes a whole UTF-8 character.
 TEST(EditLine, StepsKeepTheCursorLastWithinTheLength) {
   struct Case {
     const char* start;
-    char step;  // 'e' erase, 'd' drop the cursor, else the character typed
+    int step;  // 'e' erase, 'd' drop the cursor, else the character typed
     const char* after;
     bool typed;
   } const cases[] = {
-      {"_", 'x', "x_", true},       {"ab_", 'c', "abc_", true},
+      {"_", 'x', "x_", true},
+      {"ab_", 'c', "abc_", true},
       {"abc_", 'x', "abc_", false},  // four with the cursor: full
-      {"ab_", '#', "ab_", false},   {"ab", 'c', "abc_", true},
-      {"ab_", 'e', "a_", false},    {"_", 'e', "_", false},
-      {"ab_", 'd', "ab", false},    {"ab", 'd', "ab", false},
+      {"ab_", '#', "ab_", false},
+      {"ab", 'c', "abc_", true},
+      {"ab_", 'e', "a_", false},
+      {"_", 'e', "_", false},
+      {"ab_", 'd', "ab", false},
+      {"ab", 'd', "ab", false},
+      {"a_", 0x151, "a\xC5\x91_", true},     // two bytes and the cursor: four
+      {"ab_", 0x151, "ab_", false},          // five: refused whole
+      {"\xC5\x91_", 'e', "_", false},        // both bytes go
+      {"a\xC3\xBC", 'e', "a_", false},       // a line without its cursor
+      {"a\xF0\x9F\x98_", 'e', "a_", false},  // a broken piece is one character
   };
   for (const Case& c : cases) {
     char line[8];
@@ -252,7 +299,7 @@ TEST(EditLine, StepsKeepTheCursorLastWithinTheLength) {
     } else if (c.step == 'd') {
       editline::dropCursor(line);
     } else {
-      typed = editline::type(line, 4, c.step, nullptr, 0.0f);
+      typed = editline::type(line, 4, c.step);
     }
     EXPECT_STREQ(line, c.after) << c.start << " " << c.step;
     EXPECT_EQ(typed, c.typed) << c.start << " " << c.step;

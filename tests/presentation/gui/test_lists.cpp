@@ -9,6 +9,7 @@
 #include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIServerList.h"
 #include "presentation/layout/LayoutData.h"
+#include "presentation/resources/FitName.h"
 #include "tests/presentation/gui/GuiFixture.h"
 
 namespace guitest {
@@ -31,6 +32,26 @@ TEST_F(GuiTest, ChatWindowKeepsTheNewestHundredLines) {
   EXPECT_EQ(chat.lines.front().text, "Anna: line 100");
   EXPECT_EQ(chat.lines.back().text, "Anna: line 1") << "the oldest line is gone";
   EXPECT_EQ(chat.scrollOffset, 0) << "a new line scrolls back to the newest";
+}
+
+// A message wider than the window goes on in the lines below it, each within the
+// window's 285 px less 14 on each side, in the message's colour.
+TEST_F(GuiTest, ChatWindowWrapsALongMessage) {
+  start("", 0);
+  hgeGUIChatWindow chat(0, 600, 300);
+  std::string message;
+  for (int i = 0; i < 60; ++i) message += i == 0 ? "word" : " word";
+  const int last = chat.addLine(0xFF00FF00, "Anna", message.c_str());
+  ASSERT_GT(chat.lines.size(), 1u);
+  EXPECT_EQ(last, static_cast<int>(chat.lines.size()) - 1);
+  EXPECT_EQ(chat.lines.back().text.rfind("Anna: word", 0), 0u) << "the first piece is the oldest line";
+  std::string joined;
+  for (auto it = chat.lines.rbegin(); it != chat.lines.rend(); ++it) {
+    EXPECT_LE(chat.font->GetStringWidth(it->text.c_str()), 285 - 28) << it->text;
+    EXPECT_EQ(it->color, 0xFF00FF00u);
+    joined += (joined.empty() ? "" : " ") + it->text;
+  }
+  EXPECT_EQ(joined, "Anna: " + message) << "nothing is lost";
 }
 
 // The wheel (through the container, with the mouse over the window), the keys and
@@ -113,13 +134,13 @@ TEST_F(GuiTest, ChatTextIsWrappedAtSpacesWithinItsWidth) {
       {"no room for a letter: one a line", "abc", 3, {"a", "b", "c"}},
       {"empty", "", 50, {""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(wrapChatText(c.text, font, c.width), c.lines) << c.what;
-  EXPECT_EQ(wrapChatText("abcdefghijklmnop", nullptr, 10), std::vector<std::string>{"abcdefghijklmnop"})
+  for (const auto& c : cases) EXPECT_EQ(wrapText(c.text, font, c.width), c.lines) << c.what;
+  EXPECT_EQ(wrapText("abcdefghijklmnop", nullptr, 10), std::vector<std::string>{"abcdefghijklmnop"})
       << "no font, no width to keep to";
   std::string mixed;
   for (int i = 0; i < 40; ++i) mixed += "a\xC3\xA9";
   std::string joined;
-  for (const std::string& line : wrapChatText(mixed, font, 30)) {
+  for (const std::string& line : wrapText(mixed, font, 30)) {
     EXPECT_EQ(line.size() % 3, 0u) << "a line ends between characters: " << line;
     joined += line;
   }

@@ -157,4 +157,76 @@ TEST_F(ResourcesTest, ANameIsFittedToItsRoomWithAnEllipsis) {
   EXPECT_EQ(fitName(wide1023.c_str(), 1023, nullptr, 10), wide1023) << "no font, no room to keep to";
 }
 
+// UTF-8 names are measured and cut by character: Ä (two bytes) is 10 px wide, a broken
+// piece or a character the font lacks draws the 6-px replacement. The end of a text
+// being typed shows behind "...".
+TEST_F(ResourcesTest, UnicodeNamesAreCutBetweenCharacters) {
+  writeText("fonts/font.fnt",
+            "height 10\nglyph 87 0 0 9 9 0 0 10\nglyph 105 0 0 1 9 0 0 2\nglyph 46 0 0 2 9 0 0 3\n"
+            "char 0xC4 0 0 9 9 0 0 10\nchar 0xFFFD 0 0 5 9 0 0 6\n");
+  const hgeFont font("fonts/font.fnt");
+  ASSERT_TRUE(font.IsLoaded());
+  const std::string ae = "\xC3\x84";
+  std::string longName;  // 127 "Ä" and a "W": 255 bytes
+  for (int i = 0; i < 127; ++i) longName += ae;
+  longName += "W";
+  auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    size_t maxBytes;
+    float width;
+    std::string shown, shownEnd;  // fitName, fitNameEnd
+  } cases[] = {
+      {"fits", "i" + ae, 100, 12, "i" + ae, "i" + ae},
+      {"255 bytes in a 240 px panel", longName, 255, 240, times(ae, 23) + "...", "..." + times(ae, 22) + "W"},
+      {"one pixel too wide", "WW" + ae + "i", 100, 31, "WW...", "...W" + ae + "i"},
+      {"a field bound inside a letter", "i" + ae + ae, 4, 1000, "i" + ae, "i" + ae},
+      {"the byte bound leaves no room for the dots behind a letter", "i" + ae + ae + ae, 5, 20, "i...",
+       "..." + ae},
+      {"a broken piece is one character", "i\xE2\x98" + ae + "W", 100, 20, "i\xE2\x98...", "...W"},
+      {"a letter the font lacks", "\xE2\x98\x83i", 100, 8, "\xE2\x98\x83i", "\xE2\x98\x83i"},
+      {"not even the ellipsis fits", ae + ae, 100, 8, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(fitName(c.name.c_str(), c.maxBytes, &font, c.width), c.shown);
+    EXPECT_EQ(fitNameEnd(c.name.c_str(), c.maxBytes, &font, c.width), c.shownEnd);
+    EXPECT_LE(font.GetStringWidth(c.shown.c_str()), c.width);
+    EXPECT_LE(font.GetStringWidth(c.shownEnd.c_str()), c.width);
+  }
+}
+
+// A long chat message is broken into lines of the room: at blanks, inside a word only
+// where the word alone is wider, never inside a character.
+TEST_F(ResourcesTest, ALongTextIsWrappedBetweenWordsAndCharacters) {
+  // W 10 px, i 2 px, blank 4 px, Ä (two bytes) 10 px.
+  writeText("fonts/wrap.fnt",
+            "height 10\nglyph 87 0 0 9 9 0 0 10\nglyph 105 0 0 1 9 0 0 2\nglyph 32 0 0 0 0 0 0 4\n"
+            "char 0xC4 0 0 9 9 0 0 10\n");
+  const hgeFont font("fonts/wrap.fnt");
+  ASSERT_TRUE(font.IsLoaded());
+  const std::string ae = "\xC3\x84";
+  struct Case {
+    const char* what;
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"fits", "WW WW", 44, {"WW WW"}},
+      {"at the blank", "WW WW", 43, {"WW", "WW"}},
+      {"at the last blank that fits", "W W W W", 40, {"W W W", "W"}},
+      {"a word wider than the room", "WWWWW", 20, {"WW", "WW", "W"}},
+      {"two-byte letters stay whole", ae + ae + ae, 25, {ae + ae, ae}},
+      {"a letter wider than the room stays on its line", ae + "i", 5, {ae, "i"}},
+      {"empty", "", 10, {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, &font, c.width), c.lines) << c.what;
+  EXPECT_EQ(wrapText("WWWW", nullptr, 1), std::vector<std::string>{"WWWW"});
+}
+
 }  // namespace
