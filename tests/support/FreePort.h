@@ -187,7 +187,7 @@ inline ClaimResult claimIn(const std::string& folder, std::uint16_t port, std::s
 
 // Claims the port in the folder every user shares.
 inline ClaimResult claim(std::uint16_t port, std::string* problem = nullptr) {
-  static const std::string folderProblem = makeClaimFolder(SharedClaimFolder);
+  const std::string folderProblem = makeClaimFolder(SharedClaimFolder);  // made again if removed
   if (!folderProblem.empty()) {
     if (problem != nullptr) *problem = folderProblem;
     return ClaimResult::Failed;
