@@ -2,76 +2,91 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
 
-void putBigEndian32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+void putBigEndian32(uint8_t* out, uint32_t v) {
+  out[0] = uint8_t(v >> 24);
+  out[1] = uint8_t(v >> 16);
+  out[2] = uint8_t(v >> 8);
+  out[3] = uint8_t(v);
 }
 
-// One chunk: its length, type, data and the CRC over type and data.
-void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
-  putBigEndian32(out, uint32_t(size));
-  const size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data, data + size);
-  putBigEndian32(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
-}
-
-struct CompressorFree {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+// What one write needs beside the frame, kept for the next: a run writes its screenshots
+// one after another, and buffers of a frame's size made anew for each would cost a page
+// fault for every 4 KB of them (a new compressor clears its tables too).
+struct PngScratch {
+  libdeflate_compressor* compressor = nullptr;
+  std::vector<uint8_t> rows;  // the filtered rows, a filter byte before each
+  std::vector<uint8_t> file;  // the whole file, built in place
+  PngScratch() = default;
+  PngScratch(const PngScratch&) = delete;
+  PngScratch& operator=(const PngScratch&) = delete;
+  ~PngScratch() { libdeflate_free_compressor(compressor); }
 };
+
+constexpr uint8_t kSignatureAndHeaderStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+constexpr size_t kHeaderDataAt = sizeof kSignatureAndHeaderStart;  // width, height, ...
+constexpr size_t kImageDataAt = kHeaderDataAt + 13 + 4 + 8;        // after its CRC, length, type
+constexpr uint8_t kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 }  // namespace
 
 // Screenshots are written in bulk by test runs and read back at once, so the file is made
-// for speed: 8-bit RGBA rows, each with the "sub" filter (the difference to the pixel on
-// its left), deflated at the fastest level into a single image-data chunk.
+// for speed: 8-bit RGBA rows without a row filter (of the filters tried on the game's
+// screens, none is the one that deflates fastest, "up" takes longest on flat screens and
+// "sub" gains little), deflated at the fastest level into a single image-data chunk.
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height) {
   if (argb == nullptr || width <= 0 || height <= 0) return false;
+  static thread_local PngScratch scratch;
   const size_t rowBytes = size_t(width) * 4 + 1;
-  std::vector<uint8_t> filtered(rowBytes * size_t(height));
+  scratch.rows.resize(rowBytes * size_t(height));
   for (int y = 0; y < height; ++y) {
-    uint8_t* out = &filtered[rowBytes * size_t(y)];
-    *out++ = 1;  // the sub filter
+    uint8_t* out = &scratch.rows[rowBytes * size_t(y)];
+    *out++ = 0;  // no filter
     const uint32_t* row = argb + size_t(y) * size_t(width);
-    uint32_t left = 0;  // the pixel left of the first one counts as zero
     for (int x = 0; x < width; ++x) {
       const uint32_t p = row[x];
-      out[0] = uint8_t((p >> 16) - (left >> 16));
-      out[1] = uint8_t((p >> 8) - (left >> 8));
-      out[2] = uint8_t(p - left);
-      out[3] = uint8_t((p >> 24) - (left >> 24));
+      out[0] = uint8_t(p >> 16);
+      out[1] = uint8_t(p >> 8);
+      out[2] = uint8_t(p);
+      out[3] = uint8_t(p >> 24);
       out += 4;
-      left = p;
     }
   }
-  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(1));
-  if (!compressor) return false;
-  std::vector<uint8_t> deflated(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
-  const size_t deflatedSize = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
-                                                       deflated.data(), deflated.size());
+  if (scratch.compressor == nullptr) scratch.compressor = libdeflate_alloc_compressor(1);
+  if (scratch.compressor == nullptr) return false;
+  const size_t bound = libdeflate_zlib_compress_bound(scratch.compressor, scratch.rows.size());
+  if (scratch.file.size() < kImageDataAt + bound + 4 + sizeof kEnd)
+    scratch.file.resize(kImageDataAt + bound + 4 + sizeof kEnd);
+  uint8_t* file = scratch.file.data();
+  const size_t deflatedSize = libdeflate_zlib_compress(scratch.compressor, scratch.rows.data(),
+                                                       scratch.rows.size(), file + kImageDataAt, bound);
   if (deflatedSize == 0 || deflatedSize > 0x7FFFFFFFu) return false;
 
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  file.reserve(deflatedSize + 64);
-  std::vector<uint8_t> header;
+  std::copy(std::begin(kSignatureAndHeaderStart), std::end(kSignatureAndHeaderStart), file);
+  uint8_t* header = file + kHeaderDataAt;
   putBigEndian32(header, uint32_t(width));
-  putBigEndian32(header, uint32_t(height));
-  header.push_back(8);  // bits per channel
-  header.push_back(6);  // colour type: RGBA
-  header.push_back(0);  // deflate
-  header.push_back(0);  // adaptive filtering, one filter byte a row
-  header.push_back(0);  // not interlaced
-  putChunk(file, "IHDR", header.data(), header.size());
-  putChunk(file, "IDAT", deflated.data(), deflatedSize);
-  putChunk(file, "IEND", nullptr, 0);
+  putBigEndian32(header + 4, uint32_t(height));
+  header[8] = 8;   // bits per channel
+  header[9] = 6;   // colour type: RGBA
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering, one filter byte a row
+  header[12] = 0;  // not interlaced
+  putBigEndian32(header + 13, libdeflate_crc32(0, header - 4, 4 + 13));  // over type and data
+  uint8_t* imageData = file + kImageDataAt;
+  putBigEndian32(imageData - 8, uint32_t(deflatedSize));
+  std::copy_n("IDAT", 4, imageData - 4);
+  putBigEndian32(imageData + deflatedSize, libdeflate_crc32(0, imageData - 4, 4 + deflatedSize));
+  std::copy(std::begin(kEnd), std::end(kEnd), imageData + deflatedSize + 4);
+  const size_t fileSize = kImageDataAt + deflatedSize + 4 + sizeof kEnd;
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  const bool written = std::fwrite(file, 1, fileSize, f) == fileSize;
   return (std::fclose(f) == 0) && written;
 }

@@ -8,6 +8,12 @@
 // of them before either binds it would serve both (a discovery port takes several
 // sockets), so each test process also claims its ports, with a lock on a file of the
 // port's own, held until the process ends.
+//
+// The claims of every user meet in one folder under the system's temporary folder,
+// world-writable with the sticky bit as /tmp itself, and every claim file is readable by
+// all, so that any user's lock can be tried. A port whose file cannot be opened or locked
+// is not claimed; the file is removed when its claim ends, under the lock, and a claimer
+// that finds its locked file no longer at the name claims afresh.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,10 +23,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace testports {
 
@@ -50,23 +62,142 @@ inline std::uint16_t kernelPort() {
   return ntohs(address.sin_port);
 }
 
-// Claims the port for this process unless another test process (or this one) has: the
-// lock goes with the process, however it ends.
-inline bool claim(std::uint16_t port) {
-  const char* dir = "/tmp/druvan-test-ports";
-  ::mkdir(dir, 0777);
-  const std::string file = std::string(dir) + "/" + std::to_string(port);
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return true;  // nowhere to claim it: the check alone decides, as before
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
+// The folder every user's claims share.
+constexpr const char* SharedClaimFolder = "/tmp/druvan-test-port-claims";
+
+// Makes `folder` a folder every user can claim in (mode 1777) unless it is one; empty when
+// it is, else what stands in the way. A new folder is made whole under another name and
+// then put in place, so nobody ever sees it with a narrower mode.
+inline std::string makeClaimFolder(const std::string& folder) {
+  struct stat standing {};
+  if (::lstat(folder.c_str(), &standing) != 0 && errno == ENOENT) {
+    std::string fresh = folder + ".XXXXXX";
+    if (::mkdtemp(&fresh[0]) != nullptr) {
+      if (::chmod(fresh.c_str(), 01777) != 0 ||
+          ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0)
+        ::rmdir(fresh.c_str());  // another process put its folder there first
+    }
+  }
+  if (::lstat(folder.c_str(), &standing) != 0) return folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(standing.st_mode)) return folder + " is not a folder";
+  if ((standing.st_mode & 07777) == 01777) return std::string();
+  if (standing.st_uid == ::geteuid() && ::chmod(folder.c_str(), 01777) == 0) return std::string();
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(standing.st_mode & 07777));
+  return folder + " is not writable by every user (mode " + mode + "); remove it";
+}
+
+enum class ClaimResult { Made, Taken, Failed };
+
+// The claims this process holds; they end with it, and their files go when it exits.
+class Claims {
+ public:
+  struct Held {
+    int fd;
+    std::string file;
+    dev_t device;
+    ino_t inode;
+    pid_t holder;
+  };
+  ~Claims() { releaseAll(); }
+
+  void add(const Held& held) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    held_.push_back(held);
+  }
+  bool holds(const std::string& file) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    for (const Held& h : held_)
+      if (h.file == file && h.holder == ::getpid()) return true;
     return false;
   }
-  return true;  // the descriptor stays open, and the lock held, for the process's life
+  // Ends this process's claims: each file is removed while its lock is still held (a
+  // forked child leaves its parent's claims alone).
+  void releaseAll() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    std::vector<Held> kept;
+    for (const Held& h : held_) {
+      if (h.holder != ::getpid()) {
+        kept.push_back(h);
+        continue;
+      }
+      struct stat named {};
+      if (::lstat(h.file.c_str(), &named) == 0 && named.st_dev == h.device && named.st_ino == h.inode)
+        ::unlink(h.file.c_str());  // in another user's file the folder's sticky bit keeps it
+      ::close(h.fd);
+    }
+    held_ = kept;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<Held> held_;
+};
+
+inline Claims& claims() {
+  static Claims held;
+  return held;
+}
+
+// Claims the port in `folder` for this process unless another process (or this one) has;
+// `problem` says why a claim failed. The lock goes with the process, however it ends.
+inline ClaimResult claimIn(const std::string& folder, std::uint16_t port, std::string* problem = nullptr) {
+  const std::string file = folder + "/" + std::to_string(port);
+  const auto failed = [&](const char* what) {
+    if (problem != nullptr) *problem = file + ": " + what;
+    return ClaimResult::Failed;
+  };
+  if (claims().holds(file)) return ClaimResult::Taken;
+  for (int round = 0; round < 100; ++round) {
+    // Opened without O_CREAT where it stands: the kernel may refuse O_CREAT on another
+    // user's file in a sticky folder.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd >= 0 && ::fchmod(fd, 0444) != 0) {  // readable by all whatever the umask
+        ::close(fd);
+        ::unlink(file.c_str());
+        return failed(std::strerror(errno));
+      }
+    }
+    if (fd < 0) return failed(std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK) return ClaimResult::Taken;
+      return failed(std::strerror(error));
+    }
+    struct stat locked {
+    }, named{};
+    if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+      ::close(fd);
+      return failed("not a plain file");
+    }
+    if (::lstat(file.c_str(), &named) != 0 || named.st_dev != locked.st_dev ||
+        named.st_ino != locked.st_ino) {
+      ::close(fd);  // its holder removed it before the lock was had: claim afresh
+      continue;
+    }
+    claims().add({fd, file, locked.st_dev, locked.st_ino, ::getpid()});
+    return ClaimResult::Made;  // the descriptor stays open, and the lock held
+  }
+  return failed("removed and made again too often");
+}
+
+// Claims the port in the folder every user shares.
+inline ClaimResult claim(std::uint16_t port, std::string* problem = nullptr) {
+  const std::string folderProblem = makeClaimFolder(SharedClaimFolder);  // made again if removed
+  if (!folderProblem.empty()) {
+    if (problem != nullptr) *problem = folderProblem;
+    return ClaimResult::Failed;
+  }
+  return claimIn(SharedClaimFolder, port, problem);
 }
 
 // A port free for TCP and UDP a moment ago and claimed by no other test, below the
-// ephemeral range where there is room.
+// ephemeral range where there is room. A test that finds no port it can claim ends at
+// once and says why: without the claim the port could serve two tests.
 inline std::uint16_t freePort() {
   int lowest = 32768;
   std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest;
@@ -74,11 +205,15 @@ inline std::uint16_t freePort() {
   if (lowest - 1 <= from) return kernelPort();
   static std::mt19937 pick(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
   std::uniform_int_distribution<int> ports(from, lowest - 1);
+  std::string problem = "every port tried was in use";
   for (int attempt = 0; attempt < 200; ++attempt) {
     const auto port = static_cast<std::uint16_t>(ports(pick));
-    if (bindsNow(SOCK_STREAM, port) && bindsNow(SOCK_DGRAM, port) && claim(port)) return port;
+    if (bindsNow(SOCK_STREAM, port) && bindsNow(SOCK_DGRAM, port) &&
+        claim(port, &problem) == ClaimResult::Made)
+      return port;
   }
-  return kernelPort();
+  std::fprintf(stderr, "no free test port could be claimed: %s\n", problem.c_str());
+  std::abort();
 }
 
 }  // namespace testports

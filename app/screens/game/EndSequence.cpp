@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/GameStageManager.h"
@@ -68,6 +69,29 @@ void formatNameList(char (&out)[Size], const char* const (&keys)[4], const std::
   if (count < 1 || count > 4 || keys[count - 1] == nullptr) return;
   formatChecked(out, Size, getText(keys[count - 1]), Kinds[count - 1], names[0].c_str(), names[1].c_str(),
                 names[2].c_str(), names[3].c_str());
+}
+
+// The longest beginning of `text` of at most `bytes` bytes that ends between two UTF-8
+// characters.
+std::string utf8Beginning(const std::string& text, size_t bytes) {
+  if (bytes >= text.size()) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
+}
+
+// Cuts the first count names so that together they take at most `room` bytes: each keeps
+// an equal share, and a share a short name leaves goes to the longer ones; every cut falls
+// between two characters, so each name stays readable.
+void shareRoom(std::string (&names)[4], int count, size_t room) {
+  bool cut[4] = {};
+  for (int left = count; left > 0; --left) {
+    int shortest = -1;
+    for (int i = 0; i < count; ++i)
+      if (!cut[i] && (shortest < 0 || names[i].size() < names[shortest].size())) shortest = i;
+    cut[shortest] = true;
+    names[shortest] = utf8Beginning(names[shortest], room / static_cast<size_t>(left));
+    room -= names[shortest].size();
+  }
 }
 
 void tintEndPicture(hgeSprite* sprite, uint32_t argb) {
@@ -482,9 +506,17 @@ const char* EndSequence::holderNames(const RecordHolders& holders) {
   std::string names[4];
   const int count = std::min(holders.count, 4);
   for (int i = 0; i < count; ++i) names[i] = screen_.players[holders.seats[i]].name;
+  // The record keeps one name field: the names share what the joining text leaves of it.
+  static_assert(sizeof holdersText_ <= ProfileNameSize, "the holders' names fit the record's field");
+  const std::string none[4];
+  formatNameList(holdersText_, Keys, none, count);
+  const size_t joining = std::strlen(holdersText_);
+  shareRoom(names, count, sizeof holdersText_ - 1 - std::min(joining, sizeof holdersText_ - 1));
   formatNameList(holdersText_, Keys, names, count);
   // One holder, or no text that joins them: the first holder stands for all.
-  if (holdersText_[0] == '\0') std::snprintf(holdersText_, sizeof holdersText_, "%s", names[0].c_str());
+  if (holdersText_[0] == '\0')
+    std::snprintf(holdersText_, sizeof holdersText_, "%s",
+                  utf8Beginning(screen_.players[holders.seats[0]].name, sizeof holdersText_ - 1).c_str());
   return holdersText_;
 }
 

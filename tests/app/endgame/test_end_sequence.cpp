@@ -310,6 +310,62 @@ TEST_F(ClassicEnd, ANewRecordIsReadBackByANewProfile) {
   EXPECT_EQ(fresh["gameSpeed"], "3");
 }
 
+// Two holders whose names are too long together for the record's one name field: each
+// keeps its share, cut between characters, and both are read back from the scores file.
+TEST_F(ClassicEnd, TwoLongHoldersOfARecordEachKeepTheirShareOfItsName) {
+  const auto repeated = [](const char* character, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += character;
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string lead;  // before the first name's two-byte characters
+    int characters;    // of each name
+  } cases[] = {
+      {"500 characters each", "", 500},
+      {"the longest names a seat takes", "", 511},
+      {"a cut of the plain joining that would split a character", "x", 500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("scores.dat");
+    theSettings->loadScores();
+    const std::string names[2] = {c.lead + repeated("\xC3\xA4", c.characters),
+                                  repeated("\xC3\xB6", c.characters)};
+    const SeatResult seats[4] = {{1, 20, 30, 0}, {1, 20, 30, 0}, {2, 10, 30, 0}, {3, 5, 30, 0}};
+    for (int s = 0; s < 4; ++s) {
+      if (s < 2) game().setPlayerSlot(s, names[s].c_str(), true, true, 0, s);
+      setResult(s, seats[s].rank, seats[s].score);
+      game().setSeatCardsPlayed(s, seats[s].cardsPlayed);
+    }
+    game().endSequence().startAt(EndCheckHighestScore);
+    for (int step = 0; step < 20 && game().endState() != 22; ++step) {
+      while (game().updateGameOver(Frame)) {
+      }
+      if (theStageManager->overlayOpen) theStageManager->closeOverlay(true);
+    }
+    const std::string holders = theSettings->achievements[AchievementLowestScore].name;
+    const size_t join = holders.find(" and ");
+    if (join == std::string::npos) {
+      ADD_FAILURE() << "the second name is lost: " << holders.substr(holders.size() - 20);
+      continue;
+    }
+    const std::string first = holders.substr(c.lead.size(), join - c.lead.size()),
+                      second = holders.substr(join + 5);
+    EXPECT_EQ(holders.substr(0, c.lead.size()), c.lead);
+    EXPECT_LE(holders.size(), static_cast<size_t>(ProfileNameSize - 1));
+    EXPECT_GE(holders.size(), static_cast<size_t>(ProfileNameSize - 3)) << "the room is used";
+    EXPECT_EQ(first.size() % 2, 0u) << "whole characters only";
+    EXPECT_EQ(second.size() % 2, 0u) << "whole characters only";
+    EXPECT_EQ(first, repeated("\xC3\xA4", static_cast<int>(first.size() / 2)));
+    EXPECT_EQ(second, repeated("\xC3\xB6", static_cast<int>(second.size() / 2)));
+    EXPECT_LE(std::max(first.size(), second.size()) - std::min(first.size(), second.size()), 3u)
+        << "equal shares, to a character";
+    EXPECT_EQ(readProfile()["achievement." + std::to_string(AchievementLowestScore)], holders + " 20");
+  }
+}
+
 // ---- Jingle and hold ----
 
 TEST_F(ClassicEnd, TheHoldStartsOnlyAfterTheJingle) {

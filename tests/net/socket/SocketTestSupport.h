@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,15 @@ inline int rawListen() {
 
 // A port on 127.0.0.1 where nothing listens (bound once, then released).
 inline std::uint16_t unusedPort() { return testports::freePort(); }
+
+// Ends a raw socket: with a reset (as a connection the network broke ends), or closes it.
+inline void rawEnd(int fd, bool reset) {
+  if (reset) {
+    const linger abort{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  }
+  ::close(fd);
+}
 
 inline bool rawSend(int fd, const std::vector<std::uint8_t>& bytes) {
   std::size_t at = 0;
@@ -197,6 +207,7 @@ struct ServerRecorder : Linkwerk::IServerEventHandler, Linkwerk::IServerSlotEven
   std::vector<std::string> events;
   std::vector<Received> frames;
   std::vector<Linkwerk::IServerSlot*> slots;
+  std::vector<int> closeErrors;  // each ended slot's close error, as it was reported
   int budget = 0;
   std::function<void(Linkwerk::IServerSlot*)> onConnect;
 
@@ -211,6 +222,7 @@ struct ServerRecorder : Linkwerk::IServerEventHandler, Linkwerk::IServerSlotEven
   }
   void onClientDisconnect(Linkwerk::IServerSlot* slot) override {
     events.push_back("disconnect");
+    closeErrors.push_back(slot->getCloseError());
     for (auto it = slots.begin(); it != slots.end(); ++it) {
       if (*it == slot) {
         slots.erase(it);

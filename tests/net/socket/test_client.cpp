@@ -142,6 +142,24 @@ TEST_F(ClientTest, LostConnectionIsReportedOnceAndDisconnectEndsTheThread) {
   EXPECT_EQ(settledThreadCount(threadsBefore), threadsBefore);
 }
 
+// A client that only reads (it sends nothing) keeps the cause its read met when the host
+// breaks the connection; an orderly end is no failure.
+TEST_F(ClientTest, AReadThatMeetsABrokenConnectionKeepsItsCause) {
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset" : "orderly close");
+    ClientRecorder events;
+    CClient reader;
+    ASSERT_TRUE(reader.connect("127.0.0.1", port, &events, 0));
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    ASSERT_NE(accepted, -1);
+    ASSERT_TRUE(pumpUntil([&] { return events.count("connected") == 1; }, [&] { reader.update(0.0f); }));
+    rawEnd(accepted, reset);
+    ASSERT_TRUE(pumpUntil([&] { return events.count("disconnect") == 1; }, [&] { reader.update(0.0f); }));
+    EXPECT_EQ(reader.getCloseError(), reset ? ECONNRESET : 0);
+    reader.disconnect();
+  }
+}
+
 TEST(ClientConnect, RefusedAttemptReportsOnConnectFalse) {
   ClientRecorder recorder;
   CClient client;

@@ -102,6 +102,21 @@ TEST_F(ServerTest, PeerCloseDeliversWholeFramesThenTheDisconnect) {
   }
 }
 
+// A slot that only reads (nothing is sent to the peer) keeps the cause its read met when
+// the peer breaks the connection; an orderly end is no failure.
+TEST_F(ServerTest, AReadThatMeetsABrokenConnectionKeepsItsCause) {
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset" : "orderly close");
+    recorder.events.clear();
+    recorder.closeErrors.clear();
+    const int peer = rawConnect(port);
+    ASSERT_TRUE(pumpUntil([&] { return recorder.count("connect") == 1; }));
+    rawEnd(peer, reset);
+    ASSERT_TRUE(pumpUntil([&] { return recorder.count("disconnect") == 1; }));
+    EXPECT_EQ(recorder.closeErrors, std::vector<int>{reset ? ECONNRESET : 0});
+  }
+}
+
 TEST_F(ServerTest, OversizedFrameClosesTheConnection) {
   int peer = connectPeer();
   ASSERT_TRUE(pumpUntil([&] { return recorder.count("connect") == 1; }));

@@ -110,13 +110,18 @@ inline bool readRgba8(const std::vector<uint8_t>& file, Picture* pic) {
 
 }  // namespace pngread
 
-inline bool readPng(const std::string& path, Picture* pic) {
+namespace pngread {
+
+inline bool readFile(const std::string& path, std::vector<uint8_t>* file) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::vector<uint8_t> file(size_t(std::max<std::streamoff>(0, in.tellg())));
+  file->resize(size_t(std::max<std::streamoff>(0, in.tellg())));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(file.data()), std::streamsize(file.size()))) return false;
-  if (pngread::readRgba8(file, pic)) return true;
+  return bool(in.read(reinterpret_cast<char*>(file->data()), std::streamsize(file->size())));
+}
+
+// Any PNG file, through libpng.
+inline bool readWithLibpng(const std::vector<uint8_t>& file, Picture* pic) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
@@ -127,6 +132,20 @@ inline bool readPng(const std::string& path, Picture* pic) {
   bool ok = png_image_finish_read(&image, nullptr, pic->argb.data(), 0, nullptr) != 0;
   png_image_free(&image);
   return ok;
+}
+
+}  // namespace pngread
+
+inline bool readPng(const std::string& path, Picture* pic) {
+  std::vector<uint8_t> file;
+  if (!pngread::readFile(path, &file)) return false;
+  return pngread::readRgba8(file, pic) || pngread::readWithLibpng(file, pic);
+}
+
+// The same through libpng alone, whatever the file.
+inline bool readPngWithLibpng(const std::string& path, Picture* pic) {
+  std::vector<uint8_t> file;
+  return pngread::readFile(path, &file) && pngread::readWithLibpng(file, pic);
 }
 
 // Each colour channel within tolerance.

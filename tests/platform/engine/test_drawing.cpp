@@ -54,40 +54,57 @@ TEST(DrawingTest, ClearRegionBeyondTextureAndHotSpot) {
 }
 
 // A picture file's pixels are read when it is first drawn: one that is still there then
-// draws as it is, one taken away after it was loaded draws nothing and is logged.
+// draws as it is; one taken away after it was loaded, or replaced by a smaller picture
+// (whose pixels would not fill the texture), draws nothing and is logged.
 TEST(DrawingTest, APictureFileIsReadWhenItIsFirstDrawn) {
   const std::string tag = std::to_string(::getpid());
   const std::string kept = "kept_" + tag + ".dds", gone = "gone_" + tag + ".dds",
-                    log = "late_" + tag + ".log";
+                    shrunk = "shrunk_" + tag + ".dds", log = "late_" + tag + ".log";
   DdsLayout one;
   one.width = 1;
   one.height = 1;
+  DdsLayout four;
+  four.width = 4;
+  four.height = 4;
   writeFile(kept, makeDds(one, {0xFF00FF00}));
   writeFile(gone, makeDds(one, {0xFFFF0000}));
+  writeFile(shrunk, makeDds(four, std::vector<uint32_t>(16, 0xFF0000FF)));
   HTEXTURE keptTexture = 0;
   HTEXTURE goneTexture = 0;
+  HTEXTURE shrunkTexture = 0;
   const Picture p = drawOnce(
       [&] {
         keptTexture = theEngine->Texture_Load(kept.c_str());
         goneTexture = theEngine->Texture_Load(gone.c_str());
+        shrunkTexture = theEngine->Texture_Load(shrunk.c_str());
         std::remove(gone.c_str());
+        writeFile(shrunk, makeDds(one, {0xFF0000FF}));
         hgeSprite(keptTexture, 0, 0, 1, 1).RenderEx(0, 0, 0, 10);
         hgeSprite(goneTexture, 0, 0, 1, 1).RenderEx(20, 0, 0, 10);
+        hgeSprite(shrunkTexture, 0, 0, 4, 4).RenderEx(40, 0, 0, 10);
         theEngine->Texture_Free(keptTexture);
         theEngine->Texture_Free(goneTexture);
+        theEngine->Texture_Free(shrunkTexture);
       },
       log);
   EXPECT_NE(keptTexture, 0u);
   EXPECT_NE(goneTexture, 0u) << "checked when loaded, still there then";
+  EXPECT_NE(shrunkTexture, 0u);
   ASSERT_FALSE(p.argb.empty());
   EXPECT_TRUE(near(p.at(5, 5), 0x00FF00, 0));
   EXPECT_TRUE(near(p.at(25, 5), 0x000000, 0));
+  EXPECT_TRUE(near(p.at(45, 5), 0x000000, 0));
+  EXPECT_TRUE(near(p.at(75, 35), 0x000000, 0));
   std::stringstream text;
   text << std::ifstream(log).rdbuf();
   std::remove(log.c_str());
   std::remove(kept.c_str());
-  EXPECT_NE(text.str().find("Error: the picture '" + gone + "' cannot be read any more"), std::string::npos)
-      << text.str();
+  std::remove(shrunk.c_str());
+  for (const std::string& changed : {gone, shrunk})
+    EXPECT_NE(text.str().find("Error: the picture '" + changed + "' cannot be read any more"),
+              std::string::npos)
+        << changed << "\n"
+        << text.str();
 }
 
 TEST(DrawingTest, EachSpriteKeepsItsOwnTint) {

@@ -54,8 +54,8 @@ TEST(ScreenshotListTest, AShotThatCannotBeWrittenAndAWaitThatRunsOutAreLogged) {
                             "Error: cannot write the screenshot '" + missing + "/frame-2.png'\n");
 }
 
-// Every channel's differences to the left neighbour wrap around in the file; a reader
-// gets the very words back, at widths of one pixel and more, with any alpha.
+// A reader (the tests' own and libpng) gets the very words back, with every byte value in
+// every channel, at sizes of one pixel and more.
 TEST(ScreenshotListTest, AWrittenPictureReadsBackWordForWord) {
   const std::string path = "roundtrip_" + std::to_string(::getpid()) + ".png";
   for (const auto& size : {std::pair<int, int>{1, 1}, {1, 5}, {7, 3}, {300, 200}}) {
@@ -71,6 +71,11 @@ TEST(ScreenshotListTest, AWrittenPictureReadsBackWordForWord) {
     EXPECT_EQ(back.width, size.first);
     EXPECT_EQ(back.height, size.second);
     EXPECT_TRUE(back.argb == argb);
+    Picture throughLibpng;
+    ASSERT_TRUE(readPngWithLibpng(path, &throughLibpng));
+    EXPECT_EQ(throughLibpng.width, size.first);
+    EXPECT_EQ(throughLibpng.height, size.second);
+    EXPECT_TRUE(throughLibpng.argb == argb);
   }
   std::remove(path.c_str());
   const uint32_t one = 0;
