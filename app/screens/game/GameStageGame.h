@@ -184,6 +184,14 @@ class GameStageGame : public GameStage {
   void renderSolitaireInfo();
 
   // ---- Decision requests and time budgets ----
+  // The most thinking time one frame counts for a seat's clock. A longer frame is a stall
+  // of the machine (a slow present, a starved process): the board stood still meanwhile
+  // and the player saw nothing new to decide on, so its time beyond this is nobody's.
+  static constexpr float MostThinkingTimePerFrame = 0.25f;
+  // The frame's time as the clocks count it.
+  static float thinkingTime(float dt) {
+    return dt < MostThinkingTimePerFrame ? dt : MostThinkingTimePerFrame;
+  }
   void processCurrentPlayer(int seat, float dt);
   void dispatchLocalInput(int seat);
   // Hands a request to the board input that answers it (local seats and a LAN client's

@@ -59,7 +59,7 @@ void GameStageGame::runMatchFrame(float dt) {
     if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
     if (boardView->refreshPhase == RefreshPhaseFinished) endSequence_.start();
   } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
-    playTurnStep(dt);
+    playTurnStep(thinkingTime(dt));
   }
   // The step may have ended the match (a box's new game or leaving the screen leaves
   // another match or none).

@@ -329,6 +329,19 @@ TEST_F(RemoteAnswerTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
   }
 }
 
+// A frame that took far longer than a frame (the machine stalled) ages the request out to
+// a client's seat, and its shown budget, by no more than the most one frame counts.
+TEST_F(RemoteAnswerTest, AStalledFrameAgesTheRequestByOneFrameAtMost) {
+  ASSERT_TRUE(startWithRemoteSeat(120.0f));
+  waitForCardRequest();
+  ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+  const float age = screen->pendingRequestAge();
+  const float left = screen->players[1].timeLeft;
+  screen->update(90.0f);
+  EXPECT_FLOAT_EQ(screen->pendingRequestAge(), age + GameStageGame::MostThinkingTimePerFrame);
+  EXPECT_FLOAT_EQ(screen->players[1].timeLeft, left - GameStageGame::MostThinkingTimePerFrame);
+}
+
 // An answer of the asked seat and kind that cannot be taken: the seat pays the time the
 // host measured (not the time the answer claims) and is asked again, the request's age
 // counting on; the legal answer that follows is taken and charged only the time not
