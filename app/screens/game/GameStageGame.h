@@ -358,6 +358,7 @@ class GameStageGame : public GameStage {
   InputSnapshot frameInput_;       // read once at the start of update; the drawing uses it too
   bool frameInputTaken_ = false;   // update is running with frameInput_
   bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+  bool covered_ = false;           // a box or page lay over the screen after its last update
   HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
   ClientRequest clientRequest_;    // client: the host's request to this machine and its records
   EndSequence endSequence_{*this};

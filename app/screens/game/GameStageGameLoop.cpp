@@ -17,12 +17,17 @@ bool GameStageGame::update(float dt, const InputSnapshot& input) {
   // Matches given up earlier go once the view has let go of them and nobody thinks.
   releaseRetiredMatches(false);
   const ModeTraits t = traits();
+  // Under a box or page the match stood still here, and on a host for every seat; the
+  // clients, which count the seat in turn down themselves meanwhile, are given the
+  // clocks as they stand again.
+  if (covered_ && t.host && match != nullptr && !match->isGameOver()) broadcastMatchData();
   const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
   updateOutageLine();
   if (!result) gamescreen::clearInputBlocked();
   // Last, so that a card flight started in this frame's update moves in this frame.
   if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);
   loadDruidPicture();
+  covered_ = !gamescreen::isCurrentStage(this);
   frameInputTaken_ = false;
   return result;
 }
