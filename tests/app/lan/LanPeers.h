@@ -120,7 +120,12 @@ class Peer {
     std::vector<std::string> env =
         programtest::scriptEnvironment(dir(), "script.txt", script_.shotList(),
                                        script_.frame() + extraFrames_, std::to_string(kFrameSeconds));
-    if (windowed_) env.erase(std::remove(env.begin(), env.end(), "DRUVAN_HEADLESS=1"), env.end());
+    if (windowed_) {
+      env.erase(std::remove(env.begin(), env.end(), "DRUVAN_HEADLESS=1"), env.end());
+      // The window system's libraries keep allocations until exit that a sanitizer build
+      // would report; the headless runs check our own.
+      env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    }
     env.push_back("DRUVAN_FRAME_FILE=" + frameFile().string());
     env.insert(env.end(), settings_.begin(), settings_.end());
     // One setting names every count the copy keeps in step with: the partner's first
