@@ -43,6 +43,8 @@ class Backend {
   // The modal error box; returns when it is closed. Headless: does nothing.
   virtual void ShowError(const char* title, const char* text) = 0;
   virtual bool IsHeadless() const = 0;
+  // The window was destroyed from outside: nothing is to be shown in it any more.
+  virtual bool WindowDestroyed() const { return false; }
 };
 
 std::unique_ptr<Backend> makeDesktopBackend();

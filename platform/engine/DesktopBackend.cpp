@@ -2,7 +2,9 @@
 // there is one (the software renderer otherwise), and the design size scaled to
 // the window or the display.
 #include "platform/engine/Backend.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/X11WindowSize.h"
+#include "platform/engine/X11WindowWatch.h"
 
 namespace {
 
@@ -11,6 +13,8 @@ class DesktopBackend : public Backend {
   ~DesktopBackend() override { Close(); }
 
   bool Open(const BackendSettings& settings, std::string* error) override {
+    // The engine's own handlers take the termination signals, windowed or not.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       *error = std::string("cannot start the video system: ") + SDL_GetError();
       return false;
@@ -42,6 +46,9 @@ class DesktopBackend : public Backend {
       Close();
       return false;
     }
+    // A window destroyed by someone else ends the program as a closed one. (An OpenGL
+    // renderer may have made the window anew: its final window is the one watched.)
+    watchX11Window(window_);
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     // SDL letterboxes the design size into the renderer's output size and maps the mouse
@@ -59,6 +66,7 @@ class DesktopBackend : public Backend {
     renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    unwatchX11Window();
     if (videoStarted_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       // Nothing else of SDL in use: release the rest (its D-Bus connection too).
@@ -128,10 +136,12 @@ class DesktopBackend : public Backend {
   }
 
   void ShowError(const char* title, const char* text) override {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, window_);
+    // A destroyed window is no parent for the box.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, windowDestroyed() ? nullptr : window_);
   }
 
   bool IsHeadless() const override { return false; }
+  bool WindowDestroyed() const override { return windowDestroyed(); }
 
  private:
   SDL_Window* window_ = nullptr;

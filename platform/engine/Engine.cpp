@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/engine/KeyMap.h"
 #include "platform/engine/PathResolve.h"
 #include "platform/engine/QuadGrid.h"
+#include "platform/engine/StopRequest.h"
 #include "platform/engine/WinCompat.h"
 #include "platform/files/FileAccess.h"
 
@@ -73,6 +75,8 @@ bool Engine::System_Initiate() {
   if (!script_.load(test_.scriptPath, &error_)) return false;
   if (!pacer_.openStep(testMode(), test_.frameFile, test_.paceWith, &error_)) return false;
 
+  // A termination signal ends the run as a quit does, headless or in a window.
+  installStopSignals();
   backend_ = test_.headless ? makeHeadlessBackend() : makeDesktopBackend();
   BackendSettings settings;
   settings.title = title_;
@@ -126,6 +130,7 @@ bool Engine::System_Start() {
     held_ = script_.held(frame_, logLine);
     if (!held_) ++frame_;
     beginFrameInput();
+    takeStopRequest();
     if (quit_) break;
     if (testMode()) {
       virtualMicros_ += std::llround(double(test_.fixedDelta) * 1e6);
@@ -474,9 +479,27 @@ void Engine::beginFrameInput() {
   }
 }
 
+// A request from outside ends the loop as a quit: once, with the reason in the log.
+void Engine::takeStopRequest() {
+  if (quit_ || stopNoted_) return;
+  if (backend_ && backend_->WindowDestroyed()) {
+    System_Log("The window was destroyed from outside; the program ends as when it is closed");
+  } else if (const int signal = stopSignal(); signal != 0) {
+    System_Log("Signal %d (%s) received; the program ends as when it is closed", signal,
+               signal == SIGTERM  ? "SIGTERM"
+               : signal == SIGINT ? "SIGINT"
+                                  : "?");
+  } else {
+    return;
+  }
+  stopNoted_ = true;
+  quit_ = true;
+}
+
 void Engine::handleEvent(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT:
+      if (!quit_) System_Log("The window was closed; the program ends");
       quit_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:

@@ -113,6 +113,7 @@ class Engine : public HGE {
 
   bool testMode() const { return test_.testMode(); }
   void beginFrameInput();
+  void takeStopRequest();
   void handleEvent(const SDL_Event& ev);
   SDL_Texture* uploaded(Texture& t);
   bool renderAxisAligned(const hgeQuad& q, SDL_Texture* tex, bool opaque);
@@ -151,6 +152,7 @@ class Engine : public HGE {
   std::unique_ptr<Backend> backend_;
   bool initiated_ = false;
   bool quit_ = false;
+  bool stopNoted_ = false;  // a stop request from outside was logged and taken
 
   IniFile ini_;
   std::string iniValue_;

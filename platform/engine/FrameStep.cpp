@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/engine/StopRequest.h"
+
 namespace {
 
 constexpr size_t kCountBytes = sizeof(std::atomic<uint64_t>);
@@ -121,7 +123,8 @@ void FrameStep::waitFor(Other& other, void (*log)(const char* what)) {
   const uint64_t mine = other.offset + frames_;
   uint64_t seen = other.count->load();
   auto since = std::chrono::steady_clock::now();
-  while (running(seen) && mine > seen + Lead) {
+  // A copy asked to end goes on to its end at once.
+  while (running(seen) && mine > seen + Lead && !stopRequested()) {
     sleepWhileAt(other.count, seen);
     const uint64_t now = other.count->load();
     if (now != seen) {

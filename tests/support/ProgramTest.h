@@ -214,6 +214,8 @@ class Process {
   // Sends it the signal (SIGSTOP, SIGCONT) while it runs.
   void signal(int number);
   int exitCode() const { return exitCode_; }
+  // Its process id while it runs, else -1.
+  pid_t pid() const { return pid_; }
   bool started() const { return pid_ > 0 || exitCode_ != -1; }
   // Gives the running program up to the caller, who waits for it: its process id, or -1.
   pid_t detach() {

@@ -153,6 +153,7 @@ void GameStageGame::enter() {
   theEngine->System_SetState(HGE_TEXTUREFILTER, true);
   if (theSettings != nullptr) theSettings->saveOptions();
   chat_.resetInput();
+  covered_ = false;
   playRandomGameTrack();
   resetMatch();
 

@@ -184,6 +184,14 @@ class GameStageGame : public GameStage {
   void renderSolitaireInfo();
 
   // ---- Decision requests and time budgets ----
+  // The most thinking time one frame counts for a seat's clock. A longer frame is a stall
+  // of the machine (a slow present, a starved process): the board stood still meanwhile
+  // and the player saw nothing new to decide on, so its time beyond this is nobody's.
+  static constexpr float MostThinkingTimePerFrame = 0.25f;
+  // The frame's time as the clocks count it.
+  static float thinkingTime(float dt) {
+    return dt < MostThinkingTimePerFrame ? dt : MostThinkingTimePerFrame;
+  }
   void processCurrentPlayer(int seat, float dt);
   void dispatchLocalInput(int seat);
   // Hands a request to the board input that answers it (local seats and a LAN client's
@@ -350,6 +358,7 @@ class GameStageGame : public GameStage {
   InputSnapshot frameInput_;       // read once at the start of update; the drawing uses it too
   bool frameInputTaken_ = false;   // update is running with frameInput_
   bool viewHoldsRetired_ = false;  // the board view still refers to a retired match
+  bool covered_ = false;           // a box or page lay over the screen after its last update
   HostRemoteRequest hostRequest_;  // host: the request out to a client's seat
   ClientRequest clientRequest_;    // client: the host's request to this machine and its records
   EndSequence endSequence_{*this};

@@ -321,7 +321,8 @@ void GameStageGame::startHostMatch() {
 bool GameStageGame::updateHost(float dt) {
   if (match == nullptr) return false;
   boardView->update(dt);
-  hostRequest_.advance(dt);
+  // A request's age is the asked seat's thinking time as the host measures it.
+  hostRequest_.advance(thinkingTime(dt));
   askRemoteSeatAgainWhenDue();
   runMatchFrame(dt);
   if (!gamescreen::isCurrentStage(this)) return false;

@@ -19,12 +19,17 @@ bool GameStageGame::update(float dt, const InputSnapshot& input) {
   // The hand as the last frame showed it: what a click of this frame was aimed at.
   if (match != nullptr && boardView != nullptr) boardInput_.watchHand(dt);
   const ModeTraits t = traits();
+  // Under a box or page the match stood still here, and on a host for every seat; the
+  // clients, which count the seat in turn down themselves meanwhile, are given the
+  // clocks as they stand again.
+  if (covered_ && t.host && match != nullptr && !match->isGameOver()) broadcastMatchData();
   const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
   updateOutageLine();
   if (!result) gamescreen::clearInputBlocked();
   // Last, so that a card flight started in this frame's update moves in this frame.
   if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);
   loadDruidPicture();
+  covered_ = !gamescreen::isCurrentStage(this);
   frameInputTaken_ = false;
   return result;
 }
@@ -61,7 +66,7 @@ void GameStageGame::runMatchFrame(float dt) {
     if (boardView->refreshPhase == RefreshPhaseIdle) boardView->requestRefresh();
     if (boardView->refreshPhase == RefreshPhaseFinished) endSequence_.start();
   } else if (boardView->refreshPhase == RefreshPhaseIdle && !gamescreen::inputBlocked()) {
-    playTurnStep(dt);
+    playTurnStep(thinkingTime(dt));
   }
   // The step may have ended the match (a box's new game or leaving the screen leaves
   // another match or none).

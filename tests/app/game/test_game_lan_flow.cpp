@@ -21,6 +21,7 @@
 #include "net/events/MatchEvents.h"
 #include "net/game/NetworkGame.h"
 #include "presentation/DruvanMatch.h"
+#include "presentation/board/BoardView.h"
 #include "tests/app/FakeStage.h"
 #include "tests/app/game/GameScreenFixture.h"
 #include "tests/net/game/FakeLanScreens.h"
@@ -58,11 +59,12 @@ class LanFlowTest : public GameScreenTest {
     GameScreenTest::TearDown();
   }
 
-  // A host on this machine's game screen (seat 0 an Easy computer, seat 1 the client's)
-  // and a client of fake screens that has joined it; the match has started.
-  void hostWithClient(float timeLimit) {
+  // A host on this machine's game screen (seat 0 an Easy computer, or the host's player
+  // when hostPlays; seat 1 the client's) and a client of fake screens that has joined it;
+  // the match has started.
+  void hostWithClient(float timeLimit, bool hostPlays = false) {
     connect(&hostScreens, &clientScreens, true);
-    game->setPlayerSlot(0, "Host", false, true, 0, 0);
+    game->setPlayerSlot(0, "Host", hostPlays, true, 0, 0);
     game->setPlayerSlot(1, "Bob", true, false, 0, 1);
     MatchSetup setup = game->matchSetup();
     setup.mode = GameMode::LanHostClassic;
@@ -149,6 +151,47 @@ TEST_F(LanFlowTest, AClientLeavingUnderAnOverlayLeavesTheMatchAndItGoesOn) {
     manager->closeOverlay(true);
     EXPECT_TRUE(framesUntil(20000, [&] { return game->endState() != 0; })) << "the match stood still";
     if (manager->overlayOpen) manager->closeOverlay(true);
+    manager->changeStage(Stage::NetworkgameMenu);
+    host.reset();
+    client.reset();
+  }
+}
+
+// Either question over the host's running match, "Leave this game?" or "Start a new
+// game?", holds the match still: the host's seat in turn is charged nothing while the box
+// is open. Once the box is put away the clients are given the clocks as they stand, so
+// that a client, which counts the seat in turn down on its own meanwhile, shows the
+// host's clock as the host does; then the clock runs on.
+TEST_F(LanFlowTest, EitherQuestionOverTheHostsMatchStopsTheClockInTurn) {
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "Leave this game? (Esc)" : "Start a new game? (New)");
+    hostWithClient(120.0f, true);
+    ASSERT_TRUE(framesUntil(20000, [&] {
+      return game->currentPlayer == 0 && game->boardView->refreshPhase == RefreshPhaseIdle &&
+             game->players[0].timeLeft < 119.0f;
+    })) << "the host's turn";
+    InputSnapshot asks;
+    if (leave) {
+      asks.key = HGEK_ESCAPE;
+    } else {
+      asks.mouseOver = asks.leftUp = true;  // on the in-game menu's New
+      asks.x = 856.0f;
+      asks.y = 678.0f;
+    }
+    game->update(kDt, asks);
+    ASSERT_EQ(manager->current, box) << "the question is asked";
+    EXPECT_EQ(box->tag, leave ? MessageBoxTag::ExitGame : MessageBoxTag::NewGame);
+    const float left = game->players[0].timeLeft;
+    for (int f = 0; f < 120; ++f) frame();
+    EXPECT_EQ(game->players[0].timeLeft, left) << "the clock stood still under the box";
+    const int received = clientScreens.matchDataReceived;
+    manager->closeOverlay(false);
+    ASSERT_TRUE(lobbytest::pumpUntil({host.get(), client.get()}, [&] {
+      return clientScreens.matchDataReceived > received;
+    })) << "the clocks went out";
+    EXPECT_EQ(clientScreens.receivedSeats[0].timeLeft, left);
+    frame();
+    EXPECT_LT(game->players[0].timeLeft, left) << "and runs on";
     manager->changeStage(Stage::NetworkgameMenu);
     host.reset();
     client.reset();
@@ -327,6 +370,19 @@ TEST_F(RemoteAnswerTest, AnAnswersTimeIsChargedWithinZeroAndTheRequestsAge) {
     EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + charged);
     EXPECT_FLOAT_EQ(screen->players[1].timeLeft, saved - charged);
   }
+}
+
+// A frame that took far longer than a frame (the machine stalled) ages the request out to
+// a client's seat, and its shown budget, by no more than the most one frame counts.
+TEST_F(RemoteAnswerTest, AStalledFrameAgesTheRequestByOneFrameAtMost) {
+  ASSERT_TRUE(startWithRemoteSeat(120.0f));
+  waitForCardRequest();
+  ASSERT_EQ(screen->hostRequest().pendingRequestPlayer(), 1);
+  const float age = screen->pendingRequestAge();
+  const float left = screen->players[1].timeLeft;
+  screen->update(90.0f);
+  EXPECT_FLOAT_EQ(screen->pendingRequestAge(), age + GameStageGame::MostThinkingTimePerFrame);
+  EXPECT_FLOAT_EQ(screen->players[1].timeLeft, left - GameStageGame::MostThinkingTimePerFrame);
 }
 
 // An answer of the asked seat and kind that cannot be taken: the seat pays the time the

@@ -277,6 +277,28 @@ TEST_F(GameScreenTest, FramesSpentAnimatingAreFree) {
   }
 }
 
+// A frame that took far longer than a frame (the machine stalled: nothing was shown and
+// no click taken meanwhile) charges the seat in turn no more than the most one frame
+// counts, a computer its tenth more on top.
+TEST_F(GameScreenTest, AStalledFrameChargesTheSeatInTurnOneFrameAtMost) {
+  for (const bool human : {true, false}) {
+    SCOPED_TRACE(human ? "a human seat" : "a computer seat");
+    startMatch(GameMode::LocalClassic, {{human, 0}, {human, 0}}, 300.0f);
+    ASSERT_TRUE(finishIntro());
+    for (int f = 0; f < 600 && screen->boardView->refreshPhase != RefreshPhaseIdle; ++f)
+      screen->update(Frame);
+    ASSERT_EQ(screen->boardView->refreshPhase, RefreshPhaseIdle);
+    const int seat = screen->currentPlayer;
+    ASSERT_GE(seat, 0);
+    const float used = screen->players[seat].timeUsed, left = screen->players[seat].timeLeft;
+    screen->update(100.0f);
+    const float most = GameStageGame::MostThinkingTimePerFrame;
+    const float charged = human ? most : computerCharge(most);
+    EXPECT_FLOAT_EQ(screen->players[seat].timeUsed, used + charged);
+    EXPECT_FLOAT_EQ(screen->players[seat].timeLeft, left - charged);
+  }
+}
+
 // The rules overlay closing back into the game blocks input for one update: that update
 // skips the seat (the closing click is no move) and lifts the block.
 TEST_F(GameScreenTest, BlockedInputSkipsTheSeatForOneUpdate) {

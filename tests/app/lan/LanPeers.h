@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -105,6 +106,8 @@ class Peer {
   // A copy paced by the wall clock runs at its own speed from now on, once nothing on
   // the other side needs its frames in step with the clock.
   void runAhead() { setClockSpeed(kUnpaced); }
+  // The copy runs in a window on the test's X display instead of headless.
+  void showWindow() { windowed_ = true; }
   // A test setting of the run, "NAME=value".
   void addSetting(const std::string& setting) { settings_.push_back(setting); }
   // Starts the copy now; false when it could not be started.
@@ -117,6 +120,12 @@ class Peer {
     std::vector<std::string> env =
         programtest::scriptEnvironment(dir(), "script.txt", script_.shotList(),
                                        script_.frame() + extraFrames_, std::to_string(kFrameSeconds));
+    if (windowed_) {
+      env.erase(std::remove(env.begin(), env.end(), "DRUVAN_HEADLESS=1"), env.end());
+      // The window system's libraries keep allocations until exit that a sanitizer build
+      // would report; the headless runs check our own.
+      env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    }
     env.push_back("DRUVAN_FRAME_FILE=" + frameFile().string());
     env.insert(env.end(), settings_.begin(), settings_.end());
     // One setting names every count the copy keeps in step with: the partner's first
@@ -149,6 +158,10 @@ class Peer {
   // The program gets no turn of the machine until resumed.
   void pause() { process_.signal(SIGSTOP); }
   void resume() { process_.signal(SIGCONT); }
+  // Sends the running copy a signal (SIGTERM, SIGINT: asked to end from outside).
+  void signal(int number) { process_.signal(number); }
+  // The running copy's process id, -1 when it does not run.
+  pid_t pid() const { return process_.pid(); }
 
   // The file of a mark of this copy's script: its screenshot there.
   fs::path markFile(const std::string& mark) const {
@@ -233,6 +246,7 @@ class Peer {
   std::vector<Hold> holds_;
   programtest::Process process_;
   bool clockPaced_ = false;
+  bool windowed_ = false;
   std::atomic<double> clockSpeed_{1.0};
   std::atomic<bool> clockDone_{false};
   std::vector<std::string> settings_;

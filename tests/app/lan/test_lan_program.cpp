@@ -1687,6 +1687,119 @@ TEST(LanProgram, ClosingTheWindowEndsTheLanGameAsExitDoes) {
     EXPECT_EQ(host.output().find("left 1 Guest lost"), std::string::npos) << host.output();
   }
 }
+
+// The client copy is ended from outside by `end` in the match, during the host's turn,
+// once it has its "match" shot. It ends as a closed window does: the log says why, the
+// program ends cleanly, and the host hears that the player left the match, not that its
+// connection broke.
+void endedInTheMatch(const NetworkIni& net, Peer& client, const std::function<void()>& end,
+                     const std::string& why) {
+  Peer host("host", net);
+  Script h;
+  hostOpenGame(h).shot("wait-ready").wait(kSettle).click(kLobbyStart, 100).shot("started");
+  h.waitForFile(client.dir() / "match.done", kWaitFrames).leaveWindow().shot("gone");
+  Script c;
+  joinFirstListedGame(c).click(kLobbyStart, 40).shot("ready").wait(200).leaveWindow().shot("match");
+  c.wait(kWaitFrames);
+  ASSERT_TRUE(host.spawn(h));
+  {
+    MarkWatch watch(client, {{"match", [&] {
+                                end();
+                                loggedInTime(host, "P1 Player", 30.0);
+                              }}});
+    ASSERT_TRUE(drive({&host, &client},
+                      {
+                          {Rule::StartOther, &host, "lobby-open", &client, "", &c},
+                          {Rule::HoldUntil, &host, "wait-ready", &client, "ready"},
+                          {Rule::HoldUntil, &client, "ready", &host, "started"},
+                      },
+                      120.0));
+  }
+  EXPECT_EQ(client.exitCode(), 0) << client.readFile("run.out");
+  expectCleanRun(client);
+  expectCleanRun(host);
+  EXPECT_EQ(countOf(client.log(), why), 1) << client.log();
+  EXPECT_EQ(countOf(host.log(), "network: P1 Player leaves the match"), 1) << host.log();
+  EXPECT_EQ(countOf(host.log(), "P1 Player"), 1) << host.log();
+}
+
+// SIGTERM or SIGINT ends the headless program as a closed window does: a guest leaves
+// the match with a goodbye, a host closes its game and its guest is told so.
+TEST(LanProgram, ASignalFromOutsideEndsTheProgramAsAClose) {
+  {
+    SCOPED_TRACE("SIGTERM to a guest in the match");
+    const NetworkIni net = loopbackNetwork();
+    Peer client("client", clientSide(net));
+    endedInTheMatch(
+        net, client, [&client] { client.signal(SIGTERM); },
+        "Signal 15 (SIGTERM) received; the program ends as when it is closed");
+  }
+  {
+    SCOPED_TRACE("SIGINT to a host in the lobby");
+    const NetworkIni net = loopbackNetwork();
+    Peer host("host", net);
+    host.paceWithClock(kToolPace);
+    auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+    Script h;
+    hostOpenGame(h)
+        .waitForFile(done("lobby-open"), kWaitFrames)
+        .leaveWindow()
+        .shot("joined")
+        .wait(kWaitFrames);
+    ASSERT_TRUE(host.spawn(h));
+    std::unique_ptr<LanTool> anna;
+    {
+      MarkWatch watch(host, {{"lobby-open", joinsBeside(host, anna, "anna", joinAs(net, "Anna", "60"))},
+                             {"joined", [&host] { host.signal(SIGINT); }}});
+      ASSERT_TRUE(drive({&host}, {}, 100.0));
+    }
+    EXPECT_EQ(host.exitCode(), 0) << host.readFile("run.out");
+    expectCleanRun(host);
+    EXPECT_EQ(countOf(host.log(), "Signal 2 (SIGINT) received; the program ends as when it is closed"), 1)
+        << host.log();
+    ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
+    EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
+  }
+}
+
+// The copy's window on the display, as xdotool finds it by the program's process and
+// title; empty when it is not (yet) there.
+std::string windowOf(const Peer& peer) {
+  const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(peer.pid()) +
+                              " --name '^Druvan$' 2>/dev/null";
+  std::string found;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    char line[64] = {};
+    if (std::fgets(line, sizeof line, out) != nullptr) found = line;
+    ::pclose(out);
+  }
+  found.erase(std::remove_if(found.begin(), found.end(), [](char ch) { return ch < '0' || ch > '9'; }),
+              found.end());
+  return found;
+}
+
+// The guest's window destroyed by another client of the X display (xdotool windowclose
+// destroys the window; it is not the window manager's close) ends the program as a
+// closed window does. Run under xvfb-run; skipped without a display or xdotool.
+TEST(LanProgram, AWindowDestroyedFromOutsideEndsTheProgramAsAClose) {
+  if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no X display or no xdotool";
+  const NetworkIni net = loopbackNetwork();
+  Peer client("client", clientSide(net));
+  client.showWindow();
+  endedInTheMatch(
+      net, client,
+      [&client] {
+        std::string window;
+        for (int i = 0; i < 2000 && window.empty(); ++i) {
+          window = windowOf(client);
+          if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(window.empty()) << "the copy's window";
+        EXPECT_EQ(std::system(("xdotool windowclose " + window).c_str()), 0);
+      },
+      "The window was destroyed from outside; the program ends as when it is closed");
+}
 #endif  // LANMATCH_PROGRAM
 
 }  // namespace

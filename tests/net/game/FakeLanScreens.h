@@ -20,6 +20,7 @@ struct FakeLanScreens : LanScreens {
   std::vector<LanMatchListing> listings;
   std::vector<std::string> boxes;
   int matchDataReceived = 0;
+  LanSeatData receivedSeats[kLanSeats] = {};  // the seats of the last match data
   std::vector<std::int32_t> decisions;
   // What readMatchData reports on the host; no match when false.
   bool hostHasMatch = false;
@@ -73,7 +74,10 @@ struct FakeLanScreens : LanScreens {
     calls.push_back("importBonusLayout");
   }
   void storeReceivedState(const std::uint8_t*) override { calls.push_back("storeReceivedState"); }
-  void receiveMatchData(const LanSeatData*, const std::uint8_t*) override { ++matchDataReceived; }
+  void receiveMatchData(const LanSeatData* seats, const std::uint8_t*) override {
+    ++matchDataReceived;
+    for (int i = 0; i < kLanSeats; ++i) receivedSeats[i] = seats[i];
+  }
   bool isLocalSeat(int) const override { return false; }
   void setRemoteRequest(int) override {}
   void startBonusDiscardAnimation(int, int) override {}

@@ -1,0 +1,23 @@
+#pragma once
+// Requests from outside the program to end it, taken up by the frame loop as a quit:
+// a termination signal (SIGTERM, SIGINT), or the window destroyed by another client of
+// the window system. The handlers only note the request; the loop reads it once a frame
+// and ends through the same path as a closed window, so that a LAN game is left with a
+// goodbye and the program shuts down in order.
+
+// Installs the handlers of SIGTERM and SIGINT (once per process). A second such signal
+// while the program is already ending takes the default action and ends it at once.
+void installStopSignals();
+
+// The number of the first termination signal received, 0 when none came.
+int stopSignal();
+
+// The window was destroyed from outside (called from the window system's error handler).
+void noteWindowDestroyed();
+bool windowDestroyed();
+
+// Either of the above: the program is to end, and nothing should wait on it.
+bool stopRequested();
+
+// Forgets every request (tests that run several engines in one process).
+void clearStopRequests();
