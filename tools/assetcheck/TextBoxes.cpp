@@ -103,6 +103,8 @@ const std::vector<Placement>& placements() {
   // A silence is named from its fifth second until the peer is dropped.
   const TextArgument seconds{false, 0, int(NetworkSettings::kDefaultTimeoutSeconds)};
   const TextArgument seat{false, 1, NetworkGame::kSlots};
+  const TextArgument colour{true, 0, 0, "orange"};
+  const TextArgument count{false, 0, 255}, each{false, 0, 999}, points{false, 0, 99999};
   static const std::vector<Placement> table = {
       // The silence lines stand on the board's help line and on the lobby's.
       {"LanNoAnswerFrom", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {name, seconds}},
@@ -113,6 +115,22 @@ const std::vector<Placement>& placements() {
       {"NetworkLobbyNoStartSeatOpen", {TextPlace::SmallMessageBox}, {seat}},
       {"NetworkLobbyNoStartNotReady", {TextPlace::SmallMessageBox}, {name}},
       {"NetworkLobbyNoStartSilent", {TextPlace::SmallMessageBox}, {name, seconds}},
+      // The winners box's second line names the seats by their colours.
+      {"ShowWinnerSeats1", {TextPlace::SmallMessageBox}, {colour}},
+      {"ShowWinnerSeats2", {TextPlace::SmallMessageBox}, {colour, colour}},
+      {"ShowWinnerSeats3", {TextPlace::SmallMessageBox}, {colour, colour, colour}},
+      {"ShowWinnerSeats4", {TextPlace::SmallMessageBox}, {colour, colour, colour, colour}},
+      // The way-end panel's rows: counts kept in a byte, points up to five digits.
+      {"SolitaireMenuWayEndDoubleHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndSymbolHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndCloverHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndPointsJokerHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndCardsHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndCoinsHelptext", {TextPlace::MenuHelpLine}, {count, points, name}},
+      {"SolitaireMenuWayEndBonusHelptext", {TextPlace::MenuHelpLine}, {points, name}},
+      {"SolitaireMenuWayEndPointsHelptext", {TextPlace::MenuHelpLine}, {points, points, points}},
+      {"SolitaireMenuWayEndRewardsHelptext", {TextPlace::MenuHelpLine}, {points, points}},
+      {"SolitaireMenuWayEndRewardsTopHelptext", {TextPlace::MenuHelpLine}, {points}},
   };
   return table;
 }
@@ -140,7 +158,9 @@ std::string withWidestArguments(const std::string& format, const std::vector<Tex
     }
     if (next < arguments.size()) {
       const TextArgument& a = arguments[next];
-      out += a.name ? std::string("WWWWWWWW") : widestNumber(font, a.lowest, a.highest);
+      out += a.widest != nullptr ? std::string(a.widest)
+             : a.name            ? std::string("WWWWWWWW")
+                                 : widestNumber(font, a.lowest, a.highest);
     }
     ++next;
     ++i;

@@ -80,9 +80,11 @@ void numberTile(Canvas& c, TextPainter& t, int value) {
 void extraCardsTile(Canvas& c, TextPainter& t, int n) {
   paintTile(c, 32, 32, 36, rgb(0x3E6A8C));
   Canvas fan(64, 64);
-  for (int i = 0; i < 3; ++i) paintCardBack(fan, 18 + i * 5, 17 + (i == 1 ? -1 : 0), 14, 19);
+  // The fan keeps to the upper left and the count of cards to the lower right, both inside
+  // the tile, so that neither covers the other.
+  for (int i = 0; i < 3; ++i) paintCardBack(fan, 17 + i * 4, 17 + (i == 1 ? -1 : 0), 13, 18);
   c.draw(fan, 0, 0);
-  t.draw(c, Face::SansBold, 14, 45, 47, 2, "+" + std::to_string(n), white(), 0.9f);
+  t.draw(c, Face::SansBold, 12, 40, 47, 2, "+" + std::to_string(n), white(), 0.9f);
 }
 
 // A panel of a player's colour (hands, panels, details).
@@ -418,7 +420,9 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "coin" || n == "coin_solit") {
     if (n == "coin_solit") {
-      for (int i = 0; i < 4; ++i) paintCoin(c, 32 - 2 * float(i % 2), 40 - 7 * float(i), 15);
+      // The stack keeps within the picture's middle 40 rows: the way-end panel puts the
+      // extra-card tile 40 pixels below it.
+      for (int i = 0; i < 4; ++i) paintCoin(c, 32 - 2 * float(i % 2), 33 - 6 * float(i), 12);
     } else {
       paintCoin(c, 32, 32, 15);
     }
@@ -671,25 +675,43 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "solit_sandsteinweg_normal" || n == "solit_granitweg_normal" || n == "solit_mondsteinweg_normal" ||
       n == "solit_diamnatweg_normal") {
-    Color base = n[6] == 's'   ? rgb(0xD8B27A)
-                 : n[6] == 'g' ? rgb(0x8E9298)
-                 : n[6] == 'm' ? rgb(0xB8D0F0)
-                               : rgb(0xCFF6FF);
-    uint32_t seed = hashString(n);
-    Mask patch = shapeMask(W, H, 0, 0, float(W), float(H), [&](float x, float y) {
-      float nx = (x - W / 2.0f) / (W / 2.0f - 8), ny = (y - H / 2.0f) / (H / 2.0f - 8);
-      float wobble = 0.18f * (valueNoise(x, y, 24, seed) - 0.5f);
-      return (std::hypot(nx, ny) - 1.0f + wobble) * std::min(W, H) / 2.0f;
-    });
-    c.fill(patch, [&](float x, float y) {
-      float v = fractalNoise(x, y, 16, seed, 3);
-      Color col = mix(darken(base, 0.25f), lighten(base, 0.2f), v);
-      col.a = 0.55f;
-      return col;
-    });
-    if (n[6] == 'd')
-      for (int i = 0; i < 14; ++i) {
-        float x = 20 + float((i * 37) % (W - 40)), y = 16 + float((i * 53) % (H - 32));
+    // The name sign of a way, in the way's colour. The map draws each picture at a fixed
+    // place; the sign sits in the part of it that lies beside its own way's fields and
+    // clear of every field and of the Start and Goal signs (map points: sandstone
+    // 112-196 x 350-412, granite 262-392 x 546-590, moonstone 457-559 x 314-376, diamond
+    // 505-645 x 554-598).
+    const char kind = n[6];
+    const Color base = kind == 's'   ? rgb(0xD8B27A)
+                       : kind == 'g' ? rgb(0x8E9298)
+                       : kind == 'm' ? rgb(0xB8D0F0)
+                                     : rgb(0xCFF6FF);
+    struct Sign {
+      float x0, y0, x1, y1;
+      const char* first;
+      const char* second;
+    };
+    const Sign sign = kind == 's'   ? Sign{2, 2, 86, 64, "Sandstone", "way"}
+                      : kind == 'g' ? Sign{42, 73, 172, 117, "Granite way", nullptr}
+                      : kind == 'm' ? Sign{152, 3, 254, 65, "Moonstone", "way"}
+                                    : Sign{52, 61, 192, 105, "Diamond way", nullptr};
+    paintPanel(c, sign.x0, sign.y0, sign.x1, sign.y1, 10, darken(base, 0.55f), 0.9f);
+    c.fill(roundRectRing(W, H, sign.x0 + 1, sign.y0 + 1, sign.x1 - 1, sign.y1 - 1, 9, 1.5f),
+           withAlpha(base, 0.9f));
+    const float cx = (sign.x0 + sign.x1) / 2;
+    if (sign.second == nullptr) {
+      t.draw(c, Face::SerifBold, 17, cx, (sign.y0 + sign.y1) / 2 + 6, 2, sign.first, lighten(base, 0.35f));
+    } else {
+      // Two lines, as large as the sign's width lets the first one be.
+      const float mid = (sign.y0 + sign.y1) / 2;
+      int px = 16;
+      while (px > 11 && t.width(Face::SerifBold, px, sign.first) > sign.x1 - sign.x0 - 10) --px;
+      t.draw(c, Face::SerifBold, px, cx, mid - 3, 2, sign.first, lighten(base, 0.35f));
+      t.draw(c, Face::SerifBold, px, cx, mid + 16, 2, sign.second, lighten(base, 0.35f));
+    }
+    if (kind == 'd')
+      for (int i = 0; i < 4; ++i) {
+        const float x = sign.x0 + 10 + float(i % 2) * (sign.x1 - sign.x0 - 20),
+                    y = sign.y0 + 10 + float(i / 2) * 24;
         c.fill(polygonMask(W, H, {x, y - 4, x + 2, y, x, y + 4, x - 2, y}), white(0.9f));
       }
     return true;
