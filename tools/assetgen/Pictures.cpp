@@ -77,6 +77,20 @@ void numberTile(Canvas& c, TextPainter& t, int value) {
 }
 
 // A small fan of cards with "+n" for the extra-card tiles.
+// The druid of the campaign map, his picture's top-left corner at (ox, oy): robe, hood,
+// face and staff within 18-58 x 0-62 of that corner.
+void paintDruid(Canvas& c, float ox, float oy) {
+  const int W = c.width(), H = c.height();
+  Mask robe = polygonMask(W, H, {ox + 35, oy + 14, ox + 52, oy + 62, ox + 18, oy + 62});
+  unionMask(robe, circleMask(W, H, ox + 35, oy + 16, 8));
+  c.shadow(robe, 2, 3, 3, 0.6f);
+  c.fill(robe, [&](float x, float) { return mix(rgb(0xE8E4D8), rgb(0x8E8A7E), (x - ox - 18) / 34); });
+  c.fill(polygonMask(W, H, {ox + 35, oy + 4, ox + 45, oy + 20, ox + 25, oy + 20}), rgb(0xC8C2B0));
+  c.fill(ellipseMask(W, H, ox + 35, oy + 26, 5, 8), rgb(0xF4F0E8));
+  c.fill(strokeMask(W, H, {ox + 54, oy + 8, ox + 56, oy + 62}, 2.5f), rgb(0x6A4A2A));
+  c.fill(circleMask(W, H, ox + 54, oy + 8, 3.5f), rgb(0x9CF0B0));
+}
+
 void extraCardsTile(Canvas& c, TextPainter& t, int n) {
   paintTile(c, 32, 32, 36, rgb(0x3E6A8C));
   Canvas fan(64, 64);
@@ -152,7 +166,8 @@ const PictureText kDruidNotes[] = {
     {"solit_totenkopf_entf", "A task of the druid",
      "A skull threw your figure two steps back and left the path. Its points are your reward."},
     {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
-    {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
+    {"solit_weg_abgeschl", "Way completed!",
+     "Every field of this way is yours. The druid walks on to the next way."},
     {"solit_reise_vollendet", "Journey complete!",
      "The diamond way is done, and with it the whole journey: all four ways are yours."},
     {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
@@ -718,14 +733,7 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "solit_druide") {
     // The druid stands on the field whose centre is at (35, 45) of the picture.
-    Mask robe = polygonMask(W, H, {35, 14, 52, 62, 18, 62});
-    unionMask(robe, circleMask(W, H, 35, 16, 8));
-    c.shadow(robe, 2, 3, 3, 0.6f);
-    c.fill(robe, [&](float x, float) { return mix(rgb(0xE8E4D8), rgb(0x8E8A7E), (x - 18) / 34); });
-    c.fill(polygonMask(W, H, {35, 4, 45, 20, 25, 20}), rgb(0xC8C2B0));
-    c.fill(ellipseMask(W, H, 35, 26, 5, 8), rgb(0xF4F0E8));
-    c.fill(strokeMask(W, H, {54, 8, 56, 62}, 2.5f), rgb(0x6A4A2A));
-    c.fill(circleMask(W, H, 54, 8, 3.5f), rgb(0x9CF0B0));
+    paintDruid(c, 0, 0);
     return true;
   }
   if (n == "wk_extrakarten5") {
@@ -779,16 +787,22 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
       c.fill(strokeMask(W, H, {W / 2.0f - 30, y - 30, W / 2.0f + 30, y + 30}, 6), rgb(0xC03030));
     }
     if (n == "solit_ziel_erreicht" || n == "solit_weg_abgeschl" || n == "solit_reise_vollendet") {
-      Canvas fig(80, 80);
-      paintFigure(fig, 40, 40, 60, playerColor(0), 1);
-      c.draw(fig, W / 2 - 40, int(y) - 60);
-      // The druid walks on after a field or a way; at the journey's end the figure stands
-      // beside the goal's gem.
-      if (n == "solit_reise_vollendet")
-        paintGem(c, W / 2.0f + 70, y - 10, 22, 17, kGold);
-      else
-        c.fill(polygonMask(W, H, {W / 2.0f + 50, y - 30, W / 2.0f + 90, y - 10, W / 2.0f + 50, y + 10}),
-               kGold);
+      // The druid as the map shows him, walking on to the next field's stone (a small one
+      // after a field, the big stone of the next way's start after a way); at the
+      // journey's end he stands beside the goal's gem.
+      paintDruid(c, W / 2.0f - 110, y - 52);
+      if (n == "solit_reise_vollendet") {
+        paintGem(c, W / 2.0f + 40, y - 10, 22, 17, kGold);
+      } else {
+        c.fill(polygonMask(W, H, {W / 2.0f - 30, y - 22, W / 2.0f + 10, y - 10, W / 2.0f - 30, y + 2}),
+               withAlpha(kGold, 0.9f));
+        const bool way = n == "solit_weg_abgeschl";
+        const float r = way ? 22 : 16;
+        paintGem(c, W / 2.0f + 50, y - 10, r, r * 0.8f, rgb(0xE2C16B));
+        if (way)
+          c.fill(circleRing(W, H, W / 2.0f + 50, y - 10, r * 0.55f, 2),
+                 withAlpha(darken(rgb(0xE2C16B), 0.5f), 0.7f));
+      }
     }
     if (n == "solit_ziel_nicht_erreicht") {
       c.fill(circleRing(W, H, W / 2.0f, y - 20, 36, 6), rgb(0xA03030));
