@@ -200,6 +200,9 @@ std::vector<TextKey> buildKeys() {
       {"NetworkClientMenuMatchPlayerDisplay", "dd"},
       {"PlayerInputHelptextPointsJoker", "dd"},
       {"PlayerInputHelptextRepeatJoker", "d"},
+      {"PlayerInputHelptextStepPoints", "d"},
+      {"PlayerInputHelptextWishStoneRow", "ddd"},
+      {"PlayerInputHelptextCoinPile", "d"},
       {"SolitaireFieldEnd", "d"},
       // The campaign map's and way-end panel's help lines.
       {"SolitaireMenuFieldHelptext", "sd"},
@@ -316,6 +319,7 @@ std::vector<TextKey> buildKeys() {
       "PlayerInputHelptextCardRefusedRow",
       "PlayerInputHelptextCardRefusedFigure",
       "PlayerInputHelptextDrawCard",
+      "PlayerInputHelptextScoreBoard",
       "PlayerInputHelptextDiscardBonusCard",
       "PlayerInputHelptextPointsJokerNone",
       "PlayerInputHelptextPointsJokerNoneLaterWay",

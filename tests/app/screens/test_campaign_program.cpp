@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "tests/app/screens/ProgramRun.h"
@@ -159,6 +160,33 @@ TEST(CampaignProgram, TheJokerButtonsSayOnTheHelpLineWhatTheyDo) {
     EXPECT_GT(differing(away, points, 100, 528, 700, 552, 24), 100);
     EXPECT_GT(differing(repeat, points, 100, 528, 700, 552, 24), 100);
   }
+}
+
+// The parts of a granite field's board that tell how points are earned and kept: a path
+// step's value, a row of the wish-stone table, the coin pile and the score board each put
+// their own line on the help band above the hand.
+TEST(CampaignProgram, TheBoardsPointPartsSayOnTheHelpLineWhatTheyCount) {
+  Walk w;
+  w.start();
+  w.click(mainMenu::play().x, mainMenu::play().y, 71);
+  w.click(kLocalGame.x, kLocalGame.y, 71);
+  w.click(kCampaign.x, kCampaign.y, 70);
+  w.click(kMapPlay.x, kMapPlay.y, 600);
+  const char* const places[] = {"600 300", "750 315", "880 450", "883 80", "850 610"};
+  for (const char* place : places) {
+    w.line(w.frame(), std::string("mouse ") + place);
+    w.wait(10).shot(place);
+  }
+  ProgramRun run;
+  run.writeFile("Druvan.ini", std::string(kCampaignIni) +
+                                  "[Sol_RM]\nway=1\nfield=0\n[Sol_RM_Gamefield]\n"
+                                  "Way_0_Field_3_enabled=1\n");
+  ASSERT_EQ(run.run(w), 0);
+  EXPECT_EQ(run.problems(), std::vector<std::string>{});
+  for (size_t i = 0; i < std::size(places); ++i)
+    for (size_t j = i + 1; j < std::size(places); ++j)
+      EXPECT_GT(differing(run.shot(places[i]), run.shot(places[j]), 100, 528, 700, 552, 24), 100)
+          << places[i] << " and " << places[j] << " show different lines";
 }
 
 }  // namespace
