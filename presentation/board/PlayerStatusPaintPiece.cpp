@@ -487,25 +487,33 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
       }
       if (!otherHuman) detailed = true;
     }
-    const LayoutPoint countOffset = offsets[3];
+    // A count stands beside its tile on the right, as the wish stones' count does, where
+    // the panel has room there (the sum, the middle and the right column); the left
+    // column's right neighbours leave it none, so its counts keep to their tiles' upper
+    // right corner.
+    const LayoutPoint inside = offsets[3], beside = offsets[1];
+    auto drawCount = [&](LayoutPoint at, bool roomBeside, int32_t n) {
+      if (roomBeside)
+        drawBoardText(Fonts::Galahad28Outline, at.x + beside.x, at.y + beside.y, HGETEXT_LEFT, White,
+                      numberText(n).c_str());
+      else
+        drawBoardText(Fonts::Galahad28Outline, at.x + inside.x, at.y + inside.y, HGETEXT_RIGHT, White,
+                      numberText(n).c_str());
+    };
     if (detailed) {
       for (int k = 0; k < SymbolKinds; ++k) {
         const int32_t n = shownCounts[k + 1];
         if (n <= 0) continue;
         const LayoutPoint at{x + SymbolPlaces[k].x, y + SymbolPlaces[k].y};
         drawPicture(symbolSprites[k], at.x, at.y);
-        if (n > 1)
-          drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT,
-                        White, numberText(n).c_str());
+        if (n > 1) drawCount(at, SymbolPlaces[k].x > SymbolPlaces[0].x, n);
       }
     } else {
       int32_t sum = 0;
       for (int k = 0; k < SymbolKinds; ++k) sum += shownCounts[k + 1];
       const LayoutPoint at{x + SymbolTotalPlace.x, y + SymbolTotalPlace.y};
       if (sum > 0) drawPicture(symbolSumSprite, at.x, at.y);
-      if (sum > 1)
-        drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT,
-                      White, numberText(sum).c_str());
+      if (sum > 1) drawCount(at, true, sum);
     }
   }
 
