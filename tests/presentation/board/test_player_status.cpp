@@ -526,6 +526,7 @@ TEST_F(PanelTest, MoorvaleSymbolsInDetailOrAsTheirTotal) {
     view_->shownPlayer = c.shown;
     panel.shownCounts[1] = 2;  // kind 25
     panel.shownCounts[3] = 1;  // kind 21
+    panel.shownCounts[2] = 2;  // kind 23, in the right column
     renderPanel(m.get());
     const std::vector<Drawn> kind25 = drawsOf(231);
     const std::vector<Drawn> kind21 = drawsOf(230);
@@ -539,14 +540,17 @@ TEST_F(PanelTest, MoorvaleSymbolsInDetailOrAsTheirTotal) {
       EXPECT_FLOAT_EQ(kind21[0].y, 15 + 78);
       EXPECT_TRUE(total.empty());
       ASSERT_EQ(textsAt(210 + 9, 46 - 17).size(), 1u);
-      EXPECT_EQ(textsAt(210 + 9, 46 - 17)[0].text, "2");
-      EXPECT_TRUE(textsAt(226 + 9, 78 - 17).empty()) << "a single symbol has no count";
+      EXPECT_EQ(textsAt(210 + 9, 46 - 17)[0].text, "2") << "the left column's count keeps to its tile";
+      ASSERT_EQ(textsAt(242 + 21, 46 - 12).size(), 1u) << "the right column's count stands beside its tile";
+      EXPECT_EQ(textsAt(242 + 21, 46 - 12)[0].text, "2");
+      EXPECT_TRUE(textsAt(226 + 21, 78 - 12).empty()) << "a single symbol has no count";
     } else {
       EXPECT_TRUE(kind25.empty() && kind21.empty());
       ASSERT_EQ(total.size(), 1u);
       EXPECT_FLOAT_EQ(total[0].x, 719 + 226);
-      ASSERT_EQ(textsAt(226 + 9, 78 - 17).size(), 1u);
-      EXPECT_EQ(textsAt(226 + 9, 78 - 17)[0].text, "3");
+      // The sum's count stands beside its tile, on the right.
+      ASSERT_EQ(textsAt(226 + 21, 78 - 12).size(), 1u);
+      EXPECT_EQ(textsAt(226 + 21, 78 - 12)[0].text, "5");
     }
   }
 }
