@@ -258,6 +258,36 @@ TEST_F(PanelTest, RowOfElevenShowsItsMarkerTheLastEightAndTheDetail) {
 }
 
 // A row longer than the panel's 22 places is read up to them and no further.
+// A long row's tooltip box stands outside its panel, clear of the frame, and on the
+// screen: left of a panel at the right edge, level with the row's first card; above the
+// bottom panel, over its row; a box too long to start at the row keeps 4 pixels above the
+// screen's foot.
+TEST(PanelTooltip, TheBoxStandsOutsideItsPanelAndOnTheScreen) {
+  const struct {
+    LayoutPoint panel;
+    int cards;
+    float left, top;
+  } cases[] = {
+      {{719, 15}, 10, 675, 46},    // the top panel of the right column
+      {{719, 211}, 11, 675, 242},  // the next one down
+      {{719, 211}, 30, 675, 227},  // 537 pixels tall: it rises to keep on the screen
+      {{384, 556}, 10, 534, 355},  // the bottom panel: above it
+      {{384, 556}, 11, 534, 338},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    const LayoutPoint rowTop = PlayerStatusPaintPiece::rowCardPlace(c.panel, 4, 0, false);
+    const float height = 2.0f * (theLayout.handCardHalfSize.y + 4) + 17.0f * float(c.cards - 1);
+    const PlayerStatusPaintPiece::TooltipBox box = PlayerStatusPaintPiece::tooltipBox(
+        c.panel, rowTop, 2.0f * (theLayout.handCardHalfSize.x + 4), height);
+    EXPECT_FLOAT_EQ(box.left, c.left);
+    EXPECT_FLOAT_EQ(box.top, c.top);
+    EXPECT_LE(box.top + height, 764.0f);
+    const bool clearOfPanel = box.left + 40 <= c.panel.x || box.top + height <= c.panel.y;
+    EXPECT_TRUE(clearOfPanel);
+  }
+}
+
 TEST_F(PanelTest, OverlongRowIsCappedAtTheLastPlace) {
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
   PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalClassic);
