@@ -193,8 +193,9 @@ void campaignMap(Canvas& c) {
   c.shadow(road, 2, 3, 5, 0.5f);
   c.fill(road, withAlpha(rgb(0x8A7458), 0.85f));
   // The panel's texts start at x 700: its frame stands a little to the left of them,
-  // just right of the goal sign.
-  paintPanel(c, 690, 20, CampaignPanelRight, 748, 18, rgb(0x1A2430), 0.85f);
+  // just right of the goal sign. It ends above the help line (y 704 to 738), which may
+  // run the whole width of the screen, below the bonus row's pictures (to y 695).
+  paintPanel(c, 690, 20, CampaignPanelRight, 700, 18, rgb(0x1A2430), 0.85f);
 }
 
 void menuFrame(Canvas& c, TextPainter& t) {
