@@ -90,6 +90,18 @@ void checkCampaignPanelTexts(const CheckResult& result) {
   }
 }
 
+// The way-end panel's label of the end bonus stands in its row at x 714, and the row's
+// amount at x 840: the label ends at least 8 pixels before it.
+void checkWayEndLabel(const CheckResult& result) {
+  hgeStringTable table("data/Text/strings.tbl");
+  hgeFont font("data/Fonts/Galahad28.fnt");
+  const char* label = table.GetString("SolitaireEndbonusText");
+  if (!font.IsLoaded() || label == nullptr) return;
+  const float end = 714 + font.GetStringWidth(label);
+  result(end <= 840 - 8, "SolitaireEndbonusText fit",
+         std::string("\"") + label + "\" runs to x " + number(end) + ", into its amount at x 840");
+}
+
 // The places of the texts whose key does not tell where they stand, and the arguments
 // whose range is known.
 struct Placement {
@@ -416,6 +428,7 @@ void checkPlacedText(const PlacedText& placed, const std::string& text, const Pl
 
 void checkTextBoxes(const CheckResult& result) {
   checkCampaignPanelTexts(result);
+  checkWayEndLabel(result);
   {
     hgeStringTable table("data/Text/strings.tbl");
     hgeFont helpLine("data/Fonts/Arnold18.fnt"), box("data/Fonts/Galahad28.fnt");
