@@ -91,7 +91,11 @@ void CardDeckPaintPiece::render(xq::druvan::Match* m, BoardView* v) {
   const LayoutPoint label = labelPlace(v != nullptr ? v->gameMode : GameMode::Tutorial);
   char text[16];
   std::snprintf(text, sizeof text, "%d", count);
-  drawBoardText(Fonts::Galahad28Outline, label.x, label.y, HGETEXT_CENTER, White, text);
+  // The label point is the text's centre: the count stands above the pile, clear of the
+  // frame its glow draws round it.
+  const hgeFont* font = theLayout.fonts[Fonts::Galahad28Outline];
+  const float half = font != nullptr ? font->GetHeight() / 2.0f : 0.0f;
+  drawBoardText(Fonts::Galahad28Outline, label.x, label.y - half, HGETEXT_CENTER, White, text);
   if (count > 0) BasePaintPiece::render(m, v);
   if (flyingSprite != nullptr) flyingSprite->Render(flyX, flyY, 0.0f, 1.0f, false);
 }

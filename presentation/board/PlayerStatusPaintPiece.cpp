@@ -487,25 +487,33 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
       }
       if (!otherHuman) detailed = true;
     }
-    const LayoutPoint countOffset = offsets[3];
+    // A count stands beside its tile on the right, as the wish stones' count does, where
+    // the panel has room there (the sum, the middle and the right column); the left
+    // column's right neighbours leave it none, so its counts keep to their tiles' upper
+    // right corner.
+    const LayoutPoint inside = offsets[3], beside = offsets[1];
+    auto drawCount = [&](LayoutPoint at, bool roomBeside, int32_t n) {
+      if (roomBeside)
+        drawBoardText(Fonts::Galahad28Outline, at.x + beside.x, at.y + beside.y, HGETEXT_LEFT, White,
+                      numberText(n).c_str());
+      else
+        drawBoardText(Fonts::Galahad28Outline, at.x + inside.x, at.y + inside.y, HGETEXT_RIGHT, White,
+                      numberText(n).c_str());
+    };
     if (detailed) {
       for (int k = 0; k < SymbolKinds; ++k) {
         const int32_t n = shownCounts[k + 1];
         if (n <= 0) continue;
         const LayoutPoint at{x + SymbolPlaces[k].x, y + SymbolPlaces[k].y};
         drawPicture(symbolSprites[k], at.x, at.y);
-        if (n > 1)
-          drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT,
-                        White, numberText(n).c_str());
+        if (n > 1) drawCount(at, SymbolPlaces[k].x > SymbolPlaces[0].x, n);
       }
     } else {
       int32_t sum = 0;
       for (int k = 0; k < SymbolKinds; ++k) sum += shownCounts[k + 1];
       const LayoutPoint at{x + SymbolTotalPlace.x, y + SymbolTotalPlace.y};
       if (sum > 0) drawPicture(symbolSumSprite, at.x, at.y);
-      if (sum > 1)
-        drawBoardText(Fonts::Galahad28Outline, at.x + countOffset.x, at.y + countOffset.y, HGETEXT_RIGHT,
-                      White, numberText(sum).c_str());
+      if (sum > 1) drawCount(at, true, sum);
     }
   }
 
@@ -534,8 +542,36 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   }
 }
 
+// Where a row's tooltip box stands: a row that needs one holds more cards than the panel
+// shows, so the box is taller than the panel's frame and stands outside it, clear of its
+// border: left of a panel at the screen's right edge, with its top at the row's first
+// card, and above any other panel, over the row. Either way it keeps on the screen with a
+// small gap to its edges; a box taller than the screen (no row gets so long) starts at
+// the top.
+PlayerStatusPaintPiece::TooltipBox PlayerStatusPaintPiece::tooltipBox(LayoutPoint panel, LayoutPoint rowTop,
+                                                                      float width, float height) {
+  constexpr float PanelWidth = 300.0f, Gap = 4.0f;
+  const float screenLeft = theLayout.screenOrigin.x, screenTop = theLayout.screenOrigin.y;
+  const float screenRight = screenLeft + theLayout.screenSize.x;
+  const float screenBottom = screenTop + theLayout.screenSize.y;
+  const bool atRightEdge = panel.x + PanelWidth >= screenRight - 1.0f;
+  const bool roomAbove = panel.y - Gap - height >= screenTop + Gap;
+  TooltipBox box{};
+  if (atRightEdge || !roomAbove) {
+    box.left = panel.x - Gap - width;
+    box.top = rowTop.y - theLayout.handCardHalfSize.y - Gap;
+  } else {
+    box.left = rowTop.x - width / 2.0f;
+    box.top = panel.y - Gap - height;
+  }
+  box.left = std::clamp(box.left, screenLeft + Gap, screenRight - Gap - width);
+  box.top = std::min(box.top, screenBottom - Gap - height);
+  box.top = std::max(box.top, screenTop + (height + 2.0f * Gap <= screenBottom - screenTop ? Gap : 0.0f));
+  return box;
+}
+
 // The panel shows only the last eight cards of a row; the tooltip lists all of them,
-// oldest on top, in a column beside the row that stays on the screen.
+// oldest on top, in a column outside the panel that stays on the screen.
 void PlayerStatusPaintPiece::renderTooltip() {
   if (!tooltipVisible || !active || !visible) return;
   if (tooltipRow < 0 || tooltipRow >= PanelRowColours || cardSprites == nullptr) return;
@@ -548,14 +584,9 @@ void PlayerStatusPaintPiece::renderTooltip() {
   const float margin = 4.0f;
   const float width = 2.0f * (half.x + margin);
   const float height = 2.0f * (half.y + margin) + step.y * static_cast<float>(n - 1);
-  const float screenRight = theLayout.screenOrigin.x + theLayout.screenSize.x;
-  const float screenBottom = theLayout.screenOrigin.y + theLayout.screenSize.y;
-  // Beside the row, to its right unless that leaves the screen.
-  float centreX = rowTop.x + step.x + width / 2.0f;
-  if (centreX + width / 2.0f > screenRight) centreX = rowTop.x - step.x - width / 2.0f;
-  float top = rowTop.y - half.y - margin;
-  if (top + height > screenBottom) top = screenBottom - height;
-  if (top < theLayout.screenOrigin.y) top = theLayout.screenOrigin.y;
+  const TooltipBox placed = tooltipBox(LayoutPoint{x, y}, rowTop, width, height);
+  const float centreX = placed.left + width / 2.0f;
+  const float top = placed.top;
 
   hgeQuad box{};
   const float left = centreX - width / 2.0f;

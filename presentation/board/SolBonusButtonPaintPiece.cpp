@@ -10,6 +10,8 @@
 namespace {
 
 constexpr float SlideInTime = 0.75f;
+// From the button's centre to its count's near edge.
+constexpr float CountGap = 31.0f;
 
 }  // namespace
 
@@ -44,17 +46,19 @@ void SolBonusButtonPaintPiece::syncButton(int32_t jokers, const std::string& sou
 
 void SolBonusButtonPaintPiece::renderButton(xq::druvan::Match* match, BoardView* view) {
   if (!active) return;
-  if (!visible) {
+  if (visible) {
+    BasePaintPiece::render(match, view);
+  } else if (count <= 0 && sprite != nullptr) {
     // Without a joker the button stays in its place greyed, so that the player sees what
     // it is and that none is left; a points joker's last card in flight hides it.
-    if (count <= 0 && sprite != nullptr) sprite->Render(x, y, rotation, scale, true);
-    return;
+    sprite->Render(x, y, rotation, scale, true);
   }
-  BasePaintPiece::render(match, view);
   hgeFont* font = theLayout.fonts[Fonts::Galahad28];
-  if (font == nullptr) return;
+  if (font == nullptr || text[0] == '\0') return;
   font->SetColor(theLayout.textColor);
-  const LayoutPoint offset = theLayout.figureOffsets[1];
-  font->Render(x + offset.x + theLayout.screenOrigin.x, y + offset.y + theLayout.screenOrigin.y,
-               HGETEXT_RIGHT, text);
+  // Clear of the button's ring (its picture is 64 wide, the ring about 50).
+  const float gap = CountGap;
+  const float tx = countOnRight ? x + gap : x - gap;
+  font->Render(tx + theLayout.screenOrigin.x, y + theLayout.figureOffsets[1].y + theLayout.screenOrigin.y,
+               countOnRight ? HGETEXT_LEFT : HGETEXT_RIGHT, text);
 }

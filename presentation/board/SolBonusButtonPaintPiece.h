@@ -26,7 +26,10 @@ class SolBonusButtonPaintPiece : public BasePaintPiece {
   void setupButton(int32_t jokers, LayoutPoint place);
   // A changed count is shown, with the button's sound whether it rose or fell.
   void syncButton(int32_t jokers, const std::string& sound);
-  // The picture, then the count right-aligned left of and above the button; without a
-  // joker the picture greyed and no count.
+  // The picture (greyed without a joker), then the count beside it, 0 too: the repeat
+  // button's on its left, the points button's on its right, so that the two counts stand
+  // on the outer sides and neither sits between the buttons.
   void renderButton(xq::druvan::Match* match, BoardView* view);
+  // Where the count stands: right of the button instead of left.
+  bool countOnRight = false;
 };

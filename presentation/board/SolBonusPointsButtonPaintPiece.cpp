@@ -23,7 +23,9 @@ const char* jokerCardPicture(const xq::druvan::Match* match) {
 }  // namespace
 
 SolBonusPointsButtonPaintPiece::SolBonusPointsButtonPaintPiece(PaintPieceSprite* picture)
-    : SolBonusButtonPaintPiece(PaintPieceSolBonusPointsButton, picture) {}
+    : SolBonusButtonPaintPiece(PaintPieceSolBonusPointsButton, picture) {
+  countOnRight = true;
+}
 
 SolBonusPointsButtonPaintPiece::~SolBonusPointsButtonPaintPiece() { dropCard(); }
 
@@ -69,7 +71,7 @@ void SolBonusPointsButtonPaintPiece::startCustomAnimation(bool started) {
                          AnimationFlagHideAtEnd);
   // The button shows one joker less at once; the count follows with the next refresh.
   if (count <= 1) {
-    text[0] = '\0';
+    writeText(0);
     visible = false;
   } else {
     writeText(count - 1);

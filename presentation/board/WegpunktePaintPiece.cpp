@@ -30,8 +30,20 @@ void WegpunktePaintPiece::setup(xq::druvan::Match* match, BoardView*) {
   formatLabel();
   active = true;
   visible = true;
-  const bool last = stepIndex == level->pathLength - 1;
-  setPosition(770, static_cast<float>((last ? 472 : 492) - 40 * stepIndex));
+  float right = 0, top = 0;
+  int points = 0;
+  labelOf(*level, stepIndex, right, top, points);
+  setPosition(right, top);
+}
+
+bool WegpunktePaintPiece::labelOf(const xq::druvan::CampaignLevel& level, int step, float& right, float& top,
+                                  int& points) {
+  const bool last = step == level.pathLength - 1;
+  right = 770;
+  top = static_cast<float>((last ? 472 : 492) - 40 * step);
+  const int code = level.positionCode(step);
+  points = code >= FirstPointCode && code <= LastPointCode ? xq::druvan::campaignStepPoints(code) : 0;
+  return step >= 0 && step < level.pathLength && code >= FirstPointCode && code <= LastPointCode;
 }
 
 void WegpunktePaintPiece::sync(xq::druvan::Match*, BoardView*) {}

@@ -5,6 +5,10 @@
 
 #include "presentation/board/BasePaintPiece.h"
 
+namespace xq::druvan {
+class CampaignLevel;
+}
+
 constexpr int WegpunkteLabelSize = 256;
 
 class WegpunktePaintPiece : public BasePaintPiece {
@@ -20,4 +24,9 @@ class WegpunktePaintPiece : public BasePaintPiece {
   void sync(xq::druvan::Match* match, BoardView* view) override;
   void render(xq::druvan::Match* match, BoardView* view) override;
   void formatLabel();
+
+  // Where the label of a path step stands (its right edge and top, design points) and the
+  // points it shows; false when the step has no label.
+  static bool labelOf(const xq::druvan::CampaignLevel& level, int step, float& right, float& top,
+                      int& points);
 };

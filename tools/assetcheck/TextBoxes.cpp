@@ -91,6 +91,18 @@ void checkCampaignPanelTexts(const CheckResult& result) {
   }
 }
 
+// The way-end panel's label of the end bonus stands in its row at x 714, and the row's
+// amount at x 840: the label ends at least 8 pixels before it.
+void checkWayEndLabel(const CheckResult& result) {
+  hgeStringTable table("data/Text/strings.tbl");
+  hgeFont font("data/Fonts/Galahad28.fnt");
+  const char* label = table.GetString("SolitaireEndbonusText");
+  if (!font.IsLoaded() || label == nullptr) return;
+  const float end = 714 + font.GetStringWidth(label);
+  result(end <= 840 - 8, "SolitaireEndbonusText fit",
+         std::string("\"") + label + "\" runs to x " + number(end) + ", into its amount at x 840");
+}
+
 // The places of the texts whose key does not tell where they stand, and the arguments
 // whose range is known.
 struct Placement {
@@ -104,6 +116,8 @@ const std::vector<Placement>& placements() {
   // A silence is named from its fifth second until the peer is dropped.
   const TextArgument seconds{false, 0, int(NetworkSettings::kDefaultTimeoutSeconds)};
   const TextArgument seat{false, 1, NetworkGame::kSlots};
+  const TextArgument colour{true, 0, 0, "orange"};
+  const TextArgument count{false, 0, 255}, each{false, 0, 999}, points{false, 0, 99999};
   static const std::vector<Placement> table = {
       // The silence lines stand on the board's help line and on the lobby's.
       {"LanNoAnswerFrom", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {name, seconds}},
@@ -118,6 +132,22 @@ const std::vector<Placement>& placements() {
       {"NetworkLobbyNoStartSilent", {TextPlace::SmallMessageBox}, {name, seconds}},
       // The games list's Join without a game says what it needs.
       {"NoGameChosenMessage", {TextPlace::SmallMessageBox}, {}},
+      // The winners box's second line names the seats by their colours.
+      {"ShowWinnerSeats1", {TextPlace::SmallMessageBox}, {colour}},
+      {"ShowWinnerSeats2", {TextPlace::SmallMessageBox}, {colour, colour}},
+      {"ShowWinnerSeats3", {TextPlace::SmallMessageBox}, {colour, colour, colour}},
+      {"ShowWinnerSeats4", {TextPlace::SmallMessageBox}, {colour, colour, colour, colour}},
+      // The way-end panel's rows: counts kept in a byte, points up to five digits.
+      {"SolitaireMenuWayEndDoubleHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndSymbolHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndCloverHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndPointsJokerHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndCardsHelptext", {TextPlace::MenuHelpLine}, {count, each, points}},
+      {"SolitaireMenuWayEndCoinsHelptext", {TextPlace::MenuHelpLine}, {count, points, name}},
+      {"SolitaireMenuWayEndBonusHelptext", {TextPlace::MenuHelpLine}, {points, name}},
+      {"SolitaireMenuWayEndPointsHelptext", {TextPlace::MenuHelpLine}, {points, points, points}},
+      {"SolitaireMenuWayEndRewardsHelptext", {TextPlace::MenuHelpLine}, {points, points}},
+      {"SolitaireMenuWayEndRewardsTopHelptext", {TextPlace::MenuHelpLine}, {points}},
   };
   return table;
 }
@@ -145,7 +175,9 @@ std::string withWidestArguments(const std::string& format, const std::vector<Tex
     }
     if (next < arguments.size()) {
       const TextArgument& a = arguments[next];
-      out += a.name ? std::string("WWWWWWWW") : widestNumber(font, a.lowest, a.highest);
+      out += a.widest != nullptr ? std::string(a.widest)
+             : a.name            ? std::string("WWWWWWWW")
+                                 : widestNumber(font, a.lowest, a.highest);
     }
     ++next;
     ++i;
@@ -433,6 +465,7 @@ void checkCreditsLines(const CheckResult& result) {
 void checkTextBoxes(const CheckResult& result) {
   checkCampaignPanelTexts(result);
   checkCreditsLines(result);
+  checkWayEndLabel(result);
   {
     hgeStringTable table("data/Text/strings.tbl");
     hgeFont helpLine("data/Fonts/Arnold18.fnt"), box("data/Fonts/Galahad28.fnt");

@@ -38,10 +38,13 @@ class hgeFont;
 // box.
 enum class TextPlace { GameHelpLine, MenuHelpLine, SmallMessageBox };
 
-// An argument the code passes a text: a number from lowest to highest, or a player's name.
+// An argument the code passes a text: a number from lowest to highest, a player's name, or
+// a word from a list.
 struct TextArgument {
   bool name = false;
   int lowest = 0, highest = 0;
+  // A word from a short list (a seat's colour): the widest of them, instead of a name.
+  const char* widest = nullptr;
 };
 
 // A text, every place it is drawn, and the arguments the code passes it, in order.

@@ -193,8 +193,9 @@ void campaignMap(Canvas& c) {
   c.shadow(road, 2, 3, 5, 0.5f);
   c.fill(road, withAlpha(rgb(0x8A7458), 0.85f));
   // The panel's texts start at x 700: its frame stands a little to the left of them,
-  // just right of the goal sign.
-  paintPanel(c, 690, 20, CampaignPanelRight, 748, 18, rgb(0x1A2430), 0.85f);
+  // just right of the goal sign. It ends above the help line (y 704 to 738), which may
+  // run the whole width of the screen, below the bonus row's pictures (to y 695).
+  paintPanel(c, 690, 20, CampaignPanelRight, 700, 18, rgb(0x1A2430), 0.85f);
 }
 
 void menuFrame(Canvas& c, TextPainter& t) {
@@ -450,20 +451,21 @@ const RulesPage kRulesPages[] = {
      "A note shows each paid task.",
      9},
     {"rules_kamp_02", "Fields and targets",
-     "Reach the target in field points to win the field. The score board shows the field points and the "
-     "target, and in red your total with the druid's points, which does not count for the target.\n"
+     "Reach the target in field points to win the field. Field points come from each figure's step (the "
+     "numbers beside the paths; a double figure counts twice), wish stones, points tiles and points jokers. "
+     "The score board shows them, the target and in red your total with the druid's points.\n"
      "The reserve holds the cards not dealt onto the draw pile; extra-card tiles move cards from it onto "
-     "the pile. At the end of each turn cards that can no longer be laid leave the pile, the reserve and "
-     "your hand, and you draw for your hand.\n"
-     "Your hand, the pile, the reserve and the extra cards the reserve could not give go on to the next "
-     "field, and so do your coins.",
+     "the pile. Cards that can no longer be laid leave the pile, the reserve and your hand at the end of "
+     "each turn.\n"
+     "Your hand, pile, reserve, extra cards still owed and coins go on to the next field.",
      15},
     {"rules_kamp_03", "Jokers",
      "The clover joker lets you move a figure once more. The points joker adds 30 points, on the "
      "moonstone way 40 and on the diamond way 50, whenever you need them.\n"
      "Use them with the buttons under your hand; the number beside a button tells how many are left.\n"
-     "At the end of a way, what is left over turns into druid points, and your total buys jokers and extra "
-     "figures for the next way. After the last way your total may enter the campaign highscores.",
+     "At the end of a way, what is left over turns into druid points, and your total earns jokers and extra "
+     "figures for the next way, the more the higher it is, without costing points. After the last way your "
+     "total may enter the campaign highscores.",
      16},
     {"rules_kamp_04", "Skulls",
      "Skulls lie on the diamond way. A skull throws the figure that reaches it two steps back, and then the "

@@ -77,12 +77,28 @@ void numberTile(Canvas& c, TextPainter& t, int value) {
 }
 
 // A small fan of cards with "+n" for the extra-card tiles.
+// The druid of the campaign map, his picture's top-left corner at (ox, oy): robe, hood,
+// face and staff within 18-58 x 0-62 of that corner.
+void paintDruid(Canvas& c, float ox, float oy) {
+  const int W = c.width(), H = c.height();
+  Mask robe = polygonMask(W, H, {ox + 35, oy + 14, ox + 52, oy + 62, ox + 18, oy + 62});
+  unionMask(robe, circleMask(W, H, ox + 35, oy + 16, 8));
+  c.shadow(robe, 2, 3, 3, 0.6f);
+  c.fill(robe, [&](float x, float) { return mix(rgb(0xE8E4D8), rgb(0x8E8A7E), (x - ox - 18) / 34); });
+  c.fill(polygonMask(W, H, {ox + 35, oy + 4, ox + 45, oy + 20, ox + 25, oy + 20}), rgb(0xC8C2B0));
+  c.fill(ellipseMask(W, H, ox + 35, oy + 26, 5, 8), rgb(0xF4F0E8));
+  c.fill(strokeMask(W, H, {ox + 54, oy + 8, ox + 56, oy + 62}, 2.5f), rgb(0x6A4A2A));
+  c.fill(circleMask(W, H, ox + 54, oy + 8, 3.5f), rgb(0x9CF0B0));
+}
+
 void extraCardsTile(Canvas& c, TextPainter& t, int n) {
   paintTile(c, 32, 32, 36, rgb(0x3E6A8C));
   Canvas fan(64, 64);
-  for (int i = 0; i < 3; ++i) paintCardBack(fan, 18 + i * 5, 17 + (i == 1 ? -1 : 0), 14, 19);
+  // The fan keeps to the upper left and the count of cards to the lower right, both inside
+  // the tile, so that neither covers the other.
+  for (int i = 0; i < 3; ++i) paintCardBack(fan, 17 + i * 4, 17 + (i == 1 ? -1 : 0), 13, 18);
   c.draw(fan, 0, 0);
-  t.draw(c, Face::SansBold, 14, 45, 47, 2, "+" + std::to_string(n), white(), 0.9f);
+  t.draw(c, Face::SansBold, 12, 40, 47, 2, "+" + std::to_string(n), white(), 0.9f);
 }
 
 // A panel of a player's colour (hands, panels, details).
@@ -150,7 +166,8 @@ const PictureText kDruidNotes[] = {
     {"solit_totenkopf_entf", "A task of the druid",
      "A skull threw your figure two steps back and left the path. Its points are your reward."},
     {"solit_ziel_erreicht", "Field won!", "You reached the target. The druid walks on."},
-    {"solit_weg_abgeschl", "Way completed!", "Every field of this way is yours."},
+    {"solit_weg_abgeschl", "Way completed!",
+     "Every field of this way is yours. The druid walks on to the next way."},
     {"solit_reise_vollendet", "Journey complete!",
      "The diamond way is done, and with it the whole journey: all four ways are yours."},
     {"solit_ziel_nicht_erreicht", "Target missed", "The druid waits for you to try this field again."},
@@ -418,7 +435,9 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "coin" || n == "coin_solit") {
     if (n == "coin_solit") {
-      for (int i = 0; i < 4; ++i) paintCoin(c, 32 - 2 * float(i % 2), 40 - 7 * float(i), 15);
+      // The stack keeps within the picture's middle 40 rows: the way-end panel puts the
+      // extra-card tile 40 pixels below it.
+      for (int i = 0; i < 4; ++i) paintCoin(c, 32 - 2 * float(i % 2), 33 - 6 * float(i), 12);
     } else {
       paintCoin(c, 32, 32, 15);
     }
@@ -671,39 +690,50 @@ bool paintControl(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (n == "solit_sandsteinweg_normal" || n == "solit_granitweg_normal" || n == "solit_mondsteinweg_normal" ||
       n == "solit_diamnatweg_normal") {
-    Color base = n[6] == 's'   ? rgb(0xD8B27A)
-                 : n[6] == 'g' ? rgb(0x8E9298)
-                 : n[6] == 'm' ? rgb(0xB8D0F0)
-                               : rgb(0xCFF6FF);
-    uint32_t seed = hashString(n);
-    Mask patch = shapeMask(W, H, 0, 0, float(W), float(H), [&](float x, float y) {
-      float nx = (x - W / 2.0f) / (W / 2.0f - 8), ny = (y - H / 2.0f) / (H / 2.0f - 8);
-      float wobble = 0.18f * (valueNoise(x, y, 24, seed) - 0.5f);
-      return (std::hypot(nx, ny) - 1.0f + wobble) * std::min(W, H) / 2.0f;
-    });
-    c.fill(patch, [&](float x, float y) {
-      float v = fractalNoise(x, y, 16, seed, 3);
-      Color col = mix(darken(base, 0.25f), lighten(base, 0.2f), v);
-      col.a = 0.55f;
-      return col;
-    });
-    if (n[6] == 'd')
-      for (int i = 0; i < 14; ++i) {
-        float x = 20 + float((i * 37) % (W - 40)), y = 16 + float((i * 53) % (H - 32));
+    // The name sign of a way, in the way's colour. The map draws each picture at a fixed
+    // place; the sign sits in the part of it that lies beside its own way's fields and
+    // clear of every field and of the Start and Goal signs (map points: sandstone
+    // 112-196 x 350-412, granite 262-392 x 546-590, moonstone 457-559 x 314-376, diamond
+    // 505-645 x 554-598).
+    const char kind = n[6];
+    const Color base = kind == 's'   ? rgb(0xD8B27A)
+                       : kind == 'g' ? rgb(0x8E9298)
+                       : kind == 'm' ? rgb(0xB8D0F0)
+                                     : rgb(0xCFF6FF);
+    struct Sign {
+      float x0, y0, x1, y1;
+      const char* first;
+      const char* second;
+    };
+    const Sign sign = kind == 's'   ? Sign{2, 2, 86, 64, "Sandstone", "way"}
+                      : kind == 'g' ? Sign{42, 73, 172, 117, "Granite way", nullptr}
+                      : kind == 'm' ? Sign{152, 3, 254, 65, "Moonstone", "way"}
+                                    : Sign{52, 61, 192, 105, "Diamond way", nullptr};
+    paintPanel(c, sign.x0, sign.y0, sign.x1, sign.y1, 10, darken(base, 0.55f), 0.9f);
+    c.fill(roundRectRing(W, H, sign.x0 + 1, sign.y0 + 1, sign.x1 - 1, sign.y1 - 1, 9, 1.5f),
+           withAlpha(base, 0.9f));
+    const float cx = (sign.x0 + sign.x1) / 2;
+    if (sign.second == nullptr) {
+      t.draw(c, Face::SerifBold, 17, cx, (sign.y0 + sign.y1) / 2 + 6, 2, sign.first, lighten(base, 0.35f));
+    } else {
+      // Two lines, as large as the sign's width lets the first one be.
+      const float mid = (sign.y0 + sign.y1) / 2;
+      int px = 16;
+      while (px > 11 && t.width(Face::SerifBold, px, sign.first) > sign.x1 - sign.x0 - 10) --px;
+      t.draw(c, Face::SerifBold, px, cx, mid - 3, 2, sign.first, lighten(base, 0.35f));
+      t.draw(c, Face::SerifBold, px, cx, mid + 16, 2, sign.second, lighten(base, 0.35f));
+    }
+    if (kind == 'd')
+      for (int i = 0; i < 4; ++i) {
+        const float x = sign.x0 + 10 + float(i % 2) * (sign.x1 - sign.x0 - 20),
+                    y = sign.y0 + 10 + float(i / 2) * 24;
         c.fill(polygonMask(W, H, {x, y - 4, x + 2, y, x, y + 4, x - 2, y}), white(0.9f));
       }
     return true;
   }
   if (n == "solit_druide") {
     // The druid stands on the field whose centre is at (35, 45) of the picture.
-    Mask robe = polygonMask(W, H, {35, 14, 52, 62, 18, 62});
-    unionMask(robe, circleMask(W, H, 35, 16, 8));
-    c.shadow(robe, 2, 3, 3, 0.6f);
-    c.fill(robe, [&](float x, float) { return mix(rgb(0xE8E4D8), rgb(0x8E8A7E), (x - 18) / 34); });
-    c.fill(polygonMask(W, H, {35, 4, 45, 20, 25, 20}), rgb(0xC8C2B0));
-    c.fill(ellipseMask(W, H, 35, 26, 5, 8), rgb(0xF4F0E8));
-    c.fill(strokeMask(W, H, {54, 8, 56, 62}, 2.5f), rgb(0x6A4A2A));
-    c.fill(circleMask(W, H, 54, 8, 3.5f), rgb(0x9CF0B0));
+    paintDruid(c, 0, 0);
     return true;
   }
   if (n == "wk_extrakarten5") {
@@ -757,16 +787,22 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
       c.fill(strokeMask(W, H, {W / 2.0f - 30, y - 30, W / 2.0f + 30, y + 30}, 6), rgb(0xC03030));
     }
     if (n == "solit_ziel_erreicht" || n == "solit_weg_abgeschl" || n == "solit_reise_vollendet") {
-      Canvas fig(80, 80);
-      paintFigure(fig, 40, 40, 60, playerColor(0), 1);
-      c.draw(fig, W / 2 - 40, int(y) - 60);
-      // The druid walks on after a field or a way; at the journey's end the figure stands
-      // beside the goal's gem.
-      if (n == "solit_reise_vollendet")
-        paintGem(c, W / 2.0f + 70, y - 10, 22, 17, kGold);
-      else
-        c.fill(polygonMask(W, H, {W / 2.0f + 50, y - 30, W / 2.0f + 90, y - 10, W / 2.0f + 50, y + 10}),
-               kGold);
+      // The druid as the map shows him, walking on to the next field's stone (a small one
+      // after a field, the big stone of the next way's start after a way); at the
+      // journey's end he stands beside the goal's gem.
+      paintDruid(c, W / 2.0f - 110, y - 52);
+      if (n == "solit_reise_vollendet") {
+        paintGem(c, W / 2.0f + 40, y - 10, 22, 17, kGold);
+      } else {
+        c.fill(polygonMask(W, H, {W / 2.0f - 30, y - 22, W / 2.0f + 10, y - 10, W / 2.0f - 30, y + 2}),
+               withAlpha(kGold, 0.9f));
+        const bool way = n == "solit_weg_abgeschl";
+        const float r = way ? 22 : 16;
+        paintGem(c, W / 2.0f + 50, y - 10, r, r * 0.8f, rgb(0xE2C16B));
+        if (way)
+          c.fill(circleRing(W, H, W / 2.0f + 50, y - 10, r * 0.55f, 2),
+                 withAlpha(darken(rgb(0xE2C16B), 0.5f), 0.7f));
+      }
     }
     if (n == "solit_ziel_nicht_erreicht") {
       c.fill(circleRing(W, H, W / 2.0f, y - 20, 36, 6), rgb(0xA03030));

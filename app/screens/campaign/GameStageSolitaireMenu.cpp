@@ -15,6 +15,7 @@
 #include "audio/AudioFileNames.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
+#include "logic/rules/CampaignLevel.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeGUI.h"
 #include "platform/engine/hgeGUICtrls.h"
@@ -500,19 +501,27 @@ void GameStageSolitaireMenu::render() {
       for (int i = 0; i < 4; ++i)
         drawText(Fonts::Galahad28, White, kBonusCountX[i], 615, HGETEXT_LEFT, startDisplays[i].countText);
     }
+    // The line whose points are moving into the total is drawn in the title colour.
+    const int counting =
+        panelState == PanelCounting && countStep >= 0 && countStep < ResultLines && countRemaining > 0
+            ? lineOfStep(countStep)
+            : -1;
+    auto colourOf = [counting](int line) { return line == counting ? TextColor : White; };
     for (int i = 0; i < 4; ++i) {
       const float y = 230.0f + 40.0f * static_cast<float>(i);
-      drawText(Fonts::Galahad28, White, 714, y, HGETEXT_LEFT, endDisplays[i].countText);
-      drawText(Fonts::Galahad28, White, 840, y, HGETEXT_LEFT, lineTexts[i]);
+      drawText(Fonts::Galahad28, colourOf(i), 714, y, HGETEXT_LEFT, endDisplays[i].countText);
+      drawText(Fonts::Galahad28, colourOf(i), 840, y, HGETEXT_LEFT, lineTexts[i]);
     }
-    drawText(Fonts::Galahad28, White, 714, 415, HGETEXT_LEFT, endBonusTitle);
-    drawText(Fonts::Galahad28, White, 840, 415, HGETEXT_LEFT, lineTexts[6]);
-    drawText(Fonts::Galahad28, White, 714, 455, HGETEXT_LEFT, coinDisplay.countText);
-    drawText(Fonts::Galahad28, White, 840, 455, HGETEXT_LEFT, lineTexts[4]);
-    drawText(Fonts::Galahad28, White, 714, 495, HGETEXT_LEFT, extraCardsDisplay.countText);
-    drawText(Fonts::Galahad28, White, 840, 495, HGETEXT_LEFT, lineTexts[5]);
+    drawText(Fonts::Galahad28, colourOf(6), 714, 415, HGETEXT_LEFT, endBonusTitle);
+    drawText(Fonts::Galahad28, colourOf(6), 840, 415, HGETEXT_LEFT, lineTexts[6]);
+    drawText(Fonts::Galahad28, colourOf(4), 714, 455, HGETEXT_LEFT, coinDisplay.countText);
+    drawText(Fonts::Galahad28, colourOf(4), 840, 455, HGETEXT_LEFT, lineTexts[4]);
+    drawText(Fonts::Galahad28, colourOf(5), 714, 495, HGETEXT_LEFT, extraCardsDisplay.countText);
+    drawText(Fonts::Galahad28, colourOf(5), 840, 495, HGETEXT_LEFT, lineTexts[5]);
   }
-  if (panelState == PanelMap && !awaitingAnswer) renderHelpLine();
+  if ((panelState == PanelMap || panelState == PanelCounting || panelState == PanelCountDone) &&
+      !awaitingAnswer)
+    renderHelpLine();
   gui->Render();
 }
 
@@ -520,7 +529,15 @@ void GameStageSolitaireMenu::followMouse() {
   const InputSnapshot in = InputSnapshot::read();
   hoverHelp_.update(*gui, in);
   hoveredPosition_ = -1;
+  hoveredRow_ = -1;
   if (!in.mouseOver) return;
+  if (panelState == PanelCounting || panelState == PanelCountDone) {
+    hoveredRow_ = wayEndRowAt(in.x - theLayout.screenOrigin.x, in.y - theLayout.screenOrigin.y);
+    // The rewards row is there only once counted, and not after the last way.
+    if (hoveredRow_ == RowRewards && (panelState != PanelCountDone || storedPosition >= GoalPosition))
+      hoveredRow_ = -1;
+    return;
+  }
   // The squares of the fields and of the goal; the druid stands over a field and its
   // neighbours, so the picture under the mouse does not tell.
   const float x = in.x - theLayout.screenOrigin.x, y = in.y - theLayout.screenOrigin.y;
@@ -536,8 +553,11 @@ std::string GameStageSolitaireMenu::fieldHelpLine(int position) const {
   char wayKey[32];
   std::snprintf(wayKey, sizeof wayKey, "SolitaireWayName%d", wayOf(position) + 1);
   char line[256];
-  formatChecked(line, sizeof line, getText("SolitaireMenuFieldHelptext"), "sd", textOr(getText(wayKey)),
-                fieldOf(position) + 1);
+  // A way's first field has the big stone: it can be chosen again whenever it is reached.
+  formatChecked(
+      line, sizeof line,
+      getText(isWayStart(position) ? "SolitaireMenuWayStartHelptext" : "SolitaireMenuFieldHelptext"), "sd",
+      textOr(getText(wayKey)), fieldOf(position) + 1);
   return line;
 }
 
@@ -548,12 +568,93 @@ const char* GameStageSolitaireMenu::helpKeyOf(int id) const {
 }
 
 void GameStageSolitaireMenu::renderHelpLine() {
+  if (hoveredRow_ >= 0) {
+    drawHelpLineText(wayEndHelpLine(hoveredRow_).c_str());
+    return;
+  }
+  if (panelState != PanelMap) return;
   if (hoveredPosition_ >= 0) {
     drawHelpLineText(fieldHelpLine(hoveredPosition_).c_str());
     return;
   }
   const int id = hoverHelp_.subject();
   drawHelpLineAfter(gui->GetCtrl(id), helpKeyOf(id));
+}
+
+// ---- The way-end panel's help lines ----
+
+int GameStageSolitaireMenu::wayEndRowAt(float x, float y) {
+  if (x < 700 || x >= 1000) return -1;
+  // Each row's band, from a little above its text's top to the next row.
+  struct Band {
+    float top, bottom;
+    int row;
+  };
+  static const Band bands[] = {
+      {224, 264, RowDoublePieces}, {264, 304, RowSymbolPieces}, {304, 344, RowRepeatJokers},
+      {344, 384, RowPointsJokers}, {409, 449, RowWayEnd},       {449, 489, RowCoins},
+      {489, 529, RowCards},        {530, 595, RowPoints},       {595, 700, RowRewards},
+  };
+  for (const Band& b : bands)
+    if (y >= b.top && y < b.bottom) return b.row;
+  return -1;
+}
+
+std::string GameStageSolitaireMenu::wayEndHelpLine(int row) const {
+  if (row < 0 || row >= WayEndRows || theSettings == nullptr) return "";
+  const xq::druvan::CampaignLevelHolder holder(endWay_, endField_);
+  const xq::druvan::CampaignLevel* level = holder.level;
+  if (level == nullptr) return "";
+  const int32_t* parts = theSettings->chapterResultParts;
+  char line[512] = {};
+  char wayKey[32];
+  std::snprintf(wayKey, sizeof wayKey, "SolitaireWayName%d", endWay_ + 1);
+  const char* way = textOr(getText(wayKey));
+  switch (row) {
+    case RowDoublePieces:
+    case RowSymbolPieces:
+    case RowRepeatJokers:
+    case RowPointsJokers:
+    case RowCards: {
+      static const char* const keys[] = {
+          "SolitaireMenuWayEndDoubleHelptext", "SolitaireMenuWayEndSymbolHelptext",
+          "SolitaireMenuWayEndCloverHelptext", "SolitaireMenuWayEndPointsJokerHelptext"};
+      const int each = row == RowCards                                    ? level->addcardsMultiplier()
+                       : row == RowDoublePieces || row == RowSymbolPieces ? level->extraPieceMultiplier()
+                                                                          : level->solBonusMultiplier();
+      const char* key = row == RowCards ? "SolitaireMenuWayEndCardsHelptext" : keys[row];
+      formatChecked(line, sizeof line, getText(key), "ddd", leftOver_[row], each, parts[row]);
+      break;
+    }
+    case RowCoins:
+      formatChecked(line, sizeof line, getText("SolitaireMenuWayEndCoinsHelptext"), "dds",
+                    leftOver_[RowCoins], parts[RowCoins], way);
+      break;
+    case RowWayEnd:
+      formatChecked(line, sizeof line, getText("SolitaireMenuWayEndBonusHelptext"), "ds", parts[RowWayEnd],
+                    way);
+      break;
+    case RowPoints: {
+      int sum = 0;
+      for (int i = 0; i < ResultLines; ++i) sum += parts[i];
+      formatChecked(line, sizeof line, getText("SolitaireMenuWayEndPointsHelptext"), "ddd", totalPoints - sum,
+                    sum, totalPoints);
+      break;
+    }
+    case RowRewards: {
+      const int tier = level->rewardTierIndex(totalPoints);
+      const int tiers = static_cast<int>(level->rewardTiers.size());
+      if (tier >= 0 && tier + 1 < tiers)
+        formatChecked(line, sizeof line, getText("SolitaireMenuWayEndRewardsHelptext"), "dd", totalPoints,
+                      level->rewardTiers[static_cast<size_t>(tier + 1)].minPoints);
+      else
+        formatChecked(line, sizeof line, getText("SolitaireMenuWayEndRewardsTopHelptext"), "d", totalPoints);
+      break;
+    }
+    default:
+      break;
+  }
+  return line;
 }
 
 // ---- The panels ----
@@ -624,20 +725,36 @@ void GameStageSolitaireMenu::showWayEndPanel() {
     showControl(FirstStartDisplayId + i, false);
     showControl(FirstEndDisplayId + i, true);
   }
-  const GamefieldEntry* e = entryAt(*theSettings, std::max(0, selectedPosition - 1));
+  const int last = std::max(0, selectedPosition - 1);
+  endWay_ = wayOf(last);
+  endField_ = fieldOf(last);
+  const GamefieldEntry* e = entryAt(*theSettings, last);
+  for (int& n : leftOver_) n = 0;
   if (e != nullptr) {
-    setCount(endDisplays[0], e->prevdoublePieces);
-    setCount(endDisplays[1], e->prevsymbolPieces);
-    setCount(endDisplays[2], e->prevsolBonusRepeat);
-    setCount(endDisplays[3], e->prevsolBonusPoints);
-    setCount(coinDisplay, e->prevcoins);
-    setCount(extraCardsDisplay, e->prevaddcards);
+    leftOver_[RowDoublePieces] = e->prevdoublePieces;
+    leftOver_[RowSymbolPieces] = e->prevsymbolPieces;
+    leftOver_[RowRepeatJokers] = e->prevsolBonusRepeat;
+    leftOver_[RowPointsJokers] = e->prevsolBonusPoints;
+    leftOver_[RowCoins] = e->prevcoins;
+    leftOver_[RowCards] = e->prevaddcards;
   }
+  for (int i = 0; i < 4; ++i) setCount(endDisplays[i], leftOver_[i]);
+  setCount(coinDisplay, leftOver_[RowCoins]);
+  setCount(extraCardsDisplay, leftOver_[RowCards]);
   int sum = 0;
   for (int i = 0; i < ResultLines; ++i) {
     setLine(lineTexts[i], theSettings->chapterResultParts[i]);
     sum += theSettings->chapterResultParts[i];
   }
+  const int32_t* parts = theSettings->chapterResultParts;
+  if (theEngine != nullptr)
+    theEngine->System_Log(
+        "Way %d end: double figures %d = %d, symbol figures %d = %d, clover jokers %d = %d, points jokers %d "
+        "= "
+        "%d, way end = %d, coins %d = %d, cards %d = %d; points %d + %d = %d",
+        endWay_, leftOver_[0], parts[0], leftOver_[1], parts[1], leftOver_[2], parts[2], leftOver_[3],
+        parts[3], parts[6], leftOver_[4], parts[4], leftOver_[5], parts[5], totalPoints - sum, sum,
+        totalPoints);
   moveControl(CoinId, kCoinPanelPlace.x, kCoinPanelPlace.y);
   moveControl(ExtraCardsId, kExtraCardsPanelPlace.x, kExtraCardsPanelPlace.y);
   showControl(CoinId, true);
@@ -669,6 +786,7 @@ void GameStageSolitaireMenu::updateCounting(float seconds) {
     if (storedPosition < GoalPosition)
       for (int i = 0; i < 4; ++i) showControl(FirstStartDisplayId + i, true);
     panelState = PanelCountDone;
+    if (theEngine != nullptr) theEngine->System_Log("Way %d end counted: points %d", endWay_, shownPoints);
   }
 }
 
@@ -679,12 +797,12 @@ void GameStageSolitaireMenu::startCountLine(int line) {
 }
 
 void GameStageSolitaireMenu::countTick() {
-  const int line = lineOfStep(countStep);
   const CountTick tick = campaignmap::countTick(countRemaining);
   countRemaining = tick.remaining;
   countTimer = 0.0f;
   playSound(SFX_COUNT_POINTS);
-  setLine(lineTexts[line], countRemaining);
+  // The line keeps showing its amount, so that the rows add up to what the points gained;
+  // the line being counted is drawn in the title colour meanwhile.
   setPointsText(shownPoints + tick.moved);
 }
 

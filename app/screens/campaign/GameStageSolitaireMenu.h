@@ -35,6 +35,8 @@ enum MapPanelState : int32_t {
 };
 
 class GameStageSolitaireMenu : public GameStage {
+  static constexpr int ResultLinesShown = 7;
+
  public:
   static constexpr int Positions = 21;
   static constexpr int Fields = 20;
@@ -57,6 +59,25 @@ class GameStageSolitaireMenu : public GameStage {
   std::string fieldHelpLine(int position) const;
   // The map position under the mouse (its field's square), or -1.
   int hoveredPosition() const { return hoveredPosition_; }
+  // The way-end panel's rows, for their help lines: the seven result lines, the points
+  // and the rewards for the next way.
+  enum WayEndRow : int {
+    RowDoublePieces = 0,
+    RowSymbolPieces,
+    RowRepeatJokers,
+    RowPointsJokers,
+    RowCoins,
+    RowCards,
+    RowWayEnd,
+    RowPoints,
+    RowRewards,
+    WayEndRows
+  };
+  // The way-end panel's row under a design point, or -1.
+  static int wayEndRowAt(float x, float y);
+  // The help line of a way-end panel row: what was left, what each is worth and what
+  // the row adds; for the rewards, which total earned them.
+  std::string wayEndHelpLine(int row) const;
 
   void refreshMap();
   void updateFieldPictures(int way, int field);
@@ -132,4 +153,9 @@ class GameStageSolitaireMenu : public GameStage {
   void renderHelpLine();
   HoverHelp hoverHelp_;
   int hoveredPosition_ = -1;
+  int hoveredRow_ = -1;
+  // The way the way-end panel closes and what was left at its end.
+  int endWay_ = 0;
+  int endField_ = 0;
+  int leftOver_[ResultLinesShown] = {};
 };

@@ -545,6 +545,37 @@ void EndSequence::showWinnersBox() {
   std::string names[4];
   for (int i = 0; i < count; ++i) names[i] = nameInText(screen_.players[winners[i]].name, count);
   formatNameList(winnersText_, Keys, names, count);
+  // When a winner's name is also another seat's (three seats called "Computer"), a
+  // second line says which seats won by their colours.
+  bool shared = false;
+  const int seats = std::clamp<int>(screen_.playerCount, 0, 4);
+  for (int i = 0; i < count && !shared; ++i)
+    for (int s = 0; s < seats && !shared; ++s)
+      shared = s != winners[i] && std::strncmp(screen_.players[s].name, screen_.players[winners[i]].name,
+                                               PlayerSlotNameSize) == 0;
+  if (shared && winnersText_[0] != '\0') {
+    static const char* const SeatKeys[4] = {"ShowWinnerSeats1", "ShowWinnerSeats2", "ShowWinnerSeats3",
+                                            "ShowWinnerSeats4"};
+    std::string colours[4];
+    for (int i = 0; i < count; ++i) {
+      char key[32];
+      std::snprintf(key, sizeof key, "SeatColourName%d",
+                    std::clamp(screen_.players[winners[i]].colorIndex, 0, 3) + 1);
+      const char* colour = getText(key);
+      colours[i] = colour != nullptr ? colour : "";
+    }
+    char seatsLine[sizeof winnersText_] = {};
+    formatNameList(seatsLine, SeatKeys, colours, count);
+    if (seatsLine[0] != '\0') {
+      const std::string both = std::string(winnersText_) + "\n" + seatsLine;
+      std::snprintf(winnersText_, sizeof winnersText_, "%s", both.c_str());
+    }
+  }
+  if (theEngine != nullptr) {
+    std::string logged = winnersText_;
+    std::replace(logged.begin(), logged.end(), '\n', ' ');
+    theEngine->System_Log("Winners: %s", logged.c_str());
+  }
   gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, &screen_, winnersText_,
                                   MessageBoxType::Continue);
 }

@@ -171,6 +171,10 @@ class GameStageGame : public GameStage {
   // help line says what it does, how many are left and what a points joker is worth:
   // true, with that line formatted into the buffer.
   bool jokerHelpLine(char (&line)[256]) const;
+  // The line of a campaign board part under the mouse that tells how points are earned
+  // or kept: a path step's points, a row of the wish-stone table, the coins, the score
+  // board.
+  bool campaignBoardHelpLine(char (&line)[256]) const;
   // The finished board's help line: how the match ended and how to go on.
   const char* endOfMatchKey() const;
   // The help line's text of the key, formatted into the buffer when the key's text takes a

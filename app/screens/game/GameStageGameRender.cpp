@@ -14,12 +14,17 @@
 #include "audio/AudioFileNames.h"
 #include "audio/musicmanager.h"
 #include "audio/singleton.h"
+#include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Player.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
+#include "presentation/board/CoinStackPaintPiece.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
+#include "presentation/board/SolPunkteTafelPaintPiece.h"
+#include "presentation/board/WegpunktePaintPiece.h"
+#include "presentation/board/WunschsteinTabellePaintPiece.h"
 #include "presentation/gui/GuiSound.h"
 #include "presentation/layout/LayoutData.h"
 #include "presentation/profile/GameSettings.h"
@@ -362,6 +367,53 @@ bool GameStageGame::jokerHelpLine(char (&line)[256]) const {
   return line[0] != '\0';
 }
 
+bool GameStageGame::campaignBoardHelpLine(char (&line)[256]) const {
+  line[0] = '\0';
+  if (match == nullptr || !traits().campaign || match->isGameOver() || !frameInput_.mouseOver ||
+      boardView == nullptr)
+    return false;
+  const xq::druvan::CampaignLevel* level = match->level();
+  Player* seat = match->players[0];
+  if (level == nullptr || seat == nullptr) return false;
+  const float x = frameInput_.x - theLayout.screenOrigin.x, y = frameInput_.y - theLayout.screenOrigin.y;
+  // The step values right of the paths, each right-aligned at its point.
+  for (int step = 0; step < level->pathLength; ++step) {
+    float right = 0, top = 0;
+    int points = 0;
+    if (!WegpunktePaintPiece::labelOf(*level, step, right, top, points)) continue;
+    if (x >= right - 90 && x < right + 20 && y >= top && y < top + 32) {
+      formatChecked(line, sizeof line, getText("PlayerInputHelptextStepPoints"), "d", points);
+      return line[0] != '\0';
+    }
+  }
+  // The wish-stone table: row i from y 490 upward, 30 pixels a row, between x 820 and 925.
+  const WunschsteinTabellePaintPiece* table = boardView->findWishStoneTable();
+  if (table != nullptr && table->visible && x >= 815 && x < 930) {
+    const int rows = static_cast<int>(table->rows.size());
+    for (int i = 0; i < rows; ++i) {
+      const float top = 490.0f - 30.0f * static_cast<float>(i);
+      if (y >= top && y < top + 30) {
+        formatChecked(line, sizeof line, getText("PlayerInputHelptextWishStoneRow"), "ddd", i,
+                      level->wishStonePoints(i), seat->counters[xq::druvan::BonusWishStone]);
+        return line[0] != '\0';
+      }
+    }
+  }
+  // The coin pile with its count below it (shown from the granite way on).
+  const CoinStackPaintPiece* coins = boardView->findCoinStack();
+  if (coins != nullptr && coins->visible && x >= 828 && x < 938 && y >= 5 && y < 165) {
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextCoinPile"), "d", coins->coins);
+    return line[0] != '\0';
+  }
+  // The score board: field points, target and total.
+  const SolPunkteTafelPaintPiece* board = boardView->findScoreBoard();
+  if (board != nullptr && board->visible && x >= 715 && x < 1020 && y >= 558 && y < 650) {
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextScoreBoard"), "");
+    return line[0] != '\0';
+  }
+  return false;
+}
+
 void GameStageGame::renderHelpText() {
   // A silent peer freezes the board: the line says whom the game waits for. The host's
   // own question stands first (its answer needs no peer); a client's answers cannot
@@ -369,7 +421,10 @@ void GameStageGame::renderHelpText() {
   char line[256];
   const char* key = helpLineKey();
   const bool silence = !outageLine_.empty() && (traits().client || key == nullptr);
-  const char* text = silence ? outageLine_.c_str() : jokerHelpLine(line) ? line : helpLineText(key, line);
+  const char* text = silence                       ? outageLine_.c_str()
+                     : jokerHelpLine(line)         ? line
+                     : campaignBoardHelpLine(line) ? line
+                                                   : helpLineText(key, line);
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
   const LayoutPoint at = onScreen(theLayout.helpTextPositions[traits().campaign ? 1 : 0]);

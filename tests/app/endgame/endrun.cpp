@@ -5,7 +5,8 @@
 // with its frame, and each new match, so that a test can follow a whole end of a match
 // and time its input by it.
 //
-//   endrun [--mode 1-4] [--seats N] [--start-frame F] [--stage ID] [--quit-on-state S]
+//   endrun [--mode 1-4] [--seats N] [--name NAME] [--start-frame F] [--stage ID] [--quit-on-state S]
+// --name NAME gives every computer seat that one name (they are numbered otherwise).
 //
 // --stage ID enters that screen instead of a game (for the screens reached from menus
 // that are not part of this program); --quit-on-state S ends the run once the end
@@ -26,6 +27,7 @@ namespace {
 
 int mode = 3;
 int seats = 2;
+const char* seatName = nullptr;
 int startFrame = 200;
 int stage = 0;
 int quitOnState = -1;
@@ -46,6 +48,7 @@ void start() {
   for (int s = 0; s < count; ++s) {
     char name[32];
     std::snprintf(name, sizeof name, single ? "Human %d" : "Computer %d", s + 1);
+    if (!single && seatName != nullptr) std::snprintf(name, sizeof name, "%s", seatName);
     screen->setPlayerSlot(s, name, single, true, 0, single ? 0 : s);
   }
   MatchSetup setup = screen->matchSetup();
@@ -88,7 +91,8 @@ void init() {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: endrun [--mode 1-4] [--seats N] [--start-frame F] [--stage ID] [--quit-on-state S]\n");
+               "usage: endrun [--mode 1-4] [--seats N] [--name NAME] [--start-frame F] [--stage ID] "
+               "[--quit-on-state S]\n");
   return 2;
 }
 
@@ -101,6 +105,8 @@ int main(int argc, char** argv) {
       mode = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--seats") && hasValue) {
       seats = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--name") && hasValue) {
+      seatName = argv[++i];
     } else if (!std::strcmp(argv[i], "--start-frame") && hasValue) {
       startFrame = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--stage") && hasValue) {

@@ -144,6 +144,35 @@ TEST(EndRun, AWholeEndOfAMatchToNewAndExit) {
   EXPECT_GT(textPixels(asked, 600, 440, 700, 480), 200);  // OK
 }
 
+// Three computer seats all called "Computer": the winners box says which of them won by
+// its seat's colour on a second line, as the log's "Winners:" line shows.
+TEST(EndRun, TheWinnersBoxSaysWhichOfTheSameNamedSeatsWon) {
+  const ProgramRun probe =
+      runEndrun("probe-names", "--mode 3 --seats 3 --name Computer --quit-on-state 4", "", 20000, "");
+  ASSERT_EQ(probe.exitCode, 0);
+  const int hold = probe.frameOf("endState 4");
+  ASSERT_GT(hold, 0);
+  const int key = hold + 60, box = key + 3, shown = box + 40;
+  std::ostringstream script;
+  script << "1 mouse 1010 10\n" << key << " key 0x20 0x20\n";
+  const ProgramRun run = runEndrun("names", "--mode 3 --seats 3 --name Computer", script.str(), shown + 5,
+                                   std::to_string(shown));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.frameOf("stage 26"), box);
+  std::string winners;
+  for (const std::string& l : lines(run.log))
+    if (l.rfind("Winners: ", 0) == 0) winners = l;
+  const bool one =
+      winners.find(" wins! (the ") != std::string::npos && winners.find(" seat)") != std::string::npos;
+  const bool more =
+      winners.find(" win! (") != std::string::npos && winners.find(" seats)") != std::string::npos;
+  EXPECT_TRUE(one || more) << winners;
+  // The box's two lines: the names, and the seats' colours under them.
+  const Picture box1 = shot(run, shown);
+  EXPECT_GT(textPixels(box1, 300, 300, 724, 335), 300);
+  EXPECT_GT(textPixels(box1, 300, 335, 724, 370), 300);
+}
+
 // Once the match is over there is nothing left to lose: Exit and Esc on the finished
 // board leave for the set-up screen without asking "Leave this game?".
 TEST(EndRun, ExitAfterTheEndOfAMatchLeavesWithoutAsking) {

@@ -123,6 +123,39 @@ TEST_F(ClassicEnd, WinnersBoxNamesTheWinnersInSeatOrder) {
   }
 }
 
+// Seats that share a name: a second line names the winners' seats by their colours, and
+// only when a winner's name is another seat's too.
+class SameNamesEnd : public EndGameTest {
+ protected:
+  void SetUp() override {
+    EndGameTest::SetUp();
+    boot();
+    startGame(GameMode::LocalClassic, {"Ana", "*Computer", "*Computer", "*Computer"});
+  }
+};
+
+TEST_F(SameNamesEnd, WinnersBoxSaysWhichSeatsWonByTheirColours) {
+  struct Case {
+    std::vector<int> ranks;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{2, 1, 3, 4}, "Computer wins!\n(the orange seat)"},
+      {{1, 3, 2, 4}, "Ana wins!"},
+      {{3, 1, 1, 2}, "Computer and Computer win!\n(the orange and blue seats)"},
+      {{1, 2, 1, 3}, "Ana and Computer win!\n(the red and blue seats)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (int s = 0; s < 4; ++s) setResult(s, c.ranks[s], 10);
+    game().endSequence().startAt(EndResult);
+    EXPECT_FALSE(game().updateGameOver(Frame));
+    ASSERT_NE(smallBox(), nullptr);
+    EXPECT_STREQ(smallBox()->text, c.text);
+    theStageManager->closeOverlay(true);
+  }
+}
+
 // One end state for the checks: rank, score, cards played and the longest row per seat,
 // records stored before, and the records expected afterwards (id, value, holder).
 struct SeatResult {

@@ -587,8 +587,8 @@ double differingShare(const Picture& a, const Picture& b, int x0, int y0, int x1
 // A purple row of ten cards in the panel of a computer seat at the top of the right column,
 // above the next seat's panel: the panel shows the last eight and a marker above the column
 // that no card hides and that stays out of the name strip; after the mouse rests on the row
-// for half a second, the tooltip lists all ten cards, also where it reaches over the panel
-// below.
+// for half a second, the tooltip lists all ten cards outside the panel, clear of its
+// frame.
 TEST_F(BoardLooksTest, ARowOfTenShowsItsMarkerAndItsTooltipShowsTheWholeRow) {
   startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}, {false, 0}});
   ASSERT_TRUE(runUntilAsked(xq::druvan::PhasePlayCard));
@@ -636,12 +636,12 @@ TEST_F(BoardLooksTest, ARowOfTenShowsItsMarkerAndItsTooltipShowsTheWholeRow) {
   ASSERT_TRUE(panel->tooltipVisible);
   const Picture shown = frame();
   keepLook(shown, "row-of-ten-tooltip");
-  // Ten cards in a column beside the row, 17 pixels apart, the box 4 pixels round them:
-  // its last card stands over the next panel (which begins at y 211).
+  // Ten cards in a column left of the panel (at the screen's right edge), clear of its
+  // frame, 17 pixels apart, the box 4 pixels round them and 4 from the panel, its top at
+  // the row's first card.
   const int boxTop = static_cast<int>(firstCard.y) - 22;
   const int boxBottom = boxTop + 44 + 8 + 17 * 9;
-  ASSERT_GT(boxBottom, static_cast<int>(theLayout.playerPanelPositions[2].y) + 20);
-  const int cx = static_cast<int>(firstCard.x) + 33 + 20;
+  const int cx = static_cast<int>(panel->x) - 4 - 20;
   for (int k = 0; k < 10; ++k) {
     const int cardTop = boxTop + 4 + 17 * k;
     EXPECT_GT(differingShare(before, shown, cx - 12, cardTop + 2, cx + 12, cardTop + 15, 16), 0.5)

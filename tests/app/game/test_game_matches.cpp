@@ -331,13 +331,15 @@ TEST(GameMatches, MidMatchScreenShowsMenuHelpLineAndRowTooltip) {
   Picture after;
   ASSERT_TRUE(readPng("runs/tooltip/frame-" + std::to_string(early) + ".png", &before));
   ASSERT_TRUE(readPng("runs/tooltip/frame-" + std::to_string(late) + ".png", &after));
-  // The tooltip column stands beside the row, right of it unless that leaves the screen.
-  const int right = x + 18;
-  const int left = x - 110;
-  const size_t besideRight =
-      differing(before, after, std::min(right, 1023), 0, std::min(right + 60, 1024), 768);
-  const size_t besideLeft = differing(before, after, std::max(left, 0), 0, std::max(left + 60, 0), 768);
-  EXPECT_GT(besideRight + besideLeft, 2000u) << "the tooltip appears after half a second";
+  // The tooltip column stands outside its panel, clear of the frame: left of a panel at
+  // the screen's right edge, above any other (the reported point is 1 right of the
+  // column's centre, and the columns start 38 right of the panel's edge, 33 apart).
+  const int panelLeft = x - 1 - 38 - 33 * row;
+  const size_t leftOfPanel =
+      differing(before, after, std::max(panelLeft - 44, 0), 0, std::max(panelLeft - 4, 0), 768);
+  const size_t abovePanel =
+      differing(before, after, std::max(x - 21, 0), 0, std::min(x + 19, 1024), std::max(y - 87 - 4, 0));
+  EXPECT_GT(leftOfPanel + abovePanel, 2000u) << "the tooltip appears after half a second";
   EXPECT_LT(differing(before, after, 0, 0, 1024, 768), 40000u) << "nothing else changes";
   // The row's overflow marker stands above its column before the tooltip shows: the
   // tab's cream dots lie between the name strip and the first card (the reported point

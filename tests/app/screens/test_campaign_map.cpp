@@ -33,6 +33,12 @@ const char kStrings[] =
     "SolitaireBriefingWay01Field01=Brief 1 1\n"
     "SolitaireBriefingWay04Field06=Brief 4 6\n"
     "SolitaireMenuFieldHelptext=%s way, field %d\n"
+    "SolitaireMenuWayStartHelptext=%s way, field %d, a way's start\n"
+    "SolitaireMenuWayEndDoubleHelptext=%d double, %d each, %d\n"
+    "SolitaireMenuWayEndCoinsHelptext=%d coins, %d by the %s table\n"
+    "SolitaireMenuWayEndBonusHelptext=%d for the %s way\n"
+    "SolitaireMenuWayEndPointsHelptext=%d + %d = %d\n"
+    "SolitaireMenuWayEndRewardsHelptext=%d earned these, more from %d\n"
     "SolitaireMenuGoalHelptext=The goal\n"
     "SolitaireWayName1=Sandstone\n"
     "SolitaireWayName2=Granite\n";
@@ -224,7 +230,7 @@ TEST_F(CampaignMapTest, TheMouseOverAFieldNamesItsWayAndField) {
     int position;  // where the mouse rests; -1 beside every field
     const char* line;
   } cases[] = {
-      {0, "Sandstone way, field 1"},  // under the druid, who stands on it
+      {0, "Sandstone way, field 1, a way's start"},  // under the druid, who stands on it
       {6, "Granite way, field 3"},
       {campaignmap::GoalPosition, "The goal"},
       {-1, ""},
@@ -441,8 +447,30 @@ TEST_F(CampaignMapTest, TheWayEndPanelCountsEachLineIntoThePoints) {
   // Line 0 (10 points) in 4, 4, 2; then the end bonus (5) before the coins (8).
   EXPECT_EQ(shown, (std::vector<int>{1000, 1004, 1008, 1010, 1014, 1015, 1019, 1023}));
   EXPECT_EQ(playedCount(SFX_COUNT_POINTS), 7) << "one sound per step";
-  EXPECT_STREQ(map->lineTexts[0], "= 0");
+  EXPECT_STREQ(map->lineTexts[0], "= 10") << "a counted line keeps its amount";
   EXPECT_STREQ(map->lineTexts[1], "= 0") << "a line of 0 keeps its amount";
+  // Each row's help line: what was left, what each is worth on the granite way (its
+  // level's figure multiplier), what the rows add, and which total earned the rewards.
+  using Menu = GameStageSolitaireMenu;
+  const struct {
+    float x, y;
+    int row;
+    const char* line;
+  } rows[] = {
+      {800, 240, Menu::RowDoublePieces, "1 double, 200 each, 10"},
+      {800, 470, Menu::RowCoins, "3 coins, 8 by the Granite table"},
+      {800, 430, Menu::RowWayEnd, "5 for the Granite way"},
+      {800, 560, Menu::RowPoints, "1000 + 23 = 1023"},
+      {800, 650, Menu::RowRewards, "1023 earned these, more from 6300"},
+      {600, 470, -1, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    EXPECT_EQ(Menu::wayEndRowAt(r.x, r.y), r.row);
+    if (r.row >= 0) {
+      EXPECT_EQ(map->wayEndHelpLine(r.row), r.line);
+    }
+  }
   EXPECT_EQ(map->panelState, PanelCountDone);
   EXPECT_TRUE(visible(51 + 2)) << "the reward row (repeat jokers) after the counting";
   EXPECT_STREQ(map->startDisplays[2].countText, "2x");

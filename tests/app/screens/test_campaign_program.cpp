@@ -3,6 +3,8 @@
 // one fresh process per field that reads the progress the previous one wrote.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "tests/app/screens/ProgramRun.h"
@@ -70,6 +72,64 @@ TEST(CampaignProgram, WayZeroFieldByFieldToTheWayEndPanelAndTheNextWay) {
   EXPECT_NE(iniValue(ini, "Sol_RM_Gamefield", "Way_0_Field_3_druidpoints"), "");
 }
 
+// The way-end panel after the last sandstone field, played with leftovers carried in from
+// the field before: each row keeps its amount once counted, and the rows add up to what
+// the points gained; the mouse over a row puts its help line under the panel.
+TEST(CampaignProgram, TheWayEndPanelsRowsAddUpToThePointsGained) {
+  ProgramRun run;
+  run.extraEnv = {"DRUVAN_CAMPAIGN_AUTOPLAY=1"};
+  run.writeFile("Druvan.ini", std::string(kCampaignIni) +
+                                  "[Sol_RM]\nway=0\nfield=3\n[Sol_RM_Gamefield]\nWay_0_Field_0_enabled=1\n"
+                                  "Way_0_Field_1_enabled=1\nWay_0_Field_2_enabled=1\n"
+                                  "Way_0_Field_2_druidpoints=1500\nWay_0_Field_2_addcards=10\n"
+                                  "Way_0_Field_2_coins=2\nWay_0_Field_2_solBonusRepeat=1\n"
+                                  "Way_0_Field_2_solBonusPoints=1\n");
+  Walk w;
+  w.start();
+  w.click(mainMenu::play().x, mainMenu::play().y, 71);
+  w.click(kLocalGame.x, kLocalGame.y, 71);
+  w.click(kCampaign.x, kCampaign.y, 70);
+  w.click(kMapPlay.x, kMapPlay.y, kFieldFrames);
+  for (const char* place : {"800 510", "800 640", "300 300"}) {
+    w.line(w.frame(), std::string("mouse ") + place);
+    w.wait(5).shot(place);
+  }
+  ASSERT_EQ(run.run(w), 0);
+  EXPECT_EQ(run.problems(), std::vector<std::string>{});
+  int parts[7] = {}, counts[6] = {}, start = 0, gained = 0, total = 0, counted = -1;
+  for (const std::string& l : lines(run.log())) {
+    if (l.rfind("Way 0 end: ", 0) == 0) {
+      ASSERT_EQ(
+          std::sscanf(
+              l.c_str(),
+              "Way 0 end: double figures %d = %d, symbol figures %d = %d, clover jokers %d = %d, "
+              "points jokers %d = %d, way end = %d, coins %d = %d, cards %d = %d; points %d + %d = %d",
+              &counts[0], &parts[0], &counts[1], &parts[1], &counts[2], &parts[2], &counts[3], &parts[3],
+              &parts[6], &counts[4], &parts[4], &counts[5], &parts[5], &start, &gained, &total),
+          16)
+          << l;
+    }
+    std::sscanf(l.c_str(), "Way 0 end counted: points %d", &counted);
+  }
+  ASSERT_GT(total, 0) << "the way-end panel was shown";
+  int sum = 0;
+  for (int p : parts) sum += p;
+  EXPECT_EQ(sum, gained);
+  EXPECT_EQ(start + gained, total);
+  EXPECT_EQ(counted, total) << "the counting ends at the way's total";
+  // The sandstone way pays 15 points a card left and 300 for its end, nothing for jokers.
+  EXPECT_EQ(parts[5], 15 * counts[5]);
+  EXPECT_EQ(parts[6], 300);
+  EXPECT_EQ(parts[2] + parts[3], 0);
+  EXPECT_EQ(iniValue(run.ini(), "Sol_RM_Gamefield", "Way_0_Field_3_druidpoints"), std::to_string(total));
+  // The help line under the panel follows the mouse over the rows.
+  const Picture cards = run.shot("800 510"), rewards = run.shot("800 640"), away = run.shot("300 300");
+  ASSERT_EQ(away.width, 1024);
+  EXPECT_GT(differing(away, cards, 60, 704, 964, 738, 24), 100) << "the cards row has a help line";
+  EXPECT_GT(differing(away, rewards, 60, 704, 964, 738, 24), 100) << "the rewards row has a help line";
+  EXPECT_GT(differing(cards, rewards, 60, 704, 964, 738, 24), 100);
+}
+
 // The two round joker buttons under the hand have no label: the mouse over one of them
 // puts on the help line what it does and how many are left; on way 1, with the jokers
 // that the last field of way 0 left, the points joker's value as well.
@@ -100,6 +160,33 @@ TEST(CampaignProgram, TheJokerButtonsSayOnTheHelpLineWhatTheyDo) {
     EXPECT_GT(differing(away, points, 100, 528, 700, 552, 24), 100);
     EXPECT_GT(differing(repeat, points, 100, 528, 700, 552, 24), 100);
   }
+}
+
+// The parts of a granite field's board that tell how points are earned and kept: a path
+// step's value, a row of the wish-stone table, the coin pile and the score board each put
+// their own line on the help band above the hand.
+TEST(CampaignProgram, TheBoardsPointPartsSayOnTheHelpLineWhatTheyCount) {
+  Walk w;
+  w.start();
+  w.click(mainMenu::play().x, mainMenu::play().y, 71);
+  w.click(kLocalGame.x, kLocalGame.y, 71);
+  w.click(kCampaign.x, kCampaign.y, 70);
+  w.click(kMapPlay.x, kMapPlay.y, 600);
+  const char* const places[] = {"600 300", "750 315", "880 450", "883 80", "850 610"};
+  for (const char* place : places) {
+    w.line(w.frame(), std::string("mouse ") + place);
+    w.wait(10).shot(place);
+  }
+  ProgramRun run;
+  run.writeFile("Druvan.ini", std::string(kCampaignIni) +
+                                  "[Sol_RM]\nway=1\nfield=0\n[Sol_RM_Gamefield]\n"
+                                  "Way_0_Field_3_enabled=1\n");
+  ASSERT_EQ(run.run(w), 0);
+  EXPECT_EQ(run.problems(), std::vector<std::string>{});
+  for (size_t i = 0; i < std::size(places); ++i)
+    for (size_t j = i + 1; j < std::size(places); ++j)
+      EXPECT_GT(differing(run.shot(places[i]), run.shot(places[j]), 100, 528, 700, 552, 24), 100)
+          << places[i] << " and " << places[j] << " show different lines";
 }
 
 }  // namespace

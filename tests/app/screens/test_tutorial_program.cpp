@@ -219,11 +219,11 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
 
   // A row of more cards than the panel shows carries the "..." tab over its first card, as
   // in a game: the user's purple row of ten at the end, not yet while it held four; and
-  // resting on it lists all ten in the dark box beside it.
+  // resting on it lists all ten in the dark box above the panel, over the row.
   EXPECT_GE(lightPixels(ranking, 540, 580, 570, 590), 10);
   EXPECT_EQ(lightPixels(first.shot("green-2-before"), 540, 580, 570, 590), 0);
   EXPECT_GT(
-      differingShare(first.shot("purple-row-hover"), first.shot("purple-row-away"), 588, 575, 626, 765, 40),
+      differingShare(first.shot("purple-row-hover"), first.shot("purple-row-away"), 536, 357, 572, 550, 40),
       0.5);
 
   // From the frame of a guided click on, the instruction it carried out has left the box;

@@ -258,6 +258,36 @@ TEST_F(PanelTest, RowOfElevenShowsItsMarkerTheLastEightAndTheDetail) {
 }
 
 // A row longer than the panel's 22 places is read up to them and no further.
+// A long row's tooltip box stands outside its panel, clear of the frame, and on the
+// screen: left of a panel at the right edge, level with the row's first card; above the
+// bottom panel, over its row; a box too long to start at the row keeps 4 pixels above the
+// screen's foot.
+TEST(PanelTooltip, TheBoxStandsOutsideItsPanelAndOnTheScreen) {
+  const struct {
+    LayoutPoint panel;
+    int cards;
+    float left, top;
+  } cases[] = {
+      {{719, 15}, 10, 675, 46},    // the top panel of the right column
+      {{719, 211}, 11, 675, 242},  // the next one down
+      {{719, 211}, 30, 675, 227},  // 537 pixels tall: it rises to keep on the screen
+      {{384, 556}, 10, 534, 355},  // the bottom panel: above it
+      {{384, 556}, 11, 534, 338},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    const LayoutPoint rowTop = PlayerStatusPaintPiece::rowCardPlace(c.panel, 4, 0, false);
+    const float height = 2.0f * (theLayout.handCardHalfSize.y + 4) + 17.0f * float(c.cards - 1);
+    const PlayerStatusPaintPiece::TooltipBox box = PlayerStatusPaintPiece::tooltipBox(
+        c.panel, rowTop, 2.0f * (theLayout.handCardHalfSize.x + 4), height);
+    EXPECT_FLOAT_EQ(box.left, c.left);
+    EXPECT_FLOAT_EQ(box.top, c.top);
+    EXPECT_LE(box.top + height, 764.0f);
+    const bool clearOfPanel = box.left + 40 <= c.panel.x || box.top + height <= c.panel.y;
+    EXPECT_TRUE(clearOfPanel);
+  }
+}
+
 TEST_F(PanelTest, OverlongRowIsCappedAtTheLastPlace) {
   auto m = newMatch(xq::druvan::MatchModeClassic, 2);
   PlayerStatusPaintPiece& panel = panelFor(m.get(), 0, GameMode::LocalClassic);
@@ -526,6 +556,7 @@ TEST_F(PanelTest, MoorvaleSymbolsInDetailOrAsTheirTotal) {
     view_->shownPlayer = c.shown;
     panel.shownCounts[1] = 2;  // kind 25
     panel.shownCounts[3] = 1;  // kind 21
+    panel.shownCounts[2] = 2;  // kind 23, in the right column
     renderPanel(m.get());
     const std::vector<Drawn> kind25 = drawsOf(231);
     const std::vector<Drawn> kind21 = drawsOf(230);
@@ -539,14 +570,17 @@ TEST_F(PanelTest, MoorvaleSymbolsInDetailOrAsTheirTotal) {
       EXPECT_FLOAT_EQ(kind21[0].y, 15 + 78);
       EXPECT_TRUE(total.empty());
       ASSERT_EQ(textsAt(210 + 9, 46 - 17).size(), 1u);
-      EXPECT_EQ(textsAt(210 + 9, 46 - 17)[0].text, "2");
-      EXPECT_TRUE(textsAt(226 + 9, 78 - 17).empty()) << "a single symbol has no count";
+      EXPECT_EQ(textsAt(210 + 9, 46 - 17)[0].text, "2") << "the left column's count keeps to its tile";
+      ASSERT_EQ(textsAt(242 + 21, 46 - 12).size(), 1u) << "the right column's count stands beside its tile";
+      EXPECT_EQ(textsAt(242 + 21, 46 - 12)[0].text, "2");
+      EXPECT_TRUE(textsAt(226 + 21, 78 - 12).empty()) << "a single symbol has no count";
     } else {
       EXPECT_TRUE(kind25.empty() && kind21.empty());
       ASSERT_EQ(total.size(), 1u);
       EXPECT_FLOAT_EQ(total[0].x, 719 + 226);
-      ASSERT_EQ(textsAt(226 + 9, 78 - 17).size(), 1u);
-      EXPECT_EQ(textsAt(226 + 9, 78 - 17)[0].text, "3");
+      // The sum's count stands beside its tile, on the right.
+      ASSERT_EQ(textsAt(226 + 21, 78 - 12).size(), 1u);
+      EXPECT_EQ(textsAt(226 + 21, 78 - 12)[0].text, "5");
     }
   }
 }

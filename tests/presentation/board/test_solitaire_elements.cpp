@@ -140,7 +140,7 @@ TEST_F(SolitaireElementsTest, AButtonWithoutJokersIsHiddenButActiveAndShowsTheFi
   }
 }
 
-TEST_F(SolitaireElementsTest, UsingTheLastPointsJokerHidesTheButtonWhileItsCardFliesOn) {
+TEST_F(SolitaireElementsTest, UsingTheLastPointsJokerHidesTheButtonWhileItsCardFliesOnAndCountsZero) {
   auto match = campaignField(2, 0);
   match->pointsJokers = 1;
   showField(match.get());
@@ -150,7 +150,7 @@ TEST_F(SolitaireElementsTest, UsingTheLastPointsJokerHidesTheButtonWhileItsCardF
   ASSERT_TRUE(button->visible);
   button->startCustomAnimation(true);
   EXPECT_FALSE(button->visible);
-  EXPECT_STREQ(button->text, "");
+  EXPECT_STREQ(button->text, "0x") << "none left, and the count says so";
   EXPECT_TRUE(button->active);
   ASSERT_NE(button->card, nullptr);
   EXPECT_TRUE(button->card->detached);
