@@ -997,6 +997,61 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, kConnectionColor, 40), 5);
   EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, kConnectionColor, 40), 40);
 }
+// Three connections that never say hello take every network seat of a four-seat game. A
+// player who joins meanwhile is not told that the game is full: he waits and is taken
+// once the host has closed them at the hello's limit ([Network] HelloSeconds, 1 s here),
+// each with a log line and its reason.
+TEST(LanProgram, ConnectionsThatNeverSayHelloKeepNoPlayerOut) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net, "HelloSeconds=1\n");
+  host.paceWithClock(kToolPace);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby-open")
+      .waitForFile(host.dir() / "joined.done", kWaitFrames)
+      .wait(30)
+      .shot("joined");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(reachedInTime(host, "lobby-open"));
+  int silent[3];
+  for (int& fd : silent) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const timeval limit{10, 0};  // the reads below never wait longer
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  }
+  {
+    // Bert's connection waits behind the three silent ones.
+    LanTool bert(host, "bert", joinAs(net, "Bert", "20"));
+    EXPECT_TRUE(bert.waitFor("joined 1 Bert", 30)) << bert.output();
+    EXPECT_EQ(bert.output().find("reason"), std::string::npos) << bert.output();
+    programtest::writeFile(host.dir() / "joined.done", "");
+    EXPECT_TRUE(reachedInTime(host, "joined"));
+  }
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  for (int fd : silent) {
+    std::string heard;
+    char buffer[512];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) heard.append(buffer, n);
+    EXPECT_NE(heard.find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
+    ::close(fd);
+  }
+  const std::string log = host.log();
+  EXPECT_EQ(countOf(log, "said no accepted hello within 1 s and is closed"), 3) << log;
+  // Bert's arrival stands in the lobby's chat window, his name in his seat's line.
+  const Picture joined = host.shot("joined");
+  EXPECT_GT(countNear(joined, 610, 395, 895, 530, kConnectionColor, 40), 20);
+  EXPECT_GT(differing(joined, host.shot("lobby-open"), 340, 445, 600, 480), 0.02);
+}
+
 // The host offers two network seats with a time limit chosen on its set-up. Start names
 // what holds it: the seat that still waits for a player, then, once Bert is ready but his
 // link has gone silent (the program stopped, as a cut cable), Bert, although his seat
