@@ -670,7 +670,12 @@ void NetworkGame::onDisconnected(DisconnectReason reason) {
   } else if (reason == DisconnectReason::HostClosed) {
     key = "HostClosedGameMessage";
   }
-  if (m_screens != nullptr) {
+  if (m_screens == nullptr) {
+    return;
+  }
+  if (reason == DisconnectReason::GameFull) {
+    m_screens->showGameFull(screenText(key));
+  } else {
     m_screens->showConnectionLost(screenText(key));
   }
 }

@@ -1399,7 +1399,8 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
 
 // A game whose every seat is taken says so, whether it is picked from the games list
 // (which shows it as 2 / 2) or joined by its typed address (the host refuses the
-// connection as full): both boxes give the same text.
+// connection as full): the same box with its Cancel, over the games list, to which it
+// goes back with the typed address kept.
 TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
@@ -1421,13 +1422,19 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
       .leaveWindow()
       .shot("full-listed")
       .click(kBoxOk, 60)  // the box's Cancel
+      .leaveWindow()
+      .shot("listed-back")
       .click({755, 545}, 5)
       .type("127.0.0.1", 5)
+      .leaveWindow()
+      .shot("typed")
       .click(kJoin, 40)
       .click(kBoxContinue, kToolWait)  // no password
       .leaveWindow()
       .shot("full-typed")
-      .click(kBoxOk, 60);
+      .click(kBoxOk, 60)
+      .leaveWindow()
+      .shot("typed-back");
   ASSERT_TRUE(client.spawn(c));
   ASSERT_TRUE(drive({&client}, {}));
   expectCleanRun(client);
@@ -1435,8 +1442,11 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   const Picture listed = client.shot("full-listed"), typed = client.shot("full-typed");
   EXPECT_GT(differing(listed, list, 300, 300, 724, 480), 0.05) << "no box over the list";
   EXPECT_GT(differing(typed, list, 300, 300, 724, 480), 0.05) << "no box after the refused join";
-  // The same text in both boxes (their buttons differ: Cancel and Ok).
-  EXPECT_LT(differing(listed, typed, 330, 290, 694, 420), 0.005);
+  // The same box, text and Cancel, over the same list (not over an empty panel).
+  EXPECT_LT(differing(listed, typed, 0, 280, 1024, 490), 0.005);
+  // Cancel leaves the games list as it was: the list itself, and the typed address.
+  EXPECT_LT(differing(client.shot("listed-back"), list, 0, 280, 1024, 700), 0.01);
+  EXPECT_LT(differing(client.shot("typed-back"), client.shot("typed"), 0, 280, 1024, 700), 0.01);
 }
 
 // The watch's action that starts lanmatch beside the copy with the arguments (its output
