@@ -1442,8 +1442,10 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   const Picture listed = client.shot("full-listed"), typed = client.shot("full-typed");
   EXPECT_GT(differing(listed, list, 300, 300, 724, 480), 0.05) << "no box over the list";
   EXPECT_GT(differing(typed, list, 300, 300, 724, 480), 0.05) << "no box after the refused join";
-  // The same box, text and Cancel, over the same list (not over an empty panel).
-  EXPECT_LT(differing(listed, typed, 0, 280, 1024, 490), 0.005);
+  // The same box, text and Cancel, over the games list's own controls (not over an
+  // empty panel); the list's rows come back with the search the list makes as it opens.
+  EXPECT_LT(differing(listed, typed, 233, 287, 790, 503), 0.005);
+  EXPECT_LT(differing(listed, typed, 115, 490, 455, 640), 0.005) << "the name box and Back";
   // Cancel leaves the games list as it was: the list itself, and the typed address.
   EXPECT_LT(differing(client.shot("listed-back"), list, 0, 280, 1024, 700), 0.01);
   EXPECT_LT(differing(client.shot("typed-back"), client.shot("typed"), 0, 280, 1024, 700), 0.01);
