@@ -33,6 +33,14 @@ LanScreen lanScreenOf(StageId id) {
   }
 }
 
+GameStageNetworkClientMenu* clientMenu() {
+  return theStageManager != nullptr
+             ? dynamic_cast<GameStageNetworkClientMenu*>(theStageManager->getStage(Stage::NetworkClientMenu))
+             : nullptr;
+}
+
+GameStageNetworkLobby* lobby() { return theStageManager != nullptr ? theStageManager->lobbyStage : nullptr; }
+
 }  // namespace
 
 LanScreen LanScreensImpl::currentScreen() const {
@@ -63,21 +71,23 @@ void LanScreensImpl::showConnectionLost(const std::string& message) {
                                        MessageBoxType::Ok);
 }
 
+void LanScreensImpl::showGameFull(const std::string& message) {
+  // The refusal reaches the lobby that the connect opened: the player goes back to the
+  // games list, where a game listed as full shows the same box, and finds what he typed
+  // there as he left it.
+  GameStageNetworkClientMenu* menu = clientMenu();
+  if (theStageManager == nullptr || menu == nullptr || theStageManager->overlayOpen ||
+      theStageManager->currentId != Stage::NetworkLobby) {
+    showConnectionLost(message);
+    return;
+  }
+  theStageManager->changeStage(Stage::NetworkClientMenu);
+  menu->showGameFullWhenShown();
+}
+
 void LanScreensImpl::enterGameScreen() {
   if (theStageManager != nullptr) theStageManager->changeStage(Stage::Game);
 }
-
-namespace {
-
-GameStageNetworkClientMenu* clientMenu() {
-  return theStageManager != nullptr
-             ? dynamic_cast<GameStageNetworkClientMenu*>(theStageManager->getStage(Stage::NetworkClientMenu))
-             : nullptr;
-}
-
-GameStageNetworkLobby* lobby() { return theStageManager != nullptr ? theStageManager->lobbyStage : nullptr; }
-
-}  // namespace
 
 void LanScreensImpl::addMatch(const LanMatchListing& listing) {
   if (GameStageNetworkClientMenu* menu = clientMenu()) menu->addMatch(listing);

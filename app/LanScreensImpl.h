@@ -16,6 +16,7 @@ class LanScreensImpl : public LanScreens {
   LanScreen screenUnderOverlays() const override;
   std::string text(const char* key) const override;
   void showConnectionLost(const std::string& message) override;
+  void showGameFull(const std::string& message) override;
   void enterGameScreen() override;
 
   void addMatch(const LanMatchListing& listing) override;

@@ -208,7 +208,7 @@ void MPReportChatEvent::handle() {
 
 void MPGoodbyeEvent::handle() {
   NetworkGame* net = game();
-  if (NetworkPlayerSlot* seat = net != nullptr ? acceptedSeat(*net, senderIndex) : nullptr) {
-    seat->leaving = true;
+  if (net != nullptr && acceptedSeat(*net, senderIndex) != nullptr) {
+    net->onGoodbye(senderIndex);
   }
 }

@@ -61,6 +61,9 @@ class LanScreens {
   // an open overlay, else for the current screen; that screen leaves the
   // network game when the box closes.
   virtual void showConnectionLost(const std::string& message) = 0;
+  // The host refused the connection because players hold every seat. Told as a lost
+  // connection unless the screens can take the player back to where the join began.
+  virtual void showGameFull(const std::string& message) { showConnectionLost(message); }
   // Switches to the game screen the way a stage change does (the current
   // screen is left and remembered as the previous one).
   virtual void enterGameScreen() = 0;

@@ -1,5 +1,6 @@
 #include "net/game/NetworkGame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -423,28 +424,65 @@ void NetworkGame::checkHostTimeout() {
 }
 
 void NetworkGame::checkClientTimeouts() {
+  // A connection gets the hello's time to be accepted, and never more than the
+  // no-contact limit (which a test run may shorten).
+  const double helloLimit = std::min(m_settings.helloSeconds, m_settings.timeoutSeconds);
   for (int i = 1; i < kSlots; ++i) {
     if (i == localPlayerIndex) {
       continue;
     }
     const NetworkPlayerSlot& slot = slots[i];
+    if (!slot.occupied || slot.type != NetworkPlayerType::Human) {
+      continue;
+    }
+    // Until its hello is accepted a connection's frames do not count as contact, so
+    // this is the time since it connected.
     const double silent = secondsNow() - slot.lastContact;
-    if (slot.occupied && slot.type == NetworkPlayerType::Human && silent > m_settings.timeoutSeconds) {
+    if (slot.name.empty()) {
+      if (silent > helloLimit) {
+        netLog(formatText("network: connection %d said no accepted hello within %g s and is closed",
+                          static_cast<int>(slot.connectionIndex), helloLimit));
+        releaseSeat(i, LanReason::ConnectionBroken, LanDeparture::Lost);
+      }
+      continue;
+    }
+    if (silent > m_settings.timeoutSeconds) {
       const bool inMatch = state == NetworkGameState::ServerInMatch;
-      const std::string who = slot.name.empty() ? "(not accepted)" : slot.name;
-      netLog("network: P" + std::to_string(i) + " " + who + " gave no sign for " +
+      netLog("network: P" + std::to_string(i) + " " + slot.name + " gave no sign for " +
              std::to_string(static_cast<int>(silent)) + " s and leaves the " + (inMatch ? "match" : "lobby"));
-      dropTimedOutClient(i);
+      releaseSeat(i, LanReason::ConnectionBroken, LanDeparture::Lost);
     }
   }
 }
 
-void NetworkGame::dropTimedOutClient(int playerIndex) {
-  if (isServerState(state)) {
-    int connection = slots[playerIndex].connectionIndex;
-    kickPlayer(playerIndex, LanReason::ConnectionBroken);
-    onPlayerLeft(connection, LanDeparture::Lost);
+void NetworkGame::releaseSeat(int playerIndex, const char* reason, LanDeparture how) {
+  if (playerIndex < 1 || playerIndex >= kSlots || !m_server) {
+    return;
   }
+  const int connection = slots[playerIndex].connectionIndex;
+  m_server->release(connection, reason);
+  onPlayerLeft(connection, how);
+}
+
+bool NetworkGame::seatAwaitsHello() const {
+  for (int i = 1; i < kSlots; ++i) {
+    const NetworkPlayerSlot& slot = slots[i];
+    if (slot.occupied && slot.type == NetworkPlayerType::Human && slot.connectionIndex >= 0 &&
+        slot.name.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void NetworkGame::onGoodbye(int playerIndex) {
+  if (playerIndex < 1 || playerIndex >= kSlots || slots[playerIndex].name.empty() ||
+      slots[playerIndex].connectionIndex < 0) {
+    return;
+  }
+  netLog("network: P" + std::to_string(playerIndex) + " " + slots[playerIndex].name + " leaves the " +
+         (state == NetworkGameState::ServerInMatch ? "match" : "lobby"));
+  releaseSeat(playerIndex, nullptr, LanDeparture::Left);
 }
 
 void NetworkGame::sendDirect(int connectionIndex, MPEvent& event) {
@@ -482,7 +520,10 @@ void NetworkGame::onConnectionClosed(int connectionIndex) {
     const NetworkPlayerSlot& slot = slots[i];
     if (slot.connectionIndex != connectionIndex || connectionIndex < 0) continue;
     const LanDeparture how = slot.leaving ? LanDeparture::Left : LanDeparture::Lost;
-    if (!slot.name.empty()) {
+    if (slot.name.empty()) {
+      // A connection whose hello was never accepted had no player on the seat.
+      netLog("network: connection " + std::to_string(connectionIndex) + " closed before it was accepted");
+    } else {
       const char* where = state == NetworkGameState::ServerInMatch ? "match" : "lobby";
       netLog("network: P" + std::to_string(i) + " " + slot.name +
              (how == LanDeparture::Left ? " leaves the "
@@ -516,10 +557,7 @@ void NetworkGame::onPlayerLeft(int connectionIndex, LanDeparture how) {
     }
     toClients.push(gone);
   }
-  if (name.empty()) {
-    // A connection whose hello was never accepted had no player on the seat.
-    netLog("network: connection " + std::to_string(connectionIndex) + " closed before it was accepted");
-  } else if (m_screens != nullptr) {
+  if (!name.empty() && m_screens != nullptr) {
     m_screens->onPlayerDeparted(p, name, how);
     if (m_screens->currentScreen() == LanScreen::Lobby) {
       m_screens->onLobbyPlayerDisconnected(p, name, how);
@@ -632,7 +670,12 @@ void NetworkGame::onDisconnected(DisconnectReason reason) {
   } else if (reason == DisconnectReason::HostClosed) {
     key = "HostClosedGameMessage";
   }
-  if (m_screens != nullptr) {
+  if (m_screens == nullptr) {
+    return;
+  }
+  if (reason == DisconnectReason::GameFull) {
+    m_screens->showGameFull(screenText(key));
+  } else {
     m_screens->showConnectionLost(screenText(key));
   }
 }

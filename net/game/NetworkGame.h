@@ -145,6 +145,11 @@ class NetworkGame {
   // How tells the others whether the client left or its connection was lost (closed
   // without a goodbye, or silent past the time-out).
   void onPlayerLeft(int connectionIndex, LanDeparture how);
+  // An accepted client said goodbye: it has left, whatever becomes of its connection,
+  // which the host closes itself so that the seat is free at once.
+  void onGoodbye(int playerIndex);
+  // A seat is held by a connection whose hello has not been accepted yet.
+  bool seatAwaitsHello() const;
   void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex);
   void kickPlayer(int playerIndex, const char* reason);
   void broadcastRoster();
@@ -187,8 +192,10 @@ class NetworkGame {
   void sendPing();
   void checkHostTimeout();
   void checkClientTimeouts();
-  // The host drops a client seat (1..3) that gave no sign for too long.
-  void dropTimedOutClient(int playerIndex);
+  // The host frees a client seat (1..3) and its connection's index at once: the
+  // connection is closed after the reason (none when null), the others are told how the
+  // player went.
+  void releaseSeat(int playerIndex, const char* reason, LanDeparture how);
   // Sends one message at once, in a frame of its own, on a connection.
   void sendDirect(int connectionIndex, MPEvent& event);
   // Drops the client endpoint; inside a poll it is deleted when the poll ends,

@@ -24,6 +24,8 @@ int NetworkGameReports::occupiedSlots() const { return countOccupied(m_game); }
 
 int NetworkGameReports::maxPlayers() const { return m_game.maxPlayers; }
 
+bool NetworkGameReports::seatAwaitsHello() const { return m_game.seatAwaitsHello(); }
+
 void NetworkGameReports::onPlayerJoined(int connectionIndex) { m_game.onPlayerJoined(connectionIndex); }
 
 void NetworkGameReports::onPlayerLeft(int connectionIndex) { m_game.onConnectionClosed(connectionIndex); }

@@ -23,6 +23,7 @@ class NetworkGameReports final : public QzGameServer::Owner,
   bool isInLobby() const override;
   int occupiedSlots() const override;
   int maxPlayers() const override;
+  bool seatAwaitsHello() const override;
   void onPlayerJoined(int connectionIndex) override;
   void onPlayerLeft(int connectionIndex) override;
   void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) override;

@@ -34,9 +34,9 @@ struct NetworkPlayerSlot {
   // Host only: the seat's hello was refused and its connection is closing;
   // nothing more from it is heard, so one connection gets one try.
   bool refused = false;
-  // Host only: the seat's player goes on purpose (its client said goodbye, or this host
-  // closed it with the closing reason), so the close of its connection is a leave; a
-  // close without it is a lost connection (a crash, a killed program).
+  // Host only: this host closes the seat's connection with the closing reason, so the
+  // close is a leave; a close without it or a goodbye before it is a lost connection (a
+  // crash, a killed program).
   bool leaving = false;
   NetworkPlayerType type = NetworkPlayerType::None;
   // Strength of a computer seat.

@@ -7,14 +7,23 @@
 
 namespace {
 
-bool parsePort(const std::string& text, std::uint16_t& port) {
+bool parseWhole(const std::string& text, long low, long high, long& out) {
   if (text.empty()) {
     return false;
   }
   char* end = nullptr;
   errno = 0;
   long value = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || value < 1 || value > 65535) {
+  if (errno != 0 || end == text.c_str() || *end != '\0' || value < low || value > high) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool parsePort(const std::string& text, std::uint16_t& port) {
+  long value = 0;
+  if (!parseWhole(text, 1, 65535, value)) {
     return false;
   }
   port = static_cast<std::uint16_t>(value);
@@ -39,6 +48,11 @@ NetworkSettings readNetworkSettings(const std::function<std::string(const char* 
   std::string broadcast = lookup(kBroadcastAddressKey);
   if (isDottedAddress(broadcast)) {
     settings.broadcastAddress = broadcast;
+  }
+  long hello = 0;
+  if (parseWhole(lookup(kHelloSecondsKey), 1, static_cast<long>(NetworkSettings::kDefaultTimeoutSeconds),
+                 hello)) {
+    settings.helloSeconds = static_cast<double>(hello);
   }
   return settings;
 }

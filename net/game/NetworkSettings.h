@@ -12,6 +12,9 @@ struct NetworkSettings {
   // a cable pulled for up to half a minute and put back must not end the match, and
   // after it the connection needs a few seconds to move again.
   static constexpr double kDefaultTimeoutSeconds = 40.0;
+  // How long a new connection may hold its seat before its hello: a player's program
+  // says hello as soon as it is connected, so a few seconds are plenty.
+  static constexpr double kDefaultHelloSeconds = 5.0;
 
   // The game protocol's TCP port; a client connects to this port of the host.
   std::uint16_t tcpPort = kDefaultTcpPort;
@@ -23,6 +26,9 @@ struct NetworkSettings {
   std::string broadcastAddress = "255.255.255.255";
   // The no-contact limit; not a key of the section (only a test run shortens it).
   double timeoutSeconds = kDefaultTimeoutSeconds;
+  // The hello's limit: a connection that has not said an accepted hello by then is
+  // closed (never later than the no-contact limit).
+  double helloSeconds = kDefaultHelloSeconds;
 };
 
 // The ini section and keys of the settings.
@@ -31,9 +37,11 @@ constexpr const char* kTcpPortKey = "TcpPort";
 constexpr const char* kDiscoveryPortKey = "DiscoveryPort";
 constexpr const char* kBindAddressKey = "BindAddress";
 constexpr const char* kBroadcastAddressKey = "BroadcastAddress";
+constexpr const char* kHelloSecondsKey = "HelloSeconds";
 
 // Reads the settings through lookup, which gives the text of a key of the
 // [Network] section, or an empty text when the key is missing. A missing
-// key, a port outside 1 to 65535 and an address that is not dotted decimal
-// IPv4 keep their defaults.
+// key, a port outside 1 to 65535, an address that is not dotted decimal
+// IPv4 and a hello limit that is not a whole number of seconds from 1 to 40
+// keep their defaults.
 NetworkSettings readNetworkSettings(const std::function<std::string(const char* key)>& lookup);

@@ -12,6 +12,9 @@
 
 void QzGameServerSlot::onReceive(IBitStream* frame, std::uint32_t sequence) {
   (void)sequence;
+  if (connectionIndex < 0) {
+    return;  // released: nothing more from it is heard while it closes
+  }
   QzMemorySerializer reader(*frame);
   owner->getOwner().dispatchFromConnection(reader, connectionIndex);
 }
@@ -24,6 +27,10 @@ QzGameServer::~QzGameServer() {
     delete slot;
     slot = nullptr;
   }
+  for (QzGameServerSlot* slot : m_released) {
+    delete slot;
+  }
+  m_released.clear();
 }
 
 bool QzGameServer::start(std::uint16_t port, const std::string& bindAddress) {
@@ -52,9 +59,46 @@ void QzGameServer::stop() {
 }
 
 void QzGameServer::update() {
-  if (m_endpoint != nullptr) {
-    m_endpoint->update(0.0f);
+  if (m_endpoint == nullptr) {
+    return;
   }
+  // A connection that says nothing must not make a player who comes meanwhile hear
+  // that the game is full: the player waits for that seat instead.
+  m_endpoint->holdAccepts(m_owner.isInLobby() && !hasRoom() && m_owner.seatAwaitsHello());
+  m_endpoint->update(0.0f);
+}
+
+void QzGameServer::release(int connectionIndex, const char* reason) {
+  if (connectionIndex < 0 || connectionIndex >= kConnections || m_connections[connectionIndex] == nullptr) {
+    return;
+  }
+  QzGameServerSlot* slot = m_connections[connectionIndex];
+  m_connections[connectionIndex] = nullptr;
+  --m_connectedCount;
+  slot->connectionIndex = -1;
+  m_released.push_back(slot);
+  // A stopping endpoint closes every connection by itself.
+  if (m_endpoint == nullptr || !m_endpoint->isStarted()) {
+    return;
+  }
+  if (reason != nullptr) {
+    refuse(slot->connection, reason);
+  } else {
+    slot->connection->disconnect();
+  }
+}
+
+int QzGameServer::freeIndex() const {
+  for (int k = 0; k < kConnections; ++k) {
+    if (m_connections[k] == nullptr) {
+      return k;
+    }
+  }
+  return -1;
+}
+
+bool QzGameServer::hasRoom() const {
+  return m_owner.occupiedSlots() < m_owner.maxPlayers() && freeIndex() >= 0;
 }
 
 void QzGameServer::settle() {
@@ -84,17 +128,10 @@ void QzGameServer::onClientConnect(Linkwerk::IServerSlot* connection) {
     refuse(connection, LanReason::GameBusy);
     return;
   }
-  if (m_owner.occupiedSlots() >= m_owner.maxPlayers()) {
-    refuse(connection, LanReason::GameFull);
-    return;
-  }
-  // Connections of players already removed keep their index until their
-  // close is reported.
-  int free = -1;
-  for (int k = 0; k < kConnections && free < 0; ++k) {
-    free = m_connections[k] == nullptr ? k : -1;
-  }
-  if (free < 0) {
+  // Connections closed by their peers keep their index until their close is
+  // reported.
+  const int free = freeIndex();
+  if (m_owner.occupiedSlots() >= m_owner.maxPlayers() || free < 0) {
     refuse(connection, LanReason::GameFull);
     return;
   }
@@ -115,6 +152,13 @@ void QzGameServer::onClientDisconnect(Linkwerk::IServerSlot* connection) {
       m_connections[k] = nullptr;
       m_owner.onPlayerLeft(k);
       --m_connectedCount;
+      return;
+    }
+  }
+  for (auto it = m_released.begin(); it != m_released.end(); ++it) {
+    if ((*it)->connection == connection) {
+      delete *it;
+      m_released.erase(it);
       return;
     }
   }

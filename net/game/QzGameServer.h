@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/socket/Endpoints.h"
 
@@ -13,7 +14,7 @@ class CServer;
 }
 
 // One admitted connection: hands every frame to the network game with the
-// connection's index.
+// connection's index, until the connection is released (index -1).
 class QzGameServerSlot : public Linkwerk::IServerSlotEventHandler {
  public:
   QzGameServerSlot(Linkwerk::IServerSlot* connection, QzGameServer* owner, int connectionIndex)
@@ -41,6 +42,9 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
     // Player slots taken now, and the number of seats of the match.
     virtual int occupiedSlots() const = 0;
     virtual int maxPlayers() const = 0;
+    // A seat is held by a connection that has not said its hello yet (it is accepted
+    // or closed within the hello's time limit).
+    virtual bool seatAwaitsHello() const = 0;
     virtual void onPlayerJoined(int connectionIndex) = 0;
     virtual void onPlayerLeft(int connectionIndex) = 0;
     virtual void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) = 0;
@@ -61,8 +65,14 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
   // Stops listening and closes every connection, each close reported to
   // onClientDisconnect before this returns.
   void stop();
-  // Accepts connections, delivers frames and reports closes.
+  // Accepts connections, delivers frames and reports closes. While every seat is
+  // taken and one of them by a connection that has not said its hello, a new
+  // connection waits in the listen queue: it is taken once that seat is free, or told
+  // that the game is full once that hello is accepted.
   void update();
+  // Frees the connection's index at once and closes the connection, after the reason
+  // when one is given; its close is not reported (the owner has dealt with its seat).
+  void release(int connectionIndex, const char* reason);
   // Waits until the sockets' thread has sent what is queued and read what has arrived.
   void settle();
 
@@ -77,10 +87,16 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
  private:
   // Tells the connection why it is refused and closes it.
   void refuse(Linkwerk::IServerSlot* connection, const char* reason);
+  // The lowest index without a connection, or -1.
+  int freeIndex() const;
+  // A seat and an index are free for a new connection.
+  bool hasRoom() const;
 
   Linkwerk::CServer* m_endpoint = nullptr;
   int m_connectedCount = 0;
   QzGameServerSlot* m_connections[kConnections] = {};
+  // Released connections whose close the socket layer has not reported yet.
+  std::vector<QzGameServerSlot*> m_released;
   std::uint16_t m_port = 0;
   int m_startError = 0;
   Owner& m_owner;

@@ -172,7 +172,7 @@ bool CServer::update(float seconds) {
     return false;
   }
   std::shared_ptr<bool> alive = m_alive;
-  if (m_maxSlots == 0 || static_cast<int>(m_slots.size()) < m_maxSlots) {
+  if (!m_holdAccepts && (m_maxSlots == 0 || static_cast<int>(m_slots.size()) < m_maxSlots)) {
     if (!acceptOne()) {
       return false;
     }

@@ -36,6 +36,10 @@ class CServer : public IServer {
 
   IoThread& ioThread() { return m_ioThread; }
   bool isStarted() const { return m_started; }
+  // While held, waiting connections stay in the listen queue and update takes none of
+  // them (the owner has no entry for them yet); connections already taken are served
+  // as before.
+  void holdAccepts(bool hold) { m_holdAccepts = hold; }
   // The errno of the last start that failed (EADDRINUSE: the port is taken;
   // EADDRNOTAVAIL: the address is not this machine's); 0 after a start that worked.
   int startError() const { return m_startError; }
@@ -57,6 +61,7 @@ class CServer : public IServer {
   int m_maxSlots = 0;
   IServerEventHandler* m_handler = nullptr;
   bool m_started = false;
+  bool m_holdAccepts = false;
   int m_startError = 0;
   in_addr m_bindAddress{};
   std::int64_t m_lastConnectTime = 0;

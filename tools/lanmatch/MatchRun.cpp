@@ -135,10 +135,32 @@ class MatchScreens : public ToolScreens {
   }
   void setRemoteRequest(int requestKind) override {
     line("request " + std::to_string(requestKind));
-    ++requestsHeard;
+    const int number = requestsHeard++;
     // A silent player never takes the request up, so its own clock never runs out
     // either and no time-out is sent.
-    if (!silent) screen_.setRemoteRequest(requestKind);
+    if (silent) return;
+    // A new request replaces one still held, as it replaces one the screen has.
+    held_ = -1;
+    if (number == holdAt) {
+      // Held back before the screen has it, so that neither the tool's answer nor the
+      // screen's own (a draw with one pile to draw from) comes before the hold is over.
+      held_ = requestKind;
+      heldSince_ = Clock::now();
+      line("holding " + std::to_string(number));
+      return;
+    }
+    screen_.setRemoteRequest(requestKind);
+  }
+  // Hands the held request to the screen once holdSeconds of the wall clock have passed,
+  // its decision clock at the time held, as a player's who thought that long.
+  void releaseHeldRequest() {
+    if (held_ < 0) return;
+    const std::chrono::duration<double> waited = Clock::now() - heldSince_;
+    if (waited.count() < holdSeconds) return;
+    screen_.setRemoteRequest(held_);
+    screen_.clientRequest().advanceClock(static_cast<float>(waited.count()));
+    held_ = -1;
+    line("answering " + std::to_string(holdAt));
   }
   void startBonusDiscardAnimation(int, int) override {}
   bool readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) override {
@@ -154,6 +176,9 @@ class MatchScreens : public ToolScreens {
   int requestsHeard = 0;  // client: the requests of its own seat so far
   bool finished = false;
   bool silent = false;
+  // Client: the request number held back for holdSeconds (-1: none).
+  int holdAt = -1;
+  double holdSeconds = 0.0;
 
  private:
   void printHash(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]) {
@@ -167,6 +192,8 @@ class MatchScreens : public ToolScreens {
   }
 
   GameStageGame& screen_;
+  int held_ = -1;  // the kind of the request held back, -1 none
+  Clock::time_point heldSince_;
 };
 
 void networkFrame(NetworkGame& game) {
@@ -345,7 +372,7 @@ class SeatAnswer {
 
   // Answers the request when the screen offers it to the input in this frame.
   void answerIfOffered(GameStageGame& screen) {
-    if (!requestOffered(screen) || holding()) return;
+    if (!requestOffered(screen)) return;
     const int request = screen.clientRequest().remoteRequest();
     const bool alwaysIllegal = options_.play == "illegal";
     if ((alwaysIllegal || (options_.illegalAnswer && !illegalSent_)) &&
@@ -370,30 +397,10 @@ class SeatAnswer {
   std::unique_ptr<ComputerAnswer> computer;
 
  private:
-  // The request numbered holdAt waits holdSeconds of the wall clock before its answer;
-  // a line says when the wait begins and when it ends.
-  bool holding() {
-    if (options_.holdAt < 0 || screens_.requestsHeard != options_.holdAt + 1 || holdDone_) return false;
-    const Clock::time_point now = Clock::now();
-    if (!holdStarted_) {
-      holdStarted_ = true;
-      holdEnd_ = now + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(options_.holdSeconds));
-      screens_.line("holding " + std::to_string(options_.holdAt));
-    }
-    if (now < holdEnd_) return true;
-    holdDone_ = true;
-    screens_.line("answering " + std::to_string(options_.holdAt));
-    return false;
-  }
-
   const LanMatchOptions& options_;
   MatchScreens& screens_;
   bool refusedNoted_ = false;
   bool illegalSent_ = false;
-  bool holdStarted_ = false;
-  bool holdDone_ = false;
-  Clock::time_point holdEnd_;
 };
 
 }  // namespace
@@ -527,6 +534,8 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
   screens.silent = options.play == "silent";
+  screens.holdAt = options.holdAt;
+  screens.holdSeconds = options.holdSeconds;
   SeatAnswer answer(options, screens);
   bool recordRefusedNoted = false;
   bool left = false;
@@ -546,9 +555,19 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       break;
     }
     if (screens.connectionLost() || (screens.connectEnded() && game.state == NetworkGameState::Idle)) {
-      screens.line("lost");
+      // Sent away before the match's end: refused (the access code, full, busy) as in a
+      // lobby run, or the game closed or the connection lost, which leave the match
+      // unplayed.
+      const std::string& reason = screens.lastReason();
+      if (isRefusal(reason)) {
+        screens.line("refused");
+        code = LanMatchExit::Refused;
+      } else {
+        screens.line(reason.find(LanReason::ServerClosed) != std::string::npos ? "closed" : "lost");
+      }
       break;
     }
+    screens.releaseHeldRequest();
     if (screens.justAccepted()) {
       game.sendToServer(new MPLobbyReadyEvent(true));
       if (options.chat) game.sendChat(options.chatText);

@@ -41,8 +41,10 @@ struct LanMatchOptions {
   // The client leaves the match (and the host) as its own seat's request number
   // leaveAfter comes, counted from 0, without answering it; -1 stays to the end.
   int leaveAfter = -1;
-  // The client answers its own seat's request number holdAt (from 0) only after
-  // holdSeconds of the wall clock, as a player who thinks; -1 answers every one at once.
+  // The client's screen gets its own seat's request number holdAt (from 0) only after
+  // holdSeconds of the wall clock, so that it is answered then, also when the screen
+  // answers it by itself (a draw from the one pile with cards); the seat's decision time
+  // counts the hold, as a player's who thinks. -1 answers every one at once.
   int holdAt = -1;
   double holdSeconds = 2.0;
   // The client answers its first card request with a hand card it does not hold, and
@@ -61,6 +63,7 @@ constexpr int Usage = 1;
 // The host refused us (wrong access code, full, busy) or refused the connection.
 constexpr int Refused = 2;
 // The connection broke without a reason, the host fell silent, a listening
-// or discovery port could not be opened, or we were never accepted.
+// or discovery port could not be opened, or we were never accepted; for a
+// match run (--play) also a game the host closed before the match's end.
 constexpr int ProtocolError = 3;
 }  // namespace LanMatchExit

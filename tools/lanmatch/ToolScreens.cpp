@@ -5,6 +5,12 @@
 #include "net/events/LobbyEvents.h"
 #include "net/game/NetworkGame.h"
 
+bool isRefusal(const std::string& reason) {
+  return reason.find(LanReason::WrongPassword) != std::string::npos ||
+         reason.find(LanReason::GameFull) != std::string::npos ||
+         reason.find(LanReason::GameBusy) != std::string::npos;
+}
+
 std::string printable(const std::string& text) {
   std::string out;
   out.reserve(text.size());

@@ -85,5 +85,9 @@ class ToolScreens : public LanScreens, public DispatchObserver {
   std::string m_lastSeats;
 };
 
+// A closing reason by which the host refuses a client: a wrong access code, every seat
+// taken, or a match already running.
+bool isRefusal(const std::string& reason);
+
 // The text with every control byte written as \xNN.
 std::string printable(const std::string& text);

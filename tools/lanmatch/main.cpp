@@ -13,7 +13,9 @@
 //
 // Exit codes: 0 success, 1 usage, 2 refused by the host, 3 protocol error
 // (the connection broke without a reason, a port could not be opened, the
-// client was never accepted, or a search heard no reply).
+// client was never accepted, or a search heard no reply). A match run
+// (join --play) ends with 0 once its match has ended, and with 3 when the
+// host closes the game before that.
 
 #include <chrono>
 #include <cstdio>
@@ -95,9 +97,7 @@ int runHost(NetworkGame& game, ToolScreens& screens, const LanMatchOptions& opti
 }
 
 int refusalOrError(const std::string& reason) {
-  if (reason.find(LanReason::WrongPassword) != std::string::npos ||
-      reason.find(LanReason::GameFull) != std::string::npos ||
-      reason.find(LanReason::GameBusy) != std::string::npos) {
+  if (isRefusal(reason)) {
     return LanMatchExit::Refused;
   }
   if (reason.find(LanReason::ServerClosed) != std::string::npos) {

@@ -214,6 +214,15 @@ void GameStageNetworkClientMenu::showGameFull() {
 }
 
 bool GameStageNetworkClientMenu::update(float seconds) {
+  if (gameFullDue) {
+    bool shown = true;
+    for (hgeGUIObject* control : gui->GetCtrls()) shown = shown && control->IsDone();
+    if (shown && theStageManager != nullptr) {
+      gameFullDue = false;
+      showGameFull();
+      return false;
+    }
+  }
   refreshTimer += seconds;
   if (refreshTimer > RefreshSeconds) refreshMatchList();
   if (theEngine != nullptr && theEngine->Input_GetKey() == HGEK_F5) refreshMatchList();

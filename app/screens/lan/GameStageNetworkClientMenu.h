@@ -55,12 +55,16 @@ class GameStageNetworkClientMenu : public GameStageMenu {
   bool connect(const char* password);
   // The box that tells the player every seat of the chosen game is taken.
   void showGameFull();
+  // The same box for a join that the host refused as full, which brings the player back
+  // here: shown over this screen once its controls have come in.
+  void showGameFullWhenShown() { gameFullDue = true; }
 
   float refreshTimer = 0.0f;
   // The last search could not be sent at all (no network, no interface that can
   // broadcast): the help line then tells the player to type the host's address.
   bool searchFailed = false;
   std::string rememberedAddress;
+  bool gameFullDue = false;
   hgeGUIEditbox* nameBox = nullptr;
   hgeGUIEditbox* addressBox = nullptr;
   hgeGUIServerList* matchList = nullptr;

@@ -1062,6 +1062,61 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, kConnectionColor, 40), 5);
   EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, kConnectionColor, 40), 40);
 }
+// Three connections that never say hello take every network seat of a four-seat game. A
+// player who joins meanwhile is not told that the game is full: he waits and is taken
+// once the host has closed them at the hello's limit ([Network] HelloSeconds, 1 s here),
+// each with a log line and its reason.
+TEST(LanProgram, ConnectionsThatNeverSayHelloKeepNoPlayerOut) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net, "HelloSeconds=1\n");
+  host.paceWithClock(kToolPace);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby-open")
+      .waitForFile(host.dir() / "joined.done", kWaitFrames)
+      .wait(30)
+      .shot("joined");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(reachedInTime(host, "lobby-open"));
+  int silent[3];
+  for (int& fd : silent) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const timeval limit{10, 0};  // the reads below never wait longer
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  }
+  {
+    // Bert's connection waits behind the three silent ones.
+    LanTool bert(host, "bert", joinAs(net, "Bert", "20"));
+    EXPECT_TRUE(bert.waitFor("joined 1 Bert", 30)) << bert.output();
+    EXPECT_EQ(bert.output().find("reason"), std::string::npos) << bert.output();
+    programtest::writeFile(host.dir() / "joined.done", "");
+    EXPECT_TRUE(reachedInTime(host, "joined"));
+  }
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  for (int fd : silent) {
+    std::string heard;
+    char buffer[512];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) heard.append(buffer, n);
+    EXPECT_NE(heard.find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
+    ::close(fd);
+  }
+  const std::string log = host.log();
+  EXPECT_EQ(countOf(log, "said no accepted hello within 1 s and is closed"), 3) << log;
+  // Bert's arrival stands in the lobby's chat window, his name in his seat's line.
+  const Picture joined = host.shot("joined");
+  EXPECT_GT(countNear(joined, 610, 395, 895, 530, kConnectionColor, 40), 20);
+  EXPECT_GT(differing(joined, host.shot("lobby-open"), 340, 445, 600, 480), 0.02);
+}
+
 // The host offers two network seats with a time limit chosen on its set-up. Start names
 // what holds it: the seat that still waits for a player, then, once Bert is ready but his
 // link has gone silent (the program stopped, as a cut cable), Bert, although his seat
@@ -1436,7 +1491,8 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
 
 // A game whose every seat is taken says so, whether it is picked from the games list
 // (which shows it as 2 / 2) or joined by its typed address (the host refuses the
-// connection as full): both boxes give the same text.
+// connection as full): the same box with its Cancel, over the games list, to which it
+// goes back with the typed address kept.
 TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   const NetworkIni net = loopbackNetwork();
   Peer client("client", clientSide(net));
@@ -1458,13 +1514,19 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
       .leaveWindow()
       .shot("full-listed")
       .click(kBoxOk, 60)  // the box's Cancel
+      .leaveWindow()
+      .shot("listed-back")
       .click({755, 545}, 5)
       .type("127.0.0.1", 5)
+      .leaveWindow()
+      .shot("typed")
       .click(kJoin, 40)
       .click(kBoxContinue, kToolWait)  // no password
       .leaveWindow()
       .shot("full-typed")
-      .click(kBoxOk, 60);
+      .click(kBoxOk, 60)
+      .leaveWindow()
+      .shot("typed-back");
   ASSERT_TRUE(client.spawn(c));
   ASSERT_TRUE(drive({&client}, {}));
   expectCleanRun(client);
@@ -1472,8 +1534,13 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   const Picture listed = client.shot("full-listed"), typed = client.shot("full-typed");
   EXPECT_GT(differing(listed, list, 300, 300, 724, 480), 0.05) << "no box over the list";
   EXPECT_GT(differing(typed, list, 300, 300, 724, 480), 0.05) << "no box after the refused join";
-  // The same text in both boxes (their buttons differ: Cancel and Ok).
-  EXPECT_LT(differing(listed, typed, 330, 290, 694, 420), 0.005);
+  // The same box, text and Cancel, over the games list's own controls (not over an
+  // empty panel); the list's rows come back with the search the list makes as it opens.
+  EXPECT_LT(differing(listed, typed, 233, 287, 790, 503), 0.005);
+  EXPECT_LT(differing(listed, typed, 115, 490, 455, 640), 0.005) << "the name box and Back";
+  // Cancel leaves the games list as it was: the list itself, and the typed address.
+  EXPECT_LT(differing(client.shot("listed-back"), list, 0, 280, 1024, 700), 0.01);
+  EXPECT_LT(differing(client.shot("typed-back"), client.shot("typed"), 0, 280, 1024, 700), 0.01);
 }
 
 // The watch's action that starts lanmatch beside the copy with the arguments (its output

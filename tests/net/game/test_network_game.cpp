@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -112,6 +113,42 @@ std::vector<std::string> drain(EventQueue& queue, EventSide readBy) {
   Captured captured;
   dispatchMPEvents(reader, readBy == EventSide::Host ? 1 : -1, readBy, &captured);
   return captured.lines;
+}
+
+// Everything a raw peer receives until the host closes the connection (five seconds at
+// most), as text.
+std::string receivedUntilEnd(int fd) {
+  std::string all;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, 50) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  return all;
+}
+
+// A frame on the wire that carries the message (which it deletes).
+std::vector<std::uint8_t> frameOf(MPEvent* event, std::uint32_t sequence = 1) {
+  QzMemorySerializer writer;
+  writer.writeInt32(event->typeId);
+  event->serialize(writer);
+  delete event;
+  const IBitStream* stream = writer.getStream();
+  std::vector<std::uint8_t> bytes(FrameHeader::kSize);
+  FrameHeader{sequence, stream->getLength()}.encode(bytes.data());
+  for (std::uint32_t i = 0; i < (stream->getLength() + 7) / 8; ++i)
+    bytes.push_back(stream->getBlocks()[i / 32]->bytes[i % 32]);
+  return bytes;
+}
+
+MPHelloEvent* helloNamed(const char* name) {
+  auto* hello = new MPHelloEvent();
+  hello->name = name;
+  return hello;
 }
 
 std::string reasonIn(const RawFrame& frame) {
@@ -240,10 +277,11 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLate
   host->millis = 50000;
   int silent = sockettest::rawConnect(settings.tcpPort);
   ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
-  readFrame(silent);
+  host->game.slots[1].name = "Silent";  // accepted, as its hello would have it
   host->millis = 50000 + kLimitMillis - 9001;
   int other = sockettest::rawConnect(settings.tcpPort);
   ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
+  host->game.slots[2].name = "Other";
 
   host->millis = 50000 + kLimitMillis;  // the limit after the silent one's contact
   host->step();
@@ -254,42 +292,149 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLate
   logLines.clear();
   host->step();
   setNetLogFunction(nullptr);
-  EXPECT_NE(std::find(logLines.begin(), logLines.end(),
-                      "network: P1 (not accepted) gave no sign for 40 s and leaves the lobby"),
-            logLines.end())
-      << logLines.size();
+  EXPECT_EQ(logLines,
+            std::vector<std::string>{"network: P1 Silent gave no sign for 40 s and leaves the lobby"});
   EXPECT_FALSE(host->game.slots[1].occupied);
   EXPECT_EQ(host->game.slots[1].type, NetworkPlayerType::Human);
   EXPECT_TRUE(host->game.slots[2].occupied) << "only the silent seat is freed";
-  RawFrame reason = readFrame(silent);
-  EXPECT_NE(reasonIn(reason).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
-  EXPECT_TRUE(sockettest::rawSeesEnd(silent));
+  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 1) << "its connection's index is free at once";
+  EXPECT_NE(receivedUntilEnd(silent).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
   ::close(silent);
   ::close(other);
 }
 
-// A test run's shorter limit counts as the default does: the silent seat stays through
-// the limit and goes a millisecond later, the others keep theirs.
-TEST_F(NetworkGameTest, AShortenedLimitLetsASilentClientGoSooner) {
-  settings.timeoutSeconds = 8.0;
+// A connection has the hello's limit to be accepted, and never more than the no-contact
+// limit: it keeps its seat through the limit and is closed a millisecond later, with its
+// reason; the shortened limit of a test run counts as the default does for an accepted
+// player, whose frames the silence is counted from.
+TEST_F(NetworkGameTest, AConnectionIsClosedAtTheHelloLimitAndASilentPlayerAtTheNoContactLimit) {
+  const struct {
+    const char* name;
+    double timeoutSeconds;
+    double helloSeconds;
+    bool accepted;
+    std::int64_t limitMillis;
+    const char* logLine;
+  } cases[] = {
+      {"no hello", NetworkSettings::kDefaultTimeoutSeconds, NetworkSettings::kDefaultHelloSeconds, false,
+       5000, "network: connection 0 said no accepted hello within 5 s and is closed"},
+      {"a longer hello limit", NetworkSettings::kDefaultTimeoutSeconds, 12.0, false, 12000,
+       "network: connection 0 said no accepted hello within 12 s and is closed"},
+      {"no hello, the no-contact limit shortened below it", 3.0, 5.0, false, 3000,
+       "network: connection 0 said no accepted hello within 3 s and is closed"},
+      {"a silent player, the limit shortened", 8.0, 5.0, true, 8000,
+       "network: P1 Raw gave no sign for 8 s and leaves the lobby"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = loopbackSettings();
+    settings.timeoutSeconds = c.timeoutSeconds;
+    settings.helloSeconds = c.helloSeconds;
+    auto host = makeHost();
+    host->millis = 50000;
+    int raw = sockettest::rawConnect(settings.tcpPort);
+    ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
+    if (c.accepted) {
+      host->game.slots[1].name = "Raw";
+    } else {
+      // Frames without an accepted hello do not count as contact.
+      ASSERT_TRUE(sockettest::rawSend(raw, sockettest::frame(1, 1)));
+    }
+    host->millis = 50000 + c.limitMillis;
+    host->step();
+    EXPECT_TRUE(host->game.slots[1].occupied);
+    host->millis = 50000 + c.limitMillis + 1;
+    setNetLogFunction(keepLogLine);
+    logLines.clear();
+    host->step();
+    setNetLogFunction(nullptr);
+    EXPECT_EQ(logLines, std::vector<std::string>{c.logLine});
+    EXPECT_FALSE(host->game.slots[1].occupied);
+    EXPECT_EQ(host->game.getServer()->getConnectedCount(), 0);
+    EXPECT_NE(receivedUntilEnd(raw).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
+    ::close(raw);
+  }
+}
+
+// Connections that never say hello hold every seat: a player who joins meanwhile is not
+// told that the game is full but waits, and takes a seat as soon as they are closed at
+// the hello's limit, before those who open their connections again.
+TEST_F(NetworkGameTest, SilentConnectionsMakeAJoiningPlayerWaitNotHearThatTheGameIsFull) {
   auto host = makeHost();
   host->millis = 50000;
-  int silent = sockettest::rawConnect(settings.tcpPort);
-  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
-  host->millis = 58000;
-  host->step();
-  EXPECT_TRUE(host->game.slots[1].occupied);
-  host->millis = 58001;
+  int silent[3];
+  for (int i = 0; i < 3; ++i) {
+    silent[i] = sockettest::rawConnect(settings.tcpPort);
+    ASSERT_TRUE(pumpUntil([&] { return host->game.slots[i + 1].occupied; }, [&] { host->step(); }));
+  }
+  host->millis = 51000;
+  Peer ann(settings);
+  ann.millis = host->millis;
+  ann.game.setPlayerName("Ann");
+  ann.game.joinGame("127.0.0.1");
+  auto both = [&] {
+    host->step();
+    ann.step();
+  };
+  ASSERT_TRUE(pumpUntil([&] { return ann.screens.count("connected") == 1; }, both));
+  for (int i = 0; i < 50; ++i) both();
+  EXPECT_EQ(ann.observer.count(MPEventId::DisconnectionReason), 0) << "not refused";
+  EXPECT_EQ(ann.game.getClient() != nullptr, true);
+  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 3) << "Ann waits to be taken";
+
+  host->millis = 55000;  // the silent ones' limit: they keep their seats
+  for (int i = 0; i < 10; ++i) both();
+  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 3);
+  host->millis = 55001;
   setNetLogFunction(keepLogLine);
   logLines.clear();
-  host->step();
+  both();
   setNetLogFunction(nullptr);
-  EXPECT_EQ(std::count(logLines.begin(), logLines.end(),
-                       "network: P1 (not accepted) gave no sign for 8 s and leaves the lobby"),
-            1)
-      << logLines.size();
-  EXPECT_FALSE(host->game.slots[1].occupied);
-  ::close(silent);
+  EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                          [](const std::string& line) {
+                            return line.find("said no accepted hello within 5 s and is closed") !=
+                                   std::string::npos;
+                          }),
+            3);
+  // Whoever opens them again comes after Ann.
+  int again[3];
+  for (int& fd : again) fd = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].name == "Ann"; }, both));
+  EXPECT_EQ(ann.observer.count(MPEventId::DisconnectionReason), 0);
+  EXPECT_EQ(ann.game.localPlayerIndex, 1);
+  for (int fd : silent) {
+    EXPECT_NE(receivedUntilEnd(fd).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
+    ::close(fd);
+  }
+  for (int fd : again) ::close(fd);
+}
+
+// The game is full only when players hold every seat: a player who comes while the last
+// seat waits for a connection's hello is told so once that hello is accepted.
+TEST_F(NetworkGameTest, AGameIsFullOnlyWhenPlayersHoldEverySeat) {
+  auto host = makeHost();
+  host->game.maxPlayers = 3;
+  auto ann = join(*host, 1, "Ann");
+  int raw = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
+  Peer bob(settings);
+  bob.game.setPlayerName("Bob");
+  bob.game.joinGame("127.0.0.1");
+  auto all = [&] {
+    host->step();
+    ann->step();
+    bob.step();
+  };
+  ASSERT_TRUE(pumpUntil([&] { return bob.screens.count("connected") == 1; }, all));
+  for (int i = 0; i < 50; ++i) all();
+  EXPECT_EQ(bob.observer.count(MPEventId::DisconnectionReason), 0) << "the seat may still come free";
+
+  ASSERT_TRUE(sockettest::rawSend(raw, frameOf(helloNamed("Raw"))));
+  ASSERT_TRUE(pumpUntil([&] { return bob.game.state == NetworkGameState::Idle; }, all));
+  EXPECT_EQ(host->game.slots[2].name, "Raw");
+  EXPECT_EQ(bob.observer.count(MPEventId::DisconnectionReason), 1);
+  EXPECT_EQ(bob.screens.boxes, std::vector<std::string>{"GameFullMessage"});
+  ::close(raw);
 }
 
 TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
@@ -623,6 +768,51 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
   host->game.toClients.discardAll();
   host->game.onConnectionClosed(-1);
   EXPECT_TRUE(host->game.slots[3].occupied);
+}
+
+// A client that says goodbye has left, whatever it does with its connection afterwards:
+// the host tells the leave at once, closes the connection itself and has the seat free
+// for the next player; a crash of that client later is told as nothing more.
+TEST_F(NetworkGameTest, AGoodbyeIsALeaveAndFreesTheSeatAtOnce) {
+  for (const bool inMatch : {false, true}) {
+    SCOPED_TRACE(inMatch ? "in the match" : "in the lobby");
+    settings = loopbackSettings();
+    auto host = makeHost();
+    host->game.maxPlayers = 2;
+    int bert = sockettest::rawConnect(settings.tcpPort);
+    ASSERT_TRUE(sockettest::rawSend(bert, frameOf(helloNamed("Bert"))));
+    ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].name == "Bert"; }, [&] { host->step(); }));
+    if (inMatch) {
+      host->game.state = NetworkGameState::ServerInMatch;
+      host->screens.current = LanScreen::Game;
+    }
+    host->screens.calls.clear();
+    setNetLogFunction(keepLogLine);
+    logLines.clear();
+    ASSERT_TRUE(sockettest::rawSend(bert, frameOf(new MPGoodbyeEvent(), 2)));
+    ASSERT_TRUE(pumpUntil([&] { return !host->game.slots[1].occupied; }, [&] { host->step(); }));
+    setNetLogFunction(nullptr);
+    EXPECT_EQ(host->screens.departures, std::vector<std::string>{"1 Bert left"});
+    EXPECT_EQ(host->screens.calls, std::vector<std::string>{inMatch ? "gameLeft 1" : "lobbyLeft 1 Bert"});
+    EXPECT_EQ(logLines, std::vector<std::string>{std::string("network: P1 Bert leaves the ") +
+                                                 (inMatch ? "match" : "lobby")});
+    EXPECT_EQ(host->game.getServer()->getConnectedCount(), 0) << "the index is free at once";
+    EXPECT_TRUE(sockettest::rawSeesEnd(bert)) << "the host closed the connection";
+
+    // The seat takes the next player at once (a lobby, which admits players).
+    host->game.state = NetworkGameState::ServerLobby;
+    int next = sockettest::rawConnect(settings.tcpPort);
+    ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
+    const RawFrame first = readFrame(next);
+    ASSERT_EQ(first.bytes.size(), 16u);
+    EXPECT_EQ(first.bytes[12], 1) << "seat 1";
+    // Bert's program dies now: nothing more is told.
+    endRaw(bert, true);
+    for (int i = 0; i < 20; ++i) host->step();
+    EXPECT_EQ(host->screens.departures.size(), 1u);
+    EXPECT_TRUE(host->game.slots[1].occupied);
+    ::close(next);
+  }
 }
 
 TEST_F(NetworkGameTest, AClientSeatsTheMatchFromItsSlots) {

@@ -20,22 +20,46 @@ TEST(NetworkSettingsTest, ReadsTheNetworkSection) {
     std::uint16_t discovery;
     const char* bind;
     const char* broadcast;
+    double hello = NetworkSettings::kDefaultHelloSeconds;
   } cases[] = {
       {"defaults", {}, 29000, 29001, "0.0.0.0", "255.255.255.255"},
       {"loopback test values",
        {{"TcpPort", "40123"},
         {"DiscoveryPort", "40124"},
         {"BindAddress", "127.0.0.1"},
-        {"BroadcastAddress", "127.255.255.255"}},
+        {"BroadcastAddress", "127.255.255.255"},
+        {"HelloSeconds", "12"}},
        40123,
        40124,
        "127.0.0.1",
-       "127.255.255.255"},
+       "127.255.255.255",
+       12.0},
+      {"the hello's limit from 1 to 40 s",
+       {{"HelloSeconds", "1"}},
+       29000,
+       29001,
+       "0.0.0.0",
+       "255.255.255.255",
+       1.0},
+      {"a hello limit of 40 s", {{"HelloSeconds", "40"}}, 29000, 29001, "0.0.0.0", "255.255.255.255", 40.0},
       {"bad values keep the defaults",
        {{"TcpPort", "0"},
         {"DiscoveryPort", "65536"},
         {"BindAddress", "localhost"},
-        {"BroadcastAddress", "1.2.3"}},
+        {"BroadcastAddress", "1.2.3"},
+        {"HelloSeconds", "0"}},
+       29000,
+       29001,
+       "0.0.0.0",
+       "255.255.255.255"},
+      {"hello limits past the no-contact limit or not whole",
+       {{"HelloSeconds", "41"}},
+       29000,
+       29001,
+       "0.0.0.0",
+       "255.255.255.255"},
+      {"a hello limit with a fraction",
+       {{"HelloSeconds", "2.5"}},
        29000,
        29001,
        "0.0.0.0",
@@ -56,6 +80,7 @@ TEST(NetworkSettingsTest, ReadsTheNetworkSection) {
     EXPECT_EQ(s.discoveryPort, c.discovery) << c.name;
     EXPECT_EQ(s.bindAddress, c.bind) << c.name;
     EXPECT_EQ(s.broadcastAddress, c.broadcast) << c.name;
+    EXPECT_EQ(s.helloSeconds, c.hello) << c.name;
   }
 }
 

@@ -62,7 +62,7 @@ TEST_F(HostilePeerTest, AnUnacceptedPeerIsIgnoredAndClosedAtItsDeadline) {
   EXPECT_TRUE(screens.calls.empty());
 
   millis +=
-      static_cast<std::int64_t>(NetworkSettings::kDefaultTimeoutSeconds * 1000);  // the limit: the seat stays
+      static_cast<std::int64_t>(NetworkSettings::kDefaultHelloSeconds * 1000);  // the limit: the seat stays
   lobbytest::pumpFor({&host}, std::chrono::milliseconds(50));
   EXPECT_TRUE(host.slots[1].occupied);
   millis += 1000;  // a second more: closed with its reason
@@ -75,11 +75,13 @@ TEST_F(HostilePeerTest, OneBitFramesWithoutAHelloDoNotKeepTheSeat) {
   RawPeer peer(host.getSettings().tcpPort);
   admit(peer);
   lobbytest::Payload oneBit{{0x80}, 1};
-  for (int second = 0; second <= static_cast<int>(NetworkSettings::kDefaultTimeoutSeconds); ++second) {
+  for (int second = 0; second < static_cast<int>(NetworkSettings::kDefaultHelloSeconds); ++second) {
     millis += 1000;
     ASSERT_TRUE(peer.send(lobbytest::frameOf(oneBit, static_cast<std::uint32_t>(second + 1))));
     lobbytest::pumpFor({&host}, std::chrono::milliseconds(10));
+    EXPECT_TRUE(host.slots[1].occupied);
   }
+  millis += 1;
   ASSERT_TRUE(run(peer, [&] { return peer.ended() && !host.slots[1].occupied; }));
   EXPECT_TRUE(peer.heard(LanReason::ConnectionBroken));
 }

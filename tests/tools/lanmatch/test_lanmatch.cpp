@@ -520,6 +520,47 @@ TEST_F(LanMatchGameTest, AClientKilledMidRequestDoesNotStallTheHost) {
   EXPECT_EQ(h->linesStarting("summary"), ann->linesStarting("summary"));
 }
 
+// A match run that the host sends away in its lobby says why and ends as a lobby run
+// would: refused (every seat taken) with 2; the game closed before any match with 3,
+// since no match was played.
+TEST_F(LanMatchGameTest, AMatchRunRefusedOrClosedInTheLobbySaysWhy) {
+  LanMatch lobby(hostArgs({"--max-players", "2", "--seconds", "6"}), dir.string());
+  ASSERT_TRUE(lobby.waitLine("hosting")) << lobby.transcript();
+  auto bob = join("Bob");
+  ASSERT_TRUE(lobby.waitLine("joined 1 Bob")) << lobby.transcript();
+  auto carl = join("Carl");
+  EXPECT_EQ(carl->exitCode(), 2) << carl->transcript();
+  EXPECT_TRUE(carl->hasLine("reason ID_MULTIPLAYER_GAMEFULL")) << carl->transcript();
+  EXPECT_TRUE(carl->hasLine("refused")) << carl->transcript();
+  EXPECT_FALSE(carl->hasLine("lost")) << carl->transcript();
+
+  EXPECT_EQ(bob->exitCode(), 3) << bob->transcript();
+  EXPECT_TRUE(bob->hasLine("reason ID_MULTIPLAYER_SERVERCLOSED")) << bob->transcript();
+  EXPECT_TRUE(bob->hasLine("closed")) << bob->transcript();
+  EXPECT_FALSE(bob->hasLine("lost")) << bob->transcript();
+}
+
+// The request held is one the client's screen answers by itself (the first draw, from
+// the one pile with cards): nothing answers it before the hold is over, and the match
+// goes on to the same end on both sides.
+TEST_F(LanMatchGameTest, AHeldRequestIsAnsweredOnlyAfterTheHold) {
+  auto h = host("remote,easy");
+  ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+  auto bob = join("Bob", "discard", {"--hold-at", "1", "--hold-seconds", "1"});
+  expectSameMatch(*h, *bob);
+  std::vector<std::string> afterRequest;
+  bool from = false;
+  for (const std::string& line : bob->linesStarting("")) {
+    if (line == "request 6" && !from) from = true;
+    if (from) afterRequest.push_back(line);
+  }
+  ASSERT_GE(afterRequest.size(), 4u) << bob->transcript();
+  EXPECT_EQ(std::vector<std::string>(afterRequest.begin(), afterRequest.begin() + 3),
+            (std::vector<std::string>{"request 6", "holding 1", "answering 1"}))
+      << bob->transcript();
+  EXPECT_EQ(afterRequest[3].rfind("hash=", 0), 0u) << "the answer came after the hold";
+}
+
 // A client that keeps its connection but never answers nor reports its time-out: with
 // 30 s to think its seat is asked, and after 30 s and the 5 s of grace the host times
 // the seat out and plays on to the end. The match runs on the frames' own clock, so it
