@@ -131,4 +131,21 @@ std::string fromCp1252(const std::string& text) {
   return out;
 }
 
+bool isWhole(const char* text, std::size_t size) {
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t from = at;
+    if (next(text, size, &at) == Replacement &&
+        (at - from != 3 || std::memcmp(text + from, "\xEF\xBF\xBD", 3) != 0))
+      return false;
+  }
+  return true;
+}
+
+std::string fromStoredName(const std::string& name) {
+  const std::size_t whole = withoutCutTail(name.data(), name.size());
+  if (isWhole(name.data(), whole)) return name.substr(0, whole);
+  return fromCp1252(name);
+}
+
 }  // namespace utf8

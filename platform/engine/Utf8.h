@@ -46,4 +46,13 @@ uint32_t fromCp1252(unsigned char byte);
 // Code-page-1252 text as UTF-8.
 std::string fromCp1252(const std::string& text);
 
+// Whether the text holds no broken piece (a replacement character written out as UTF-8
+// is whole).
+bool isWhole(const char* text, std::size_t size);
+
+// A stored name as UTF-8. Names were once kept as code-page-1252 bytes: a name that is not
+// whole UTF-8 is read as such. A sequence cut short at the name's end (a name cut to a
+// byte bound) is dropped rather than taken for code-page-1252 letters.
+std::string fromStoredName(const std::string& name);
+
 }  // namespace utf8

@@ -10,6 +10,7 @@
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
 #include "platform/engine/HGE.h"
+#include "platform/engine/Utf8.h"
 #include "platform/files/FileAccess.h"
 #include "presentation/profile/IniAccess.h"
 #include "presentation/resources/Resources.h"
@@ -39,10 +40,12 @@ constexpr int32_t kAchievementDefaults[AchievementCount] = {50, 30, 8, 30, 25, 5
 
 // Copies at most 1023 characters and zero-fills the rest of the name; src may be the
 // name itself.
+// The name as UTF-8 (one stored as code-page-1252 bytes by an older version is turned
+// into UTF-8), cut between two characters where it is longer than the array holds.
 void copyName(char (&dst)[ProfileNameSize], const char* src) {
-  const size_t length = src != nullptr ? strnlen(src, ProfileNameSize - 1) : 0;
-  if (length > 0) std::memmove(dst, src, length);
-  std::memset(dst + length, 0, ProfileNameSize - length);
+  const std::string name = utf8::fromStoredName(src != nullptr ? src : "");
+  std::memset(dst, 0, ProfileNameSize);
+  utf8::copyCut(dst, ProfileNameSize, name.c_str());
 }
 
 void putInt32(std::vector<uint8_t>& out, size_t at, int32_t value) {
@@ -69,8 +72,10 @@ void putEntry(std::vector<uint8_t>& out, size_t at, const HighscoreEntry& entry)
 // Reads one entry when all its bytes are there; the name always ends inside its array.
 void getEntry(const std::vector<uint8_t>& in, size_t at, HighscoreEntry& entry) {
   if (in.size() < at + kEntrySize) return;
-  std::memcpy(entry.name, &in[at], ProfileNameSize);
-  entry.name[ProfileNameSize - 1] = '\0';
+  char stored[ProfileNameSize];
+  std::memcpy(stored, &in[at], ProfileNameSize);
+  stored[ProfileNameSize - 1] = '\0';
+  copyName(entry.name, stored);
   entry.value = getInt32(&in[at + ProfileNameSize]);
 }
 

@@ -1,5 +1,6 @@
 // Options and set-up rows in "Druvan.ini", and the small shared functions.
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "ProfileFixture.h"
@@ -39,7 +40,7 @@ TEST_F(OptionsTest, FirstRunDefaults) {
 }
 
 // Every key written by one run is read back by the next, including -1 and names
-// with blanks and code-page-1252 umlauts.
+// with blanks and letters beyond ASCII (UTF-8).
 TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
   for (int32_t timeLimit : {5, -1}) {
     GameSettings& s = load();
@@ -51,14 +52,13 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
     s.gameSpeed = 3;
     s.solitaireDifficulty = 2;
     s.timeLimit = timeLimit;
-    const char* names[8] = {"J\xFCrgen M\xFCller",
+    const char* names[8] = {"J\u00fcrgen M\u00fcller",
                             "Anna-Lena",
-                            ("Bj\xF6rn, der Gro\xDF"
-                             "e!"),
+                            "Bj\u00f6rn, der Gro\u00dfe!",
                             "?",
                             "  two  blanks ",
-                            "\xC4\xD6\xDC",
-                            "Zo\xEB",
+                            "\u00c4\u00d6\u00dc \u0150\u0151",
+                            "Zo\u00eb",
                             "x"};
     for (int i = 0; i < 4; ++i) {
       std::strcpy(s.classicPlayers[i].name, names[i]);
@@ -70,7 +70,7 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
     }
     s.lanSlots[0] = {2, 3};
     s.lanSlots[1] = {1, 0};
-    std::strcpy(s.campaignPlayerName, "Ma\xEFtre Sch\xFCtz");
+    std::strcpy(s.campaignPlayerName, "Ma\u00eftre Sch\u00fctz");
     s.saveOptions();
 
     reopenEngine();
@@ -95,7 +95,7 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
     EXPECT_EQ(fresh.lanSlots[0].difficulty, 3);
     EXPECT_EQ(fresh.lanSlots[1].type, 1);
     EXPECT_EQ(fresh.lanSlots[1].difficulty, 0);
-    EXPECT_STREQ(fresh.campaignPlayerName, "Ma\xEFtre Sch\xFCtz");
+    EXPECT_STREQ(fresh.campaignPlayerName, "Ma\u00eftre Sch\u00fctz");
   }
   // The sections and keys as the ini file names them.
   const std::string text = readText("Druvan.ini");
@@ -107,6 +107,44 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
 }
 
 // A user-edited file: every value that later indexes a table is brought into its range.
+// Names an older version kept as code-page-1252 bytes are read as the same letters in
+// UTF-8; a name that is UTF-8 stays as it is, and one cut inside its last letter loses that
+// piece, not the name.
+TEST_F(OptionsTest, StoredNamesAreReadAsUtf8) {
+  const struct {
+    const char* what;
+    std::string stored;
+    std::string read;
+  } cases[] = {
+      {"code-page-1252 umlauts", "J\xFCrgen M\xFCller", "J\u00fcrgen M\u00fcller"},
+      {"code-page-1252 capitals and sharp s", "\xC4\xD6\xDC\xDF", "\u00c4\u00d6\u00dc\u00df"},
+      {"UTF-8 stays", "J\u00fcrgen \u00d6d\u00f6n \u0151", "J\u00fcrgen \u00d6d\u00f6n \u0151"},
+      {"a replacement character is whole UTF-8", "a\uFFFDb", "a\uFFFDb"},
+      {"a letter cut short at the end", "Ann\xC3", "Ann"},
+      {"plain ASCII", "Bert", "Bert"},
+  };
+  for (const auto& c : cases) {
+    {
+      std::ofstream ini("Druvan.ini", std::ios::binary | std::ios::trunc);
+      ini << "[Player1]\nName=" << c.stored << "\n";
+    }
+    reopenEngine();
+    GameSettings fresh;
+    EXPECT_EQ(std::string(fresh.classicPlayers[0].name), c.read) << c.what;
+  }
+  // A name of 1023 bytes of two-byte letters, stored by an older version as cp1252 bytes,
+  // is kept whole up to the last letter that fits the name's array.
+  {
+    std::ofstream ini("Druvan.ini", std::ios::binary | std::ios::trunc);
+    ini << "[Player1]\nName=" << std::string(1023, '\xE4') << "\n";
+  }
+  reopenEngine();
+  GameSettings fresh;
+  std::string expected;
+  for (int i = 0; i < 511; ++i) expected += "\u00e4";
+  EXPECT_EQ(std::string(fresh.classicPlayers[0].name), expected);
+}
+
 TEST_F(OptionsTest, OutOfRangeValuesAreClamped) {
   struct Case {
     const char* section;

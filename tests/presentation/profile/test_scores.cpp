@@ -89,6 +89,17 @@ TEST_F(ScoresTest, FileLayoutIsLittleEndianFieldByField) {
   EXPECT_STREQ(again.campaignHighscores[4].name, "Esus");
 }
 
+// A name an older version wrote as code-page-1252 bytes reads as the same letters in UTF-8.
+TEST_F(ScoresTest, ACodePage1252NameReadsAsUtf8) {
+  ASSERT_TRUE(load().saveScores());
+  std::vector<uint8_t> f = readFile("scores.dat");
+  const char stored[] = "J\xFCrgen";
+  std::memset(&f[kAchievements], 0, 1024);
+  std::memcpy(&f[kAchievements], stored, sizeof stored - 1);
+  writeFile("scores.dat", f);
+  EXPECT_STREQ(load().achievements[0].name, "J\u00fcrgen");
+}
+
 // Old, short or damaged files keep the defaults for what they lack.
 TEST_F(ScoresTest, DamagedFiles) {
   GameSettings& written = load();
