@@ -9,7 +9,6 @@
 #include "presentation/gui/hgeGUIChatWindow.h"
 #include "presentation/gui/hgeGUIServerList.h"
 #include "presentation/layout/LayoutData.h"
-#include "presentation/resources/FitName.h"
 #include "tests/presentation/gui/GuiFixture.h"
 
 namespace guitest {
@@ -112,39 +111,6 @@ TEST_F(GuiTest, ChatWindowLinePositionsColoursAndLiteralText) {
   // "%s%n: %x" is 8 characters of 5 px: ink up to 40 px, the picture after it.
   EXPECT_EQ(shot.at(left + 38, 300 + 124) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shot.at(left + 41, 300 + 124) & 0xFFFFFF, kChatColor & 0xFFFFFF);
-}
-
-// A message is broken after the last space that fits, within a word too long for a line
-// of its own, and never inside a character of several bytes (Arial12: 5 px a letter).
-TEST_F(GuiTest, ChatTextIsWrappedAtSpacesWithinItsWidth) {
-  start("", 0);
-  const hgeFont* font = theLayout.fonts[Fonts::Arial12];
-  const struct {
-    const char* what;
-    std::string text;
-    float width;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"fits", "Anna: hello", 60, {"Anna: hello"}},
-      {"at the spaces", "hello world again", 50, {"hello", "world", "again"}},
-      {"two words a line", "ab cd ef gh", 25, {"ab cd", "ef gh"}},
-      {"the spaces at a break dropped", "abcd    efgh", 40, {"abcd", "efgh"}},
-      {"a word longer than a line", "abcdefghijklmnop", 50, {"abcdefghij", "klmnop"}},
-      {"a long word after a short one", "ab cdefghijklmn", 50, {"ab", "cdefghijkl", "mn"}},
-      {"no room for a letter: one a line", "abc", 3, {"a", "b", "c"}},
-      {"empty", "", 50, {""}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(wrapText(c.text, font, c.width), c.lines) << c.what;
-  EXPECT_EQ(wrapText("abcdefghijklmnop", nullptr, 10), std::vector<std::string>{"abcdefghijklmnop"})
-      << "no font, no width to keep to";
-  std::string mixed;
-  for (int i = 0; i < 40; ++i) mixed += "a\xC3\xA9";
-  std::string joined;
-  for (const std::string& line : wrapText(mixed, font, 30)) {
-    EXPECT_EQ(line.size() % 3, 0u) << "a line ends between characters: " << line;
-    joined += line;
-  }
-  EXPECT_EQ(joined, mixed);
 }
 
 // The window holds each row of a wrapped message as a line, its first row the oldest, and

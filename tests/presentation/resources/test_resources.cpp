@@ -221,6 +221,8 @@ TEST_F(ResourcesTest, ALongTextIsWrappedBetweenWordsAndCharacters) {
       {"at the blank", "WW WW", 43, {"WW", "WW"}},
       {"at the last blank that fits", "W W W W", 40, {"W W W", "W"}},
       {"a word wider than the room", "WWWWW", 20, {"WW", "WW", "W"}},
+      {"a wide word after a short one", "W WWWWW", 20, {"W", "WW", "WW", "W"}},
+      {"the blanks at a break belong to neither line", "WW    WW", 20, {"WW", "WW"}},
       {"two-byte letters stay whole", ae + ae + ae, 25, {ae + ae, ae}},
       {"a letter wider than the room stays on its line", ae + "i", 5, {ae, "i"}},
       {"empty", "", 10, {""}},
