@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/ChildPipe.h"
 #include "tests/support/FreePort.h"
 
 namespace {
@@ -20,26 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testports::claimIn;
 using testports::ClaimResult;
-
-struct Pipe {
-  int read = -1, write = -1;
-  Pipe() {
-    int ends[2];
-    if (::pipe(ends) == 0) {
-      read = ends[0];
-      write = ends[1];
-    }
-  }
-  ~Pipe() {
-    for (int fd : {read, write})
-      if (fd >= 0) ::close(fd);
-  }
-  void send() const { (void)!::write(write, "x", 1); }
-  bool receive() const {
-    char c;
-    return ::read(read, &c, 1) == 1;
-  }
-};
 
 mode_t modeOf(const std::string& path) {
   struct stat st {};

@@ -26,6 +26,7 @@
 #include "platform/files/FileAccess.h"
 #include "tests/platform/files/LockHolder.h"
 #include "tests/platform/files/SpecialFiles.h"
+#include "tests/support/ChildPipe.h"
 
 namespace {
 
@@ -287,31 +288,6 @@ TEST_F(FileAccessTest, AWriterHoldsItsTemporaryAndLeavesAHeldOneAlone) {
   EXPECT_EQ(readAll(path), "newest");
   EXPECT_FALSE(fs::exists(theirs));
 }
-
-// Each end of a pipe pair between a test and a child it forked.
-struct Pipe {
-  int read = -1, write = -1;
-  Pipe() {
-    int ends[2];
-    if (::pipe(ends) == 0) {
-      read = ends[0];
-      write = ends[1];
-    }
-  }
-  ~Pipe() {
-    for (int fd : {read, write})
-      if (fd >= 0) ::close(fd);
-  }
-  void send() const { (void)!::write(write, "x", 1); }
-  void closeWrite() {
-    ::close(write);
-    write = -1;
-  }
-  bool receive() const {
-    char c;
-    return ::read(read, &c, 1) == 1;
-  }
-};
 
 // A writer that tells `started` it writes, then waits for `go` (the test's other writer
 // saves meanwhile).
