@@ -465,22 +465,24 @@ int rightmostDifference(const Picture& a, const Picture& b, int x0, int y0, int 
   return -1;
 }
 
+// Two human seats with these names, the other two closed.
+std::string twoNamedSeats(const std::string& first, const std::string& second) {
+  return std::string(kOptions) + "[Player1]\nName=" + first +
+         "\nType=0\nDifficulty=1\n[Player2]\nName=" + second +
+         "\nType=0\nDifficulty=0\n[Player3]\nType=2\n[Player4]\nType=2\n";
+}
+
 // Names of the 1023 characters a profile holds, on two human seats: the set-up keeps them
 // whole through a started game and draws them cut to their fields; the game's panels draw
 // them inside the panels. Where the drawing ends is seen against the same run with short
 // names.
 TEST(LocalGameRun, ALongNameIsKeptWholeAndDrawnInsideItsFieldAndItsPanel) {
   const std::string longName(1023, 'W');
-  const auto iniWith = [&](const std::string& first, const std::string& second) {
-    return std::string(kOptions) + "[Player1]\nName=" + first +
-           "\nType=0\nDifficulty=1\n[Player2]\nName=" + second +
-           "\nType=0\nDifficulty=0\n[Player3]\nType=2\n[Player4]\nType=2\n";
-  };
   std::ostringstream s;
   menusToSetUp(s, false);
   s << "448 mouse 645 580\n450 click left\n560 mouse 900 300\n";
-  const ProgramRun wide = runDruvan("long-names", iniWith(longName, longName), s.str(), 600, "445,580");
-  const ProgramRun narrow = runDruvan("short-names", iniWith("Wil", "Wu"), s.str(), 600, "445,580");
+  const ProgramRun wide = runDruvan("long-names", twoNamedSeats(longName, longName), s.str(), 600, "445,580");
+  const ProgramRun narrow = runDruvan("short-names", twoNamedSeats("Wil", "Wu"), s.str(), 600, "445,580");
   expectCleanLog(wide);
   expectCleanLog(narrow);
   const std::string saved = readFile(wide.dir / "Druvan.ini");
@@ -510,11 +512,6 @@ TEST(LocalGameRun, ALongNameIsKeptWholeAndDrawnInsideItsFieldAndItsPanel) {
 // the same place, and the accents differ), a character no font has shows the
 // replacement glyph, and letters typed into a box go in whole and come out whole.
 TEST(LocalGameRun, NamesBeyondAsciiAreDrawnAndTypedWhole) {
-  const auto iniWith = [&](const std::string& first, const std::string& second) {
-    return std::string(kOptions) + "[Player1]\nName=" + first +
-           "\nType=0\nDifficulty=1\n[Player2]\nName=" + second +
-           "\nType=0\nDifficulty=0\n[Player3]\nType=2\n[Player4]\nType=2\n";
-  };
   std::ostringstream s;
   menusToSetUp(s, false);
   // Row 1's box: End keeps the name, then " ", "ő", "Ä", Backspace (takes the "Ä"), a
@@ -529,13 +526,13 @@ TEST(LocalGameRun, NamesBeyondAsciiAreDrawnAndTypedWhole) {
   const std::string snowman = "\xE2\x98\x83";
   ProgramRun plain, empty;
   std::thread other([&] {
-    plain = runDruvan("names-plain", iniWith("Jurgen Odon Muller", "Zoe o A"), s.str(), 690, shots);
+    plain = runDruvan("names-plain", twoNamedSeats("Jurgen Odon Muller", "Zoe o A"), s.str(), 690, shots);
   });
-  std::thread third([&] { empty = runDruvan("names-empty", iniWith("", ""), s.str(), 690, shots); });
+  std::thread third([&] { empty = runDruvan("names-empty", twoNamedSeats("", ""), s.str(), 690, shots); });
   const ProgramRun letters = runDruvan("names-utf8",
-                                       iniWith("J\xC3\xBCrgen \xC3\x96"
-                                               "d\xC3\xB6n M\xC3\xBCller",
-                                               "Zo\xC3\xAB \xC5\x91 \xC3\x84 " + snowman),
+                                       twoNamedSeats("J\xC3\xBCrgen \xC3\x96"
+                                                     "d\xC3\xB6n M\xC3\xBCller",
+                                                     "Zo\xC3\xAB \xC5\x91 \xC3\x84 " + snowman),
                                        s.str(), 690, shots);
   other.join();
   third.join();

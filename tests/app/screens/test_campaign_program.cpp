@@ -23,14 +23,21 @@ const At kLocalGame = menuItem(0, 3), kCampaign = menuItem(2, 5);
 // Frames from Play on the map until a field of way 0 is surely over and its panel shown.
 constexpr int kFieldFrames = 4000;
 
-// The main menu, the play menus and the map; then Play. The frame of the click on Play
-// seeds the field's match, so each field waits its own number of frames on the map.
-Walk playField(int waitOnMap) {
+// From the main menu through the play menus to the campaign map, then `waitOnMap` frames
+// more there.
+Walk toMap(int waitOnMap = 0) {
   Walk w;
   w.start();
   w.click(mainMenu::play().x, mainMenu::play().y, 71);
   w.click(kLocalGame.x, kLocalGame.y, 71);
   w.click(kCampaign.x, kCampaign.y, 70 + waitOnMap);
+  return w;
+}
+
+// The map, then Play. The frame of the click on Play seeds the field's match, so each
+// field waits its own number of frames on the map.
+Walk playField(int waitOnMap) {
+  Walk w = toMap(waitOnMap);
   w.shot("map");
   w.click(kMapPlay.x, kMapPlay.y, kFieldFrames);
   w.shot("panel");
@@ -84,11 +91,7 @@ TEST(CampaignProgram, TheWayEndPanelsRowsAddUpToThePointsGained) {
                                   "Way_0_Field_2_druidpoints=1500\nWay_0_Field_2_addcards=10\n"
                                   "Way_0_Field_2_coins=2\nWay_0_Field_2_solBonusRepeat=1\n"
                                   "Way_0_Field_2_solBonusPoints=1\n");
-  Walk w;
-  w.start();
-  w.click(mainMenu::play().x, mainMenu::play().y, 71);
-  w.click(kLocalGame.x, kLocalGame.y, 71);
-  w.click(kCampaign.x, kCampaign.y, 70);
+  Walk w = toMap();
   w.click(kMapPlay.x, kMapPlay.y, kFieldFrames);
   for (const char* place : {"800 510", "800 640", "300 300"}) {
     w.line(w.frame(), std::string("mouse ") + place);
@@ -134,11 +137,7 @@ TEST(CampaignProgram, TheWayEndPanelsRowsAddUpToThePointsGained) {
 // puts on the help line what it does and how many are left; on way 1, with the jokers
 // that the last field of way 0 left, the points joker's value as well.
 TEST(CampaignProgram, TheJokerButtonsSayOnTheHelpLineWhatTheyDo) {
-  Walk w;
-  w.start();
-  w.click(mainMenu::play().x, mainMenu::play().y, 71);
-  w.click(kLocalGame.x, kLocalGame.y, 71);
-  w.click(kCampaign.x, kCampaign.y, 70);
+  Walk w = toMap();
   w.click(kMapPlay.x, kMapPlay.y, 600);
   for (const char* place : {"600 300", "240 705", "320 705"}) {
     w.line(w.frame(), std::string("mouse ") + place);
@@ -166,11 +165,7 @@ TEST(CampaignProgram, TheJokerButtonsSayOnTheHelpLineWhatTheyDo) {
 // step's value, a row of the wish-stone table, the coin pile and the score board each put
 // their own line on the help band above the hand.
 TEST(CampaignProgram, TheBoardsPointPartsSayOnTheHelpLineWhatTheyCount) {
-  Walk w;
-  w.start();
-  w.click(mainMenu::play().x, mainMenu::play().y, 71);
-  w.click(kLocalGame.x, kLocalGame.y, 71);
-  w.click(kCampaign.x, kCampaign.y, 70);
+  Walk w = toMap();
   w.click(kMapPlay.x, kMapPlay.y, 600);
   const char* const places[] = {"600 300", "750 315", "880 450", "883 80", "850 610"};
   for (const char* place : places) {
