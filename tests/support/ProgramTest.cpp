@@ -201,7 +201,8 @@ void Process::kill() {
 }
 
 void Process::signal(int number) {
-  if (pid_ > 0) ::kill(pid_, number);
+  const pid_t running = pid_.load();
+  if (running > 0) ::kill(running, number);
 }
 
 int runProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,

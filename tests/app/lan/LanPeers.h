@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -83,7 +84,10 @@ class Peer {
     return true;
   }
   // The script this copy will run, known before it starts.
-  void plan(const Script& script) { script_ = script; }
+  void plan(const Script& script) {
+    const std::lock_guard<std::mutex> guard(scriptLock_);
+    script_ = script;
+  }
   // Right after its mark, the script waits until the other copy has reached its mark.
   void holdUntil(const std::string& mark, const Peer& other, const std::string& otherMark) {
     holds_.push_back({script_.frameOf(mark) + 1, other.markFile(otherMark)});
@@ -174,6 +178,8 @@ class Peer {
   // Whether the copy has taken the mark's screenshot; it never starts the copy, so a
   // thread beside the driver may ask it.
   bool shows(const std::string& mark) const {
+    // A watch asks while the driver may still plan the script (a copy another one starts).
+    const std::lock_guard<std::mutex> guard(scriptLock_);
     return script_.frameOf(mark) >= 0 && fs::exists(markFile(mark));
   }
   Picture shot(const std::string& name) const {
@@ -241,6 +247,7 @@ class Peer {
   std::string name_;
   programtest::RunFolder folder_;
   Script script_;
+  mutable std::mutex scriptLock_;  // between plan on the driver and shows on a watch
   int extraFrames_ = 20;
   bool pending_ = false;
   std::vector<Hold> holds_;
