@@ -274,7 +274,6 @@ TEST_F(CampaignMapTest, LeavingAWayUnfinishedAsksAndOkDropsItsProgress) {
     int button;
   } cases[] = {{"cancel", 1}, {"ok", 3}};
   for (const auto& c : cases) {
-    SetUp();
     build(kInsideWay1);
     map->selectedPosition = 4;
     ASSERT_TRUE(map->wouldLoseWayProgress()) << c.name;
@@ -296,8 +295,8 @@ TEST_F(CampaignMapTest, LeavingAWayUnfinishedAsksAndOkDropsItsProgress) {
       EXPECT_FALSE(map->starting) << "Cancel starts nothing";
     }
     TearDown();
+    SetUp();
   }
-  SetUp();
 }
 
 TEST_F(CampaignMapTest, NoQuestionAtAWayStartAtTheGoalOrForAFinishedWay) {
@@ -312,13 +311,12 @@ TEST_F(CampaignMapTest, NoQuestionAtAWayStartAtTheGoalOrForAFinishedWay) {
       {"same field", kInsideWay1, 6},
   };
   for (const auto& c : cases) {
-    SetUp();
     build(c.ini);
     map->selectedPosition = c.selected;
     EXPECT_FALSE(map->wouldLoseWayProgress()) << c.name;
     TearDown();
+    SetUp();
   }
-  SetUp();
 }
 
 TEST_F(CampaignMapTest, AtTheGoalTheDruidStandsThereAndPlayIsHidden) {
@@ -345,7 +343,6 @@ TEST_F(CampaignMapTest, AStoredWayOutsideTheMapIsClampedOnLoad) {
       {"[Sol_RM]\nway=0\nfield=9\n[Sol_RM_Gamefield]\nWay_0_Field_0_enabled=1\nWay_0_Field_1_enabled=1\n",
        1}};
   for (const auto& c : cases) {
-    SetUp();
     build(c.ini);
     EXPECT_EQ(map->storedPosition, c.position) << c.ini;
     if (c.position < 20) {
@@ -353,8 +350,8 @@ TEST_F(CampaignMapTest, AStoredWayOutsideTheMapIsClampedOnLoad) {
     }
     EXPECT_FALSE(map->wouldLoseWayProgress());
     TearDown();
+    SetUp();
   }
-  SetUp();
 }
 
 TEST_F(CampaignMapTest, ALostFieldReturnsToTheMapWithNoPanel) {
@@ -487,7 +484,6 @@ TEST_F(CampaignMapTest, TheLastWayEndsInTheNameEntryOnlyAboveTheFifthHighscore) 
     StageId next;
   } cases[] = {{30800, Stage::CampagneHighscore}, {30801, Stage::CampagneHighscoreName}};
   for (const auto& c : cases) {
-    SetUp();
     build("[Sol_RM]\nway=4\nfield=0\n");
     const auto [name, table] = addCampaignTables();
     theSettings->setLastGameResult(c.total, 0, 0, 0, 0, 0, 0, 0);
@@ -506,14 +502,13 @@ TEST_F(CampaignMapTest, TheLastWayEndsInTheNameEntryOnlyAboveTheFifthHighscore) 
       EXPECT_EQ(name->points, c.total);
     }
     TearDown();
+    SetUp();
   }
-  SetUp();
 }
 
 TEST_F(CampaignMapTest, TheNameEntryInsertsTheTotalAndTheTableReturnsToTheMap) {
   const struct { int total, row; } cases[] = {{32500, 3}, {35501, 0}};
   for (const auto& c : cases) {
-    SetUp();
     build("[Sol_RM]\nway=4\nfield=0\n[Player1]\nName=Mira\n");
     const auto [name, table] = addCampaignTables();
     manager->changeStage(Stage::CampagneHighscoreName);
@@ -539,8 +534,8 @@ TEST_F(CampaignMapTest, TheNameEntryInsertsTheTotalAndTheTableReturnsToTheMap) {
     EXPECT_EQ(map->panelState, PanelMap);
     EXPECT_FLOAT_EQ(druidX(), 597 - 35) << "the druid on the goal";
     TearDown();
+    SetUp();
   }
-  SetUp();
 }
 
 // The same with the generated data tree, drawn: the screens as a player sees them.
