@@ -62,14 +62,18 @@ Picture readShot(const fs::path& dir, int frame) {
 }
 
 long differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance) {
-  auto covers = [&](const Picture& p) {
-    return !p.argb.empty() && x0 >= 0 && y0 >= 0 && x1 <= p.width && y1 <= p.height;
-  };
-  if (!covers(a) || !covers(b)) return -1;
+  if (!a.covers(x0, y0, x1, y1) || !b.covers(x0, y0, x1, y1)) return -1;
   long n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) n += near(a.at(x, y), b.at(x, y), tolerance) ? 0 : 1;
   return n;
+}
+
+bool expectCovers(const Picture& p, int x0, int y0, int x1, int y1) {
+  if (p.covers(x0, y0, x1, y1)) return true;
+  ADD_FAILURE() << "a picture of " << p.width << "x" << p.height << " (" << p.argb.size()
+                << " pixels read) does not cover [" << x0 << ", " << x1 << ") x [" << y0 << ", " << y1 << ")";
+  return false;
 }
 
 double differingShare(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance) {

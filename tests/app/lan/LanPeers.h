@@ -300,12 +300,10 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
   }
 }
 
-// Pixels near a colour within a rectangle.
-inline int countNear(const Picture& p, int x0, int y0, int x1, int y1, uint32_t argb, int tolerance) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += near(p.at(x, y), argb, tolerance) ? 1 : 0;
-  return n;
+// Pixels near a colour within a rectangle; -1, with a failed check, when the picture
+// (a screenshot that could not be read) does not cover it.
+inline long countNear(const Picture& p, int x0, int y0, int x1, int y1, uint32_t argb, int tolerance) {
+  return programtest::countPixels(p, x0, y0, x1, y1, [&](uint32_t c) { return near(c, argb, tolerance); });
 }
 
 }  // namespace lantest

@@ -83,15 +83,11 @@ double differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int
   return programtest::differingShare(a, b, x0, y0, x1, y1, 24);
 }
 
-// Bright text pixels in a rectangle (the list's grid lines are dim).
-int ink(const Picture& p, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t c = p.at(x, y);
-      n += (((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0) ? 1 : 0;
-    }
-  return n;
+// Bright text pixels in a rectangle (the list's grid lines are dim); -1, with a failed
+// check, when the picture does not cover it.
+long ink(const Picture& p, int x0, int y0, int x1, int y1) {
+  return programtest::countPixels(
+      p, x0, y0, x1, y1, [](uint32_t c) { return ((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0; });
 }
 
 void expectCleanRun(const Peer& peer) {
@@ -1291,8 +1287,8 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
 }
 
 // The help line of the board, centred on (355, 526), and of the menus, at the foot.
-int boardHelpInk(const Picture& p) { return ink(p, 105, 518, 605, 545); }
-int menuHelpInk(const Picture& p) { return ink(p, 0, 705, 1024, 740); }
+long boardHelpInk(const Picture& p) { return ink(p, 105, 518, 605, 545); }
+long menuHelpInk(const Picture& p) { return ink(p, 0, 705, 1024, 740); }
 
 // The wall clock since a peer was stopped: a silence of its own length, whatever the
 // copy's frames take.
