@@ -1481,7 +1481,7 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
     EXPECT_EQ(countNear(host.shot("match"), 50, 642, 335, 720, kConnectionColor, 40), 0);
     const std::string log = host.log();
     EXPECT_EQ(countOf(log, given), leaves ? 0 : 1) << log;
-    if (!leaves) bert->resume();
+    if (!leaves && bert) bert->resume();
   }
 }
 
@@ -1602,6 +1602,7 @@ TEST(LanProgram, ALongNameKeepsToItsRoomInTheHostsLobby) {
     ASSERT_TRUE(drive({&host}, {}, 200.0));
   }
   expectCleanRun(host);
+  ASSERT_TRUE(guest) << "no guest joined: the host never showed its open lobby in " << host.dir();
   EXPECT_NE(guest->output().find("roster server=Bert's game"), std::string::npos) << guest->output();
   const Picture seated = host.shot("seated"), gone = host.shot("gone"), open = host.shot("lobby-open");
   for (const Picture* shot : {&seated, &gone, &open}) ASSERT_EQ(shot->width, 1024) << host.log();
@@ -1700,7 +1701,7 @@ TEST(LanProgram, TheHostsLobbyTellsALeaveFromALostConnection) {
     const Picture gone = host.shot("gone");
     EXPECT_GT(countNear(gone, 610, 395, 895, 530, kConnectionColor, 40), 40) << "joined and gone";
     chat[static_cast<int>(c.going)] = gone;
-    if (c.going == Going::FallsSilent) bert->resume();
+    if (c.going == Going::FallsSilent && bert) bert->resume();
   }
   EXPECT_GT(differing(chat[0], chat[1], 610, 395, 895, 530), 0.002) << "a leave reads otherwise";
   EXPECT_LT(differing(chat[1], chat[2], 610, 395, 895, 530), 0.0005) << "both a lost connection";
@@ -1731,6 +1732,7 @@ TEST(LanProgram, ClosingTheWindowEndsTheLanGameAsExitDoes) {
       ASSERT_TRUE(drive({&host}, {}, 100.0));
     }
     expectCleanRun(host);
+    ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
     ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
     EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
     EXPECT_NE(anna->output().find("kicked HostClosedGameMessage"), std::string::npos) << anna->output();
@@ -1820,6 +1822,7 @@ TEST(LanProgram, ASignalFromOutsideEndsTheProgramAsAClose) {
     expectCleanRun(host);
     EXPECT_EQ(countOf(host.log(), "Signal 2 (SIGINT) received; the program ends as when it is closed"), 1)
         << host.log();
+    ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
     ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
     EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
   }
