@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -101,9 +103,12 @@ RunFolder::RunFolder(const fs::path& dir, const std::string& ini) : dir_(fs::abs
 RunFolder RunFolder::temporary(const std::string& prefix, const std::string& ini) {
   RunFolder folder;
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-  if (::mkdtemp(pattern.data()) != nullptr) folder.dir_ = pattern;
+  if (::mkdtemp(pattern.data()) != nullptr)
+    folder.dir_ = pattern;
+  else
+    ADD_FAILURE() << "no run folder could be made as " << pattern << ": " << std::strerror(errno);
   folder.temporary_ = true;
-  folder.fill(ini);
+  if (!folder.dir_.empty()) folder.fill(ini);
   return folder;
 }
 

@@ -93,6 +93,8 @@ long ink(const Picture& p, int x0, int y0, int x1, int y1) {
 void expectCleanRun(const Peer& peer) {
   EXPECT_EQ(peer.exitCode(), 0) << peer.name() << "\n" << peer.readFile("run.out");
   const std::string log = peer.log();
+  // Every run logs as it starts: no log at all means the run folder went away under it.
+  EXPECT_FALSE(log.empty()) << peer.name() << ": no logfile.txt in " << peer.dir();
   for (const char* bad : {"Error: ", "exception", "no screen"})
     EXPECT_EQ(log.find(bad), std::string::npos) << peer.name() << ": " << bad << " in\n" << log;
 }
