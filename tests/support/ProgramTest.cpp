@@ -168,9 +168,12 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
   const std::string outPath = out.empty() ? std::string("/dev/null") : (dir / out).string();
 
   exitCode_ = -1;
-  pid_ = ::fork();
-  if (pid_ < 0) return false;
-  if (pid_ == 0) {
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    pid_ = -1;
+    return false;
+  }
+  if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = ::open("/dev/null", O_WRONLY);
@@ -180,37 +183,42 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  pid_ = pid;
   return true;
 }
 
 bool Process::running() {
-  if (pid_ <= 0) return false;
+  const pid_t pid = pid_;
+  if (pid <= 0) return false;
   int status = 0;
-  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  if (::waitpid(pid, &status, WNOHANG) != pid) return true;
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   pid_ = -1;
   return false;
 }
 
 int Process::wait() {
-  if (pid_ <= 0) return exitCode_;
+  const pid_t pid = pid_;
+  if (pid <= 0) return exitCode_;
   int status = 0;
-  if (::waitpid(pid_, &status, 0) == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (::waitpid(pid, &status, 0) == pid) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   pid_ = -1;
   return exitCode_;
 }
 
 void Process::kill() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
+  const pid_t pid = pid_;
+  if (pid <= 0) return;
+  ::kill(pid, SIGKILL);
   int status = 0;
-  ::waitpid(pid_, &status, 0);
+  ::waitpid(pid, &status, 0);
   exitCode_ = -2;
   pid_ = -1;
 }
 
 void Process::signal(int number) {
-  if (pid_ > 0) ::kill(pid_, number);
+  const pid_t pid = pid_;
+  if (pid > 0) ::kill(pid, number);
 }
 
 int runProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -232,14 +233,11 @@ class Process {
   pid_t pid() const { return pid_; }
   bool started() const { return pid_ > 0 || exitCode_ != -1; }
   // Gives the running program up to the caller, who waits for it: its process id, or -1.
-  pid_t detach() {
-    const pid_t pid = pid_;
-    pid_ = -1;
-    return pid;
-  }
+  pid_t detach() { return pid_.exchange(-1); }
 
  private:
-  pid_t pid_ = -1;
+  // Read by a thread that signals the program while the driver starts and reaps it.
+  std::atomic<pid_t> pid_{-1};
   int exitCode_ = -1;
 };
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -82,8 +83,12 @@ class Peer {
     pending_ = true;
     return true;
   }
-  // The script this copy will run, known before it starts.
-  void plan(const Script& script) { script_ = script; }
+  // The script this copy will run, known before it starts. A watch thread may be asking
+  // shows() meanwhile.
+  void plan(const Script& script) {
+    const std::lock_guard<std::mutex> guard(scriptLock_);
+    script_ = script;
+  }
   // Right after its mark, the script waits until the other copy has reached its mark.
   void holdUntil(const std::string& mark, const Peer& other, const std::string& otherMark) {
     holds_.push_back({script_.frameOf(mark) + 1, other.markFile(otherMark)});
@@ -174,7 +179,13 @@ class Peer {
   // Whether the copy has taken the mark's screenshot; it never starts the copy, so a
   // thread beside the driver may ask it.
   bool shows(const std::string& mark) const {
-    return script_.frameOf(mark) >= 0 && fs::exists(markFile(mark));
+    fs::path file;
+    {
+      const std::lock_guard<std::mutex> guard(scriptLock_);
+      if (script_.frameOf(mark) < 0) return false;
+      file = markFile(mark);
+    }
+    return fs::exists(file);
   }
   Picture shot(const std::string& name) const {
     Picture p;
@@ -240,6 +251,9 @@ class Peer {
 
   std::string name_;
   programtest::RunFolder folder_;
+  // Written only by the driver's thread (plan), under the lock; read there freely, and
+  // under the lock by shows() on a watch thread.
+  mutable std::mutex scriptLock_;
   Script script_;
   int extraFrames_ = 20;
   bool pending_ = false;
