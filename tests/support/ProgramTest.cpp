@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -62,14 +64,18 @@ Picture readShot(const fs::path& dir, int frame) {
 }
 
 long differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance) {
-  auto covers = [&](const Picture& p) {
-    return !p.argb.empty() && x0 >= 0 && y0 >= 0 && x1 <= p.width && y1 <= p.height;
-  };
-  if (!covers(a) || !covers(b)) return -1;
+  if (!a.covers(x0, y0, x1, y1) || !b.covers(x0, y0, x1, y1)) return -1;
   long n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) n += near(a.at(x, y), b.at(x, y), tolerance) ? 0 : 1;
   return n;
+}
+
+bool expectCovers(const Picture& p, int x0, int y0, int x1, int y1) {
+  if (p.covers(x0, y0, x1, y1)) return true;
+  ADD_FAILURE() << "a picture of " << p.width << "x" << p.height << " (" << p.argb.size()
+                << " pixels read) does not cover [" << x0 << ", " << x1 << ") x [" << y0 << ", " << y1 << ")";
+  return false;
 }
 
 double differingShare(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance) {
@@ -97,9 +103,12 @@ RunFolder::RunFolder(const fs::path& dir, const std::string& ini) : dir_(fs::abs
 RunFolder RunFolder::temporary(const std::string& prefix, const std::string& ini) {
   RunFolder folder;
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-  if (::mkdtemp(pattern.data()) != nullptr) folder.dir_ = pattern;
+  if (::mkdtemp(pattern.data()) != nullptr)
+    folder.dir_ = pattern;
+  else
+    ADD_FAILURE() << "no run folder could be made as " << pattern << ": " << std::strerror(errno);
   folder.temporary_ = true;
-  folder.fill(ini);
+  if (!folder.dir_.empty()) folder.fill(ini);
   return folder;
 }
 
@@ -159,9 +168,12 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
   const std::string outPath = out.empty() ? std::string("/dev/null") : (dir / out).string();
 
   exitCode_ = -1;
-  pid_ = ::fork();
-  if (pid_ < 0) return false;
-  if (pid_ == 0) {
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    pid_ = -1;
+    return false;
+  }
+  if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = ::open("/dev/null", O_WRONLY);
@@ -171,38 +183,42 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  pid_ = pid;
   return true;
 }
 
 bool Process::running() {
-  if (pid_ <= 0) return false;
+  const pid_t pid = pid_;
+  if (pid <= 0) return false;
   int status = 0;
-  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  if (::waitpid(pid, &status, WNOHANG) != pid) return true;
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   pid_ = -1;
   return false;
 }
 
 int Process::wait() {
-  if (pid_ <= 0) return exitCode_;
+  const pid_t pid = pid_;
+  if (pid <= 0) return exitCode_;
   int status = 0;
-  if (::waitpid(pid_, &status, 0) == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (::waitpid(pid, &status, 0) == pid) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   pid_ = -1;
   return exitCode_;
 }
 
 void Process::kill() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
+  const pid_t pid = pid_;
+  if (pid <= 0) return;
+  ::kill(pid, SIGKILL);
   int status = 0;
-  ::waitpid(pid_, &status, 0);
+  ::waitpid(pid, &status, 0);
   exitCode_ = -2;
   pid_ = -1;
 }
 
 void Process::signal(int number) {
-  const pid_t running = pid_.load();
-  if (running > 0) ::kill(running, number);
+  const pid_t pid = pid_;
+  if (pid > 0) ::kill(pid, number);
 }
 
 int runProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,

@@ -37,6 +37,20 @@ Picture readShot(const fs::path& dir, int frame);
 long differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance);
 // The same as a share of the rectangle's pixels (1 when a picture is missing).
 double differingShare(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1, int tolerance);
+// Whether the picture covers the rectangle [x0, x1) x [y0, y1); a failed check that
+// gives the picture's size and the rectangle when it does not (a screenshot that could
+// not be read is empty).
+bool expectCovers(const Picture& p, int x0, int y0, int x1, int y1);
+// Pixels of the rectangle whose colour passes the test; -1, with a failed check, when
+// the picture is missing or smaller than the rectangle.
+template <class Test>
+long countPixels(const Picture& p, int x0, int y0, int x1, int y1, Test test) {
+  if (!expectCovers(p, x0, y0, x1, y1)) return -1;
+  long n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += test(p.at(x, y)) ? 1 : 0;
+  return n;
+}
 
 // The characters of a UTF-8 text as code points, as the input script types them.
 std::vector<int> codePointsOf(const std::string& text);
@@ -222,7 +236,7 @@ class Process {
   pid_t detach() { return pid_.exchange(-1); }
 
  private:
-  // A watch beside the driver may signal the program while the driver starts or reaps it.
+  // Read by a thread that signals the program while the driver starts and reaps it.
   std::atomic<pid_t> pid_{-1};
   int exitCode_ = -1;
 };

@@ -83,7 +83,8 @@ class Peer {
     pending_ = true;
     return true;
   }
-  // The script this copy will run, known before it starts.
+  // The script this copy will run, known before it starts. A watch thread may be asking
+  // shows() meanwhile.
   void plan(const Script& script) {
     const std::lock_guard<std::mutex> guard(scriptLock_);
     script_ = script;
@@ -178,9 +179,13 @@ class Peer {
   // Whether the copy has taken the mark's screenshot; it never starts the copy, so a
   // thread beside the driver may ask it.
   bool shows(const std::string& mark) const {
-    // A watch asks while the driver may still plan the script (a copy another one starts).
-    const std::lock_guard<std::mutex> guard(scriptLock_);
-    return script_.frameOf(mark) >= 0 && fs::exists(markFile(mark));
+    fs::path file;
+    {
+      const std::lock_guard<std::mutex> guard(scriptLock_);
+      if (script_.frameOf(mark) < 0) return false;
+      file = markFile(mark);
+    }
+    return fs::exists(file);
   }
   Picture shot(const std::string& name) const {
     Picture p;
@@ -246,8 +251,10 @@ class Peer {
 
   std::string name_;
   programtest::RunFolder folder_;
+  // Written only by the driver's thread (plan), under the lock; read there freely, and
+  // under the lock by shows() on a watch thread.
+  mutable std::mutex scriptLock_;
   Script script_;
-  mutable std::mutex scriptLock_;  // between plan on the driver and shows on a watch
   int extraFrames_ = 20;
   bool pending_ = false;
   std::vector<Hold> holds_;
@@ -307,12 +314,10 @@ inline bool drive(std::vector<Peer*> peers, std::vector<Rule> rules, double seco
   }
 }
 
-// Pixels near a colour within a rectangle.
-inline int countNear(const Picture& p, int x0, int y0, int x1, int y1, uint32_t argb, int tolerance) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += near(p.at(x, y), argb, tolerance) ? 1 : 0;
-  return n;
+// Pixels near a colour within a rectangle; -1, with a failed check, when the picture
+// (a screenshot that could not be read) does not cover it.
+inline long countNear(const Picture& p, int x0, int y0, int x1, int y1, uint32_t argb, int tolerance) {
+  return programtest::countPixels(p, x0, y0, x1, y1, [&](uint32_t c) { return near(c, argb, tolerance); });
 }
 
 }  // namespace lantest

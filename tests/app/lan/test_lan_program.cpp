@@ -83,20 +83,18 @@ double differing(const Picture& a, const Picture& b, int x0, int y0, int x1, int
   return programtest::differingShare(a, b, x0, y0, x1, y1, 24);
 }
 
-// Bright text pixels in a rectangle (the list's grid lines are dim).
-int ink(const Picture& p, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t c = p.at(x, y);
-      n += (((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0) ? 1 : 0;
-    }
-  return n;
+// Bright text pixels in a rectangle (the list's grid lines are dim); -1, with a failed
+// check, when the picture does not cover it.
+long ink(const Picture& p, int x0, int y0, int x1, int y1) {
+  return programtest::countPixels(
+      p, x0, y0, x1, y1, [](uint32_t c) { return ((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0; });
 }
 
 void expectCleanRun(const Peer& peer) {
   EXPECT_EQ(peer.exitCode(), 0) << peer.name() << "\n" << peer.readFile("run.out");
   const std::string log = peer.log();
+  // Every run logs as it starts: no log at all means the run folder went away under it.
+  EXPECT_FALSE(log.empty()) << peer.name() << ": no logfile.txt in " << peer.dir();
   for (const char* bad : {"Error: ", "exception", "no screen"})
     EXPECT_EQ(log.find(bad), std::string::npos) << peer.name() << ": " << bad << " in\n" << log;
 }
@@ -1291,8 +1289,8 @@ TEST(LanProgram, AClientWhoseHostClosesRightAfterTheEndPlaysTheEndFirst) {
 }
 
 // The help line of the board, centred on (355, 526), and of the menus, at the foot.
-int boardHelpInk(const Picture& p) { return ink(p, 105, 518, 605, 545); }
-int menuHelpInk(const Picture& p) { return ink(p, 0, 705, 1024, 740); }
+long boardHelpInk(const Picture& p) { return ink(p, 105, 518, 605, 545); }
+long menuHelpInk(const Picture& p) { return ink(p, 0, 705, 1024, 740); }
 
 // The wall clock since a peer was stopped: a silence of its own length, whatever the
 // copy's frames take.
@@ -1485,7 +1483,7 @@ TEST(LanProgram, AHostTellsALeaveFromALostConnection) {
     EXPECT_EQ(countNear(host.shot("match"), 50, 642, 335, 720, kConnectionColor, 40), 0);
     const std::string log = host.log();
     EXPECT_EQ(countOf(log, given), leaves ? 0 : 1) << log;
-    if (!leaves) bert->resume();
+    if (!leaves && bert) bert->resume();
   }
 }
 
@@ -1606,6 +1604,7 @@ TEST(LanProgram, ALongNameKeepsToItsRoomInTheHostsLobby) {
     ASSERT_TRUE(drive({&host}, {}, 200.0));
   }
   expectCleanRun(host);
+  ASSERT_TRUE(guest) << "no guest joined: the host never showed its open lobby in " << host.dir();
   EXPECT_NE(guest->output().find("roster server=Bert's game"), std::string::npos) << guest->output();
   const Picture seated = host.shot("seated"), gone = host.shot("gone"), open = host.shot("lobby-open");
   for (const Picture* shot : {&seated, &gone, &open}) ASSERT_EQ(shot->width, 1024) << host.log();
@@ -1704,7 +1703,7 @@ TEST(LanProgram, TheHostsLobbyTellsALeaveFromALostConnection) {
     const Picture gone = host.shot("gone");
     EXPECT_GT(countNear(gone, 610, 395, 895, 530, kConnectionColor, 40), 40) << "joined and gone";
     chat[static_cast<int>(c.going)] = gone;
-    if (c.going == Going::FallsSilent) bert->resume();
+    if (c.going == Going::FallsSilent && bert) bert->resume();
   }
   EXPECT_GT(differing(chat[0], chat[1], 610, 395, 895, 530), 0.002) << "a leave reads otherwise";
   EXPECT_LT(differing(chat[1], chat[2], 610, 395, 895, 530), 0.0005) << "both a lost connection";
@@ -1735,6 +1734,7 @@ TEST(LanProgram, ClosingTheWindowEndsTheLanGameAsExitDoes) {
       ASSERT_TRUE(drive({&host}, {}, 100.0));
     }
     expectCleanRun(host);
+    ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
     ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
     EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
     EXPECT_NE(anna->output().find("kicked HostClosedGameMessage"), std::string::npos) << anna->output();
@@ -1824,6 +1824,7 @@ TEST(LanProgram, ASignalFromOutsideEndsTheProgramAsAClose) {
     expectCleanRun(host);
     EXPECT_EQ(countOf(host.log(), "Signal 2 (SIGINT) received; the program ends as when it is closed"), 1)
         << host.log();
+    ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
     ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
     EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
   }

@@ -16,6 +16,11 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<uint32_t> argb;
   uint32_t at(int x, int y) const { return argb[size_t(y) * width + x]; }
+  // Whether the rectangle [x0, x1) x [y0, y1) lies within the picture: never for one
+  // that was not read, whose pixels at() must not be asked for.
+  bool covers(int x0, int y0, int x1, int y1) const {
+    return !argb.empty() && x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 <= width && y1 <= height;
+  }
 };
 
 namespace pngread {
