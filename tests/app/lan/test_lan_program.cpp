@@ -213,14 +213,15 @@ Script& joinFirstListedGame(Script& c) {
       .click(kJoin, kNetworkWait);
 }
 
+// On the host set-up: the third and fourth seat's rows stepped on to nobody (a network
+// player, the computer, nobody).
+Script& closeBothRows(Script& s) {
+  return s.click(kRowType[0], 5).click(kRowType[0], 5).click(kRowType[1], 5).click(kRowType[1], 20);
+}
+
 // An open game without a password, both rows closed: host and one client.
 Script& hostOpenGame(Script& s) {
-  return toNetworkMenu(s.start())
-      .click(menuItem(0, 3), 90)
-      .click(kRowType[0], 5)
-      .click(kRowType[0], 5)
-      .click(kRowType[1], 5)
-      .click(kRowType[1], 20)
+  return closeBothRows(toNetworkMenu(s.start()).click(menuItem(0, 3), 90))
       .click(kHostStart, 90)
       .shot("lobby-open");
 }
@@ -994,14 +995,7 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
   Script h;
-  toNetworkMenu(h.start())
-      .click(menuItem(0, 3), 90)
-      .click(kPasswordBox, 5)
-      .type("druid", 5)
-      .click(kRowType[0], 5)
-      .click(kRowType[0], 5)
-      .click(kRowType[1], 5)
-      .click(kRowType[1], 20)
+  closeBothRows(toNetworkMenu(h.start()).click(menuItem(0, 3), 90).click(kPasswordBox, 5).type("druid", 5))
       .click(kHostStart, 90)
       .leaveWindow()
       .shot("lobby-open")
@@ -1564,14 +1558,7 @@ TEST(LanProgram, ALongNameKeepsToItsRoomInTheHostsLobby) {
   auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
   const std::string name(1023, 'W');
   Script h;
-  toNetworkMenu(h.start())
-      .click(menuItem(0, 3), 90)
-      .click(kHostNameBox, 5)
-      .type("Bert", 5)
-      .click(kRowType[0], 5)
-      .click(kRowType[0], 5)
-      .click(kRowType[1], 5)
-      .click(kRowType[1], 20)
+  closeBothRows(toNetworkMenu(h.start()).click(menuItem(0, 3), 90).click(kHostNameBox, 5).type("Bert", 5))
       .leaveWindow()
       .shot("setup")
       .click(kHostStart, 90)
