@@ -79,3 +79,14 @@ void WunschsteinTabellePaintPiece::render(xq::druvan::Match* match, BoardView* v
   }
   BasePaintPiece::render(match, view);
 }
+
+int WunschsteinTabellePaintPiece::rowAt(float x, float y) const {
+  // From a little left of the counts to a little right of the points.
+  if (x < CountColumn - 35 || x >= PointsColumn + 10) return -1;
+  const int rowCount = static_cast<int>(rows.size());
+  for (int i = 0; i < rowCount; ++i) {
+    const float top = theLayout.wishStoneTablePosition.y - RowHeight * static_cast<float>(i);
+    if (y >= top && y < top + RowHeight) return i;
+  }
+  return -1;
+}

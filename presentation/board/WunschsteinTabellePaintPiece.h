@@ -24,6 +24,9 @@ class WunschsteinTabellePaintPiece : public BasePaintPiece {
   void setup(xq::druvan::Match* match, BoardView* view) override;
   void sync(xq::druvan::Match* match, BoardView* view) override;
   void render(xq::druvan::Match* match, BoardView* view) override;
+  // The row (its wish-stone count) whose count or points stand at (x, y) in design
+  // pixels, -1 for none.
+  int rowAt(float x, float y) const;
 
  private:
   // One row per entry of the level's table, the reached ones bright, and the picture's

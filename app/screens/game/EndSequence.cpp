@@ -26,6 +26,7 @@
 #include "logic/rules/CampaignLevel.h"
 #include "logic/rules/Player.h"
 #include "logic/rules/Records.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
@@ -74,9 +75,7 @@ void formatNameList(char (&out)[Size], const char* const (&keys)[4], const std::
 // The longest beginning of `text` of at most `bytes` bytes that ends between two UTF-8
 // characters.
 std::string utf8Beginning(const std::string& text, size_t bytes) {
-  if (bytes >= text.size()) return text;
-  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
-  return text.substr(0, bytes);
+  return text.substr(0, utf8::fitBytes(text.data(), text.size(), bytes));
 }
 
 // Cuts the first count names so that together they take at most `room` bytes: each keeps

@@ -386,18 +386,13 @@ bool GameStageGame::campaignBoardHelpLine(char (&line)[256]) const {
       return line[0] != '\0';
     }
   }
-  // The wish-stone table: row i from y 490 upward, 30 pixels a row, between x 820 and 925.
+  // A row of the wish-stone table.
   const WunschsteinTabellePaintPiece* table = boardView->findWishStoneTable();
-  if (table != nullptr && table->visible && x >= 815 && x < 930) {
-    const int rows = static_cast<int>(table->rows.size());
-    for (int i = 0; i < rows; ++i) {
-      const float top = 490.0f - 30.0f * static_cast<float>(i);
-      if (y >= top && y < top + 30) {
-        formatChecked(line, sizeof line, getText("PlayerInputHelptextWishStoneRow"), "ddd", i,
-                      level->wishStonePoints(i), seat->counters[xq::druvan::BonusWishStone]);
-        return line[0] != '\0';
-      }
-    }
+  const int row = table != nullptr && table->visible ? table->rowAt(x, y) : -1;
+  if (row >= 0) {
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextWishStoneRow"), "ddd", row,
+                  level->wishStonePoints(row), seat->counters[xq::druvan::BonusWishStone]);
+    return line[0] != '\0';
   }
   // The coin pile with its count below it (shown from the granite way on).
   const CoinStackPaintPiece* coins = boardView->findCoinStack();
