@@ -178,8 +178,9 @@ class MPStartMatchEvent : public MPEvent {
 
 // Client to host, in a frame of its own just before the client closes its connection:
 // the player leaves on purpose. The host tells a leave at once and closes the
-// connection itself, whatever the client does with it afterwards. It has no fields. A host that does not know
-// the id stops reading at it; alone in its frame and last, it costs such a host nothing.
+// connection itself, whatever the client does with it afterwards. It has no fields. A
+// host that does not know the id stops reading at it; alone in its frame and last, it
+// costs such a host nothing.
 class MPGoodbyeEvent : public MPClientEvent {
  public:
   MPGoodbyeEvent() : MPClientEvent(MPEventId::Goodbye) {}

@@ -35,8 +35,8 @@ struct NetworkPlayerSlot {
   // nothing more from it is heard, so one connection gets one try.
   bool refused = false;
   // Host only: this host closes the seat's connection with the closing reason, so the
-  // close is a leave; a close without it or a goodbye before it is a lost connection (a
-  // crash, a killed program).
+  // close is a leave; a close without it is a lost connection (a crash, a killed
+  // program). A goodbye frees the seat at once, before any close.
   bool leaving = false;
   NetworkPlayerType type = NetworkPlayerType::None;
   // Strength of a computer seat.

@@ -82,6 +82,9 @@ const BonusPicture kBonusPictures[4] = {
 };
 // Where the bonus row's counts start, by display.
 const float kBonusCountX[4] = {714, 769, 824, 879};
+// The top of each result line of the way-end panel, by its row (the way end stands
+// above the coins and the cards).
+const float kResultLineY[ResultLines] = {230, 270, 310, 350, 455, 495, 415};
 
 const LayoutPoint kCoinPlace = {730, 470}, kExtraCardsPlace = {820, 470};
 const LayoutPoint kCoinPanelPlace = {750, 440}, kExtraCardsPanelPlace = {750, 480};
@@ -507,17 +510,17 @@ void GameStageSolitaireMenu::render() {
             ? lineOfStep(countStep)
             : -1;
     auto colourOf = [counting](int line) { return line == counting ? TextColor : White; };
-    for (int i = 0; i < 4; ++i) {
-      const float y = 230.0f + 40.0f * static_cast<float>(i);
-      drawText(Fonts::Galahad28, colourOf(i), 714, y, HGETEXT_LEFT, endDisplays[i].countText);
-      drawText(Fonts::Galahad28, colourOf(i), 840, y, HGETEXT_LEFT, lineTexts[i]);
+    const char* counts[ResultLines] = {endDisplays[0].countText,
+                                       endDisplays[1].countText,
+                                       endDisplays[2].countText,
+                                       endDisplays[3].countText,
+                                       coinDisplay.countText,
+                                       extraCardsDisplay.countText,
+                                       endBonusTitle};
+    for (int i = 0; i < ResultLines; ++i) {
+      drawText(Fonts::Galahad28, colourOf(i), 714, kResultLineY[i], HGETEXT_LEFT, counts[i]);
+      drawText(Fonts::Galahad28, colourOf(i), 840, kResultLineY[i], HGETEXT_LEFT, lineTexts[i]);
     }
-    drawText(Fonts::Galahad28, colourOf(6), 714, 415, HGETEXT_LEFT, endBonusTitle);
-    drawText(Fonts::Galahad28, colourOf(6), 840, 415, HGETEXT_LEFT, lineTexts[6]);
-    drawText(Fonts::Galahad28, colourOf(4), 714, 455, HGETEXT_LEFT, coinDisplay.countText);
-    drawText(Fonts::Galahad28, colourOf(4), 840, 455, HGETEXT_LEFT, lineTexts[4]);
-    drawText(Fonts::Galahad28, colourOf(5), 714, 495, HGETEXT_LEFT, extraCardsDisplay.countText);
-    drawText(Fonts::Galahad28, colourOf(5), 840, 495, HGETEXT_LEFT, lineTexts[5]);
   }
   if ((panelState == PanelMap || panelState == PanelCounting || panelState == PanelCountDone) &&
       !awaitingAnswer)
@@ -585,18 +588,11 @@ void GameStageSolitaireMenu::renderHelpLine() {
 
 int GameStageSolitaireMenu::wayEndRowAt(float x, float y) {
   if (x < 700 || x >= 1000) return -1;
-  // Each row's band, from a little above its text's top to the next row.
-  struct Band {
-    float top, bottom;
-    int row;
-  };
-  static const Band bands[] = {
-      {224, 264, RowDoublePieces}, {264, 304, RowSymbolPieces}, {304, 344, RowRepeatJokers},
-      {344, 384, RowPointsJokers}, {409, 449, RowWayEnd},       {449, 489, RowCoins},
-      {489, 529, RowCards},        {530, 595, RowPoints},       {595, 700, RowRewards},
-  };
-  for (const Band& b : bands)
-    if (y >= b.top && y < b.bottom) return b.row;
+  // A result line's band reaches from a little above its text's top to the next line.
+  for (int line = 0; line < ResultLines; ++line)
+    if (y >= kResultLineY[line] - 6 && y < kResultLineY[line] + 34) return line;
+  if (y >= 530 && y < 595) return RowPoints;
+  if (y >= 595 && y < 700) return RowRewards;
   return -1;
 }
 
@@ -749,9 +745,8 @@ void GameStageSolitaireMenu::showWayEndPanel() {
   const int32_t* parts = theSettings->chapterResultParts;
   if (theEngine != nullptr)
     theEngine->System_Log(
-        "Way %d end: double figures %d = %d, symbol figures %d = %d, clover jokers %d = %d, points jokers %d "
-        "= "
-        "%d, way end = %d, coins %d = %d, cards %d = %d; points %d + %d = %d",
+        "Way %d end: double figures %d = %d, symbol figures %d = %d, clover jokers %d = %d, "
+        "points jokers %d = %d, way end = %d, coins %d = %d, cards %d = %d; points %d + %d = %d",
         endWay_, leftOver_[0], parts[0], leftOver_[1], parts[1], leftOver_[2], parts[2], leftOver_[3],
         parts[3], parts[6], leftOver_[4], parts[4], leftOver_[5], parts[5], totalPoints - sum, sum,
         totalPoints);

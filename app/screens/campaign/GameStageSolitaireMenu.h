@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/screens/HoverHelp.h"
+#include "app/screens/campaign/CampaignMapRules.h"
 #include "platform/engine/HGE.h"
 #include "presentation/gui/GameStage.h"
 
@@ -35,8 +36,6 @@ enum MapPanelState : int32_t {
 };
 
 class GameStageSolitaireMenu : public GameStage {
-  static constexpr int ResultLinesShown = 7;
-
  public:
   static constexpr int Positions = 21;
   static constexpr int Fields = 20;
@@ -157,5 +156,5 @@ class GameStageSolitaireMenu : public GameStage {
   // The way the way-end panel closes and what was left at its end.
   int endWay_ = 0;
   int endField_ = 0;
-  int leftOver_[ResultLinesShown] = {};
+  int leftOver_[campaignmap::ResultLines] = {};
 };
