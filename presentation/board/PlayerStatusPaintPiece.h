@@ -97,15 +97,15 @@ class PlayerStatusPaintPiece : public BasePaintPiece {
   // without cards ends at once.
   void stepBonusDiscard(float dt);
 
-  // While the in-game screen asks for it: every card of the tooltip's row in a dark box
-  // beside the row. The board view draws it after all its elements, so that no panel
-  // below this one and no card covers the box.
   // The top-left corner of a row's tooltip box of that size, for the panel's top-left
   // corner and the row's first card place (design points).
   struct TooltipBox {
     float left, top;
   };
   static TooltipBox tooltipBox(LayoutPoint panel, LayoutPoint rowTop, float width, float height);
+  // While the in-game screen asks for it: every card of the tooltip's row in a dark box
+  // outside the panel. The board view draws it after all its elements, so that no panel
+  // below this one and no card covers the box.
   void renderTooltip();
 
   // The screen place of a panel slot 0-3 (the single panel of a campaign match).

@@ -57,8 +57,7 @@ void SolBonusButtonPaintPiece::renderButton(xq::druvan::Match* match, BoardView*
   if (font == nullptr || text[0] == '\0') return;
   font->SetColor(theLayout.textColor);
   // Clear of the button's ring (its picture is 64 wide, the ring about 50).
-  const float gap = CountGap;
-  const float tx = countOnRight ? x + gap : x - gap;
+  const float tx = countOnRight ? x + CountGap : x - CountGap;
   font->Render(tx + theLayout.screenOrigin.x, y + theLayout.figureOffsets[1].y + theLayout.screenOrigin.y,
                countOnRight ? HGETEXT_LEFT : HGETEXT_RIGHT, text);
 }
