@@ -23,6 +23,21 @@ std::vector<size_t> boundaries(const std::string& text) {
   return at;
 }
 
+// The largest n from `fits` up to below `beyond` for which fitsAt(n) holds, fitsAt
+// holding for `fits` (or taken as holding) and, as n grows, holding up to some n and no
+// further: a longer piece of a text is never narrower.
+template <typename FitsAt>
+size_t longestFitting(size_t fits, size_t beyond, const FitsAt& fitsAt) {
+  while (beyond - fits > 1) {
+    const size_t middle = fits + (beyond - fits) / 2;
+    if (fitsAt(middle))
+      fits = middle;
+    else
+      beyond = middle;
+  }
+  return fits;
+}
+
 // The name as far as its field holds it: up to its end mark or maxBytes, and then not
 // ending inside a character the bound cut.
 std::string fieldText(const char* name, size_t maxBytes) {
@@ -42,16 +57,9 @@ std::string fitName(const char* name, size_t maxBytes, const hgeFont* font, floa
   const auto cut = [&](size_t kept) { return whole.substr(0, at[kept]) + kEllipsis; };
   size_t room = 0;  // the most characters that leave maxBytes room for the "..."
   while (room + 1 < at.size() && at[room + 1] + kEllipsisSize <= maxBytes) ++room;
-  // A longer beginning is never narrower: the longest one that fits is searched for.
-  size_t fits = 0, wider = room + 1;
-  while (wider - fits > 1) {
-    const size_t middle = fits + (wider - fits) / 2;
-    if (font->GetStringWidth(cut(middle).c_str()) <= width)
-      fits = middle;
-    else
-      wider = middle;
-  }
-  return cut(fits);
+  // The longest beginning that fits.
+  return cut(longestFitting(0, room + 1,
+                            [&](size_t kept) { return font->GetStringWidth(cut(kept).c_str()) <= width; }));
 }
 
 std::string fitNameEnd(const char* name, size_t maxBytes, const hgeFont* font, float width) {
@@ -60,18 +68,11 @@ std::string fitNameEnd(const char* name, size_t maxBytes, const hgeFont* font, f
   if (font->GetStringWidth(kEllipsis) > width) return std::string();
   const std::vector<size_t> at = boundaries(whole);
   const size_t characters = at.size() - 1;
-  // The text from its character `first` on, behind the "...".
-  const auto tail = [&](size_t first) { return kEllipsis + whole.substr(at[first]); };
-  // A later start is never wider: the earliest one that fits is searched for.
-  size_t wider = 0, fits = characters;
-  while (fits - wider > 1) {
-    const size_t middle = wider + (fits - wider) / 2;
-    if (font->GetStringWidth(tail(middle).c_str()) <= width)
-      fits = middle;
-    else
-      wider = middle;
-  }
-  return tail(fits);
+  // The last `kept` characters behind the "...": the longest end that fits (the whole
+  // text behind it is wider than the whole text, which does not fit).
+  const auto tail = [&](size_t kept) { return kEllipsis + whole.substr(at[characters - kept]); };
+  return tail(longestFitting(0, characters,
+                             [&](size_t kept) { return font->GetStringWidth(tail(kept).c_str()) <= width; }));
 }
 
 std::vector<std::string> wrapText(const std::string& text, const hgeFont* font, float width) {
@@ -83,16 +84,11 @@ std::vector<std::string> wrapText(const std::string& text, const hgeFont* font, 
       lines.push_back(rest);
       break;
     }
-    // The longest beginning that fits, of one character at least.
+    // The longest beginning that fits, of one character at least (the whole rest does not).
     const std::vector<size_t> at = boundaries(rest);
-    size_t fits = 1, wider = at.size() - 1;
-    while (wider - fits > 1) {
-      const size_t middle = fits + (wider - fits) / 2;
-      if (font->GetStringWidth(rest.substr(0, at[middle]).c_str()) <= width)
-        fits = middle;
-      else
-        wider = middle;
-    }
+    const size_t fits = longestFitting(1, at.size() - 1, [&](size_t kept) {
+      return font->GetStringWidth(rest.substr(0, at[kept]).c_str()) <= width;
+    });
     size_t cut = at[fits], next = cut;
     // Back to the last blank of that beginning, when it has one after its first character;
     // the blanks at a break belong to neither line.
