@@ -45,6 +45,7 @@
 #include "app/screens/campaign/GameStageCampagneHighscore.h"
 #include "app/screens/campaign/GameStageCampagneHighscoreName.h"
 #include "app/screens/campaign/GameStageSolitaireMenu.h"
+#include "app/screens/lan/GameStageNetworkLobby.h"
 #include "audio/system.h"
 #include "platform/engine/hgeGUI.h"
 #include "presentation/gui/hgeGUIMenuItem.h"
@@ -207,28 +208,29 @@ void checkTextFit() {
              "a line is wider than the message box");
   }
   // The lobby's columns (Galahad28, left-aligned): the type of a seat with a name or a
-  // strength ends two spaces short of it at x 350, so that the two read apart (a seat
-  // that waits for a network player or is closed has none); the widest dotted address, at x 570,
-  // ends as far short of the time limit at x 780, and every limit's text and its heading
+  // strength ends two spaces short of the name's column, so that the two read apart (a
+  // seat that waits for a network player or is closed has none); the widest dotted
+  // address ends as far short of the time limit, and every limit's text and its heading
   // end inside the panel's frame at x 945.
+  using Lobby = GameStageNetworkLobby;
   const float gap = 2 * small.GetStringWidth(" ");
   for (const char* key : {"PlayerTypeLANHuman", "ChatServerConnectionMessageSender", "NetworkLobbySeatPlayer",
                           "PlayerTypeLANComputer"}) {
     const char* text = table.GetString(key);
     if (text != nullptr)
-      result(170 + small.GetStringWidth(text) + gap <= 350,
+      result(Lobby::SeatTypeX + small.GetStringWidth(text) + gap <= Lobby::SeatNameX,
              std::string(key) + " fit in the lobby's type column", "runs into the seat's name");
   }
-  result(570 + small.GetStringWidth("255.255.255.255") + gap <= 780, "lobby address column",
-         "an address runs into the time limit");
+  result(Lobby::AddressX + small.GetStringWidth("255.255.255.255") + gap <= Lobby::TimeLimitX,
+         "lobby address column", "an address runs into the time limit");
   for (const char* key :
        {"LocalgameMenuTimeLimitLabel", "LocalgameMenuTimeLimitNone", "LocalgameMenuTimeLimit30Secondes",
         "LocalgameMenuTimeLimit45Secondes", "LocalgameMenuTimeLimit1Minute", "LocalgameMenuTimeLimit2Minutes",
         "LocalgameMenuTimeLimit3Minutes", "LocalgameMenuTimeLimit5Minutes"}) {
     const char* text = table.GetString(key);
     if (text != nullptr)
-      result(780 + small.GetStringWidth(text) <= 945, std::string(key) + " fit in the lobby's time column",
-             "runs past the lobby's panel");
+      result(Lobby::TimeLimitX + small.GetStringWidth(text) <= 945,
+             std::string(key) + " fit in the lobby's time column", "runs past the lobby's panel");
   }
   for (const TextKey& k : textKeys()) {
     const char* text = table.GetString(k.key.c_str());

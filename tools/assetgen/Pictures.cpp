@@ -76,7 +76,6 @@ void numberTile(Canvas& c, TextPainter& t, int value) {
   t.draw(c, Face::SansBold, px, 32, 32 + px * 0.36f, 2, label, white(), 0.8f);
 }
 
-// A small fan of cards with "+n" for the extra-card tiles.
 // The druid of the campaign map, his picture's top-left corner at (ox, oy): robe, hood,
 // face and staff within 18-58 x 0-62 of that corner.
 void paintDruid(Canvas& c, float ox, float oy) {
@@ -91,6 +90,7 @@ void paintDruid(Canvas& c, float ox, float oy) {
   c.fill(circleMask(W, H, ox + 54, oy + 8, 3.5f), rgb(0x9CF0B0));
 }
 
+// A small fan of cards with "+n" for the extra-card tiles.
 void extraCardsTile(Canvas& c, TextPainter& t, int n) {
   paintTile(c, 32, 32, 36, rgb(0x3E6A8C));
   Canvas fan(64, 64);

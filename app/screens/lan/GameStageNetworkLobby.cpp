@@ -155,12 +155,13 @@ GameStageNetworkLobby::GameStageNetworkLobby() : GameStageMenu("data/UI/menuback
       new hgeGUIStaticText(2, MatchNameHeadingId, 0.0f, textOf("NetworkLobbyMatchName"), 0, 130, 310));
   gui->AddCtrl(
       new hgeGUIStaticText(2, PasswordHeadingId, 0.0f, textOf("NetworkLobbyMatchPassword"), 0, 370, 310));
-  gui->AddCtrl(new hgeGUIStaticText(2, AddressHeadingId, 0.0f, textOf("NetworkLobbyMatchIP"), 0, 570, 310));
+  gui->AddCtrl(
+      new hgeGUIStaticText(2, AddressHeadingId, 0.0f, textOf("NetworkLobbyMatchIP"), 0, AddressX, 310));
   matchNameLabel = new hgeGUIStaticText(2, MatchNameId, step, matchNameText, 0, 130, 350);
   gui->AddCtrl(matchNameLabel);
   passwordLabel = new hgeGUIStaticText(2, PasswordId, step, passwordText, 0, 370, 350);
   gui->AddCtrl(passwordLabel);
-  addressLabel = new hgeGUIStaticText(2, AddressId, step, addressText, 0, 570, 350);
+  addressLabel = new hgeGUIStaticText(2, AddressId, step, addressText, 0, AddressX, 350);
   gui->AddCtrl(addressLabel);
   // The game's thinking time, beside the address: a player learns it before the match.
   gui->AddCtrl(new hgeGUIStaticText(2, TimeLimitHeadingId, 0.0f, textOf("LocalgameMenuTimeLimitLabel"), 0,
@@ -174,12 +175,12 @@ GameStageNetworkLobby::GameStageNetworkLobby() : GameStageMenu("data/UI/menuback
     gui->AddCtrl(seatPictures[s]);
   }
   for (int s = 0; s < 4; ++s) {
-    seatTypes[s] = new hgeGUIStaticText(2, FirstTypeId + s, 2 * step, "", 0, 170, 410.0f + 40.0f * s);
+    seatTypes[s] = new hgeGUIStaticText(2, FirstTypeId + s, 2 * step, "", 0, SeatTypeX, 410.0f + 40.0f * s);
     gui->AddCtrl(seatTypes[s]);
   }
   for (int s = 0; s < 4; ++s) {
     seatNameLabels[s] =
-        new hgeGUIStaticText(2, FirstNameId + s, 2 * step, seatNames[s], 0, 350, 410.0f + 40.0f * s);
+        new hgeGUIStaticText(2, FirstNameId + s, 2 * step, seatNames[s], 0, SeatNameX, 410.0f + 40.0f * s);
     gui->AddCtrl(seatNameLabels[s]);
   }
   chatWindow = new hgeGUIChatWindow(3 * step, 610, 395);

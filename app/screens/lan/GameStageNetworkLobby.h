@@ -76,6 +76,11 @@ class GameStageNetworkLobby : public GameStageMenu {
   // The room of the match's name (its host's name by default), from x 130 to short of the
   // password's column at x 370.
   static constexpr float MatchNameWidth = 230.0f;
+  // The left edges of the seat rows' type and name columns.
+  static constexpr float SeatTypeX = 170.0f;
+  static constexpr float SeatNameX = 350.0f;
+  // The left edge of the address's column.
+  static constexpr float AddressX = 570.0f;
   // The column of the time limit, right of the address's (whose widest, a dotted address
   // of 15 characters, ends short of it) and wide enough for the widest limit's text.
   static constexpr float TimeLimitX = 780.0f;
