@@ -158,7 +158,7 @@ bool Engine::System_Start() {
 }
 
 void Engine::System_Log(const char* format, ...) {
-  if (!log_ || !format) return;
+  if (!format) return;
   va_list args;
   va_start(args, format);
   va_list copy;
@@ -169,8 +169,17 @@ void Engine::System_Log(const char* format, ...) {
     std::string line(size_t(n) + 1, '\0');
     std::vsnprintf(&line[0], line.size(), format, args);
     line.back() = '\n';
-    std::fwrite(line.data(), 1, line.size(), log_);
-    std::fflush(log_);
+    if (log_ && (std::fwrite(line.data(), 1, line.size(), log_) != line.size() || std::fflush(log_) != 0)) {
+      // A full disk (or a file size limit) takes the log away: the program goes on without
+      // it, as without a log from the start.
+      const int cause = errno;
+      std::fclose(log_);
+      log_ = nullptr;
+      std::fprintf(stderr, "Druvan: the log file '%s' cannot be written (%s); running without it\n",
+                   logPath_.c_str(), std::strerror(cause));
+    }
+    // Without a log, an error (a save that failed, a box) still reaches the player.
+    if (!log_ && line.rfind("Error", 0) == 0) std::fprintf(stderr, "Druvan: %s", line.c_str());
   }
   va_end(args);
 }
@@ -274,12 +283,20 @@ void Engine::System_SetState(hgeStringState state, const char* value) {
       log_ = nullptr;
       logPath_ = v;
       // Each run starts a new log, written only into a regular file: a FIFO, a device or a
-      // folder there would block the start or take the lines elsewhere.
+      // folder there would block the start or take the lines elsewhere, and a hard link
+      // would empty the file under its other name.
       if (!v.empty()) log_ = openRegularFileForWriting(v);
-      if (!v.empty() && !log_)
-        std::fprintf(stderr,
-                     "Druvan: the log file '%s' cannot be written as a plain file; running without it\n",
-                     v.c_str());
+      if (!v.empty() && !log_) {
+        const int cause = errno;
+        if (cause == ELOOP || cause == ENXIO || cause == EISDIR || cause == EINVAL || cause == EMLINK)
+          std::fprintf(stderr,
+                       "Druvan: the log file '%s' cannot be written as a plain file; running without it\n",
+                       v.c_str());
+        else
+          std::fprintf(stderr,
+                       "Druvan: the log file '%s' cannot be opened for writing (%s); running without it\n",
+                       v.c_str(), std::strerror(cause));
+      }
       reportUnreadableSettings();
       break;
     case HGE_INPUTSCRIPT:

@@ -41,9 +41,10 @@ void IniFile::Open(const std::string& path) {
   sectionNamed("");
   if (path.empty()) return;
   removeStaleTemporary(path);
-  // A file that cannot be read (missing, not a regular file, far too large) counts as empty.
+  // A file that cannot be read (missing, not a regular file of this user's own, far too
+  // large) counts as empty.
   std::string text;
-  if (!readRegularFile(path, kTextFileLimit, &text)) unreadable_ = identityAt(path);
+  if (!readOwnFile(path, kTextFileLimit, &text)) unreadable_ = identityAt(path);
   std::istringstream in(text);
   std::string line;
   Section* cur = &sections_[0];  // the section being read

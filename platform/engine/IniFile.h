@@ -15,7 +15,8 @@ class IniFile {
  public:
   // Reads the file (a missing file is an empty one) and removes the temporaries cut-off
   // saves of it left behind; "" detaches. A file that is there but cannot be read (not a
-  // regular file, over the size bound, a read error) counts as empty; it is not replaced:
+  // regular file of this user's own under this one name, see readOwnFile; over the size
+  // bound; a read error) counts as empty; it is not replaced:
   // the first save sets it aside (see setAside) before it writes the new file, and writes
   // at once when it is gone by then (or another copy wrote a new file in its place).
   void Open(const std::string& path);

@@ -142,8 +142,9 @@ bool isWhole(const char* text, std::size_t size) {
   return true;
 }
 
-std::string fromStoredName(const std::string& name) {
-  const std::size_t whole = withoutCutTail(name.data(), name.size());
+std::string fromStoredName(const std::string& name, std::size_t fieldBytes) {
+  const std::size_t whole =
+      name.size() >= fieldBytes ? withoutCutTail(name.data(), name.size()) : name.size();
   if (isWhole(name.data(), whole)) return name.substr(0, whole);
   return fromCp1252(name);
 }

@@ -51,8 +51,10 @@ std::string fromCp1252(const std::string& text);
 bool isWhole(const char* text, std::size_t size);
 
 // A stored name as UTF-8. Names were once kept as code-page-1252 bytes: a name that is not
-// whole UTF-8 is read as such. A sequence cut short at the name's end (a name cut to a
-// byte bound) is dropped rather than taken for code-page-1252 letters.
-std::string fromStoredName(const std::string& name);
+// whole UTF-8 is read as such. A name that fills its field of `fieldBytes` bytes (or runs
+// past it) was cut to that bound and may end inside a character: there a sequence cut
+// short at its end is dropped rather than taken for code-page-1252 letters. A shorter name
+// was never cut, so a last byte such as 0xE9 (the "é" of "René") is a code-page-1252 letter.
+std::string fromStoredName(const std::string& name, std::size_t fieldBytes);
 
 }  // namespace utf8

@@ -15,6 +15,7 @@
 namespace {
 
 FileWriteFunction writeFunction = nullptr;
+FileSyncFunction syncFunction = nullptr;
 
 constexpr char kTemporaryEnd[] = ".tmp";
 // The names a save may write its temporary under, one after another while each is taken.
@@ -63,9 +64,10 @@ bool removeIfStill(const std::string& name, const struct stat& found) {
 
 // Removes the temporary at `name` unless a live writer holds it. A writer's temporary is
 // always a regular file, so anything else placed there is removed as it stands, except a
-// folder, which may hold anything and is passed by. A file this process cannot open has no
-// lock to try: when this user owns it, no writer of this user holds it (a writer keeps its
-// own temporary open from its creation), so it is removed; a file of another user may be
+// folder, which may hold anything and is passed by. A file this process can open neither
+// for reading nor for writing has no lock to try: when this user owns it, no writer of
+// this user holds it (a writer keeps its own temporary open from its creation), so it is
+// removed; a file of another user may be
 // that user's live save, made with a umask that shuts others out, and is passed by.
 // Whether a file system that cannot lock counts as held is the caller's choice:
 // `unknownIsHeld`. True when nothing is there any more; false with errno EBUSY when a
@@ -79,7 +81,11 @@ bool removeUnlessHeld(const std::string& name, bool unknownIsHeld) {
     return false;
   }
   if (!S_ISREG(st.st_mode)) return removeIfStill(name, st);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // A writer whose umask takes away the owner's read bit leaves a temporary this user may
+  // only write (mode 0200): its lock is tried through a write-only open, which cuts nothing.
+  if (fd < 0 && (errno == EACCES || errno == EPERM))
+    fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && (errno == EACCES || errno == EPERM)) {
     if (st.st_uid == ::geteuid()) return removeIfStill(name, st);
     errno = EBUSY;
@@ -162,6 +168,28 @@ ssize_t writeSome(int fd, const void* buffer, size_t count) {
   return writeFunction ? writeFunction(fd, buffer, count) : ::write(fd, buffer, count);
 }
 
+int syncFile(int fd) { return syncFunction ? syncFunction(fd) : ::fsync(fd); }
+
+// The folder that holds `path`.
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Syncs the folder that holds `path`, so that a rename in it outlasts a power cut: true,
+// or false with errno when the sync failed. A folder that cannot be opened to read (one
+// its user may only write and pass through) or a file system that syncs no folder gives
+// nothing to do.
+bool syncFolderOf(const std::string& path) {
+  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool ok = syncFile(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+  const int cause = errno;
+  ::close(fd);
+  if (!ok) errno = cause;
+  return ok;
+}
+
 // `fd`, opened with O_NONBLOCK so that the open of a FIFO never waits for its other end,
 // when it is a regular file, with O_NONBLOCK cleared again; -1 otherwise, `fd` closed.
 int keepIfRegular(int fd, off_t* size) {
@@ -184,6 +212,33 @@ int keepIfRegular(int fd, off_t* size) {
 // A descriptor of a regular file opened for reading, or -1.
 int openRegular(const std::string& path, off_t* size) {
   return keepIfRegular(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), size);
+}
+
+// `fd` when the file open on it has no name but the one it was opened by (a hard link
+// gives another user's or another of this user's files a second name); -1 with errno
+// EMLINK otherwise, `fd` closed.
+int keepIfOneName(int fd) {
+  struct stat st;
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_nlink != 1)) {
+    ::close(fd);
+    errno = EMLINK;
+    return -1;
+  }
+  return fd;
+}
+
+// A descriptor of a regular file of this user's under this one name, opened for reading
+// without following a link, or -1 with errno: EACCES when another user owns it.
+int openOwn(const std::string& path, off_t* size) {
+  const int fd =
+      keepIfRegular(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY), size);
+  struct stat st;
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  return keepIfOneName(fd);
 }
 
 // Reads up to `count` bytes; false on a read error. A file that grows while it is read
@@ -216,17 +271,9 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-}  // namespace
-
-std::string temporaryOf(const std::string& path, pid_t writer, int attempt) {
-  return path + "." + std::to_string(writer) + (attempt > 1 ? "-" + std::to_string(attempt) : "") +
-         kTemporaryEnd;
-}
-
-bool readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>* data) {
+// The whole file open on `fd` (closed here) when it has at most `limit` bytes.
+bool readWithin(int fd, off_t size, size_t limit, std::vector<uint8_t>* data) {
   data->clear();
-  off_t size = 0;
-  const int fd = openRegular(path, &size);
   if (fd < 0) return false;
   bool ok = size >= 0 && uint64_t(size) <= limit;
   if (ok) data->reserve(size_t(size));
@@ -237,21 +284,52 @@ bool readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>
   return ok;
 }
 
-bool readRegularFile(const std::string& path, size_t limit, std::string* text) {
-  std::vector<uint8_t> data;
-  const bool ok = readRegularFile(path, limit, &data);
-  text->assign(data.begin(), data.end());
-  return ok;
-}
-
-bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint8_t>* data) {
+// The first `count` bytes of the file open on `fd` (closed here).
+bool readHead(int fd, size_t count, std::vector<uint8_t>* data) {
   data->clear();
-  const int fd = openRegular(path, nullptr);
   if (fd < 0) return false;
   const bool ok = readUpTo(fd, count, data);
   ::close(fd);
   if (!ok) data->clear();
   return ok;
+}
+
+bool asText(bool ok, const std::vector<uint8_t>& data, std::string* text) {
+  text->assign(data.begin(), data.end());
+  return ok;
+}
+
+}  // namespace
+
+std::string temporaryOf(const std::string& path, pid_t writer, int attempt) {
+  return path + "." + std::to_string(writer) + (attempt > 1 ? "-" + std::to_string(attempt) : "") +
+         kTemporaryEnd;
+}
+
+bool readRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>* data) {
+  off_t size = 0;
+  const int fd = openRegular(path, &size);
+  return readWithin(fd, size, limit, data);
+}
+
+bool readRegularFile(const std::string& path, size_t limit, std::string* text) {
+  std::vector<uint8_t> data;
+  return asText(readRegularFile(path, limit, &data), data, text);
+}
+
+bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint8_t>* data) {
+  return readHead(openRegular(path, nullptr), count, data);
+}
+
+bool readOwnFile(const std::string& path, size_t limit, std::string* text) {
+  off_t size = 0;
+  std::vector<uint8_t> data;
+  const int fd = openOwn(path, &size);
+  return asText(readWithin(fd, size, limit, &data), data, text);
+}
+
+bool readOwnFileHead(const std::string& path, size_t count, std::vector<uint8_t>* data) {
+  return readHead(openOwn(path, nullptr), count, data);
 }
 
 std::FILE* openRegularFile(const std::string& path) {
@@ -263,11 +341,12 @@ std::FILE* openRegularFile(const std::string& path) {
 }
 
 std::FILE* openRegularFileForWriting(const std::string& path) {
-  // Nothing is cut before the file is known to be regular; a FIFO without a reader fails
-  // the non-blocking open at once, and a link is not followed to whatever it points at.
-  const int fd = keepIfRegular(
+  // Nothing is cut before the file is known to be regular and of one name; a FIFO without
+  // a reader fails the non-blocking open at once, a link is not followed to whatever it
+  // points at, and a hard link would cut the file under its other names too.
+  const int fd = keepIfOneName(keepIfRegular(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644),
-      nullptr);
+      nullptr));
   if (fd < 0) return nullptr;
   std::FILE* file = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
   if (!file) ::close(fd);
@@ -286,23 +365,30 @@ bool replaceFile(const std::string& path, const void* data, size_t size) {
     if (fd < 0 && errno != EBUSY) return false;
   }
   if (fd < 0) return false;
-  bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && syncFile(fd) == 0;
   int cause = errno;
   // The rename comes while the lock is held, so that no start takes the temporary for a
   // leftover; the synced data has shown every write error, so the close comes after.
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+  const bool renamed = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (ok && !renamed) {
     ok = false;
     cause = errno;
   }
   if (!ok) ::unlink(temp.c_str());
   ::close(fd);
+  // The new name is on disk only once its folder is: until then a power cut may bring the
+  // old file back.
+  if (renamed && !syncFolderOf(path)) {
+    ok = false;
+    cause = errno;
+  }
   if (!ok) errno = cause;
   return ok;
 }
 
 void removeStaleTemporary(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = folderOf(path);
   const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   DIR* dir = ::opendir(folder.c_str());
@@ -341,3 +427,5 @@ SetAsideResult setAside(const std::string& path, const FileIdentity& unreadable)
 }
 
 void setFileWriteFunction(FileWriteFunction write) { writeFunction = write; }
+
+void setFileSyncFunction(FileSyncFunction sync) { syncFunction = sync; }

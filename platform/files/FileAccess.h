@@ -9,7 +9,8 @@
 // process id, tells a live save from one a kill cut off. When that name is held (a copy
 // with the same id in another process namespace), a leftover there cannot be removed or
 // may be another user's live save, or a folder stands there, the writer takes
-// "<path>.<pid>-<n>.tmp" with n from 2 on.
+// "<path>.<pid>-<n>.tmp" with n from 2 on. A temporary's lock is tried through a
+// read-only open, or a write-only one (which cuts nothing) when its mode allows no other.
 #pragma once
 
 #include <sys/types.h>
@@ -34,13 +35,22 @@ bool readRegularFile(const std::string& path, size_t limit, std::string* text);
 // cannot be opened, is not a regular file or a read fails.
 bool readRegularFileHead(const std::string& path, size_t count, std::vector<uint8_t>* data);
 
+// The same for the program's own files (settings, scores), which a save writes anew and
+// others may read: only a regular file that this user owns and that has no other name is
+// read, opened without following a link. A link there (to a file this user may read and
+// others may not), a hard link or another user's file is refused as a FIFO is, so that
+// nothing it holds reaches a file this program writes.
+bool readOwnFile(const std::string& path, size_t limit, std::string* text);
+bool readOwnFileHead(const std::string& path, size_t count, std::vector<uint8_t>* data);
+
 // A stdio stream over a regular file, opened for reading; nullptr otherwise.
 std::FILE* openRegularFile(const std::string& path);
 
 // A stdio stream that writes the regular file at `path` anew (made when missing). The open
 // never waits and follows no link: nullptr, with errno, when anything else stands there (a
-// FIFO, a device, a folder, a link) or it cannot be opened, and then nothing there, nor
-// what a link points at, is touched.
+// FIFO, a device, a folder, a link: ELOOP, ENXIO, EISDIR or EINVAL), the file has another
+// name too (a hard link: EMLINK) or it cannot be opened (EACCES and the like), and then
+// nothing there, nor what a link points at, is touched.
 std::FILE* openRegularFileForWriting(const std::string& path);
 
 // The temporary a save of `path` by the process `writer` goes through: the process id in
@@ -56,8 +66,10 @@ std::string temporaryOf(const std::string& path, pid_t writer, int attempt = 1);
 // another process namespace), it cannot be removed, it is another user's that cannot be
 // opened (maybe that user's live save, made with a umask that shuts others out) or a
 // folder stands there, the next attempt's name is taken; with all of them taken the save
-// fails with EBUSY. False when anything failed: the old file is then untouched, the
-// temporary removed and errno tells the cause.
+// fails with EBUSY. After the rename the folder is synced, so that the new file, not the
+// old one, is there after a power cut. False when anything failed: the old file is then
+// untouched, the temporary removed and errno tells the cause (a failed sync of the folder
+// comes after the rename: the new file stands, but may not outlast a power cut).
 bool replaceFile(const std::string& path, const void* data, size_t size);
 
 // Removes the temporaries of `path` that saves cut off by a kill or a crash left behind:
@@ -102,3 +114,7 @@ SetAsideResult setAside(const std::string& path, const FileIdentity& unreadable)
 // The write call that replaceFile uses; tests put in one that fails. nullptr restores write(2).
 using FileWriteFunction = ssize_t (*)(int fd, const void* buffer, size_t count);
 void setFileWriteFunction(FileWriteFunction write);
+// The sync call that replaceFile uses, for the temporary and for its folder; tests put in
+// one that watches. nullptr restores fsync(2).
+using FileSyncFunction = int (*)(int fd);
+void setFileSyncFunction(FileSyncFunction sync);

@@ -41,9 +41,11 @@ constexpr int32_t kAchievementDefaults[AchievementCount] = {50, 30, 8, 30, 25, 5
 // Copies at most 1023 characters and zero-fills the rest of the name; src may be the
 // name itself.
 // The name as UTF-8 (one stored as code-page-1252 bytes by an older version is turned
-// into UTF-8), cut between two characters where it is longer than the array holds.
+// into UTF-8), cut between two characters where it is longer than the array holds. A
+// stored name fills its field at 1023 bytes, the most the array (and a settings value
+// read) holds.
 void copyName(char (&dst)[ProfileNameSize], const char* src) {
-  const std::string name = utf8::fromStoredName(src != nullptr ? src : "");
+  const std::string name = utf8::fromStoredName(src != nullptr ? src : "", ProfileNameSize - 1);
   std::memset(dst, 0, ProfileNameSize);
   utf8::copyCut(dst, ProfileNameSize, name.c_str());
 }
@@ -210,10 +212,11 @@ void GameSettings::loadScores() {
   scoresUnmovableTold_ = false;
 
   // Only the first ScoresFileSize bytes carry meaning; a longer file's tail is ignored.
-  // A file that cannot be read (missing, not a regular file) leaves the defaults; one that
-  // is there with bytes of its own is not overwritten by them at the next save.
+  // A file that cannot be read (missing, not a regular file of this user's own under this
+  // one name) leaves the defaults; one that is there with bytes of its own is not
+  // overwritten by them at the next save.
   std::vector<uint8_t> data;
-  const bool read = readRegularFileHead(kScoresFile, ScoresFileSize, &data);
+  const bool read = readOwnFileHead(kScoresFile, ScoresFileSize, &data);
   if (!read || data.size() < kUnlockedOffset ||
       std::memcmp(data.data(), kScoresMagic, sizeof kScoresMagic) != 0 ||
       getInt32(&data[4]) != kScoresVersion) {

@@ -153,12 +153,17 @@ TEST_F(SpecialFileTest, TheLogIsWrittenOnlyIntoARegularFile) {
                           "' cannot be written as a plain file; running without it\n");
     }
   }
-  // A link to another file of the player's, and one to a file not there yet.
-  for (const char* target : {"kept.txt", "missing.txt"}) {
+  // A link to another file of the player's, one to a file not there yet, and a second
+  // name of another file (emptying the log would empty that file).
+  for (const char* target : {"kept.txt", "missing.txt", "hard link to kept.txt"}) {
     SCOPED_TRACE(target);
+    const bool hard = target[0] == 'h';
     fs::remove_all(path);
     std::ofstream(dir_ + "/kept.txt") << "old lines\n";
-    fs::create_symlink(target, path);
+    if (hard)
+      fs::create_hard_link(dir_ + "/kept.txt", path);
+    else
+      fs::create_symlink(target, path);
     testing::internal::CaptureStderr();
     engine_->System_SetState(HGE_LOGFILE, path.c_str());
     engine_->System_Log("a line");
@@ -166,7 +171,7 @@ TEST_F(SpecialFileTest, TheLogIsWrittenOnlyIntoARegularFile) {
               "Druvan: the log file '" + path + "' cannot be written as a plain file; running without it\n");
     EXPECT_EQ(readAll(dir_ + "/kept.txt"), "old lines\n");
     EXPECT_FALSE(fs::exists(dir_ + "/missing.txt"));
-    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::is_symlink(path), !hard);
   }
 }
 

@@ -69,6 +69,7 @@ class FileAccessTest : public ::testing::Test {
   }
   void TearDown() override {
     setFileWriteFunction(nullptr);
+    setFileSyncFunction(nullptr);
     fs::remove_all(dir_);
   }
   std::string at(const std::string& name) const { return (dir_ / name).string(); }
@@ -127,17 +128,72 @@ TEST_F(FileAccessTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
       << "only the file itself";
 }
 
+// A link or a second name of another file at the temporary's name, as a dead process of
+// the same id or anyone else may leave it, goes as a name: the file behind it keeps its bytes.
 TEST_F(FileAccessTest, ALeftoverTemporaryIsReplacedNotWrittenThrough) {
   const std::string path = at("scores.dat");
   const std::string other = at("elsewhere");
-  std::ofstream(other) << "not ours";
   const std::string temp = temporaryOf(path, ::getpid());
-  fs::create_symlink(other, temp);  // as a dead process of the same id or anyone else may leave it
-  EXPECT_TRUE(replaceFile(path, "new", 3));
-  EXPECT_EQ(readAll(path), "new");
-  EXPECT_EQ(readAll(other), "not ours");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a link");
+    std::ofstream(other) << "not ours";
+    if (hard)
+      fs::create_hard_link(other, temp);
+    else
+      fs::create_symlink(other, temp);
+    EXPECT_TRUE(replaceFile(path, "new", 3));
+    EXPECT_EQ(readAll(path), "new");
+    EXPECT_EQ(readAll(other), "not ours");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+    EXPECT_EQ(fs::hard_link_count(other), 1u);
+  }
+}
+
+// The readers of the program's own files take only a regular file of this user's under
+// one name. A link is not followed (to a file of this user's that others may not read,
+// or to this process's environment), a second name of a file is not read, nor is another
+// user's file; the general readers still take what a link points at.
+TEST_F(FileAccessTest, TheOwnFileReadersTakeOnlyThisUsersFileUnderOneName) {
+  const std::string secret = at("credentials");
+  std::ofstream(secret) << "aws_secret_access_key=abc\n";
+  fs::permissions(secret, fs::perms(0600));
+  const std::string path = at("Druvan.ini");
+  struct Case {
+    const char* what;
+    std::function<bool()> place;
+    bool read;
+  } cases[] = {
+      {"this user's file", [&] { return bool(std::ofstream(path) << "aws_secret_access_key=abc\n"); }, true},
+      {"a link to this user's file", [&] { return ::symlink(secret.c_str(), path.c_str()) == 0; }, false},
+      {"a link to the environment", [&] { return ::symlink("/proc/self/environ", path.c_str()) == 0; },
+       false},
+      {"a second name of this user's file", [&] { return ::link(secret.c_str(), path.c_str()) == 0; }, false},
+      {"another user's file",
+       [&] {
+         std::ofstream(path) << "aws_secret_access_key=abc\n";
+         return ::geteuid() == 0 && ::chown(path.c_str(), 65534, 65534) == 0;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    if (!c.place()) {
+      std::printf("not root: \"%s\" cannot be made, that case is left out\n", c.what);
+      continue;
+    }
+    std::string text;
+    std::vector<uint8_t> head;
+    EXPECT_EQ(readOwnFile(path, kTextFileLimit, &text), c.read);
+    EXPECT_EQ(readOwnFileHead(path, 16, &head), c.read);
+    EXPECT_EQ(text.empty() && head.empty(), !c.read);
+    EXPECT_EQ(fs::hard_link_count(secret), std::string(c.what).find("second") != std::string::npos ? 2u : 1u);
+  }
+  fs::remove(path);
+  fs::create_symlink(secret, path);
+  std::string text;
+  EXPECT_TRUE(readRegularFile(path, kTextFileLimit, &text)) << "the data readers follow links";
 }
 
 TEST_F(FileAccessTest, AFailedRenameKeepsTheOldFile) {
@@ -475,6 +531,94 @@ TEST_F(FileAccessTest, AnotherUsersSaveInASharedFolderIsLeftToIt) {
   EXPECT_EQ(readAll(path), "first");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "no temporary left";
+}
+
+// Two copies of one user's program save one file at once under a umask that takes away
+// the owner's read bit: the first one's temporary has mode 0200, and the second one's
+// start and save try its lock through a write-only open and leave it to its writer; both
+// saves go through. As root the copies run as another user, for whom the mode counts.
+TEST_F(FileAccessTest, AnotherCopysTemporaryThatItsOwnerMayOnlyWriteIsLeftToIt) {
+  const passwd* nobody = getpwnam("nobody");
+  const uid_t uid = ::geteuid() == 0 ? (nobody ? nobody->pw_uid : 65534) : ::geteuid();
+  const gid_t gid = ::geteuid() == 0 ? (nobody ? nobody->pw_gid : 65534) : ::getegid();
+  const fs::path folder = dir_ / "own";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0);
+  const std::string path = (folder / "Druvan.ini").string();
+
+  Pipe started;
+  const Pipe go;
+  startedPipe = &started;
+  goPipe = &go;
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::close(go.write);  // so that the test's end, whatever its course, lets it go on
+    ::close(started.read);
+    if (!becomeUser(uid, gid)) ::_exit(3);
+    ::umask(0477);
+    setFileWriteFunction(&waitingWrite);
+    ::_exit(replaceFile(path, "first", 5) ? 0 : 10 + errno % 100);
+  }
+  started.closeWrite();
+  if (!started.receive()) {
+    ASSERT_EQ(exitOf(writer), 3);
+    GTEST_SKIP() << "the user cannot be changed here";
+  }
+  const std::string theirs = temporaryOf(path, writer);
+  struct stat st;
+  ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0200u);
+
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::close(go.write);
+    if (!becomeUser(uid, gid)) ::_exit(3);
+    ::umask(0477);
+    removeStaleTemporary(path);  // its start
+    if (::access(theirs.c_str(), F_OK) != 0) ::_exit(5);
+    ::_exit(replaceFile(path, "second", 6) ? 0 : 10 + errno % 100);
+  }
+  EXPECT_EQ(exitOf(other), 0) << "5 when its start removed the first one's temporary, 10 + errno";
+  EXPECT_TRUE(fs::exists(theirs));
+  go.send();
+  EXPECT_EQ(exitOf(writer), 0) << "10 + errno of the first one's save (12: its temporary was removed)";
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);  // the saved file has the umask's mode too
+  EXPECT_EQ(readAll(path), "first");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no temporary left";
+}
+
+// What each sync of a save met: the name of what it synced, and whether the new file
+// already stood under the file's name.
+struct SyncSeen {
+  std::string synced;
+  bool renamed;
+  bool operator==(const SyncSeen& other) const { return synced == other.synced && renamed == other.renamed; }
+};
+std::vector<SyncSeen> syncsSeen;
+std::string syncedFile;
+int watchingSync(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  std::error_code error;
+  const fs::path synced = fs::read_symlink(link, error);
+  syncsSeen.push_back({synced.string(), readAll(syncedFile) == "new"});
+  return ::fsync(fd);
+}
+
+// A save syncs its data before the rename and the folder after it, so that after a power
+// cut the file holds the new bytes, not the old ones.
+TEST_F(FileAccessTest, ASaveSyncsItsFolderAfterTheRename) {
+  const fs::path folder = fs::canonical(dir_);
+  syncedFile = (folder / "scores.dat").string();
+  std::ofstream(syncedFile) << "old";
+  syncsSeen.clear();
+  setFileSyncFunction(&watchingSync);
+  const bool saved = replaceFile(syncedFile, "new", 3);
+  setFileSyncFunction(nullptr);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(syncsSeen,
+            (std::vector<SyncSeen>{{temporaryOf(syncedFile, ::getpid()), false}, {folder.string(), true}}));
 }
 
 // A folder at a save's own temporary name holds what was put in it: the save writes

@@ -108,8 +108,9 @@ TEST_F(OptionsTest, SaveThenFreshLoadRoundTripsEveryKey) {
 
 // A user-edited file: every value that later indexes a table is brought into its range.
 // Names an older version kept as code-page-1252 bytes are read as the same letters in
-// UTF-8; a name that is UTF-8 stays as it is, and one cut inside its last letter loses that
-// piece, not the name.
+// UTF-8, also when their one letter beyond ASCII comes last and its byte could begin a
+// UTF-8 sequence; a name that is UTF-8 stays as it is, and one that fills its field and was
+// cut inside its last letter loses that piece, not the name.
 TEST_F(OptionsTest, StoredNamesAreReadAsUtf8) {
   const struct {
     const char* what;
@@ -120,7 +121,12 @@ TEST_F(OptionsTest, StoredNamesAreReadAsUtf8) {
       {"code-page-1252 capitals and sharp s", "\xC4\xD6\xDC\xDF", "\u00c4\u00d6\u00dc\u00df"},
       {"UTF-8 stays", "J\u00fcrgen \u00d6d\u00f6n \u0151", "J\u00fcrgen \u00d6d\u00f6n \u0151"},
       {"a replacement character is whole UTF-8", "a\uFFFDb", "a\uFFFDb"},
-      {"a letter cut short at the end", "Ann\xC3", "Ann"},
+      {"a code-page-1252 capital A tilde at the end", "Ann\xC3", "Ann\u00c3"},
+      {"a code-page-1252 e acute at the end", "Ren\xE9", "Ren\u00e9"},
+      {"a code-page-1252 sharp s at the end", "Strau\xDF", "Strau\u00df"},
+      {"a code-page-1252 e acute after three letters", "Jos\xE9", "Jos\u00e9"},
+      {"a UTF-8 name that fills its field, cut inside its last letter",
+       std::string(1016, 'a') + "\u00e4\u20ac\xE2\x82", std::string(1016, 'a') + "\u00e4\u20ac"},
       {"plain ASCII", "Bert", "Bert"},
   };
   for (const auto& c : cases) {

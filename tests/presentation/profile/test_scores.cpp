@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "ProfileFixture.h"
 
@@ -89,15 +90,18 @@ TEST_F(ScoresTest, FileLayoutIsLittleEndianFieldByField) {
   EXPECT_STREQ(again.campaignHighscores[4].name, "Esus");
 }
 
-// A name an older version wrote as code-page-1252 bytes reads as the same letters in UTF-8.
+// A name an older version wrote as code-page-1252 bytes reads as the same letters in UTF-8,
+// also one whose last byte could begin a UTF-8 sequence: it is far from its field's end.
 TEST_F(ScoresTest, ACodePage1252NameReadsAsUtf8) {
   ASSERT_TRUE(load().saveScores());
-  std::vector<uint8_t> f = readFile("scores.dat");
-  const char stored[] = "J\xFCrgen";
-  std::memset(&f[kAchievements], 0, 1024);
-  std::memcpy(&f[kAchievements], stored, sizeof stored - 1);
-  writeFile("scores.dat", f);
-  EXPECT_STREQ(load().achievements[0].name, "J\u00fcrgen");
+  for (const auto& [stored, read] :
+       {std::pair<std::string, std::string>{"J\xFCrgen", "J\u00fcrgen"}, {"Ren\xE9", "Ren\u00e9"}}) {
+    std::vector<uint8_t> f = readFile("scores.dat");
+    std::memset(&f[kAchievements], 0, 1024);
+    std::memcpy(&f[kAchievements], stored.data(), stored.size());
+    writeFile("scores.dat", f);
+    EXPECT_EQ(std::string(load().achievements[0].name), read);
+  }
 }
 
 // Old, short or damaged files keep the defaults for what they lack.

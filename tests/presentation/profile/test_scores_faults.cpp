@@ -60,6 +60,34 @@ TEST_F(ScoresFaultTest, WhatIsNotAPlainFileGivesTheDefaultTablesAtOnce) {
   }
 }
 
+// A link or a second name at "scores.dat" is not read, even when it leads to good tables
+// of this user's: the tables start from their defaults, and the first save moves the name
+// aside as it stands and writes a plain file; the file it led to keeps its bytes.
+TEST_F(ScoresFaultTest, ALinkAtTheScoresNameIsNotReadAndIsSetAsideAsItStands) {
+  GameSettings& written = load();
+  written.achievements[0].value = 77;
+  ASSERT_TRUE(written.saveScores());
+  std::filesystem::rename("scores.dat", "elsewhere.dat");
+  const std::vector<uint8_t> elsewhere = readFile("elsewhere.dat");
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a second name" : "a link");
+    for (const char* name : {"scores.dat", "scores.dat.bad"}) std::filesystem::remove(name);
+    if (hard)
+      std::filesystem::create_hard_link("elsewhere.dat", "scores.dat");
+    else
+      std::filesystem::create_symlink("elsewhere.dat", "scores.dat");
+    GameSettings& s = load();
+    EXPECT_EQ(s.achievements[0].value, 50) << "the default";
+    EXPECT_TRUE(s.saveScores());
+    EXPECT_EQ(std::filesystem::is_symlink("scores.dat.bad"), !hard);
+    EXPECT_EQ(std::filesystem::hard_link_count("elsewhere.dat"), hard ? 2u : 1u);
+    EXPECT_FALSE(std::filesystem::is_symlink("scores.dat"));
+    EXPECT_EQ(std::filesystem::hard_link_count("scores.dat"), 1u);
+    EXPECT_EQ(int32At(readFile("scores.dat"), 61700 + 1024), 50);
+    EXPECT_EQ(readFile("elsewhere.dat"), elsewhere);
+  }
+}
+
 // A scores file that is there but whose tables cannot be taken (not a plain file, another
 // mark or version) is logged, and the first save moves it aside before it writes.
 TEST_F(ScoresFaultTest, AFileThatCannotBeReadIsSetAsideByTheFirstSave) {
