@@ -243,7 +243,7 @@ void logoScreen(Canvas& c, TextPainter& t, bool second) {
     for (int k = 0; k < 5; ++k) paintGem(c, 392 + 60 * float(k), 330, 22, 18, cardColor(k));
     t.draw(c, Face::SerifBold, 40, 512, 450, 2, "A game of paths, cards and wish stones", kCream);
     t.draw(c, Face::Serif, 20, 512, 500, 2,
-           "Made with SDL2, OpenAL Soft, Ogg Vorbis, GNU MPFR, GNU MP and libdeflate",
+           "Made with SDL2, OpenAL Soft, Ogg Vorbis, GNU MPFR, GNU MP, libdeflate and Xlib",
            withAlpha(kCream, 0.75f));
   }
 }
@@ -462,16 +462,18 @@ const RulesPage kRulesPages[] = {
     {"rules_kamp_03", "Jokers",
      "The clover joker lets you move a figure once more. The points joker adds 30 points, on the "
      "moonstone way 40 and on the diamond way 50, whenever you need them.\n"
-     "Use them with the buttons under your hand; the number beside a button tells how many are left.\n"
-     "At the end of a way, what is left over turns into druid points, and your total earns jokers and extra "
-     "figures for the next way, the more the higher it is, without costing points. After the last way your "
-     "total may enter the campaign highscores.",
+     "Use them with the buttons under your hand; a number beside each tells how many are left.\n"
+     "At a way's end, what is left over turns into druid points, and your total earns jokers and extra "
+     "figures for the next way without costing points; a higher total may trade one kind for another: on "
+     "sandstone 1950 points bring 3 points jokers and 1 double figure, 2000 points 1 and 2. After the last "
+     "way your total may enter the campaign highscores.",
      16},
     {"rules_kamp_04", "Skulls",
      "Skulls lie on the diamond way. A skull throws the figure that reaches it two steps back, and then the "
      "skull leaves the path.\n"
      "The druid rewards you with 250 points for each skull, 500 when a symbol figure met it. A symbol figure "
-     "is an extra figure your total can buy: it takes every tile but clovers and skulls twice.",
+     "is an extra figure that a way's total earns for the next way without costing points: it takes every "
+     "tile but clovers and skulls twice.",
      10},
     {"rules_mv_01", "Moorvale",
      "Moorvale is played on a grid of five lanes and ten rows. All figures start on the stone field "

@@ -556,8 +556,8 @@ namespace {
 
 // The campaign joker buttons carry no label: the mouse over one puts on the help line
 // what it does, how many are left and, for the points joker, what it is worth on the way;
-// without jokers, where new ones can still come from on the way the player stands on
-// (the sandstone way's result brings no clover jokers, no way follows the diamond way).
+// without jokers, for which way new ones can still come: a way's result brings them for
+// the next way (the sandstone way's brings no clover jokers, no way follows the diamond way).
 TEST_F(GameScreenTest, TheJokerButtonsNameThemselvesOnTheHelpLine) {
   struct Case {
     int way, pointsJokers, repeatJokers;
@@ -567,10 +567,10 @@ TEST_F(GameScreenTest, TheJokerButtonsNameThemselvesOnTheHelpLine) {
       {1, 2, 1, 320.0f, "Points joker, 2 left: click it for 30 extra points"},
       {3, 1, 0, 320.0f, "Points joker, 1 left: click it for 50 extra points"},
       {1, 2, 1, 240.0f, "Clover joker, 1 left: click it for an extra move of a figure"},
-      {0, 0, 0, 320.0f, "Points joker: none left; this way's result can bring new ones"},
-      {0, 0, 0, 240.0f, "Clover joker: none left; a later way's result can bring new ones"},
-      {1, 0, 0, 240.0f, "Clover joker: none left; this way's result can bring new ones"},
-      {2, 0, 0, 320.0f, "Points joker: none left; this way's result can bring new ones"},
+      {0, 0, 0, 320.0f, "Points joker: none left; new ones can come only for the next way"},
+      {0, 0, 0, 240.0f, "Clover joker: none left; new ones can come only for a later way"},
+      {1, 0, 0, 240.0f, "Clover joker: none left; new ones can come only for the next way"},
+      {2, 0, 0, 320.0f, "Points joker: none left; new ones can come only for the next way"},
       {3, 0, 0, 320.0f, "Points joker: none left for the rest of the campaign"},
       {3, 0, 0, 240.0f, "Clover joker: none left for the rest of the campaign"},
       {1, 2, 1, 400.0f, ""},  // beside the buttons: the question's own line

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "logic/rules/CampaignLevel.h"
+#include "logic/rules/Match.h"
+#include "logic/rules/Scoring.h"
 #include "platform/engine/DdsReader.h"
 #include "tools/assetgen/AssetList.h"
 #include "tools/assetgen/Audio.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/StringSource.h"
+#include "tools/assetgen/TextBoxes.h"
 
 TEST(AssetGen, FormatConversions) {
   struct Case {
@@ -111,4 +117,73 @@ TEST(AssetGen, PictureListMatchesTheDirectories) {
   EXPECT_EQ(ui, 61);
   EXPECT_EQ(diskPath("data/Gfx/chat.dds"), "data/gfx/chat.dds");
   EXPECT_EQ(diskPath("data/UI/box.dds"), "data/UI/box.dds");
+}
+
+// The campaign's figures that the rules pages and the tutorial name are the rules model's:
+// a changed table shows up here and not as a page that tells the player something else.
+TEST(AssetGen, TheCampaignFiguresTheTextsNameAreTheRulesModels) {
+  using namespace xq::druvan;
+  std::map<std::string, std::string> texts;
+  {
+    std::ifstream in(ASSETGEN_STRINGS, std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    for (const StringEntry& e : parseStringSource(ss.str()).entries) texts[e.key] = e.raw;
+  }
+  for (const PictureText& page : rulesPageTexts()) texts[page.name] = page.text;
+
+  auto level = [](int way, int field) {
+    return CampaignLevel(way, field, CampaignLevelDescription::forField(way, field));
+  };
+  auto n = [](int v) { return std::to_string(v); };
+  // Skulls pay on the diamond way, twice for a symbol figure.
+  const int skull = level(3, 0).scoreValue(5);
+  // The campaign's point tiles, and the one big tile of the sixth path; skulls lie on the
+  // diamond way alone, coin tiles from the granite way on.
+  int lowest = INT_MAX, highest = 0, sixthPaths = 0;
+  for (int way = 0; way < CampaignWayCount; ++way) {
+    int skulls = 0, coins = 0;
+    for (int field = 0; field < campaignFieldCount(way); ++field) {
+      const CampaignLevel lv = level(way, field);
+      for (int v : lv.pointTileValues) {
+        const int points = bonusPoints(nullptr, BonusPoints10 + v - 1, 1, true);
+        lowest = std::min(lowest, points);
+        highest = std::max(highest, points);
+      }
+      sixthPaths += lv.hasSixthPath() ? 1 : 0;
+      skulls += lv.skullCount;
+      coins += lv.coinCount;
+    }
+    EXPECT_EQ(skulls > 0, way == 3) << "way " << way;
+    EXPECT_EQ(coins > 0, way > 0) << "way " << way;
+  }
+  EXPECT_EQ(sixthPaths, 1) << "one tile brings the big points";
+  // A points joker's value on each way.
+  auto jokerValue = [](int way) { return Match(MatchModeCampaign, 1.0f, way, 0).solBonusPointsValue(); };
+  // The sandstone way's rewards at two totals trade points jokers for double figures.
+  const CampaignLevel sandstone = level(0, 0);
+  for (int total : {1950, 2000})
+    EXPECT_EQ(sandstone.rewardSolBonusRepeat(total) + sandstone.rewardSymbolPieces(total), 0) << total;
+  EXPECT_GT(sandstone.rewardSolBonusPoints(1950), sandstone.rewardSolBonusPoints(2000));
+  EXPECT_LT(sandstone.rewardDoublePieces(1950), sandstone.rewardDoublePieces(2000));
+
+  const struct {
+    const char* key;
+    std::string says;
+  } facts[] = {
+      {"rules_kamp_04", n(skull) + " points for each skull, " + n(2 * skull) + " when a symbol figure"},
+      {"TutorialTextStep07009",
+       "pays " + n(skull) + " points for it, " + n(2 * skull) + " when it meets a symbol"},
+      {"TutorialTextStep07003", n(lowest) + " to " + n(highest) + " in the campaign"},
+      {"TutorialTextStep07003", "one tile brings " + n(bonusPoints(nullptr, BonusPoints250 - 1, 1, true))},
+      {"rules_kamp_03", "adds " + n(jokerValue(1)) + " points, on the moonstone way " + n(jokerValue(2)) +
+                            " and on the diamond way " + n(jokerValue(3))},
+      {"rules_kamp_03", "1950 points bring " + n(sandstone.rewardSolBonusPoints(1950)) +
+                            " points jokers and " + n(sandstone.rewardDoublePieces(1950)) +
+                            " double figure, 2000 points " + n(sandstone.rewardSolBonusPoints(2000)) +
+                            " and " + n(sandstone.rewardDoublePieces(2000))},
+  };
+  for (const auto& f : facts)
+    EXPECT_NE(texts[f.key].find(f.says), std::string::npos) << f.key << " should say \"" << f.says << "\"";
 }
