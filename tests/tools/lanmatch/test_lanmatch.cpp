@@ -320,6 +320,9 @@ TEST(LanMatchUsage, BadCommandLinesAreRefused) {
            {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--leave-after", "3"},
            {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "silent",
             "--illegal-answer"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--box-at", "0"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "discard",
+            "--box-at", "0", "--box-seconds", "-1"},
            {"host", "--port", "1", "--discovery-port", "2", "--broadcast", "127.255.255.255", "--max-players",
             "2", "--computer-slot", "2"},
        }) {
