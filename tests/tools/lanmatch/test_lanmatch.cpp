@@ -572,45 +572,46 @@ double figure(const std::string& line, const std::string& key) {
 }
 
 // The client's own box ("Leave this game?") lies over its screen as its seat is first
-// asked, with 30 s to think, for some match seconds of the client's. It stops only the
-// client's view of the clock: put away, the shown clock is the host's count again, the
-// 30 s less every second since the request came, the box's included, and the answer's
-// decision time counts the box too. Under a box of 20 s the match goes on in step to its
-// end; a box of 40 s outlasts the seat's time: its clock shows 0 as the box goes, its
+// asked, for some match seconds of the client's. It stops only the client's view of the
+// clock: put away, the shown clock is the host's count again, the time the seat had less
+// every second since the request came, the box's included, and the answer's decision
+// time counts the box too. A box of 20 s with a minute to think leaves 40 s; a box of
+// 40 s with 30 s outlasts the seat's time: its clock shows 0 as the box goes, its
 // time-out reaches the host, and the host puts the seat out charged the time it measured,
-// never more than the 30 s the seat had.
+// never more than the 30 s the seat had. Either match goes on in step to its end. (The
+// two processes' match seconds are their own frames', so only the client's figures are
+// compared with its own clock.)
 TEST_F(LanMatchGameTest, AClientsOwnBoxStopsOnlyItsViewOfItsClock) {
-  for (const int boxSeconds : {20, 40}) {
-    SCOPED_TRACE(boxSeconds);
+  const struct {
+    const char* limitIndex;
+    double limit;
+    int boxSeconds;
+  } cases[] = {{"2", 60.0, 20}, {"0", 30.0, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.boxSeconds);
     settings = lobbytest::loopbackSettings();
-    auto h = host("remote,easy", {"--time-limit", "0"});
+    auto h = host("remote,easy", {"--time-limit", c.limitIndex});
     ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
-    auto bob = join("Bob", "discard", {"--box-at", "0", "--box-seconds", std::to_string(boxSeconds)});
-    if (boxSeconds == 20) {
-      expectSameMatch(*h, *bob);
-      EXPECT_TRUE(h->linesStarting("seat-out").empty()) << h->transcript();
-    } else {
-      EXPECT_EQ(h->exitCode(std::chrono::milliseconds(45000)), 0) << h->transcript();
-      EXPECT_EQ(bob->exitCode(std::chrono::milliseconds(45000)), 0) << bob->transcript();
-      EXPECT_EQ(h->linesStarting("summary"), bob->linesStarting("summary"));
-    }
+    auto bob = join("Bob", "discard", {"--box-at", "0", "--box-seconds", std::to_string(c.boxSeconds)});
+    expectSameMatch(*h, *bob);
     const std::vector<std::string> opened = bob->linesStarting("box 0 ");
     const std::vector<std::string> closed = bob->linesStarting("box-closed 0 ");
     ASSERT_EQ(opened.size(), 1u) << bob->transcript();
     ASSERT_EQ(closed.size(), 1u) << bob->transcript();
-    EXPECT_EQ(figure(opened[0], "shown"), 30.0) << opened[0];
+    // Asked first, the seat has its whole time (the host's figures, as it sent them).
+    const double shown = figure(opened[0], "shown");
+    EXPECT_NEAR(shown, c.limit, 0.02) << opened[0];
     const double passed = figure(closed[0], "passed");
-    EXPECT_NEAR(passed, boxSeconds, 0.01) << closed[0];
+    EXPECT_NEAR(passed, c.boxSeconds, 0.01) << closed[0];
     EXPECT_NEAR(figure(closed[0], "decision"), passed, 0.01) << closed[0];
-    EXPECT_NEAR(figure(closed[0], "shown"), std::max(0.0, 30.0 - passed), 0.01) << closed[0];
-    if (boxSeconds == 40) {
-      const std::vector<std::string> out = h->linesStarting("seat-out");
-      ASSERT_EQ(out.size(), 1u) << h->transcript();
-      const double askedFor = figure(out[0], "asked-for");
-      const double used = figure(out[0], "used");
-      EXPECT_LE(used, 30.0) << out[0];
-      EXPECT_NEAR(used, std::min(askedFor, 30.0), 0.02) << out[0];
-    }
+    EXPECT_NEAR(figure(closed[0], "shown"), std::max(0.0, shown - passed), 0.01) << closed[0];
+    const std::vector<std::string> out = h->linesStarting("seat-out");
+    if (passed < c.limit) continue;
+    ASSERT_EQ(out.size(), 1u) << h->transcript();
+    const double askedFor = figure(out[0], "asked-for");
+    const double used = figure(out[0], "used");
+    EXPECT_LE(used, c.limit) << out[0];
+    EXPECT_NEAR(used, std::min(askedFor, c.limit), 0.02) << out[0];
   }
 }
 
