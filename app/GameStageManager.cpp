@@ -2,6 +2,7 @@
 
 #include "app/screens/GameStageMessageBox.h"
 #include "app/screens/ScreenRegistry.h"
+#include "app/screens/game/GameStageGame.h"
 #include "platform/engine/HGE.h"
 #include "presentation/gui/GameStage.h"
 
@@ -79,6 +80,11 @@ void GameStageManager::closeOverlay(bool skipUpdate) {
   previousId = overlayId;
   current = getStage(currentId);
   if (!skipUpdate && current != nullptr) current->update(0.0f);
+}
+
+void GameStageManager::passTimeUnderOverlay(float dt) {
+  if (overlayOpen && gameStage != nullptr && previousId == Stage::Game && current != gameStage)
+    gameStage->passTimeUnderBox(dt);
 }
 
 void GameStageManager::openBox(StageId id, int tag, GameStage* requester, const char* text, int type) {

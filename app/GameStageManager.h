@@ -45,6 +45,10 @@ class GameStageManager {
   // Leaves the overlay and makes the screen below current again, which at once gets an
   // update of 0 seconds unless skipUpdate. Nothing happens when no overlay is open.
   void closeOverlay(bool skipUpdate);
+  // A frame passes with an overlay over the in-game screen: the screen is given the
+  // frame's time, for the clocks that go on under it (a LAN client's own box stops only
+  // its view of them). The frame callback calls it before the overlay's update.
+  void passTimeUnderOverlay(float dt);
   // The big box (text entry, tag 1) as overlay for requester.
   void showMessageBox(GameStage* requester, const char* text);
   // The small box with the requester's tag and layout as overlay.

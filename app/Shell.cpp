@@ -116,6 +116,7 @@ bool frameCallback() {
   vox::update();
   stepNetworkGame();
   if (theStageManager == nullptr || theStageManager->current == nullptr) return false;
+  theStageManager->passTimeUnderOverlay(dt);
   return theStageManager->current->update(dt);
 }
 

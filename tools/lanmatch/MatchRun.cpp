@@ -353,6 +353,61 @@ bool requestOffered(const GameStageGame& screen) {
   return current >= 0 && current < 4 && screen.players[current].isLocal;
 }
 
+// A box over the client's screen, as the player's own "Leave this game?" while its seat
+// is asked: it opens in the frame the seat's request number at is first offered to the
+// input and stays for the given match seconds, whose frames pass under it (the screen
+// is given their time as the program's frame gives it, but no update); then it is put
+// away as the stage manager does, with an update of no time. It prints the seat's shown
+// clock as it opens and after it is put away, with the match seconds that passed and the
+// seat's decision time.
+class ClientBox {
+ public:
+  ClientBox(const LanMatchOptions& options, MatchScreens& screens)
+      : at_(options.boxAt),
+        frames_(static_cast<int>(std::lround(options.boxSeconds / FrameSeconds))),
+        screens_(screens) {}
+
+  // True while the box lies over the screen in this frame (the frame is spent under it).
+  bool frame(GameStageGame& screen) {
+    if (at_ < 0 || done_) return false;
+    if (framesLeft_ == 0) {
+      if (screens_.requestsHeard != at_ + 1 || !requestOffered(screen)) return false;
+      framesLeft_ = frames_;
+      passed_ = 0;
+      screens_.line("box " + std::to_string(at_) + " shown=" + seconds(shownClock(screen)));
+    }
+    if (framesLeft_ > 0) {
+      screen.passTimeUnderBox(FrameSeconds);
+      ++passed_;
+      if (--framesLeft_ > 0) return true;
+    }
+    done_ = true;
+    screen.update(0.0f);
+    screens_.line("box-closed " + std::to_string(at_) + " shown=" + seconds(shownClock(screen)) +
+                  " passed=" + seconds(static_cast<float>(passed_) * FrameSeconds) +
+                  " decision=" + seconds(screen.clientRequest().requestClock()));
+    return true;
+  }
+
+ private:
+  static float shownClock(const GameStageGame& screen) {
+    const int seat = screen.firstLocalPlayer();
+    return seat >= 0 ? screen.players[seat].timeLeft : -1.0f;
+  }
+  static std::string seconds(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+  }
+
+  int at_;
+  int frames_;
+  MatchScreens& screens_;
+  int framesLeft_ = 0;
+  int passed_ = 0;
+  bool done_ = false;
+};
+
 // The in-game screen of a run whose hashes are compared with the other end's: thinking
 // seats answer in the frame after the question.
 std::unique_ptr<GameStageGame> comparedScreen() {
@@ -537,6 +592,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   screens.holdAt = options.holdAt;
   screens.holdSeconds = options.holdSeconds;
   SeatAnswer answer(options, screens);
+  ClientBox box(options, screens);
   bool recordRefusedNoted = false;
   bool left = false;
   int code = LanMatchExit::ProtocolError;
@@ -572,6 +628,7 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       game.sendToServer(new MPLobbyReadyEvent(true));
       if (options.chat) game.sendChat(options.chatText);
     }
+    if (box.frame(*screen)) continue;
     // A record the screen applies in this frame must give its match the host's state.
     const bool applying = screen->clientRequest().receivedStatePending();
     std::uint8_t applied[kLanStateRecordBytes];
@@ -599,6 +656,8 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
     // takes the request up, and were the seat's answer left until after that frame, which
     // of the two answered (the first of two like pieces, or the player's own) would hang
     // on whether the host's request came in the same frame as its match data or later.
+    // A box due over the request opens before the answer, as the player's would.
+    if (box.frame(*screen)) continue;
     answer.answerIfOffered(*screen);
     const ClientRequest& request = screen->clientRequest();
     rest.frame(screen->match == nullptr ||

@@ -174,6 +174,18 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
         return false;
       }
       out.holdSeconds = static_cast<double>(number);
+    } else if (key == "--box-at") {
+      if (!parseNumber(value, 0, 100000, number)) {
+        error = "--box-at takes a request number from 0: " + value;
+        return false;
+      }
+      out.boxAt = static_cast<int>(number);
+    } else if (key == "--box-seconds") {
+      if (!parseNumber(value, 0, 3600, number)) {
+        error = "--box-seconds must be 0 to 3600: " + value;
+        return false;
+      }
+      out.boxSeconds = static_cast<double>(number);
     } else if (key == "--seconds") {
       if (!parseNumber(value, 0, 3600, number)) {
         error = "seconds must be 0 to 3600: " + value;
@@ -212,9 +224,9 @@ bool parseLanMatchOptions(const std::vector<std::string>& args, LanMatchOptions&
         error = "join needs --address, --port and --name";
         return false;
       }
-      if ((out.leaveAfter >= 0 || out.illegalAnswer || out.holdAt >= 0) &&
+      if ((out.leaveAfter >= 0 || out.illegalAnswer || out.holdAt >= 0 || out.boxAt >= 0) &&
           (out.play.empty() || out.play == "silent")) {
-        error = "--leave-after, --hold-at and --illegal-answer need a --play that answers";
+        error = "--leave-after, --hold-at, --box-at and --illegal-answer need a --play that answers";
         return false;
       }
       break;

@@ -47,6 +47,11 @@ struct LanMatchOptions {
   // counts the hold, as a player's who thinks. -1 answers every one at once.
   int holdAt = -1;
   double holdSeconds = 2.0;
+  // The client's screen lies under a box (as the player's "Leave this game?") from the
+  // frame its own seat's request number boxAt (from 0) is offered to it, for boxSeconds
+  // of match time; then the box is put away and the request answered. -1: no box.
+  int boxAt = -1;
+  double boxSeconds = 20.0;
   // The client answers its first card request with a hand card it does not hold, and
   // the request that comes again as --play says.
   bool illegalAnswer = false;

@@ -45,7 +45,7 @@ void usage() {
       "                     [--ready] [--chat TEXT] [--seconds S]\n"
       "                     [--play discard|easy|normal|hard|mv3|illegal|silent] [--leave-after K] "
       "[--illegal-answer]\n"
-      "                     [--hold-at K [--hold-seconds S]]\n"
+      "                     [--hold-at K [--hold-seconds S]] [--box-at K [--box-seconds S]]\n"
       "       lanmatch query --discovery-port Q --broadcast B [--seconds S]\n"
       "each also takes --bind A (the sockets' local address, default 0.0.0.0)\n");
 }

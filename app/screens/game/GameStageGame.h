@@ -305,6 +305,10 @@ class GameStageGame : public GameStage {
   void receiveMatchData(const LanSeatData seats[kLanSeats], const std::uint8_t record[kLanStateRecordBytes]);
   // Client: the host asks a local seat; the decision clock restarts.
   void setRemoteRequest(int requestKind);
+  // Client: a frame's time passes while a box or page lies over the screen. The host's
+  // count goes on meanwhile: the decision clock of its request runs on, and the shown
+  // clock of the seat in turn is set right to the host's count as the box is put away.
+  void passTimeUnderBox(float dt);
   // Client: the host's request to this machine's seat and the last received record
   // (read them; a tool or a test drives them through the part's operations).
   const ClientRequest& clientRequest() const { return clientRequest_; }
@@ -322,6 +326,10 @@ class GameStageGame : public GameStage {
   // Host: whether a pending request's answer holds values the seat could have chosen.
   bool remoteDecisionIsLegal(const clientdecision::Row& row, const MPClientDecisionEvent& decision,
                              xq::druvan::Player* player);
+  // Client, once no box lies over the screen: the shown clock of the seat in turn counts
+  // down the time it stood still under the box, to the host's count; this machine's own
+  // seat whose time that uses up reports it as its running out.
+  void catchUpShownClock();
   // Host: sends the seat's client the request and notes it as pending.
   void sendRemoteRequest(int seat, int request);
   // Host: charges an answer's decision time to the seat, from its time left when it was

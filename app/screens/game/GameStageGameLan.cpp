@@ -375,9 +375,13 @@ void GameStageGame::askRemoteSeatAgain(int seat) {
   const int refusedBefore = hostRequest_.refusedAnswers();
   const float askedFor = hostRequest_.pendingRequestAge();
   if (chargeRemoteAnswer(seat, hostRequest_.refuse())) {
+    // The seat's thinking time in all (its whole budget now), then how long ago it was
+    // asked: an answer may come in after the budget ran out.
     theEngine->System_Log(
-        "P%d %s gave %d answers that could not be taken, ran out of its time and leaves the match (%.1f s)",
-        seat, players[seat].name, refusedBefore + 1, static_cast<double>(askedFor));
+        "P%d %s gave %d answers that could not be taken, ran out of its time and leaves the match "
+        "(%.1f s of thinking time used; asked %.1f s before)",
+        seat, players[seat].name, refusedBefore + 1, static_cast<double>(players[seat].timeUsed),
+        static_cast<double>(askedFor));
     // The seat has left and the turn has passed on: the clients hear of it.
     hostRequest_.saveTimeLeft(0.0f);
     broadcastMatchData();
@@ -445,6 +449,12 @@ bool GameStageGame::readMatchData(LanSeatData seats[kLanSeats],
 }
 
 void GameStageGame::timeOutRemoteSeat(int seat) {
+  // A seat whose time is up, by its client's report or by its silence, is charged the
+  // time the host measured since the request went out (less what refused answers were
+  // charged), as any answer is, up to what it had left; without a limit nothing is left
+  // to charge.
+  const float left = hostRequest_.savedTimeLeft();
+  if (left > 0.0f) players[seat].timeUsed += hostRequest_.clampedDecisionTime(left);
   clearPendingRequestOf(seat);
   if (Player* player = seatPlayer(seat)) player->joined = false;
   match->nextPlayer();
@@ -458,10 +468,17 @@ void GameStageGame::removeSilentRemoteSeat(int seat) {
   if (timeLimit <= 0.0f || seat != hostRequest_.pendingRequestPlayer() || match == nullptr) return;
   if (!hostRequest_.isSilentPastGrace()) return;
   // The client keeps its connection but neither answers nor reports its time-out: the
-  // seat's time is up all the same.
-  theEngine->System_Log("P%d gave no answer within its time and leaves the match (%.1f s)", seat,
-                        static_cast<double>(hostRequest_.pendingRequestAge()));
+  // seat's time is up all the same. It is charged the time it had left; the grace
+  // waited beyond that is nobody's thinking time.
+  const float asked = hostRequest_.pendingRequestAge();
+  const float left = hostRequest_.savedTimeLeft() > 0.0f ? hostRequest_.savedTimeLeft() : 0.0f;
+  const float pastItsTime = hostRequest_.unchargedAge() - left;
   timeOutRemoteSeat(seat);
+  theEngine->System_Log(
+      "P%d gave no answer within its time and leaves the match (%.1f s of thinking time used; asked "
+      "%.1f s before, %.1f s of them waited past its time)",
+      seat, static_cast<double>(players[seat].timeUsed), static_cast<double>(asked),
+      static_cast<double>(pastItsTime));
 }
 
 void GameStageGame::onClientDecision(const MPClientDecisionEvent& decision) {
@@ -567,6 +584,31 @@ void GameStageGame::receiveMatchData(const LanSeatData seats[kLanSeats],
 }
 
 void GameStageGame::setRemoteRequest(int requestKind) { clientRequest_.setRemoteRequest(requestKind); }
+
+void GameStageGame::passTimeUnderBox(float dt) {
+  if (!traits().client || match == nullptr || introRunning || match->isGameOver()) return;
+  // Counted as the screen's own frames count thinking time.
+  clientRequest_.passTimeUnderBox(thinkingTime(dt));
+}
+
+void GameStageGame::catchUpShownClock() {
+  const float behind = clientRequest_.shownClockBehind();
+  clientRequest_.shownClockCaughtUp();
+  if (behind <= 0.0f || match == nullptr || match->isGameOver() || currentPlayer < 0 || currentPlayer >= 4)
+    return;
+  PlayerSlot& slot = players[currentPlayer];
+  if (!slot.isLocal) {
+    countDownTime(currentPlayer, behind);
+    return;
+  }
+  // This machine's seat counts only while the host's request is out, as its frames do.
+  if (!clientRequest_.isOut() || slot.timeLeft <= 0.0f) return;
+  slot.timeLeft -= behind;
+  if (slot.timeLeft <= 0.0f) {
+    slot.timeLeft = 0.0f;
+    reportTimeLimitOver();
+  }
+}
 
 bool GameStageGame::updateClient(float dt) {
   if (match == nullptr) return false;

@@ -23,6 +23,9 @@ bool GameStageGame::update(float dt, const InputSnapshot& input) {
   // clients, which count the seat in turn down themselves meanwhile, are given the
   // clocks as they stand again.
   if (covered_ && t.host && match != nullptr && !match->isGameOver()) broadcastMatchData();
+  // A client's own box stopped only its view of the clocks: uncovered, it shows the
+  // host's count again.
+  if (t.client && gamescreen::isCurrentStage(this)) catchUpShownClock();
   const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
   updateOutageLine();
   if (!result) gamescreen::clearInputBlocked();

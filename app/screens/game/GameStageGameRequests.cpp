@@ -156,8 +156,10 @@ bool GameStageGame::accountTime(int seat, float dt) {
   float t = dt;
   // A computer seat pays a tenth of a second more per frame it is processed.
   if (!slot.isHuman) t = static_cast<float>(static_cast<double>(dt) + static_cast<double>(0.1f));
-  slot.timeUsed += t;
   if (slot.timeLeft > 0.0f) {
+    // A running budget gives at most what it has left: the thinking time charged is the
+    // time the seat had, however long the frame or the answer that ended it.
+    slot.timeUsed += t < slot.timeLeft ? t : slot.timeLeft;
     slot.timeLeft -= t;
     if (slot.timeLeft <= 0.0f) {
       // The budget is used up: the seat leaves the match for good.
@@ -178,6 +180,8 @@ bool GameStageGame::accountTime(int seat, float dt) {
       slot.timeLeft = 0.0f;
       return true;
     }
+  } else {
+    slot.timeUsed += t;
   }
   return false;
 }

@@ -59,11 +59,10 @@ class HostRemoteRequest {
   float clampedDecisionTime(float decisionTime) const;
   // Whether the seat asked has been silent past its saved budget and the grace.
   bool isSilentPastGrace() const;
-
- private:
   // The seconds since the request went out that no refused answer has been charged.
   float unchargedAge() const { return pendingRequestAge_ - chargedAge_; }
 
+ private:
   int pendingRequestPlayer_ = -1;
   int pendingRequestType_ = -1;
   float pendingRequestAge_ = 0.0f;

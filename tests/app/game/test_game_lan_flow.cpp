@@ -3,6 +3,7 @@
 // board, the host's lost connection under the rules, clients that fall silent, and the
 // decision times the host charges.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -278,6 +279,99 @@ TEST_F(LanFlowTest, AHostLostWithARecordThatIsNoEndIsToldAtOnce) {
   EXPECT_FALSE(game->match->isGameOver());
 }
 
+// A client's own "Leave this game?" while its seat is asked stops only its view of the
+// clocks: under the box the seat's clock stands, and once the box is put away it shows
+// the host's count again, which went on meanwhile: the time left when asked less every
+// frame since the request came, the box's included, or the host's own figures of a
+// match-data message that came under the box less the frames after it. The decision
+// time the answer will carry counts the box too, and a box that outlasts the time left
+// ends with the seat's time-out sent to the host.
+TEST_F(LanFlowTest, AClientsOwnBoxStopsOnlyItsViewOfTheHostsCount) {
+  const struct {
+    const char* what;
+    int boxFrames;
+    int figuresAt;  // the frame under the box in which the host's figures come, -1 none
+  } cases[] = {{"20 s under the box", 1200, -1},
+               {"the host's figures under the box", 1200, 300},
+               {"a box past the time left", 2400, -1}};
+  constexpr float kLimit = 30.0f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    connect(&clientScreens, &hostScreens, false);  // the program's screens on the client
+    client->state = NetworkGameState::ClientInMatch;
+    game->setPlayerSlot(0, "Bob", true, true, 0, 0);
+    game->setPlayerSlot(1, "Host", true, false, 0, 1);
+    hostScreens.prepareClientMatch(false, 2, static_cast<int>(kLimit));
+    manager->changeStage(Stage::Game);
+    hostScreens.setupClientMatch(0.25f);
+    ASSERT_NE(game->match, nullptr);
+    // Both seats take part, as the host's records would say.
+    for (xq::druvan::Player* seat : game->match->players)
+      if (seat != nullptr) seat->joined = true;
+    ASSERT_TRUE(framesUntil(
+        3000, [&] { return !game->introRunning && game->boardView->refreshPhase == RefreshPhaseIdle; }));
+    ASSERT_EQ(game->currentPlayer, 0);
+    hostScreens.setRemoteRequest(xq::druvan::PhasePlayCard);
+    ASSERT_TRUE(game->clientRequest().isOut());
+    for (int f = 0; f < 60; ++f) frame();
+    InputSnapshot esc;
+    esc.key = HGEK_ESCAPE;
+    game->update(kDt, esc);
+    ASSERT_EQ(manager->current, box) << "the question is asked";
+    const float asked = game->clientRequest().requestClock();
+    ASSERT_GT(asked, 1.0f - 1e-3f);
+    const float shown = game->players[0].timeLeft;
+    EXPECT_NEAR(shown, kLimit - asked, 1e-3f) << "the view and the decision clock agree";
+
+    float figures = -1.0f;
+    for (int f = 0; f < c.boxFrames; ++f) {
+      if (f == c.figuresAt) {
+        // The host's count as it writes it: a little further on than this machine's.
+        figures = kLimit - asked - static_cast<float>(f) * kDt - 0.5f;
+        LanSeatData seats[kLanSeats] = {};
+        seats[0].timeLeft = figures;
+        seats[1].timeLeft = kLimit;
+        for (LanSeatData& seat : seats) seat.active = true;
+        std::uint8_t record[kLanStateRecordBytes];
+        game->match->writeState(record);
+        hostScreens.receiveMatchData(seats, record);
+      }
+      manager->passTimeUnderOverlay(kDt);
+      frame();
+      if (figures < 0.0f) {
+        ASSERT_EQ(game->players[0].timeLeft, shown) << "the view stands under the box";
+      }
+    }
+    manager->closeOverlay(false);  // the player's No
+
+    const float underBox = static_cast<float>(c.boxFrames) * kDt;
+    EXPECT_NEAR(game->clientRequest().requestClock(), asked + underBox, 1e-3f) << "the decision clock ran on";
+    float expected = figures >= 0.0f ? figures - static_cast<float>(c.boxFrames - c.figuresAt) * kDt
+                                     : kLimit - asked - underBox;
+    if (expected <= 0.0f) {
+      EXPECT_EQ(game->players[0].timeLeft, 0.0f);
+      EXPECT_FALSE(game->clientRequest().isOut()) << "the time-out replaces the answer";
+      EXPECT_TRUE(lobbytest::pumpUntil({host.get(), client.get()}, [&] {
+        return std::count(clientScreens.decisions.begin(), clientScreens.decisions.end(),
+                          MPClientTimeLimitOverEvent::TypeId) == 1;
+      })) << "the host hears the seat's time is up";
+    } else {
+      EXPECT_NEAR(game->players[0].timeLeft, expected, 2e-3f) << "the host's count";
+      EXPECT_TRUE(game->clientRequest().isOut());
+      // The clock runs on from there (a frame that applies the host's record counts
+      // nothing).
+      frame();
+      frame();
+      EXPECT_LT(game->players[0].timeLeft, expected - kDt / 2.0f);
+      EXPECT_GT(game->players[0].timeLeft, expected - 2.0f * kDt - 2e-3f);
+    }
+    clientScreens.decisions.clear();
+    manager->changeStage(Stage::NetworkgameMenu);
+    host.reset();
+    client.reset();
+  }
+}
+
 // A client that keeps its connection but neither answers nor reports its time-out: with a
 // time limit its seat leaves once the budget and the grace have passed; without one the
 // host keeps waiting.
@@ -297,6 +391,15 @@ TEST_F(LanFlowTest, ASilentClientsSeatLeavesAfterItsBudgetAndTheGrace) {
       EXPECT_NEAR(frames * kDt, budget + HostRemoteRequest::SilentSeatGraceSeconds, 0.05);
       EXPECT_FALSE(game->match->players[1]->joined);
       EXPECT_EQ(game->players[1].timeLeft, 0.0f);
+      // Charged the time it had, not the grace; the log says both as what they are.
+      EXPECT_FLOAT_EQ(game->players[1].timeUsed, budget);
+      std::string line;
+      for (const std::string& l : logLines())
+        if (l.find("gave no answer within its time") != std::string::npos) line = l;
+      EXPECT_NE(line.find("(30.0 s of thinking time used; asked 35.0 s before, 5.0 s of them waited past its "
+                          "time)"),
+                std::string::npos)
+          << line;
       EXPECT_TRUE(host->slots[1].occupied);  // the client stays; only its seat is out
       EXPECT_TRUE(framesUntil(20000, [&] { return game->endState() != 0; }));
     } else {
@@ -388,7 +491,8 @@ TEST_F(RemoteAnswerTest, AStalledFrameAgesTheRequestByOneFrameAtMost) {
 // An answer of the asked seat and kind that cannot be taken: the seat pays the time the
 // host measured (not the time the answer claims) and is asked again, the request's age
 // counting on; the legal answer that follows is taken and charged only the time not
-// charged yet. A seat whose budget the refused answer empties leaves the match instead.
+// charged yet. A seat whose budget the refused answer empties leaves the match instead,
+// charged only what it had left.
 TEST_F(RemoteAnswerTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
   const struct {
     const char* what;
@@ -410,7 +514,7 @@ TEST_F(RemoteAnswerTest, AnAnswerThatCannotBeTakenIsAskedAgain) {
     fillDiscardAnswer(answer, hand, 0.5f);  // one past the hand
     screen->onClientDecision(answer);
     EXPECT_EQ(screen->match->players[1]->hand.count, hand) << "nothing is applied";
-    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + age);
+    EXPECT_FLOAT_EQ(screen->players[1].timeUsed, used + (c.out ? c.budget : age));
     if (c.out) {
       EXPECT_FALSE(screen->match->players[1]->joined);
       EXPECT_EQ(screen->hostRequest().pendingRequestPlayer(), -1);
@@ -450,7 +554,8 @@ TEST_F(RemoteAnswerTest, RefusedAnswersAreChargedTheTimeTheHostMeasured) {
                              << screen->players[1].timeUsed;
   EXPECT_GE(frames * kDt, 30.0f - 0.01f);
   EXPECT_LE(frames * kDt, 31.0f);
-  EXPECT_NEAR(screen->players[1].timeUsed, 30.0f, 0.6f);
+  // However much time the last refused answer found uncharged, no more than the 30 s.
+  EXPECT_NEAR(screen->players[1].timeUsed, 30.0f, 1e-3f);
   EXPECT_EQ(screen->players[1].timeLeft, 0.0f);
   EXPECT_NE(screen->match->currentPlayer, seat);
   // The log says who, why and after how long (about 30 s since the first ask).

@@ -159,8 +159,9 @@ TEST_F(GameScreenTest, TimeBudgetsChargeComputersATenthMoreAndRemoveASeatAtZero)
       {"human with a budget", true, 30.0f, Frame, 30.0f - Frame, Frame, false},
       {"computer without a limit", false, -1.0f, Frame, -1.0f, computerCharge(Frame), false},
       {"human without a limit", true, -1.0f, 0.5f, -1.0f, 0.5f, false},
-      {"computer's last tenth", false, 0.1f, Frame, 0.0f, computerCharge(Frame), true},
-      {"human's last frame", true, 0.01f, Frame, 0.0f, Frame, true},
+      // The frame that ends a budget charges what was left of it, not the whole frame.
+      {"computer's last tenth", false, 0.1f, Frame, 0.0f, 0.1f, true},
+      {"human's last frame", true, 0.01f, Frame, 0.0f, 0.01f, true},
       {"human exactly at zero", true, Frame, Frame, 0.0f, Frame, true},
       {"a budget already used up", false, 0.0f, Frame, 0.0f, computerCharge(Frame), false},
   };

@@ -320,6 +320,9 @@ TEST(LanMatchUsage, BadCommandLinesAreRefused) {
            {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--leave-after", "3"},
            {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "silent",
             "--illegal-answer"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--box-at", "0"},
+           {"join", "--address", "127.0.0.1", "--port", "29000", "--name", "A", "--play", "discard",
+            "--box-at", "0", "--box-seconds", "-1"},
            {"host", "--port", "1", "--discovery-port", "2", "--broadcast", "127.255.255.255", "--max-players",
             "2", "--computer-slot", "2"},
        }) {
@@ -561,6 +564,57 @@ TEST_F(LanMatchGameTest, AHeldRequestIsAnsweredOnlyAfterTheHold) {
   EXPECT_EQ(afterRequest[3].rfind("hash=", 0), 0u) << "the answer came after the hold";
 }
 
+// The number after "key=" in a line of the run (NaN when the line has none).
+double figure(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(" " + key + "=");
+  if (at == std::string::npos) return std::nan("");
+  return std::stod(line.substr(at + key.size() + 2));
+}
+
+// The client's own box ("Leave this game?") lies over its screen as its seat is first
+// asked, for some match seconds of the client's. It stops only the client's view of the
+// clock: put away, the shown clock is the host's count again, the time the seat had less
+// every second since the request came, the box's included, and the answer's decision
+// time counts the box too. A box of 20 s with a minute to think leaves 40 s; a box of
+// 40 s with 30 s outlasts the seat's time: its clock shows 0 as the box goes, its
+// time-out reaches the host, and the host puts the seat out charged the time it measured,
+// never more than the 30 s the seat had. Either match goes on in step to its end. (The
+// two processes' match seconds are their own frames', so only the client's figures are
+// compared with its own clock.)
+TEST_F(LanMatchGameTest, AClientsOwnBoxStopsOnlyItsViewOfItsClock) {
+  const struct {
+    const char* limitIndex;
+    double limit;
+    int boxSeconds;
+  } cases[] = {{"2", 60.0, 20}, {"0", 30.0, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.boxSeconds);
+    settings = lobbytest::loopbackSettings();
+    auto h = host("remote,easy", {"--time-limit", c.limitIndex});
+    ASSERT_TRUE(h->waitLine("hosting")) << h->transcript();
+    auto bob = join("Bob", "discard", {"--box-at", "0", "--box-seconds", std::to_string(c.boxSeconds)});
+    expectSameMatch(*h, *bob);
+    const std::vector<std::string> opened = bob->linesStarting("box 0 ");
+    const std::vector<std::string> closed = bob->linesStarting("box-closed 0 ");
+    ASSERT_EQ(opened.size(), 1u) << bob->transcript();
+    ASSERT_EQ(closed.size(), 1u) << bob->transcript();
+    // Asked first, the seat has its whole time (the host's figures, as it sent them).
+    const double shown = figure(opened[0], "shown");
+    EXPECT_NEAR(shown, c.limit, 0.02) << opened[0];
+    const double passed = figure(closed[0], "passed");
+    EXPECT_NEAR(passed, c.boxSeconds, 0.01) << closed[0];
+    EXPECT_NEAR(figure(closed[0], "decision"), passed, 0.01) << closed[0];
+    EXPECT_NEAR(figure(closed[0], "shown"), std::max(0.0, shown - passed), 0.01) << closed[0];
+    const std::vector<std::string> out = h->linesStarting("seat-out");
+    if (passed < c.limit) continue;
+    ASSERT_EQ(out.size(), 1u) << h->transcript();
+    const double askedFor = figure(out[0], "asked-for");
+    const double used = figure(out[0], "used");
+    EXPECT_LE(used, c.limit) << out[0];
+    EXPECT_NEAR(used, std::min(askedFor, c.limit), 0.02) << out[0];
+  }
+}
+
 // A client that keeps its connection but never answers nor reports its time-out: with
 // 30 s to think its seat is asked, and after 30 s and the 5 s of grace the host times
 // the seat out and plays on to the end. The match runs on the frames' own clock, so it
@@ -575,6 +629,8 @@ TEST_F(LanMatchGameTest, ASilentClientsSeatIsTimedOutAndTheMatchEnds) {
   ASSERT_EQ(out.size(), 1u) << h->transcript();
   ASSERT_EQ(out[0].rfind("seat-out 1 asked-for=", 0), 0u) << out[0];
   EXPECT_NEAR(std::stod(out[0].substr(std::string("seat-out 1 asked-for=").size())), 35.0, 0.1) << out[0];
+  // Charged the 30 s it had; the grace is nobody's thinking time.
+  EXPECT_NEAR(figure(out[0], "used"), 30.0, 0.005) << out[0];
   EXPECT_TRUE(bob->hasLine("request 1")) << bob->transcript();
   ASSERT_EQ(h->linesStarting("summary").size(), 1u) << h->transcript();
   // The client stays connected to the end of the match; it leaves only afterwards.
@@ -669,6 +725,8 @@ TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
       EXPECT_NEAR(charged, askedFor, 0.02) << out[0];
     } else {
       EXPECT_LE(charged, askedFor + 0.02) << out[0];
+      // However late the last answer came, the seat is charged no more than it had.
+      EXPECT_LE(charged, 30.0 + 0.005) << out[0];
       // Each refused answer is charged the host's time since the first ask, and the host
       // asks again no sooner than 0.25 s after its last ask: the answer that brought the
       // last request but one came at least that many pauses after the first ask, however
