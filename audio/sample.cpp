@@ -53,6 +53,18 @@ std::int32_t sample::implementation::state() const {
   return m_source->state();
 }
 
+float sample::implementation::seconds() const {
+  if (m_buffer.empty()) return 0.0f;
+  ALint bytes = 0, bits = 0, channels = 0, frequency = 0;
+  const ALuint name = m_buffer->m_buffer;
+  alGetBufferi(name, AL_SIZE, &bytes);
+  alGetBufferi(name, AL_BITS, &bits);
+  alGetBufferi(name, AL_CHANNELS, &channels);
+  alGetBufferi(name, AL_FREQUENCY, &frequency);
+  if (bytes <= 0 || bits < 8 || channels <= 0 || frequency <= 0) return 0.0f;
+  return static_cast<float>(bytes / (bits / 8) / channels) / static_cast<float>(frequency);
+}
+
 sample::sample() : m_implementation(new implementation) {}
 
 bool sample::play(std::uint32_t flags) {
@@ -61,5 +73,7 @@ bool sample::play(std::uint32_t flags) {
 }
 
 std::int32_t sample::state() const { return m_implementation->state(); }
+
+float sample::seconds() const { return m_implementation->seconds(); }
 
 }  // namespace vox

@@ -28,6 +28,8 @@ class sample {
     void setgain(float gain);
     // 0 stopped (or no source), 1 playing, 2 paused, -1 anything else.
     std::int32_t state() const;
+    // How long the sound plays once, in seconds; 0 without a buffer.
+    float seconds() const;
 
     bufferpool::reference m_buffer;
     sourcepool::reference m_source;
@@ -42,6 +44,7 @@ class sample {
   // Starts the sound; false when it has no buffer or no source is free.
   bool play(std::uint32_t flags);
   std::int32_t state() const;
+  float seconds() const;
 
   std::int32_t m_references = 0;
   util::safe_ptr<implementation> m_implementation;

@@ -912,7 +912,7 @@ void Engine::Gfx_Replay(const hgeCommand* commands, size_t count) {
 
 bool Engine::Gfx_SaveScreenshot(const char* path) {
   if (!backend_ || !path) return false;
-  return saveFrame(*backend_, path);
+  return shots_.save(*backend_, path);
 }
 
 bool Engine::Gfx_ReadFrame(std::vector<uint32_t>* argb, int* width, int* height) {

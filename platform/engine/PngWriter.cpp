@@ -15,19 +15,6 @@ void putBigEndian32(uint8_t* out, uint32_t v) {
   out[3] = uint8_t(v);
 }
 
-// What one write needs beside the frame, kept for the next: a run writes its screenshots
-// one after another, and buffers of a frame's size made anew for each would cost a page
-// fault for every 4 KB of them (a new compressor clears its tables too).
-struct PngScratch {
-  libdeflate_compressor* compressor = nullptr;
-  std::vector<uint8_t> rows;  // the filtered rows, a filter byte before each
-  std::vector<uint8_t> file;  // the whole file, built in place
-  PngScratch() = default;
-  PngScratch(const PngScratch&) = delete;
-  PngScratch& operator=(const PngScratch&) = delete;
-  ~PngScratch() { libdeflate_free_compressor(compressor); }
-};
-
 constexpr uint8_t kSignatureAndHeaderStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
                                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
 constexpr size_t kHeaderDataAt = sizeof kSignatureAndHeaderStart;  // width, height, ...
@@ -40,13 +27,12 @@ constexpr uint8_t kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x
 // for speed: 8-bit RGBA rows without a row filter (of the filters tried on the game's
 // screens, none is the one that deflates fastest, "up" takes longest on flat screens and
 // "sub" gains little), deflated at the fastest level into a single image-data chunk.
-bool writePng(const std::string& path, const uint32_t* argb, int width, int height) {
+bool PngWriter::write(const std::string& path, const uint32_t* argb, int width, int height) {
   if (argb == nullptr || width <= 0 || height <= 0) return false;
-  static thread_local PngScratch scratch;
   const size_t rowBytes = size_t(width) * 4 + 1;
-  scratch.rows.resize(rowBytes * size_t(height));
+  rows_.resize(rowBytes * size_t(height));
   for (int y = 0; y < height; ++y) {
-    uint8_t* out = &scratch.rows[rowBytes * size_t(y)];
+    uint8_t* out = &rows_[rowBytes * size_t(y)];
     *out++ = 0;  // no filter
     const uint32_t* row = argb + size_t(y) * size_t(width);
     for (int x = 0; x < width; ++x) {
@@ -58,14 +44,14 @@ bool writePng(const std::string& path, const uint32_t* argb, int width, int heig
       out += 4;
     }
   }
-  if (scratch.compressor == nullptr) scratch.compressor = libdeflate_alloc_compressor(1);
-  if (scratch.compressor == nullptr) return false;
-  const size_t bound = libdeflate_zlib_compress_bound(scratch.compressor, scratch.rows.size());
-  if (scratch.file.size() < kImageDataAt + bound + 4 + sizeof kEnd)
-    scratch.file.resize(kImageDataAt + bound + 4 + sizeof kEnd);
-  uint8_t* file = scratch.file.data();
-  const size_t deflatedSize = libdeflate_zlib_compress(scratch.compressor, scratch.rows.data(),
-                                                       scratch.rows.size(), file + kImageDataAt, bound);
+  if (compressor_ == nullptr) compressor_ = libdeflate_alloc_compressor(1);
+  if (compressor_ == nullptr) return false;
+  const size_t bound = libdeflate_zlib_compress_bound(compressor_, rows_.size());
+  if (file_.size() < kImageDataAt + bound + 4 + sizeof kEnd)
+    file_.resize(kImageDataAt + bound + 4 + sizeof kEnd);
+  uint8_t* file = file_.data();
+  const size_t deflatedSize =
+      libdeflate_zlib_compress(compressor_, rows_.data(), rows_.size(), file + kImageDataAt, bound);
   if (deflatedSize == 0 || deflatedSize > 0x7FFFFFFFu) return false;
 
   std::copy(std::begin(kSignatureAndHeaderStart), std::end(kSignatureAndHeaderStart), file);
@@ -89,4 +75,16 @@ bool writePng(const std::string& path, const uint32_t* argb, int width, int heig
   if (!f) return false;
   const bool written = std::fwrite(file, 1, fileSize, f) == fileSize;
   return (std::fclose(f) == 0) && written;
+}
+
+void PngWriter::release() {
+  libdeflate_free_compressor(compressor_);
+  compressor_ = nullptr;
+  std::vector<uint8_t>().swap(rows_);
+  std::vector<uint8_t>().swap(file_);
+}
+
+bool writePng(const std::string& path, const uint32_t* argb, int width, int height) {
+  PngWriter writer;
+  return writer.write(path, argb, width, height);
 }

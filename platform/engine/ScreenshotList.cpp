@@ -1,10 +1,11 @@
 #include "platform/engine/ScreenshotList.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <climits>
 #include <sstream>
-#include <vector>
-
-#include "platform/engine/PngWriter.h"
 
 void ScreenshotList::setFrames(const std::string& list) {
   frames_.clear();
@@ -17,15 +18,26 @@ void ScreenshotList::setFrames(const std::string& list) {
 }
 
 void ScreenshotList::take(int frame, const std::string& dir, Backend& backend,
-                          void (*log)(const char* line)) const {
+                          void (*log)(const char* line)) {
   if (!listed(frame)) return;
   const std::string path = dir + "/frame-" + std::to_string(frame) + ".png";
-  if (!saveFrame(backend, path.c_str())) log(("Error: cannot write the screenshot '" + path + "'").c_str());
+  if (!save(backend, path.c_str())) log(("Error: cannot write the screenshot '" + path + "'").c_str());
+  // Frame numbers only grow: after the last one listed no picture follows.
+  if (frame == *frames_.rbegin()) release();
 }
 
-bool saveFrame(Backend& backend, const char* path) {
-  std::vector<uint32_t> pixels;
+bool ScreenshotList::save(Backend& backend, const char* path) {
   int w = 0, h = 0;
-  if (!backend.ReadFrame(&pixels, &w, &h)) return false;
-  return writePng(path, pixels.data(), w, h);
+  if (!backend.ReadFrame(&pixels_, &w, &h)) return false;
+  return writer_.write(path, pixels_.data(), w, h);
+}
+
+void ScreenshotList::release() {
+  std::vector<uint32_t>().swap(pixels_);
+  writer_.release();
+#ifdef __GLIBC__
+  // Blocks of this size may have come from the heap rather than a mapping of their own;
+  // freed there, they stay with the process until the heap is trimmed.
+  malloc_trim(0);
+#endif
 }

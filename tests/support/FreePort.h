@@ -13,7 +13,9 @@
 // world-writable with the sticky bit as /tmp itself, and every claim file is readable by
 // all, so that any user's lock can be tried. A port whose file cannot be opened or locked
 // is not claimed; the file is removed when its claim ends, under the lock, and a claimer
-// that finds its locked file no longer at the name claims afresh.
+// that finds its locked file no longer at the name claims afresh. Any user may make that
+// folder first, so one made by another user than root or this one is not used: this
+// user's claims then go into a folder of its own.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -65,9 +67,48 @@ inline std::uint16_t kernelPort() {
 // The folder every user's claims share.
 constexpr const char* SharedClaimFolder = "/tmp/druvan-test-port-claims";
 
-// Makes `folder` a folder every user can claim in (mode 1777) unless it is one; empty when
-// it is, else what stands in the way. A new folder is made whole under another name and
-// then put in place, so nobody ever sees it with a narrower mode.
+// Whether a claim folder of this owner can be trusted: only the folder's owner (and root)
+// may remove or rename other users' files in a folder with the sticky bit, so a folder of
+// any other user could lose a claim, or be swapped for a link, under this process.
+inline bool trustedFolderOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
+
+// A descriptor of the folder at `folder` itself (a link there is not followed) that root
+// or this user owns; every claim is made and removed through it, so the folder cannot be
+// swapped under a claim. -1 when there is none, with `problem` saying why.
+inline int openClaimFolder(const std::string& folder, std::string* problem) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  struct stat standing {};
+  if (fd < 0 || ::fstat(fd, &standing) != 0) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    *problem = folder + (error == ENOTDIR || error == ELOOP ? std::string(" is not a folder")
+                                                            : ": " + std::string(std::strerror(error)));
+    return -1;
+  }
+  if (!trustedFolderOwner(standing.st_uid)) {
+    ::close(fd);
+    *problem = folder + " belongs to another user (uid " + std::to_string(standing.st_uid) + "); remove it";
+    return -1;
+  }
+  return fd;
+}
+
+// The mode of the folder open at `fd` as `mode` wants it: its own folder is changed; empty
+// when it is so, else what stands in the way.
+inline std::string folderModeIs(int fd, mode_t mode, const std::string& folder) {
+  struct stat standing {};
+  if (::fstat(fd, &standing) != 0) return folder + ": " + std::strerror(errno);
+  if ((standing.st_mode & 07777) == mode) return std::string();
+  if (standing.st_uid == ::geteuid() && ::fchmod(fd, mode) == 0) return std::string();
+  char shown[8];
+  std::snprintf(shown, sizeof shown, "%o", static_cast<unsigned>(standing.st_mode & 07777));
+  return folder + " is not writable by every user (mode " + shown + "); remove it";
+}
+
+// Makes `folder` a folder every user can claim in (mode 1777, owned by root or this user)
+// unless it is one; empty when it is, else what stands in the way. A new folder is made
+// whole under another name and then put in place, so nobody ever sees it with a narrower
+// mode.
 inline std::string makeClaimFolder(const std::string& folder) {
   struct stat standing {};
   if (::lstat(folder.c_str(), &standing) != 0 && errno == ENOENT) {
@@ -78,13 +119,34 @@ inline std::string makeClaimFolder(const std::string& folder) {
         ::rmdir(fresh.c_str());  // another process put its folder there first
     }
   }
-  if (::lstat(folder.c_str(), &standing) != 0) return folder + ": " + std::strerror(errno);
-  if (!S_ISDIR(standing.st_mode)) return folder + " is not a folder";
-  if ((standing.st_mode & 07777) == 01777) return std::string();
-  if (standing.st_uid == ::geteuid() && ::chmod(folder.c_str(), 01777) == 0) return std::string();
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(standing.st_mode & 07777));
-  return folder + " is not writable by every user (mode " + mode + "); remove it";
+  std::string problem;
+  const int fd = openClaimFolder(folder, &problem);
+  if (fd < 0) return problem;
+  problem = folderModeIs(fd, 01777, folder);
+  ::close(fd);
+  return problem;
+}
+
+// The folder this user's claims go into when the shared one cannot be trusted: beside it,
+// named by the user's number, of this user alone.
+inline std::string ownClaimFolder(const std::string& shared) {
+  return shared + ".uid-" + std::to_string(::geteuid());
+}
+
+// Makes `folder` a folder of this user alone (mode 0700) unless it is one; empty when it
+// is, else what stands in the way.
+inline std::string makeOwnClaimFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder + ": " + std::strerror(errno);
+  std::string problem;
+  const int fd = openClaimFolder(folder, &problem);
+  if (fd < 0) return problem;
+  struct stat standing {};
+  if (::fstat(fd, &standing) != 0 || standing.st_uid != ::geteuid())
+    problem = folder + " belongs to another user; remove it";
+  else if ((standing.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+    problem = folder + ": " + std::strerror(errno);
+  ::close(fd);
+  return problem;
 }
 
 enum class ClaimResult { Made, Taken, Failed };
@@ -94,7 +156,9 @@ class Claims {
  public:
   struct Held {
     int fd;
-    std::string file;
+    int folder;        // the claim folder's descriptor
+    std::string name;  // the file's name in it
+    std::string file;  // the folder's path and the name, as the claim was asked for
     dev_t device;
     ino_t inode;
     pid_t holder;
@@ -122,9 +186,11 @@ class Claims {
         continue;
       }
       struct stat named {};
-      if (::lstat(h.file.c_str(), &named) == 0 && named.st_dev == h.device && named.st_ino == h.inode)
-        ::unlink(h.file.c_str());  // in another user's file the folder's sticky bit keeps it
+      if (::fstatat(h.folder, h.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == h.device &&
+          named.st_ino == h.inode)
+        ::unlinkat(h.folder, h.name.c_str(), 0);  // in another user's file the folder's sticky bit keeps it
       ::close(h.fd);
+      ::close(h.folder);
     }
     held_ = kept;
   }
@@ -141,58 +207,78 @@ inline Claims& claims() {
 
 // Claims the port in `folder` for this process unless another process (or this one) has;
 // `problem` says why a claim failed. The lock goes with the process, however it ends.
+// Only a plain file is a claim: what else stands at the name (a FIFO, a device) is opened
+// without waiting and then refused.
 inline ClaimResult claimIn(const std::string& folder, std::uint16_t port, std::string* problem = nullptr) {
-  const std::string file = folder + "/" + std::to_string(port);
-  const auto failed = [&](const char* what) {
-    if (problem != nullptr) *problem = file + ": " + what;
+  const std::string name = std::to_string(port);
+  const std::string file = folder + "/" + name;
+  const auto failed = [&](const std::string& what) {
+    if (problem != nullptr) *problem = what;
     return ClaimResult::Failed;
   };
   if (claims().holds(file)) return ClaimResult::Taken;
+  std::string folderProblem;
+  const int dir = openClaimFolder(folder, &folderProblem);
+  if (dir < 0) return failed(folderProblem);
+  constexpr int Opening = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   for (int round = 0; round < 100; ++round) {
     // Opened without O_CREAT where it stands: the kernel may refuse O_CREAT on another
     // user's file in a sticky folder.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(dir, name.c_str(), Opening);
     if (fd < 0 && errno == ENOENT) {
-      fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444);
+      fd = ::openat(dir, name.c_str(), Opening | O_CREAT | O_EXCL, 0444);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd >= 0 && ::fchmod(fd, 0444) != 0) {  // readable by all whatever the umask
+        const int error = errno;
         ::close(fd);
-        ::unlink(file.c_str());
-        return failed(std::strerror(errno));
+        ::unlinkat(dir, name.c_str(), 0);
+        ::close(dir);
+        return failed(file + ": " + std::strerror(error));
       }
-    }
-    if (fd < 0) return failed(std::strerror(errno));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      ::close(fd);
-      if (error == EWOULDBLOCK) return ClaimResult::Taken;
-      return failed(std::strerror(error));
     }
     struct stat locked {
     }, named{};
-    if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-      ::close(fd);
-      return failed("not a plain file");
+    if (fd < 0 || ::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+      const std::string what = fd < 0 ? std::strerror(errno) : "not a plain file";
+      if (fd >= 0) ::close(fd);
+      ::close(dir);
+      return failed(file + ": " + what);
     }
-    if (::lstat(file.c_str(), &named) != 0 || named.st_dev != locked.st_dev ||
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      ::close(dir);
+      if (error == EWOULDBLOCK) return ClaimResult::Taken;
+      return failed(file + ": " + std::strerror(error));
+    }
+    if (::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != locked.st_dev ||
         named.st_ino != locked.st_ino) {
       ::close(fd);  // its holder removed it before the lock was had: claim afresh
       continue;
     }
-    claims().add({fd, file, locked.st_dev, locked.st_ino, ::getpid()});
-    return ClaimResult::Made;  // the descriptor stays open, and the lock held
+    claims().add({fd, dir, name, file, locked.st_dev, locked.st_ino, ::getpid()});
+    return ClaimResult::Made;  // the descriptors stay open, and the lock held
   }
-  return failed("removed and made again too often");
+  ::close(dir);
+  return failed(file + ": removed and made again too often");
+}
+
+// Claims the port in the shared folder `shared`, made if missing; where that is not a
+// folder every user can claim in that root or this user owns, in this user's own folder
+// beside it (its claims then meet only this user's).
+inline ClaimResult claimUnder(const std::string& shared, std::uint16_t port, std::string* problem = nullptr) {
+  const std::string sharedProblem = makeClaimFolder(shared);  // made again if removed
+  if (sharedProblem.empty()) return claimIn(shared, port, problem);
+  const std::string own = ownClaimFolder(shared);
+  const std::string ownProblem = makeOwnClaimFolder(own);
+  if (ownProblem.empty()) return claimIn(own, port, problem);
+  if (problem != nullptr) *problem = sharedProblem + "; " + ownProblem;
+  return ClaimResult::Failed;
 }
 
 // Claims the port in the folder every user shares.
 inline ClaimResult claim(std::uint16_t port, std::string* problem = nullptr) {
-  const std::string folderProblem = makeClaimFolder(SharedClaimFolder);  // made again if removed
-  if (!folderProblem.empty()) {
-    if (problem != nullptr) *problem = folderProblem;
-    return ClaimResult::Failed;
-  }
-  return claimIn(SharedClaimFolder, port, problem);
+  return claimUnder(SharedClaimFolder, port, problem);
 }
 
 // A port free for TCP and UDP a moment ago and claimed by no other test, below the

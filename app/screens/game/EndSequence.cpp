@@ -197,6 +197,9 @@ constexpr bool EndSequence::eachStepOnce() {
 
 bool EndSequence::update(float dt) {
   static_assert(eachStepOnce(), "each end step needs exactly one row");
+  // The jingle's time by the frame clock. While it plays no step asks for another in the
+  // same frame, so each frame's time counts once.
+  if (!jingle_.empty()) jingleLeft_ -= dt;
   for (const StepRow& row : Steps) {
     if (row.step != step_) continue;
     const Transition t = (this->*row.run)(dt);
@@ -223,6 +226,9 @@ EndSequence::Transition EndSequence::playJingle(float) {
   const bool humanWon = screen_.boardView->showFinalRanking(screen_.match);
   jingle_ = sounds().get(humanWon ? SFX_GAME_WON : SFX_GAME_LOST);
   if (!jingle_.empty()) jingle_->play(0);
+  // Its length, for the frame clock: counted whether or not the device had a source free
+  // for it (that depends on the effects it still plays by its own clock).
+  jingleLeft_ = jingle_.empty() ? 0.0f : jingle_->seconds();
   timer_ = PauseTime;
   return {EndPause};
 }
@@ -362,6 +368,7 @@ void EndSequence::startAt(EndStep step, float timer, vox::samplemanager::referen
   step_ = step;
   timer_ = timer;
   jingle_ = jingle;
+  jingleLeft_ = jingle_.empty() ? 0.0f : jingle_->seconds();
 }
 
 void EndSequence::render() const {
@@ -393,10 +400,14 @@ bool EndSequence::fadePictureIn(float dt) {
   return true;
 }
 
-// Once the jingle has ended the game music comes back.
+// Once the jingle has ended the game music comes back. On the engine's fixed frame time
+// (a test run, whose frames pass faster or slower than the device plays) it ends when its
+// length has passed by the frame clock, so that the hold begins in the same frame in
+// every run, whatever the device did with it; letting it go then silences it.
 bool EndSequence::waitForJingle() {
   if (jingle_.empty()) return false;
-  if (jingle_->state() != 1) {
+  const bool onFrameClock = theEngine != nullptr && theEngine->System_GetState(HGE_FIXEDDELTA) > 0.0f;
+  if (onFrameClock ? jingleLeft_ <= 0.0f : jingle_->state() != 1) {
     jingle_ = vox::samplemanager::reference();
     screen_.playRandomGameTrack();
   }

@@ -147,6 +147,7 @@ class EndSequence {
   HTEXTURE texture_ = 0;  // the end picture
   hgeSprite* sprite_ = nullptr;
   vox::samplemanager::reference jingle_;  // the won or lost jingle while it plays
+  float jingleLeft_ = 0.0f;               // the jingle's seconds still to play by the frame clock
   char winnersText_[WinnersTextSize] = {};
   char holdersText_[WinnersTextSize] = {};  // the names a record keeps
 };

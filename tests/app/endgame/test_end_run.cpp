@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ProgramTest.h"
@@ -39,15 +40,16 @@ struct ProgramRun {
   }
 };
 
+// `audio` names OpenAL's driver: "none" (no device, so no jingle) or "null" (a device
+// that plays in real time and is heard by nobody).
 ProgramRun runEndrun(const std::string& name, const std::string& args, const std::string& script,
-                     int exitAfter, const std::string& shots) {
+                     int exitAfter, const std::string& shots, const std::string& audio = "none") {
   ProgramRun run;
   const RunFolder folder(fs::path("runs") / name);
   run.dir = folder.path();
   folder.write("input.script", script);
-  // Without a sound device there is no jingle, so the hold is timed by the frames alone.
   std::vector<std::string> env = scriptEnvironment(run.dir, "input.script", shots, exitAfter);
-  env.insert(env.end(), {"ALSOFT_DRIVERS=none", "ALSOFT_LOGLEVEL=0"});
+  env.insert(env.end(), {"ALSOFT_DRIVERS=" + audio, "ALSOFT_LOGLEVEL=0"});
   std::vector<std::string> words;
   std::istringstream split(args);
   for (std::string word; split >> word;) words.push_back(word);
@@ -78,6 +80,24 @@ int textPixels(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 
 int count(const std::string& text, const std::string& what) { return countOf(text, what); }
+
+// The playing time of a RIFF WAVE file in seconds: its data chunk's size over its fmt
+// chunk's bytes per second; 0 when it has neither.
+double waveSeconds(const fs::path& path) {
+  const std::string bytes = readFile(path);
+  const auto word = [&](size_t at, int size) {
+    uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  uint32_t perSecond = 0, data = 0;
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + ((word(at + 4, 4) + 1) & ~1u)) {
+    const std::string id = bytes.substr(at, 4);
+    if (id == "fmt " && at + 16 <= bytes.size()) perSecond = word(at + 16, 4);
+    if (id == "data") data = word(at + 4, 4);
+  }
+  return perSecond > 0 ? double(data) / perSecond : 0;
+}
 
 TEST(EndRun, AWholeEndOfAMatchToNewAndExit) {
   // First run: the frame the hold of the game-over picture begins in.
@@ -142,6 +162,43 @@ TEST(EndRun, AWholeEndOfAMatchToNewAndExit) {
   // The box has gone.
   EXPECT_GT(textPixels(box1, 400, 315, 624, 350), textPixels(done, 400, 315, 624, 350) + 200);
   EXPECT_GT(textPixels(asked, 600, 440, 700, 480), 200);  // OK
+}
+
+// With a sound device the lost jingle (no human seat won) plays from the ranking on, and the
+// game-over picture's hold waits for it; on the fixed frame time that wait is counted in
+// frames, however fast the runs go, so every run reaches the fade-out and the winners box in
+// the very same frame, with the same box. A first run finds the frames; two more, side by
+// side, take a picture of the box.
+TEST(EndRun, WithTheJinglePlayingEveryRunEndsInTheSameFrame) {
+  if (std::string(END_TEST_AUDIO) == "none") GTEST_SKIP() << "this build's tests have no sound device";
+  const double jingle = waveSeconds(fs::path(DRUVAN_DATA_ROOT) / "data/sfx/game_lost.wav");
+  ASSERT_GT(jingle, 1.3) << "the jingle outlasts the pause and the fade-in";
+  const ProgramRun probe =
+      runEndrun("jingle-probe", "--mode 3 --seats 2 --quit-on-state 15", "", 20000, "", "null");
+  ASSERT_EQ(probe.exitCode, 0);
+  const int handOver = probe.frameOf("endState 1"), hold = probe.frameOf("endState 4");
+  const int fadeOut = probe.frameOf("endState 5"), box = probe.frameOf("endState 15");
+  ASSERT_GT(handOver, 0);
+  EXPECT_EQ(hold, handOver + 74);
+  // The hold's five seconds begin once the jingle's length has passed (60 frames a second).
+  EXPECT_NEAR(fadeOut, handOver + 60 * jingle + 300, 3);
+  ASSERT_GT(box, fadeOut);
+
+  const int shown = box + 10;
+  ProgramRun runs[2];
+  std::thread other([&] {
+    runs[1] = runEndrun("jingle-2", "--mode 3 --seats 2", "", shown + 2, std::to_string(shown), "null");
+  });
+  runs[0] = runEndrun("jingle-1", "--mode 3 --seats 2", "", shown + 2, std::to_string(shown), "null");
+  other.join();
+  for (const ProgramRun& run : runs) {
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* event : {"endState 1", "endState 4", "endState 5", "endState 15", "stage 26"})
+      EXPECT_EQ(run.frameOf(event), probe.frameOf(event)) << event;
+  }
+  const Picture first = shot(runs[0], shown), second = shot(runs[1], shown);
+  EXPECT_GT(textPixels(first, 400, 315, 624, 350), 300) << "the winners box";
+  EXPECT_EQ(differing(first, second, 0, 0, 1024, 768), 0);
 }
 
 // Three computer seats all called "Computer": the winners box says which of them won by

@@ -401,21 +401,29 @@ TEST_F(ClassicEnd, TwoLongHoldersOfARecordEachKeepTheirShareOfItsName) {
 
 // ---- Jingle and hold ----
 
-TEST_F(ClassicEnd, TheHoldStartsOnlyAfterTheJingle) {
+// The engine runs on its fixed frame time here: the jingle lasts its length by the frame
+// clock, whatever the device does meanwhile.
+TEST_F(ClassicEnd, TheHoldStartsOnlyAfterTheJingleByTheFrameClock) {
   for (int s = 0; s < 4; ++s) setResult(s, s + 1, 10);
   vox::samplemanager::reference jingle = sounds().get(SFX_GAME_WON);
   if (jingle.empty()) GTEST_SKIP() << "no audio device";
   ASSERT_TRUE(jingle->play(0));
+  const float length = jingle->seconds();
+  ASSERT_GT(length, 0.5f);
   game().endSequence().startAt(EndHold, 5.0f, jingle);
   jingle.reset();
   // Neither time nor the hold's countdown moves while the jingle plays.
-  game().updateGameOver(10.0f);
+  game().updateGameOver(length - 0.25f);
   EXPECT_EQ(game().endState(), 4);
   EXPECT_FLOAT_EQ(game().endSequence().timer(), 5.0f);
   EXPECT_FALSE(game().endSequence().jingle().empty());
-  // Once it has ended it is let go; the five seconds start from the next step.
+  // The device's end of it does not count: a quarter of a second is still to play.
   game().endSequence().jingle()->m_implementation->stop();
-  game().updateGameOver(10.0f);
+  game().updateGameOver(0.125f);
+  EXPECT_FALSE(game().endSequence().jingle().empty());
+  EXPECT_FLOAT_EQ(game().endSequence().timer(), 5.0f);
+  // Once it has ended it is let go; the five seconds start from the next step.
+  game().updateGameOver(0.25f);
   EXPECT_EQ(game().endState(), 4);
   EXPECT_TRUE(game().endSequence().jingle().empty());
   EXPECT_FLOAT_EQ(game().endSequence().timer(), 5.0f);

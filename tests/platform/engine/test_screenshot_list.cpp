@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,17 +56,26 @@ TEST(ScreenshotListTest, AShotThatCannotBeWrittenAndAWaitThatRunsOutAreLogged) {
 }
 
 // A reader (the tests' own and libpng) gets the very words back, with every byte value in
-// every channel, at sizes of one pixel and more.
+// every channel, at sizes of one pixel and more: written on their own, and one after
+// another by one writer that keeps its buffers, smaller after larger, and makes them anew
+// once it has given them back.
 TEST(ScreenshotListTest, AWrittenPictureReadsBackWordForWord) {
   const std::string path = "roundtrip_" + std::to_string(::getpid()) + ".png";
-  for (const auto& size : {std::pair<int, int>{1, 1}, {1, 5}, {7, 3}, {300, 200}}) {
-    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+  PngWriter kept;
+  const std::pair<int, int> sizes[] = {{1, 1}, {1, 5}, {7, 3}, {300, 200}, {7, 3}, {300, 200}, {1, 5}};
+  for (size_t i = 0; i < std::size(sizes) * 2; ++i) {
+    const auto& size = sizes[i % std::size(sizes)];
+    const bool byKept = i >= std::size(sizes);
+    if (byKept && i % std::size(sizes) == 5) kept.release();
+    SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second) +
+                 (byKept ? " by the kept writer" : ""));
     std::vector<uint32_t> argb(size_t(size.first) * size.second);
     uint32_t v = 0x12345678u;
     for (uint32_t& p : argb) p = v = v * 1664525u + 1013904223u;  // every byte value, in no order
     argb[0] = 0xFF000000u;
     argb.back() = 0x00FFFFFFu;
-    ASSERT_TRUE(writePng(path, argb.data(), size.first, size.second));
+    ASSERT_TRUE(byKept ? kept.write(path, argb.data(), size.first, size.second)
+                       : writePng(path, argb.data(), size.first, size.second));
     Picture back;
     ASSERT_TRUE(readPng(path, &back));
     EXPECT_EQ(back.width, size.first);
