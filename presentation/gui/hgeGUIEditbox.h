@@ -87,7 +87,9 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
 void maskText(const char* text, bool keepCursor, char* out, size_t size);
 
 // True for the characters (code points) an edit box takes: letters a-z and A-Z, digits,
-// blank, . - , ! ? and the letters of Latin-1 and Latin Extended-A.
+// blank, . - , ! ?, the letters of Latin-1 and Latin Extended-A, and every visible
+// character beyond them (other scripts, signs, emoji), which a font without its glyph
+// draws as the stand-in glyph.
 bool isEditboxCharacter(int chr);
 
 // The editing steps of a one-line input whose cursor stands at its end, shared by the
