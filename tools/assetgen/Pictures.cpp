@@ -18,6 +18,8 @@ constexpr float PanelFootMargin = 2;
 // The name strip of a seat's panel, under the name and the strength or rank.
 constexpr float NameStripTop = 3;
 constexpr float NameStripBottom = 24;
+// The room between the tutorial's text and the sides of the dark box behind it.
+constexpr float TutorialTextPadding = 14;
 
 // How far a panel glow's halo reaches beyond its ring.
 constexpr float GlowReach = 6;
@@ -774,7 +776,8 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
       // The tutorial's text box, relative to the panel's place.
       LayoutPoint box = theLayout.tutorialPictures[0], size = theLayout.tutorialPictures[1];
       float x = box.x - theLayout.inGameMenuPanelPosition.x, y = box.y - theLayout.inGameMenuPanelPosition.y;
-      c.fill(roundRectMask(W, H, x - 8, y - 8, x + size.x + 8, y + size.y + 8, 8),
+      c.fill(roundRectMask(W, H, x - TutorialTextPadding, y - 8, x + size.x + TutorialTextPadding,
+                           y + size.y + 8, 8),
              withAlpha(Color{0, 0, 0, 1}, 0.3f));
     }
     return true;
