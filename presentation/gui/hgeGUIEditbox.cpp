@@ -132,6 +132,16 @@ void maskText(const char* text, bool keepCursor, char* out, size_t size) {
   out[n] = '\0';
 }
 
+void hgeGUIEditbox::Update(float dt) {
+  hgeGUIStaticBitmap::Update(dt);
+  if (!editing || theEngine == nullptr || !theEngine->Input_IsMouseOver() ||
+      !theEngine->Input_KeyDown(HGEK_LBUTTON))
+    return;
+  float mx = 0, my = 0;
+  theEngine->Input_GetMousePos(&mx, &my);
+  if (!rect.TestPoint(mx, my)) KeyClick(HGEK_ENTER, '\r');
+}
+
 void hgeGUIEditbox::Enter() {
   if (editing) commit();
   hgeGUIStaticBitmap::Enter();

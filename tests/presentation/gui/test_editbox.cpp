@@ -239,6 +239,30 @@ TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
   EXPECT_EQ(reports(results, kBoxId), 0);
 }
 
+// A click beside the box, on nothing or on another control, ends the editing and keeps
+// the typed text, as Enter does but without a report; a click into the box does not.
+TEST_F(EditboxTest, AClickBesideTheBoxKeepsTheTypedText) {
+  struct Case {
+    const char* name;
+    const char* extra;
+    bool editing;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"on nothing", "5 mouse 700 600\n6 click left\n", false, "B"},
+      {"on the menu item", "5 mouse 110 310\n6 click left\n", false, "B"},
+      {"into the box", "5 mouse 300 120\n6 click left\n", true, "Player"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> results = edit("Player", typed("B"), 450, c.extra);
+    EXPECT_EQ(box->editing, c.editing);
+    EXPECT_STREQ(box->text, c.text);
+    EXPECT_EQ(reports(results, kBoxId), 0);
+    EXPECT_TRUE(item->interactive || c.editing);
+  }
+}
+
 // The text grows to 1023 bytes, as long as a name the profile holds, whatever the box's
 // width; a two-byte letter that would pass the limit is refused whole, and a long
 // initial text is cut between two characters.
