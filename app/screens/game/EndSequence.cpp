@@ -596,7 +596,7 @@ void EndSequence::showWinnersBox() {
     }
     if (lines <= WinnersLines || last) break;
   }
-  std::snprintf(winnersText_, sizeof winnersText_, "%s", shown.c_str());
+  utf8::copyCut(winnersText_, sizeof winnersText_, shown.c_str());
   if (theEngine != nullptr) {
     std::string logged = said;
     std::replace(logged.begin(), logged.end(), '\n', ' ');
