@@ -538,8 +538,8 @@ TEST(LocalGameRun, NamesBeyondAsciiAreDrawnAndTypedWhole) {
   std::ostringstream s;
   menusToSetUp(s, false);
   // Row 1's box: End keeps the name, then " ", "ő", "Ä", Backspace (takes the "Ä"), a
-  // snowman (no font has it: taken all the same, drawn as the stand-in) and Enter. Row 2's box: 40 "W", far wider than
-  // the box, and Enter. Then Play.
+  // snowman (no font has it: taken all the same, drawn as the stand-in) and Enter.
+  // Row 2's box: 40 "W", far wider than the box, and Enter. Then Play.
   s << "448 mouse 600 358\n450 click left\n455 key 0x23\n458 key 0x20 0x20\n461 key 0 0x151\n"
     << "464 key 0 0xC4\n467 key 0x08\n470 key 0 0x2603\n473 key 0x0D\n"
     << "478 mouse 600 398\n480 click left\n";
