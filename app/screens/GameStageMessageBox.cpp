@@ -48,8 +48,9 @@ const ButtonSpec kButtons[] = {
 };
 
 // The controls each layout shows; every other button is hidden and disabled. Esc presses
-// the layout's way out (its Cancel, Back or No), and Enter in a box that asks for a line
-// presses the button that confirms it; 0 where a layout has none, and the key does nothing.
+// the layout's way out (its Cancel, Back or No), and Enter presses the button that
+// confirms: Ok in a box that only tells, Continue in one that asks for a line; 0 where a
+// layout has none, and the key does nothing.
 struct LayoutSpec {
   int controls[3];
   int count;
@@ -57,7 +58,7 @@ struct LayoutSpec {
   int enterButton;
 };
 const LayoutSpec kLayouts[] = {
-    {{MessageBoxButton::OkCentred}, 1, 0, 0},
+    {{MessageBoxButton::OkCentred}, 1, 0, MessageBoxButton::OkCentred},
     {{MessageBoxButton::ContinueCentred}, 1, 0, 0},
     {{MessageBoxButton::CancelLeft, MessageBoxButton::OkRight}, 2, MessageBoxButton::CancelLeft, 0},
     {{MessageBoxButton::No, MessageBoxButton::Yes}, 2, MessageBoxButton::No, 0},
@@ -223,6 +224,7 @@ bool GameStageMessageBox::update(float seconds) {
     if (id == MessageBoxButton::TextEntry) id = layout != nullptr ? layout->enterButton : 0;
     const int key = theEngine != nullptr ? theEngine->Input_GetKey() : 0;
     if (id == 0 && key == HGEK_ESCAPE && layout != nullptr) id = layout->escapeButton;
+    if (id == 0 && key == HGEK_ENTER && layout != nullptr) id = layout->enterButton;
     if (id != 0) press(id);
   }
   if (type == MessageBoxType::TimedPicture && theEngine != nullptr &&

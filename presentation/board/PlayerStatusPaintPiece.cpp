@@ -432,21 +432,25 @@ void PlayerStatusPaintPiece::render(Match* match, BoardView* view) {
   const bool timeLimit = view != nullptr && view->hasTimeLimit;
   const LayoutPoint* offsets = theLayout.playerPanelOffsets;
 
-  // The strength of a computer seat, or the final rank.
+  // The strength of a computer seat; once the match has ended the final rank before it,
+  // so that a computer seat's panel still says how strong it played.
   std::string line;
+  if (slot != nullptr && !slot->isHuman && slot->aiDifficulty >= 0 && slot->aiDifficulty < 4) {
+    if (const char* strength = getText(DifficultyKeys[slot->aiDifficulty]))
+      line = "(" + std::string(strength) + ")";
+  }
   if (rankShown && !isSolitaireLikeMode(mode)) {
+    std::string rankText;
     if (const char* format = getText("Ranking")) {
       if (takesOneInt(format)) {
         char text[256];
         std::snprintf(text, sizeof text, format, rank);
-        line = text;
+        rankText = text;
       } else {
-        line = numberText(rank);
+        rankText = numberText(rank);
       }
     }
-  } else if (slot != nullptr && !slot->isHuman && slot->aiDifficulty >= 0 && slot->aiDifficulty < 4) {
-    if (const char* strength = getText(DifficultyKeys[slot->aiDifficulty]))
-      line = "(" + std::string(strength) + ")";
+    line = rankText.empty() || line.empty() ? rankText + line : rankText + " " + line;
   }
   drawBoardText(Fonts::Arnold18, x + offsets[10].x, y + offsets[10].y, HGETEXT_RIGHT, TextColour,
                 line.c_str());

@@ -1,5 +1,5 @@
 #pragma once
-// The panel of one seat: name, strength or rank, time, counters, score and the six rows
+// The panel of one seat: name, strength and final rank, time, counters, score and the six rows
 // of laid cards; also the spinning flight of a card put away for the discard bonus.
 
 #include <cstdint>

@@ -24,6 +24,18 @@ bool isEditboxCharacter(int chr) {
   // The letters of Latin-1 (all but the signs for times and divided by) and Latin
   // Extended-A: every font draws them.
   if (chr >= 0xC0 && chr <= 0x17F) return chr != 0xD7 && chr != 0xF7;
+  // Beyond them a letter of any script, a sign or an emoji is kept as typed and drawn as
+  // the fonts' stand-in glyph; only what draws nothing is left out: surrogates (no
+  // character), the non-characters and the invisible marks that steer layout and
+  // joining (zero-width and direction marks, the byte-order mark).
+  if (chr > 0x17F) {
+    if (chr > 0x10FFFF || (chr >= 0xD800 && chr <= 0xDFFF)) return false;
+    if ((chr & 0xFFFE) == 0xFFFE || (chr >= 0xFDD0 && chr <= 0xFDEF)) return false;
+    if ((chr >= 0x200B && chr <= 0x200F) || (chr >= 0x2028 && chr <= 0x202E) ||
+        (chr >= 0x2060 && chr <= 0x206F) || chr == 0xFEFF || (chr >= 0xFFF9 && chr <= 0xFFFB))
+      return false;
+    return true;
+  }
   switch (chr) {
     case ' ':
     case '.':
@@ -118,6 +130,16 @@ void maskText(const char* text, bool keepCursor, char* out, size_t size) {
         (keepCursor && at == length && from[begin] == hgeGUIEditbox::Cursor) ? hgeGUIEditbox::Cursor : '*';
   }
   out[n] = '\0';
+}
+
+void hgeGUIEditbox::Update(float dt) {
+  hgeGUIStaticBitmap::Update(dt);
+  if (!editing || theEngine == nullptr || !theEngine->Input_IsMouseOver() ||
+      !theEngine->Input_KeyDown(HGEK_LBUTTON))
+    return;
+  float mx = 0, my = 0;
+  theEngine->Input_GetMousePos(&mx, &my);
+  if (!rect.TestPoint(mx, my)) KeyClick(HGEK_ENTER, '\r');
 }
 
 void hgeGUIEditbox::Enter() {

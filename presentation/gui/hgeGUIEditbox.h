@@ -3,8 +3,9 @@
 // any other box of the container), which keeps the other controls of the container
 // from taking the focus. Until the first key, which replaces it, the old text is drawn
 // as selected, and Backspace or Delete removes it all as they remove a selection; a
-// caret key or a second click keeps it for editing instead. Enter (or a
-// right click, or the loss of the focus) takes the edited text over and Escape drops it.
+// caret key or a second click keeps it for editing instead. Enter (or a right click, a
+// click beside the box, or the loss of the focus) takes the edited text over and Escape
+// drops it.
 // A box without a picture draws a plain frame of its rectangle, so that a player sees
 // where to click. A text wider than the box (a long stored name) is drawn cut to it;
 // while it is edited, its end with the cursor shows. Texts are UTF-8.
@@ -32,6 +33,9 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
   ~hgeGUIEditbox() override;
 
   void Render() override;
+  // Fades as its base does; a press of the left button beside the box while it edits ends
+  // the editing and keeps the typed text, as Enter does.
+  void Update(float dt) override;
   void Enter() override;
   void Leave() override;
   void Focus(bool focused) override;
@@ -87,7 +91,9 @@ class hgeGUIEditbox : public hgeGUIStaticBitmap {
 void maskText(const char* text, bool keepCursor, char* out, size_t size);
 
 // True for the characters (code points) an edit box takes: letters a-z and A-Z, digits,
-// blank, . - , ! ? and the letters of Latin-1 and Latin Extended-A.
+// blank, . - , ! ?, the letters of Latin-1 and Latin Extended-A, and every visible
+// character beyond them (other scripts, signs, emoji), which a font without its glyph
+// draws as the stand-in glyph.
 bool isEditboxCharacter(int chr);
 
 // The editing steps of a one-line input whose cursor stands at its end, shared by the

@@ -170,8 +170,10 @@ constexpr LayoutData makeLayoutData() {
   d.handCardOffset = P(0, 0);
   d.bonusRepeatButton = P(240, 705);
   d.bonusPointsButton = P(320, 705);
-  d.tutorialPictures[0] = P(739, 294);
-  d.tutorialPictures[1] = P(230, 440);
+  // The tutorial's text stands in the middle of its panel (x 719 to 1024): its dark box,
+  // 14 pixels wider than the text on each side, leaves 24 pixels of the panel at either side.
+  d.tutorialPictures[0] = P(757, 294);
+  d.tutorialPictures[1] = P(229, 440);
   d.wishStoneTableExtra = 30;
   d.coinCounterPosition = P(883, 80);
   d.coinCounterTextOffset = P(0, 55);

@@ -143,8 +143,8 @@ TEST_F(MessageBoxTest, TheTextEntryTakesTheKeyboardAtOnce) {
   EXPECT_EQ(events(), (Lines{"game update 0", "game notify 1 5 'dr'"}));
 }
 
-// Esc presses a box's way out and Enter confirms the line a box asks for; a box with no
-// such button stays open for a click, whatever key comes.
+// Esc presses a box's way out, and Enter the Ok of a box that only tells or confirms the
+// line a box asks for; a box with no such button stays open for a click, whatever key comes.
 TEST_F(MessageBoxTest, EscPressesTheWayOutAndEnterConfirmsTheLine) {
   const std::string esc = "30 key 27\n", enter = "30 key 13 13\n";
   struct Case {
@@ -176,6 +176,12 @@ TEST_F(MessageBoxTest, EscPressesTheWayOutAndEnterConfirmsTheLine) {
        MessageBoxType::TextEntry,
        "20 key 0 100\n21 key 0 114\n" + enter,
        {"game update 0", "game notify 1 5 'dr'"}},
+      {"Enter after a click beside the line: Continue with the line",
+       true,
+       MessageBoxType::TextEntry,
+       "20 key 0 100\n21 key 0 114\n22 mouse 900 700\n23 click left\n" + enter,
+       {"game update 0", "game notify 1 5 'dr'"}},
+      {"Enter: the lone Ok", false, MessageBoxType::Ok, enter, {"game update 0", "game notify 0 4 null"}},
       {"Enter does not press Cancel/Ok's Ok", false, MessageBoxType::CancelOk, enter, {}},
       {"Esc in a box with Ok alone", false, MessageBoxType::Ok, esc, {}},
       {"Esc in a box with Continue alone", false, MessageBoxType::Continue, esc, {}},

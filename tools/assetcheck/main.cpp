@@ -12,6 +12,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -189,8 +190,9 @@ int wrappedLines(hgeFont& font, const std::string& text, float w) {
   return lines;
 }
 
-// Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the 230-pixel text box
-// at scale 0.8 above the Next label (help lines and the other boxes are TextBoxes.cpp's).
+// Texts drawn in fixed boxes fit them: message texts in the big box, tutorial texts in the tutorial's text
+// box at scale 0.8 above the Next label (help lines and the other boxes are TextBoxes.cpp's); that text box
+// stands in the middle of its panel, with as much of the panel left of it as right of it.
 void checkTextFit() {
   hgeStringTable table("data/Text/strings.tbl");
   hgeFont small("data/Fonts/Galahad28.fnt"), big("data/Fonts/Galahad42.fnt");
@@ -232,12 +234,23 @@ void checkTextFit() {
       result(Lobby::TimeLimitX + small.GetStringWidth(text) <= 945,
              std::string(key) + " fit in the lobby's time column", "runs past the lobby's panel");
   }
+  {
+    const HTEXTURE panel = theEngine->Texture_Load("data/gfx/menu_big.dds");
+    if (panel != 0) {
+      const float left = theLayout.tutorialPictures[0].x - theLayout.inGameMenuPanelPosition.x;
+      const float right = float(theEngine->Texture_GetWidth(panel)) - left - theLayout.tutorialPictures[1].x;
+      result(std::fabs(left - right) <= 1.0f, "tutorial text box centred",
+             "it stands " + std::to_string(int(left)) + " px from the panel's left and " +
+                 std::to_string(int(right)) + " px from its right");
+      theEngine->Texture_Free(panel);
+    }
+  }
   for (const TextKey& k : textKeys()) {
     const char* text = table.GetString(k.key.c_str());
     if (text == nullptr) continue;
     if (k.key.rfind("TutorialTextStep", 0) == 0) {
       small.SetScale(0.8f);
-      int lines = wrappedLines(small, text, 230);
+      int lines = wrappedLines(small, text, theLayout.tutorialPictures[1].x);
       float height = float(lines) * small.GetHeight() * 0.8f * 0.8f;
       small.SetScale(1.0f);
       result(height <= 663 - 294 - 10, k.key + " fit",

@@ -15,6 +15,11 @@ namespace {
 
 // The player panels' pictures keep their two lowest rows for the frame's shadow.
 constexpr float PanelFootMargin = 2;
+// The name strip of a seat's panel, under the name and the strength or rank.
+constexpr float NameStripTop = 3;
+constexpr float NameStripBottom = 24;
+// The room between the tutorial's text and the sides of the dark box behind it.
+constexpr float TutorialTextPadding = 14;
 
 // How far a panel glow's halo reaches beyond its ring.
 constexpr float GlowReach = 6;
@@ -115,6 +120,24 @@ Canvas panelGlow(int w, int h, float bottom = -1) {
   Mask halo = ring;
   blurMask(halo, 4);
   scaleMask(halo, 2.2f);
+  c.fill(halo, white(0.85f));
+  c.fill(ring, white());
+  return c;
+}
+
+// The glow of a seat's panel: its ring on the frame's outer edge, above the name strip,
+// and its halo kept off the strip, so that the white name (the dots and accents over
+// its capitals too) stays on the dark strip while the panel glows.
+Canvas namedPanelGlow(int w, int h, float stripTop, float stripBottom) {
+  Canvas c(w, h);
+  Mask ring = roundRectRing(w, h, 2, 2, w - 2, h - PanelFootMargin, 12, 2);
+  Mask halo = ring;
+  blurMask(halo, 4);
+  scaleMask(halo, 2.2f);
+  Mask strip = roundRectMask(w, h, 6, stripTop, w - 6, stripBottom + 2, 8);
+  blurMask(strip, 1.5f);
+  scaleMask(strip, 1.5f);
+  subtractMask(halo, strip);
   c.fill(halo, white(0.85f));
   c.fill(ring, white());
   return c;
@@ -275,7 +298,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
   }
   if (startsWith(n, "hud_norm_")) {
     if (endsWith(n, "_glow")) {
-      c.draw(panelGlow(W, H), 0, 0);
+      c.draw(namedPanelGlow(W, H, NameStripTop, NameStripBottom), 0, 0);
       return true;
     }
     std::string col = n.substr(9);
@@ -288,7 +311,8 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
     paintPanel(c, 2, 2, float(W) - 2, float(H) - PanelFootMargin, 12, body, 0.9f);
     // Name strip (above the overflow markers and the first card), card columns, counter
     // sockets and the score socket.
-    c.fill(roundRectMask(W, H, 8, 3, W - 8, 24, 8), withAlpha(darken(tint, 0.2f), 0.75f));
+    c.fill(roundRectMask(W, H, 8, NameStripTop, W - 8, NameStripBottom, 8),
+           withAlpha(darken(tint, 0.2f), 0.75f));
     // A lane per colour under the card rows (first card centre and steps from the layout),
     // down to where the eighth card ends. The place above a lane stays free for the row's
     // overflow marker.
@@ -752,7 +776,8 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
       // The tutorial's text box, relative to the panel's place.
       LayoutPoint box = theLayout.tutorialPictures[0], size = theLayout.tutorialPictures[1];
       float x = box.x - theLayout.inGameMenuPanelPosition.x, y = box.y - theLayout.inGameMenuPanelPosition.y;
-      c.fill(roundRectMask(W, H, x - 8, y - 8, x + size.x + 8, y + size.y + 8, 8),
+      c.fill(roundRectMask(W, H, x - TutorialTextPadding, y - 8, x + size.x + TutorialTextPadding,
+                           y + size.y + 8, 8),
              withAlpha(Color{0, 0, 0, 1}, 0.3f));
     }
     return true;

@@ -49,6 +49,10 @@ constexpr uint32_t White = 0x00FFFFFFu;
 // Fewer cards than this make a fewest-cards record.
 constexpr int32_t FewestCardsLimit = 10000;
 constexpr int SolitaireTopLevel = 3;
+// The winners box's text: its lines keep inside the small box's panel (560 pixels wide)
+// in its font, and five of them stand above its button.
+constexpr float WinnersLineWidth = 480.0f;
+constexpr int WinnersLines = 5;
 
 // The picture's alpha byte after t seconds of a fade: 255 per 0.2 s, truncated.
 uint32_t fadeAlpha(float t) { return static_cast<uint32_t>(std::trunc(1275.0f * t)) & 0xFFu; }
@@ -552,18 +556,10 @@ void EndSequence::showWinnersBox() {
   int winners[4] = {};
   const int count = collectWinners(winners, false);
   static const char* const Keys[4] = {"ShowWinner1", "ShowWinner2", "ShowWinner3", "ShowWinner4"};
-  std::string names[4];
-  for (int i = 0; i < count; ++i) names[i] = nameInText(screen_.players[winners[i]].name, count);
-  formatNameList(winnersText_, Keys, names, count);
   // When a winner's name is also another seat's (three seats called "Computer"), a
   // second line says which seats won by their colours.
-  bool shared = false;
-  const int seats = std::clamp<int>(screen_.playerCount, 0, 4);
-  for (int i = 0; i < count && !shared; ++i)
-    for (int s = 0; s < seats && !shared; ++s)
-      shared = s != winners[i] && std::strncmp(screen_.players[s].name, screen_.players[winners[i]].name,
-                                               PlayerSlotNameSize) == 0;
-  if (shared && winnersText_[0] != '\0') {
+  std::string seatsLine;
+  if (sharesAName(winners, count)) {
     static const char* const SeatKeys[4] = {"ShowWinnerSeats1", "ShowWinnerSeats2", "ShowWinnerSeats3",
                                             "ShowWinnerSeats4"};
     std::string colours[4];
@@ -574,20 +570,61 @@ void EndSequence::showWinnersBox() {
       const char* colour = getText(key);
       colours[i] = colour != nullptr ? colour : "";
     }
-    char seatsLine[sizeof winnersText_] = {};
-    formatNameList(seatsLine, SeatKeys, colours, count);
-    if (seatsLine[0] != '\0') {
-      const std::string both = std::string(winnersText_) + "\n" + seatsLine;
-      std::snprintf(winnersText_, sizeof winnersText_, "%s", both.c_str());
-    }
+    char line[sizeof winnersText_] = {};
+    formatNameList(line, SeatKeys, colours, count);
+    seatsLine = line;
   }
+  // Every name gets the whole width of the box's lines while the sentence, broken into
+  // such lines, stays above the box's buttons; only names too long for that are cut, to
+  // the largest share of a line with which the whole text keeps inside.
+  const hgeFont* font = theLayout.fonts[Fonts::Galahad28];
+  std::string said;
+  std::string shown;
+  for (float room = WinnersLineWidth;; room *= 0.8f) {
+    const bool last = room * 0.8f < NameInTextWidth / static_cast<float>(std::max(count, 1));
+    std::string names[4];
+    for (int i = 0; i < count; ++i) {
+      const PlayerSlot& slot = screen_.players[winners[i]];
+      names[i] = last ? nameInText(slot.name, count) : fitName(slot.name, sizeof slot.name, font, room);
+    }
+    char sentence[sizeof winnersText_] = {};
+    formatNameList(sentence, Keys, names, count);
+    said = sentence;
+    if (said.empty()) break;
+    if (!seatsLine.empty()) said += "\n" + seatsLine;
+    shown.clear();
+    int lines = 0;
+    size_t from = 0;
+    while (from <= said.size()) {
+      size_t end = said.find('\n', from);
+      if (end == std::string::npos) end = said.size();
+      for (const std::string& line : wrapText(said.substr(from, end - from), font, WinnersLineWidth)) {
+        if (!shown.empty()) shown += '\n';
+        shown += line;
+        ++lines;
+      }
+      from = end + 1;
+    }
+    if (lines <= WinnersLines || last) break;
+  }
+  utf8::copyCut(winnersText_, sizeof winnersText_, shown.c_str());
   if (theEngine != nullptr) {
-    std::string logged = winnersText_;
+    std::string logged = said;
     std::replace(logged.begin(), logged.end(), '\n', ' ');
     theEngine->System_Log("Winners: %s", logged.c_str());
   }
   gamescreen::showSmallMessageBox(MessageBoxTag::ShowWinner, &screen_, winnersText_,
                                   MessageBoxType::Continue);
+}
+
+bool EndSequence::sharesAName(const int (&winners)[4], int count) const {
+  bool shared = false;
+  const int seats = std::clamp<int>(screen_.playerCount, 0, 4);
+  for (int i = 0; i < count && !shared; ++i)
+    for (int s = 0; s < seats && !shared; ++s)
+      shared = s != winners[i] && std::strncmp(screen_.players[s].name, screen_.players[winners[i]].name,
+                                               PlayerSlotNameSize) == 0;
+  return shared;
 }
 
 bool EndSequence::checkWishstoneRecord() {

@@ -125,6 +125,8 @@ class EndSequence {
   bool offerAchievement(int id, int32_t value, const char* name);
   void showAchievementOverlay(int id, int32_t value, const char* name);
   void showWinnersBox();
+  // Whether one of the first count winners has the name of another seat too.
+  bool sharesAName(const int (&winners)[4], int count) const;
   // An achievement check over the human winners, then the step next; a check that finds
   // no holder or no record lets the next one run at once.
   Transition runCheck(EndStep next, int id, SeatValue value);

@@ -128,6 +128,10 @@ BoardView* GameStageTutorial::board() const {
 
 void GameStageTutorial::enter() {
   GameStage::enter();
+  // Exit leads back to where the player asked for the tutorial (the rules menu).
+  if (theStageManager != nullptr && theStageManager->previousId != Stage::None &&
+      theStageManager->previousId != Stage::Tutorial)
+    startedFrom_ = theStageManager->previousId;
   loadPictures();
   theEngine->System_SetState(HGE_TEXTUREFILTER, true);
   playMusic(MUSIC_TRACK_02);
@@ -219,7 +223,7 @@ bool GameStageTutorial::update(float seconds) {
 void GameStageTutorial::leaveTutorial() {
   playGuiSound(SFX_CLICK_POS);
   playMusic(MUSIC_TRACK_01);
-  theStageManager->changeStage(Stage::MainMenu);
+  theStageManager->changeStage(startedFrom_);
 }
 
 void GameStageTutorial::render() {

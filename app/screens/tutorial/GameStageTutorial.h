@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/StageIds.h"
 #include "app/screens/InputSnapshot.h"
 #include "app/screens/game/RowTooltipHover.h"
 #include "presentation/gui/GameStage.h"
@@ -110,8 +111,9 @@ class GameStageTutorial : public GameStage {
   // success button, and for the successful click the target plain again and true.
   bool clickCheck(BasePaintPiece* target, bool inside, bool successButton);
   CardHandPaintPiece* ownHandCard(int32_t slot) const;
-  // Exit and Esc: the click, the menu music and the main menu.
+  // Exit and Esc: the click, the menu music and the screen the tutorial was started from.
   void leaveTutorial();
+  StageId startedFrom_ = Stage::Help;  // the rules menu, where the tutorial is offered
   // Flies a new card into the slot that the sorting freed.
   void takeIntoHand(int32_t slot, int32_t colour, int32_t value, bool fromDeck);
 };

@@ -156,6 +156,65 @@ TEST_F(SameNamesEnd, WinnersBoxSaysWhichSeatsWonByTheirColours) {
   }
 }
 
+// Three winners with long names: each name is shown whole when the sentence, broken
+// into lines, keeps inside the small box (no line wider than its text room, no more
+// lines than stand above its button); names too long for that are cut, each as far as
+// the box allows, never down to a few letters.
+class LongNamesEnd : public EndGameTest {
+ protected:
+  void SetUp() override {
+    EndGameTest::SetUp();
+    boot();
+  }
+  std::vector<std::string> boxLines() {
+    for (int s = 0; s < 4; ++s) setResult(s, s < 3 ? 1 : 2, 10);
+    game().endSequence().startAt(EndResult);
+    EXPECT_FALSE(game().updateGameOver(Frame));
+    std::vector<std::string> lines;
+    if (smallBox() == nullptr) return lines;
+    std::string text = smallBox()->text;
+    for (size_t from = 0; from <= text.size();) {
+      size_t end = text.find('\n', from);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(from, end - from));
+      from = end + 1;
+    }
+    theStageManager->closeOverlay(true);
+    return lines;
+  }
+  void expectInsideTheBox(const std::vector<std::string>& lines) {
+    const hgeFont* font = theLayout.fonts[Fonts::Galahad28];
+    ASSERT_NE(font, nullptr);
+    EXPECT_LE(lines.size(), 5u);
+    for (const std::string& line : lines) EXPECT_LE(font->GetStringWidth(line.c_str()), 480.0f) << line;
+  }
+};
+
+TEST_F(LongNamesEnd, WinnersBoxGivesLongNamesTheRoomOfTheBox) {
+  startGame(GameMode::LocalClassic,
+            {"Hostmaster Wilhelmina", "Bertrand of Longmeadow", "Cora Featherstonehaugh", "*Di"});
+  const std::vector<std::string> lines = boxLines();
+  expectInsideTheBox(lines);
+  std::string joined;
+  for (const std::string& line : lines) joined += line + " ";
+  EXPECT_EQ(joined, "Hostmaster Wilhelmina, Bertrand of Longmeadow and Cora Featherstonehaugh win! ");
+}
+
+TEST_F(LongNamesEnd, NamesTooLongForTheBoxAreCutToTheirShareOfIt) {
+  const std::string x(300, 'x'), y(300, 'y'), z(300, 'z');
+  startGame(GameMode::LocalClassic, {x, y, z, "*Di"});
+  const std::vector<std::string> lines = boxLines();
+  expectInsideTheBox(lines);
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  for (char letter : {'x', 'y', 'z'}) {
+    const size_t first = joined.find(letter), last = joined.rfind(letter);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_GE(last - first + 1, 15u) << letter << ": " << joined;
+  }
+  EXPECT_NE(joined.find("... win!"), std::string::npos) << joined;
+}
+
 // One end state for the checks: rank, score, cards played and the longest row per seat,
 // records stored before, and the records expected afterwards (id, value, holder).
 struct SeatResult {

@@ -435,6 +435,29 @@ TEST(LocalGameRun, TypingAfterAClickIntoTheSecondNameFieldChangesOnlyTheSecondNa
   EXPECT_GT(differing(before, typed, 453, 380, 903, 420), 100u);
 }
 
+// Letters no font has (a CJK letter, an emoji) are kept as typed: each is drawn as the
+// fonts' stand-in glyph with the caret behind it, and the name goes into Druvan.ini whole,
+// kept by a click beside the field as by Enter.
+TEST(LocalGameRun, LettersWithoutAGlyphAreKeptAndDrawnAsTheStandIn) {
+  const std::string ini = std::string(kOptions) + kAliceAndBob;
+  std::ostringstream script;
+  menusToSetUp(script, false);
+  script << "450 mouse 678 358\n451 click left\n455 key 0 76\n456 key 0 105\n"
+         << "460 key 0 0x674E\n462 key 0 0x1F600\n"
+         << "470 mouse 120 720\n471 click left\n"
+         << "480 mouse 645 580\n481 click left\n";
+  const ProgramRun run = runDruvan("stand-in", ini, script.str(), 700, "458,464,474");
+  expectCleanLog(run);
+  const std::string saved = readFile(run.dir / "Druvan.ini");
+  EXPECT_EQ(iniValue(saved, "Player1", "Name"), "Li\xE6\x9D\x8E\xF0\x9F\x98\x80") << saved;
+  // The two letters moved the caret on and left ink of their own in the field.
+  const Picture before = shot(run, 458), typed = shot(run, 464), kept = shot(run, 474);
+  EXPECT_GT(differing(before, typed, 453, 338, 903, 378), 100u);
+  // The click beside the field ended the edit: the caret went, the letters stayed.
+  EXPECT_GT(differing(typed, kept, 453, 338, 903, 378), 10u);
+  EXPECT_GT(differing(before, kept, 453, 338, 903, 378), 100u);
+}
+
 // The old name, drawn selected after the click into its field, goes as a whole with
 // Backspace (first row) or Delete (second row): the letters typed then are the new name.
 TEST(LocalGameRun, BackspaceOrDeleteOnTheSelectedOldNameRemovesItAll) {
@@ -515,8 +538,8 @@ TEST(LocalGameRun, NamesBeyondAsciiAreDrawnAndTypedWhole) {
   std::ostringstream s;
   menusToSetUp(s, false);
   // Row 1's box: End keeps the name, then " ", "ő", "Ä", Backspace (takes the "Ä"), a
-  // snowman (no font has it: not taken) and Enter. Row 2's box: 40 "W", far wider than
-  // the box, and Enter. Then Play.
+  // snowman (no font has it: taken all the same, drawn as the stand-in) and Enter.
+  // Row 2's box: 40 "W", far wider than the box, and Enter. Then Play.
   s << "448 mouse 600 358\n450 click left\n455 key 0x23\n458 key 0x20 0x20\n461 key 0 0x151\n"
     << "464 key 0 0xC4\n467 key 0x08\n470 key 0 0x2603\n473 key 0x0D\n"
     << "478 mouse 600 398\n480 click left\n";
@@ -541,9 +564,10 @@ TEST(LocalGameRun, NamesBeyondAsciiAreDrawnAndTypedWhole) {
   const std::string saved = readFile(letters.dir / "Druvan.ini");
   EXPECT_EQ(iniValue(saved, "Player1", "Name"),
             "J\xC3\xBCrgen \xC3\x96"
-            "d\xC3\xB6n M\xC3\xBCller \xC5\x91");
+            "d\xC3\xB6n M\xC3\xBCller \xC5\x91" +
+                snowman);
   EXPECT_EQ(iniValue(saved, "Player2", "Name"), std::string(40, 'W'));
-  EXPECT_EQ(iniValue(readFile(empty.dir / "Druvan.ini"), "Player1", "Name"), " \xC5\x91");
+  EXPECT_EQ(iniValue(readFile(empty.dir / "Druvan.ini"), "Player1", "Name"), " \xC5\x91" + snowman);
 
   // The set-up's name fields: row 1 at (453, 338) to (903, 378), row 2 40 px lower.
   const Picture setUp = shot(letters, 445), setUpPlain = shot(plain, 445), setUpEmpty = shot(empty, 445);

@@ -397,6 +397,27 @@ TEST(LanProgram, TheSetUpShowsTheSelectedNameAndTheHelpLineFollowsTheMouse) {
   EXPECT_GT(differing(host.shot("typed"), kept, 455, 420, 790, 456), 0.002);
 }
 
+// On the host's set-up a click beside the name box ends its editing and keeps the typed
+// name, as Enter does: the game's default name follows it at once, not only after Enter.
+TEST(LanProgram, AClickBesideTheNameBoxKeepsTheNameAndTheGameNameFollows) {
+  NetworkIni net = loopbackNetwork();
+  net.bind = "127.0.0.1";
+  Peer host("host", net);
+  Script h;
+  toNetworkMenu(h.start()).click(menuItem(0, 3), 90).leaveWindow().shot("setup");
+  h.click(kHostNameBox, 5).typeWithoutEnter("Zoe", 5).leaveWindow().shot("typed");
+  h.click(900, 250, 5).leaveWindow().shot("beside");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
+  const Picture setup = host.shot("setup"), typed = host.shot("typed"), beside = host.shot("beside");
+  // The game name waits while the name is typed, and follows it after the click.
+  EXPECT_LT(differing(typed, setup, 455, 342, 661, 378), 0.001);
+  EXPECT_GT(differing(beside, typed, 455, 342, 661, 378), 0.02);
+  // The name box shows the kept name without the edit cursor: not as it was while typed.
+  EXPECT_GT(differing(beside, typed, 455, 420, 790, 456), 0.002);
+}
+
 // The lobby's chat field is framed where a click starts typing into it, and a line typed
 // there after the click is sent: the host sees it in its chat window in its colour.
 TEST(LanProgram, TheLobbyChatFieldIsFramedAndTakesALineAfterAClick) {

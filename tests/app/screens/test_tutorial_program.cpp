@@ -1,6 +1,6 @@
 // The tutorial as a player goes through it: the real program, headless, from the main
 // menu through the rules menu into the tutorial, every Next and every click the script
-// asks for, up to its last page; and Exit and Esc at several points, back to the main menu.
+// asks for, up to its last page; and Exit and Esc at several points, back to the rules menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +20,8 @@ constexpr int kTurnFrames = 140;
 constexpr int kDemonstrationFrames = 1700;
 
 const At nextButton{856, 675}, exitButton{856, 715};
+// The columns of the text box, where the tutorial writes its texts.
+constexpr int kTextLeft = 757, kTextRight = 986;
 
 // Where the things the texts name stand on the tutorial's board, as its screenshots show
 // them. The hand holds eight cards in a row at the bottom left, 34 pixels apart.
@@ -35,11 +37,16 @@ const At purpleRow{555, 660};                 // the fifth card row of the user'
 // Frames of resting on a row until its tooltip shows: past half a second.
 constexpr int kTooltipFrames = 20;
 
+// The rules menu's Tutorial item.
+void tutorialFromRulesMenu(Walk& w) {
+  const At tutorialItem = menuItem(4, 6);
+  w.click(tutorialItem.x, tutorialItem.y, 30);
+}
+
 // From the main menu through the rules menu.
 void enterTutorial(Walk& w) {
   w.click(mainMenu::help().x, mainMenu::help().y, kMenuStep);
-  const At tutorialItem = menuItem(4, 6);
-  w.click(tutorialItem.x, tutorialItem.y, 30);
+  tutorialFromRulesMenu(w);
 }
 
 void next(Walk& w, int frames = kTurnFrames) { w.click(nextButton.x, nextButton.y, frames); }
@@ -124,7 +131,10 @@ void playWholeTutorial(Walk& w) {
   w.wait(kTooltipFrames).shot("purple-row-hover");
   w.click(nextButton.x, nextButton.y, 0).wait(kTooltipFrames).shot("purple-row-away");
   // The closing pages wait for nothing but Next.
-  for (int i = 0; i < 29; ++i) next(w, 3);
+  for (int i = 0; i < 29; ++i) {
+    next(w, 3);
+    if (i == 16) w.shot("tips");  // "Tips for your games:" and its first tip
+  }
   w.wait(10).leaveWindow().shot("end");
 }
 
@@ -190,7 +200,9 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
   // is no longer offered, and its text stands in the box.
   EXPECT_GT(lightPixels(ranking, 820, 663, 892, 692), 50);
   EXPECT_EQ(lightPixels(end, 820, 663, 892, 692), 0);
-  EXPECT_GT(lightPixels(end, 739, 294, 969, 400), 100);
+  EXPECT_GT(lightPixels(end, kTextLeft, 294, kTextRight, 400), 100);
+  // The page of tips opens with its heading and a tip below it, not its heading alone.
+  EXPECT_GT(lightPixels(first.shot("tips"), kTextLeft, 326, kTextRight, 420), 100);
 
   // The panels' page frames both panels: the frame's pale line runs just outside the
   // top edge of the user's panel (384, 556) and the left edge of the opponent's (719, 15).
@@ -201,18 +213,18 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
 
   // Once an instruction is carried out it leaves the box: while the druid plays, the box
   // says so as it did at his first turn, or stands empty while the user's own move ends.
-  const std::vector<uint32_t> druidText = region(first.shot("druid-first"), 739, 294, 969, 400);
-  EXPECT_GT(lightPixels(first.shot("druid-first"), 739, 294, 969, 400), 100);
+  const std::vector<uint32_t> druidText = region(first.shot("druid-first"), kTextLeft, 294, kTextRight, 400);
+  EXPECT_GT(lightPixels(first.shot("druid-first"), kTextLeft, 294, kTextRight, 400), 100);
   for (const char* before : {"before-discard", "before-double"})
-    EXPECT_NE(region(first.shot(before), 739, 294, 969, 400), druidText) << before;
+    EXPECT_NE(region(first.shot(before), kTextLeft, 294, kTextRight, 400), druidText) << before;
   for (const char* after : {"after-discard", "after-double"}) {
     int druidShots = 0;
     for (int i = 1; i <= 3; ++i) {
       const std::string name = std::string(after) + "-" + std::to_string(i);
       const Picture shown = first.shot(name);
-      const bool druid = region(shown, 739, 294, 969, 400) == druidText;
+      const bool druid = region(shown, kTextLeft, 294, kTextRight, 400) == druidText;
       druidShots += druid ? 1 : 0;
-      EXPECT_TRUE(druid || lightPixels(shown, 739, 294, 969, 400) == 0) << name;
+      EXPECT_TRUE(druid || lightPixels(shown, kTextLeft, 294, kTextRight, 400) == 0) << name;
     }
     EXPECT_GT(druidShots, 0) << after;
   }
@@ -232,24 +244,29 @@ TEST(TutorialProgram, TheWholeTutorialPlaysTheSameEveryTimeAndTheUserRanksFirst)
     const std::string name = c.name;
     const Picture before = first.shot(name + "-before");
     const Picture click = first.shot(name + "-click");
-    EXPECT_GT(lightPixels(before, 739, 294, 969, 400), 100) << name;
+    EXPECT_GT(lightPixels(before, kTextLeft, 294, kTextRight, 400), 100) << name;
     if (c.instructionGoesOn) {
-      EXPECT_EQ(region(click, 739, 294, 969, 400), region(before, 739, 294, 969, 400)) << name;
+      EXPECT_EQ(region(click, kTextLeft, 294, kTextRight, 400),
+                region(before, kTextLeft, 294, kTextRight, 400))
+          << name;
     } else {
-      EXPECT_EQ(lightPixels(click, 739, 294, 969, 400), 0) << name;
+      EXPECT_EQ(lightPixels(click, kTextLeft, 294, kTextRight, 400), 0) << name;
     }
   }
 
-  // Exit after the last page leads to the main menu.
+  // Exit after the last page leads back to the rules menu.
   EXPECT_FALSE(samePicture(first.shot("main-after-end"), end));
 }
 
-TEST(TutorialProgram, ExitAndEscLeadToTheMainMenuAtAnyStepAndTheTutorialRestartsFromItsFirstPage) {
+TEST(TutorialProgram, ExitAndEscLeadBackToTheRulesMenuAtAnyStepAndTheTutorialRestartsFromItsFirstPage) {
   Walk w;
   w.start();
   w.line(w.frame(), "mouse " + std::to_string(int(exitButton.x)) + " " + std::to_string(int(exitButton.y)));
   w.wait(5).shot("main-menu");
-  enterTutorial(w);
+  w.click(mainMenu::help().x, mainMenu::help().y, kMenuStep);
+  w.line(w.frame(), "mouse " + std::to_string(int(exitButton.x)) + " " + std::to_string(int(exitButton.y)));
+  w.wait(5).shot("rules-menu");
+  tutorialFromRulesMenu(w);
   w.shot("first-page");
   // Resting on Exit names it on the board's help line.
   w.line(w.frame(), "mouse " + std::to_string(int(exitButton.x)) + " " + std::to_string(int(exitButton.y)));
@@ -258,7 +275,7 @@ TEST(TutorialProgram, ExitAndEscLeadToTheMainMenuAtAnyStepAndTheTutorialRestarts
   for (int i = 0; i < 3; ++i) next(w, 5);
   w.wait(10);
   w.click(exitButton.x, exitButton.y, kMenuStep).shot("main-1");
-  enterTutorial(w);
+  tutorialFromRulesMenu(w);
   w.shot("first-page-2");
   for (int i = 0; i < 3; ++i) next(w, 5);
   w.wait(40).shot("tiles");
@@ -269,7 +286,7 @@ TEST(TutorialProgram, ExitAndEscLeadToTheMainMenuAtAnyStepAndTheTutorialRestarts
   w.wait(2);
   w.line(w.frame(), "key 0x1B");
   w.wait(kMenuStep).shot("main-2");
-  enterTutorial(w);
+  tutorialFromRulesMenu(w);
   w.shot("first-page-3");
   // Next on a page that does not wait for it changes nothing: the board shows what it
   // showed when Next was pressed only where asked for.
@@ -285,9 +302,12 @@ TEST(TutorialProgram, ExitAndEscLeadToTheMainMenuAtAnyStepAndTheTutorialRestarts
   ASSERT_GT(firstPage.width, 0);
   EXPECT_TRUE(samePicture(firstPage, run.shot("first-page-2")));
   EXPECT_TRUE(samePicture(firstPage, run.shot("first-page-3")));
-  // Exit and Esc both lead to the main menu.
-  EXPECT_TRUE(samePicture(run.shot("main-1"), run.shot("main-menu")));
-  EXPECT_TRUE(samePicture(run.shot("main-2"), run.shot("main-menu")));
+  // Exit and Esc both lead back to the rules menu, where the tutorial was started (its
+  // help line aside, which names the item the mouse last crossed on the way in).
+  const std::vector<uint32_t> rulesMenu = region(run.shot("rules-menu"), 0, 0, 1024, 700);
+  EXPECT_EQ(region(run.shot("main-1"), 0, 0, 1024, 700), rulesMenu);
+  EXPECT_EQ(region(run.shot("main-2"), 0, 0, 1024, 700), rulesMenu);
+  EXPECT_NE(region(run.shot("main-menu"), 0, 0, 1024, 700), rulesMenu);
   EXPECT_FALSE(samePicture(run.shot("main-1"), firstPage));
   EXPECT_TRUE(samePicture(run.shot("tiles"), run.shot("tiles-with-extra-next")));
   EXPECT_FALSE(samePicture(run.shot("tiles"), firstPage));

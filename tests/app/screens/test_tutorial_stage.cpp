@@ -38,7 +38,7 @@ class TutorialStageTest : public StageTest {
   }
 
   // The engine with the script, the profile, the in-game screen, the tutorial and a
-  // stand-in main menu; the tutorial is entered.
+  // stand-in rules menu; the tutorial is entered from that menu.
   void build(const std::string& script, int frames) {
     start(script, frames, 0.05f);
     vox::start();
@@ -52,8 +52,9 @@ class TutorialStageTest : public StageTest {
     tutorial = new GameStageTutorial();
     manager->tutorialStage = tutorial;
     manager->registerStage(Stage::Tutorial, tutorial);
-    manager->registerStage(Stage::MainMenu, new FakeStage("main"));
+    manager->registerStage(Stage::Help, new FakeStage("rules"));
     installGameSpeedHook();
+    manager->changeStage(Stage::Help);
     manager->changeStage(Stage::Tutorial);
   }
 
@@ -150,7 +151,7 @@ TEST_F(TutorialStageTest, TheTutorialSetsTheBoardSpeedUntilExitAndStartsAgainFro
       1);
   // Below Next (y 663-690 in the 28-px fixture font) and above Exit: nothing.
   EXPECT_EQ(stepsWhileWaiting, std::vector<int>{TutorialStepWaitNext});
-  EXPECT_EQ(manager->currentId, Stage::MainMenu);
+  EXPECT_EQ(manager->currentId, Stage::Help) << "back to the rules menu it was started from";
   EXPECT_EQ(guitest::countSounds(SFX_CLICK_POS), 1);
   EXPECT_FLOAT_EQ(getGameSpeedFactor(), 5.0f) << "after leaving, the option applies again";
 

@@ -370,8 +370,9 @@ TEST_F(PanelTest, TimeLeftAndTheTimeOverAndConnectionLostPictures) {
   }
 }
 
-// The line at the right of the name: a computer's strength, or the final rank through
-// the "Ranking" text, which is used as a format only when it takes exactly one number.
+// The line at the right of the name: a computer's strength, and once the match has ended
+// the final rank before it through the "Ranking" text, which is used as a format only
+// when it takes exactly one number.
 TEST_F(PanelTest, StrengthOrRankLine) {
   struct Case {
     const char* name;
@@ -398,6 +399,10 @@ TEST_F(PanelTest, StrengthOrRankLine) {
       {"rank text without a conversion: the rank plainly", "Ranking=Rang\n", GameMode::LocalClassic, true, 0,
        true, "3"},
       {"no rank text: no line", strengths, GameMode::LocalClassic, true, 0, true, nullptr},
+      {"a computer's rank keeps its strength", "Ranking=Rank %d\nAIDifficultyHard=Hard\n",
+       GameMode::LocalClassic, false, 2, true, "Rank 3 (Hard)"},
+      {"no rank text: a computer's strength alone", strengths, GameMode::LocalClassic, false, 2, true,
+       "(Hard)"},
       {"no rank in the solitaire view", "Ranking=Rang %d\nAIDifficultyHard=Hard\n", GameMode::Solitaire,
        false, 2, true, "(Hard)"},
   };

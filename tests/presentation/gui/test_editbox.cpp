@@ -116,11 +116,18 @@ TEST_F(EditboxTest, KeyScripts) {
        "\xC3\x85\xC5\x91\xC5\xBF\xC3\xBF_",
        "",
        0},
-      {"signs and letters the fonts lack are ignored",
+      {"signs of Latin-1, controls and invisible marks are ignored",
        "",
-       {{0, 0xD7}, {0, 0xF7}, {0, 0xA9}, {0, 0x180}, {0, 0x2603}, {0, 0x4E2D}, {0, 0x80}},
+       {{0, 0xD7}, {0, 0xF7}, {0, 0xA9}, {0, 0x80}, {0, 0x200B}, {0, 0x202E}, {0, 0xFEFF}, {0, 0xFFFF}},
        true,
        "_",
+       "",
+       0},
+      {"letters and emoji the fonts lack go in as UTF-8",
+       "",
+       {{0, 0x180}, {0, 0x4E2D}, {0, 0x2603}, {0, 0x1F600}},
+       true,
+       "\xC6\x80\xE4\xB8\xAD\xE2\x98\x83\xF0\x9F\x98\x80_",
        "",
        0},
       {"Backspace takes a whole two-byte letter",
@@ -230,6 +237,30 @@ TEST_F(EditboxTest, RightClickCommitsWithoutReporting) {
   EXPECT_FALSE(box->editing);
   EXPECT_STREQ(box->text, "B");
   EXPECT_EQ(reports(results, kBoxId), 0);
+}
+
+// A click beside the box, on nothing or on another control, ends the editing and keeps
+// the typed text, as Enter does but without a report; a click into the box does not.
+TEST_F(EditboxTest, AClickBesideTheBoxKeepsTheTypedText) {
+  struct Case {
+    const char* name;
+    const char* extra;
+    bool editing;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"on nothing", "5 mouse 700 600\n6 click left\n", false, "B"},
+      {"on the menu item", "5 mouse 110 310\n6 click left\n", false, "B"},
+      {"into the box", "5 mouse 300 120\n6 click left\n", true, "Player"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> results = edit("Player", typed("B"), 450, c.extra);
+    EXPECT_EQ(box->editing, c.editing);
+    EXPECT_STREQ(box->text, c.text);
+    EXPECT_EQ(reports(results, kBoxId), 0);
+    EXPECT_TRUE(item->interactive || c.editing);
+  }
 }
 
 // The text grows to 1023 bytes, as long as a name the profile holds, whatever the box's
