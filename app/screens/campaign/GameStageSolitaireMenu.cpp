@@ -52,7 +52,7 @@ constexpr int BoxCancelOk = 2;
 constexpr int BoxOk = 3;
 constexpr float ControlDelay = 0.2f;
 constexpr uint32_t TextColor = 0xFFD7E884;
-constexpr uint32_t PointsColor = 0xFFFF6060;
+constexpr uint32_t PointsColor = 0xFFFF6060;  // a total below zero
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr float WalkSeconds = 1.0f;
 constexpr float TickSeconds = 0.01f;
@@ -370,6 +370,8 @@ void GameStageSolitaireMenu::prepareFieldStart(int position) {
 void GameStageSolitaireMenu::setPointsText(int32_t value) {
   shownPoints = value;
   pointsText->Printf("%d", value);
+  // Red warns of a total below zero; any other total stands in white.
+  pointsText->SetColor(value < 0 ? PointsColor : White);
 }
 
 void GameStageSolitaireMenu::showBriefing(int way, int field) {
@@ -665,8 +667,10 @@ void GameStageSolitaireMenu::showFieldEndPanel() {
   const int cards = theSettings->campaignStart.addcards;
   char text[TextSize] = {};
   if (cards > 0) {
-    // The text comes from the string table: it is used as a format only with one int.
-    formatChecked(text, sizeof text, getText("SolitaireFieldEnd"), "d", cards);
+    // What was counted, part by part, then the count the next field's pile gets.
+    const int32_t* parts = theSettings->fieldEndCards;
+    formatChecked(text, sizeof text, getText("SolitaireFieldEnd"), "ddddd", parts[0], parts[1], parts[2],
+                  parts[3], cards);
   } else {
     const char* plain = getText("SolitaireFieldEndNoCards");
     std::snprintf(text, sizeof text, "%s", plain != nullptr ? plain : "");

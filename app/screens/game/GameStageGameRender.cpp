@@ -397,7 +397,8 @@ bool GameStageGame::campaignBoardHelpLine(char (&line)[256]) const {
   // The coin pile with its count below it (shown from the granite way on).
   const CoinStackPaintPiece* coins = boardView->findCoinStack();
   if (coins != nullptr && coins->visible && x >= 828 && x < 938 && y >= 5 && y < 165) {
-    formatChecked(line, sizeof line, getText("PlayerInputHelptextCoinPile"), "d", coins->coins);
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextCoinPile"), "dd", coins->coins,
+                  level->wayEndCoinPoints(coins->coins));
     return line[0] != '\0';
   }
   // The score board: field points, target and total.
