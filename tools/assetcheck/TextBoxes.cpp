@@ -91,16 +91,20 @@ void checkCampaignPanelTexts(const CheckResult& result) {
   }
 }
 
-// The way-end panel's label of the end bonus stands in its row at x 714, and the row's
-// amount at x 840: the label ends at least 8 pixels before it.
+// The way-end panel's labels (the end bonus, the carried points) stand in their rows at x 714, and the rows'
+// amounts at x 840: a label ends at least 8 pixels before its amount.
 void checkWayEndLabel(const CheckResult& result) {
   hgeStringTable table("data/Text/strings.tbl");
   hgeFont font("data/Fonts/Galahad28.fnt");
-  const char* label = table.GetString("SolitaireEndbonusText");
-  if (!font.IsLoaded() || label == nullptr) return;
-  const float end = 714 + font.GetStringWidth(label);
-  result(end <= 840 - 8, "SolitaireEndbonusText fit",
-         std::string("\"") + label + "\" runs to x " + number(end) + ", into its amount at x 840");
+  if (!font.IsLoaded()) return;
+  // The end bonus's label and the label of the points carried from the fields.
+  for (const char* key : {"SolitaireEndbonusText", "SolitaireWayEndCarriedText"}) {
+    const char* label = table.GetString(key);
+    if (label == nullptr) continue;
+    const float end = 714 + font.GetStringWidth(label);
+    result(end <= 840 - 8, std::string(key) + " fit",
+           std::string("\"") + label + "\" runs to x " + number(end) + ", into its amount at x 840");
+  }
 }
 
 // The places of the texts whose key does not tell where they stand, and the arguments
@@ -146,6 +150,7 @@ const std::vector<Placement>& placements() {
       {"SolitaireMenuWayEndCoinsHelptext", {TextPlace::MenuHelpLine}, {count, points, name}},
       {"SolitaireMenuWayEndBonusHelptext", {TextPlace::MenuHelpLine}, {points, name}},
       {"SolitaireMenuWayEndPointsHelptext", {TextPlace::MenuHelpLine}, {points, points, points}},
+      {"SolitaireMenuWayEndCarriedHelptext", {TextPlace::MenuHelpLine}, {points, name}},
       {"SolitaireMenuWayEndRewardsHelptext", {TextPlace::MenuHelpLine}, {points, points}},
       {"SolitaireMenuWayEndRewardsTopHelptext", {TextPlace::MenuHelpLine}, {points}},
   };

@@ -219,6 +219,7 @@ std::vector<TextKey> buildKeys() {
       {"SolitaireMenuWayEndCoinsHelptext", "dds"},
       {"SolitaireMenuWayEndBonusHelptext", "ds"},
       {"SolitaireMenuWayEndPointsHelptext", "ddd"},
+      {"SolitaireMenuWayEndCarriedHelptext", "ds"},
       {"SolitaireMenuWayEndRewardsHelptext", "dd"},
       {"SolitaireMenuWayEndRewardsTopHelptext", "d"},
       // The winners box's line of seat colours.
@@ -401,6 +402,7 @@ std::vector<TextKey> buildKeys() {
       "SolitaireExtraTextShort",
       "SolitaireBonusTextShort",
       "SolitaireEndbonusText",
+      "SolitaireWayEndCarriedText",
       "SolitaireSollutionTextShort",
       "SolitaireFieldEndNoCards",
       "SolitaireWon",

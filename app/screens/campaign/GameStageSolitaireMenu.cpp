@@ -85,6 +85,8 @@ const float kBonusCountX[4] = {714, 769, 824, 879};
 // The top of each result line of the way-end panel, by its row (the way end stands
 // above the coins and the cards).
 const float kResultLineY[ResultLines] = {230, 270, 310, 350, 455, 495, 415};
+// The line of the points carried from the way's fields, above the bonus rows.
+constexpr float kCarriedLineY = 155;
 
 const LayoutPoint kCoinPlace = {730, 470}, kExtraCardsPlace = {820, 470};
 const LayoutPoint kCoinPanelPlace = {750, 440}, kExtraCardsPanelPlace = {750, 480};
@@ -153,6 +155,8 @@ GameStageSolitaireMenu::GameStageSolitaireMenu() {
   copyText(extraTitleShort, "SolitaireExtraTextShort");
   copyText(bonusTitleShort, "SolitaireBonusTextShort");
   copyText(endBonusTitle, "SolitaireEndbonusText");
+  copyText(carriedTitle, "SolitaireWayEndCarriedText");
+  setLine(carriedLine, 0);
   if (theSettings != nullptr) {
     theSettings->fieldResultPending = false;
     theSettings->chapterResultPending = false;
@@ -499,6 +503,9 @@ void GameStageSolitaireMenu::render() {
           drawText(Fonts::Galahad28, White, kBonusCountX[i], 615, HGETEXT_LEFT, startDisplays[i].countText);
     }
   } else if (panelState == PanelCounting || panelState == PanelCountDone) {
+    // The points the way's fields brought, which the rows below add to.
+    drawText(Fonts::Galahad28, White, 714, kCarriedLineY, HGETEXT_LEFT, carriedTitle);
+    drawText(Fonts::Galahad28, White, 840, kCarriedLineY, HGETEXT_LEFT, carriedLine);
     drawText(Fonts::Arnold18, TextColor, 700, 200, HGETEXT_LEFT, bonusTitleShort);
     drawText(Fonts::Arnold18, TextColor, 700, 390, HGETEXT_LEFT, extraTitleShort);
     if (panelState == PanelCountDone && storedPosition < GoalPosition) {
@@ -593,6 +600,7 @@ int GameStageSolitaireMenu::wayEndRowAt(float x, float y) {
   // A result line's band reaches from a little above its text's top to the next line.
   for (int line = 0; line < ResultLines; ++line)
     if (y >= kResultLineY[line] - 6 && y < kResultLineY[line] + 34) return line;
+  if (y >= kCarriedLineY - 6 && y < kCarriedLineY + 34) return RowCarried;
   if (y >= 530 && y < 595) return RowPoints;
   if (y >= 595 && y < 700) return RowRewards;
   return -1;
@@ -632,6 +640,13 @@ std::string GameStageSolitaireMenu::wayEndHelpLine(int row) const {
       formatChecked(line, sizeof line, getText("SolitaireMenuWayEndBonusHelptext"), "ds", parts[RowWayEnd],
                     way);
       break;
+    case RowCarried: {
+      int sum = 0;
+      for (int i = 0; i < ResultLines; ++i) sum += parts[i];
+      formatChecked(line, sizeof line, getText("SolitaireMenuWayEndCarriedHelptext"), "ds", totalPoints - sum,
+                    way);
+      break;
+    }
     case RowPoints: {
       int sum = 0;
       for (int i = 0; i < ResultLines; ++i) sum += parts[i];
@@ -760,6 +775,7 @@ void GameStageSolitaireMenu::showWayEndPanel() {
   showControl(ExtraCardsId, true);
   copyText(bonusTitle, "SolitaireSollutionTextShort");
   if (totalPoints < 0) totalPoints = shownPoints;
+  setLine(carriedLine, totalPoints - sum);
   setPointsText(totalPoints - sum);
   gui->Update(0.0f);
 }
