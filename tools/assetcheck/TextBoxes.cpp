@@ -122,12 +122,21 @@ const std::vector<Placement>& placements() {
   const TextArgument seat{false, 1, NetworkGame::kSlots};
   const TextArgument colour{true, 0, 0, "orange"};
   const TextArgument count{false, 0, 255}, each{false, 0, 999}, points{false, 0, 99999};
+  const TextArgument few{false, 0, 8}, cards{false, 0, 110}, cardValue{false, 0, 10};
+  const TextArgument cardColour{true, 0, 0, "yellow"};
   static const std::vector<Placement> table = {
       // The silence lines stand on the board's help line and on the lobby's.
       {"LanNoAnswerFrom", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {name, seconds}},
       {"LanNoContactWithHost", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {seconds}},
       // The panel clock's line stands on the board's help line.
       {"PlayerPanelClockHelptext", {TextPlace::GameHelpLine}, {}},
+      // The board's notices of what the rules did by themselves stand on its help line:
+      // cards of a hand of at most 8, of a pile and reserve of at most 110, a card colour's name.
+      {"BoardNoticeCardsPutAway", {TextPlace::GameHelpLine}, {few, few, cards, cards}},
+      {"BoardNoticeRowCardPutAway", {TextPlace::GameHelpLine}, {name, cardColour, cardValue}},
+      {"BoardNoticeDrawnForYou", {TextPlace::GameHelpLine}, {}},
+      // A Moorvale cell's stack holds five colour symbols.
+      {"PlayerInputHelptextSymbolStack", {TextPlace::GameHelpLine}, {few}},
       // The tutorial's Exit names itself on the board's help line.
       {"TutorialExitHelptext", {TextPlace::GameHelpLine}, {}},
       // The lobby's Start box says why the game cannot start yet.

@@ -207,6 +207,9 @@ std::vector<TextKey> buildKeys() {
       {"PlayerInputHelptextStepPoints", "d"},
       {"PlayerInputHelptextWishStoneRow", "ddd"},
       {"PlayerInputHelptextCoinPile", "dd"},
+      {"PlayerInputHelptextSymbolStack", "d"},
+      {"BoardNoticeRowCardPutAway", "ssd"},
+      {"BoardNoticeCardsPutAway", "dddd"},
       {"SolitaireFieldEnd", "ddddd"},
       // The campaign map's and way-end panel's help lines.
       {"SolitaireMenuFieldHelptext", "sd"},
@@ -412,6 +415,12 @@ std::vector<TextKey> buildKeys() {
       "SeatColourName2",
       "SeatColourName3",
       "SeatColourName4",
+      "CardColourName1",
+      "CardColourName2",
+      "CardColourName3",
+      "CardColourName4",
+      "CardColourName5",
+      "BoardNoticeDrawnForYou",
       // Highscores and achievements
       "HighscoreMenuDruvan",
       "HighscoreMenuSolitaire",

@@ -25,6 +25,7 @@ bool GameStageGame::update(float dt, const InputSnapshot& input) {
   if (covered_ && t.host && match != nullptr && !match->isGameOver()) broadcastMatchData();
   const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
   updateOutageLine();
+  updateBoardNotice(dt);
   if (!result) gamescreen::clearInputBlocked();
   // Last, so that a card flight started in this frame's update moves in this frame.
   if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);
