@@ -131,9 +131,11 @@ const std::vector<Placement>& placements() {
       // The panel clock's line stands on the board's help line.
       {"PlayerPanelClockHelptext", {TextPlace::GameHelpLine}, {}},
       // The board's notices of what the rules did by themselves stand on its help line:
-      // cards of a hand of at most 8, of a pile and reserve of at most 110, a card colour's name.
+      // cards of a hand of at most 8, of a pile and reserve of at most 110, a seat with its
+      // colour and a card colour's name.
       {"BoardNoticeCardsPutAway", {TextPlace::GameHelpLine}, {few, few, cards, cards}},
-      {"BoardNoticeRowCardPutAway", {TextPlace::GameHelpLine}, {name, cardColour, cardValue}},
+      {"BoardNoticeCardsPutAwayNoHand", {TextPlace::GameHelpLine}, {cards, cards}},
+      {"BoardNoticeRowCardPutAway", {TextPlace::GameHelpLine}, {name, colour, cardColour, cardValue}},
       {"BoardNoticeDrawnForYou", {TextPlace::GameHelpLine}, {}},
       // A Moorvale cell's stack holds five colour symbols.
       {"PlayerInputHelptextSymbolStack", {TextPlace::GameHelpLine}, {few}},

@@ -208,8 +208,9 @@ std::vector<TextKey> buildKeys() {
       {"PlayerInputHelptextWishStoneRow", "ddd"},
       {"PlayerInputHelptextCoinPile", "dd"},
       {"PlayerInputHelptextSymbolStack", "d"},
-      {"BoardNoticeRowCardPutAway", "ssd"},
+      {"BoardNoticeRowCardPutAway", "sssd"},
       {"BoardNoticeCardsPutAway", "dddd"},
+      {"BoardNoticeCardsPutAwayNoHand", "dd"},
       {"SolitaireFieldEnd", "ddddd"},
       // The campaign map's and way-end panel's help lines.
       {"SolitaireMenuFieldHelptext", "sd"},

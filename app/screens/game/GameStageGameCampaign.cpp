@@ -1,5 +1,6 @@
 // The campaign display: the druid's note (DruidNote) and the wish-stone notice of a
 // completed set of symbols; the board notices about what the rules did by themselves.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/MessageBoxTypes.h"
@@ -42,12 +43,15 @@ void GameStageGame::showBoardNotice(const char* text) {
 
 void GameStageGame::noteRowCardPutAway(int seat, int colour, int value) {
   if (seat < 0 || seat >= 4 || colour < 0 || colour >= 5) return;
+  // The seat by its name and its colour: computer seats may share a name.
   char key[32];
+  std::snprintf(key, sizeof key, "SeatColourName%d", std::clamp(players[seat].colorIndex, 0, 3) + 1);
+  const char* seatColour = getText(key);
   std::snprintf(key, sizeof key, "CardColourName%d", colour + 1);
-  const char* name = getText(key);
+  const char* cardColour = getText(key);
   char line[256];
-  formatChecked(line, sizeof line, getText("BoardNoticeRowCardPutAway"), "ssd", players[seat].name,
-                name != nullptr ? name : "", value);
+  formatChecked(line, sizeof line, getText("BoardNoticeRowCardPutAway"), "sssd", players[seat].name,
+                seatColour != nullptr ? seatColour : "", cardColour != nullptr ? cardColour : "", value);
   showBoardNotice(line);
 }
 
@@ -68,7 +72,10 @@ void GameStageGame::updateBoardNotice(float dt) {
   putAwaySeen_ = match->lastPutAway.serial;
   const xq::druvan::Match::PutAwayCards& p = match->lastPutAway;
   char line[256];
-  formatChecked(line, sizeof line, getText("BoardNoticeCardsPutAway"), "dddd", p.hand, p.replaced, p.pile,
-                p.reserve);
+  if (p.hand > 0)
+    formatChecked(line, sizeof line, getText("BoardNoticeCardsPutAway"), "dddd", p.hand, p.replaced, p.pile,
+                  p.reserve);
+  else
+    formatChecked(line, sizeof line, getText("BoardNoticeCardsPutAwayNoHand"), "dd", p.pile, p.reserve);
   showBoardNotice(line);
 }

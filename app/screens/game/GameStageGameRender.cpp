@@ -445,12 +445,13 @@ void GameStageGame::renderHelpText() {
   const char* key = helpLineKey();
   const bool silence = !outageLine_.empty() && (traits().client || key == nullptr);
   // A notice of what the rules did by themselves stands over the question for its while;
-  // what the mouse points at still has its own line.
+  // what the mouse points at still has its own line, and so has the finished match.
+  const bool notice = !boardNotice_.empty() && match != nullptr && !match->isGameOver();
   const char* text = silence                       ? outageLine_.c_str()
                      : jokerHelpLine(line)         ? line
                      : campaignBoardHelpLine(line) ? line
                      : moorvaleBoardHelpLine(line) ? line
-                     : !boardNotice_.empty()       ? boardNotice_.c_str()
+                     : notice                      ? boardNotice_.c_str()
                                                    : helpLineText(key, line);
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;
