@@ -444,9 +444,10 @@ void GameStageGame::renderHelpText() {
   char line[256];
   const char* key = helpLineKey();
   const bool silence = !outageLine_.empty() && (traits().client || key == nullptr);
-  // A notice of what the rules did by themselves stands over the question for its while;
-  // what the mouse points at still has its own line, and so has the finished match.
-  const bool notice = !boardNotice_.empty() && match != nullptr && !match->isGameOver();
+  // A notice of what the rules did by themselves stands over the question for its while,
+  // also over the finished match's line (a last turn's put-away is seen at the end);
+  // what the mouse points at still has its own line.
+  const bool notice = !boardNotice_.empty();
   const char* text = silence                       ? outageLine_.c_str()
                      : jokerHelpLine(line)         ? line
                      : campaignBoardHelpLine(line) ? line

@@ -74,6 +74,11 @@ TEST(CampaignProgram, WayZeroFieldByFieldToTheWayEndPanelAndTheNextWay) {
       std::sscanf(l.c_str(), "Field end cards: hand %d, pile %d, reserve %d, owed %d = %d", &hand, &pile,
                   &reserve, &owed, &cards);
     EXPECT_GE(std::min({hand, pile, reserve, owed}), 0) << "field " << k;
+    // Cards that can no longer be laid leave without a click: the help line says how many
+    // from where, each time.
+    int notices = 0;
+    for (const std::string& l : lines(run.log())) notices += l.rfind("Board notice: Dead cards", 0) == 0;
+    EXPECT_GT(notices, 0) << "field " << k;
     EXPECT_EQ(hand + pile + reserve + owed, cards) << "field " << k;
     // The way's last field turns them into points and keeps the count it had.
     EXPECT_EQ(iniValue(ini, "Sol_RM_Gamefield", field + (k == 3 ? "_prevaddcards" : "_addcards")),
