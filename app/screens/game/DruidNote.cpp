@@ -117,6 +117,7 @@ void DruidNote::freePictures() {
 void DruidNote::freePicture() {
   continueoverlay::freePicture(sprite_, texture_);
   pictureId_ = 0;
+  picturePath_ = nullptr;
 }
 
 void DruidNote::update(const DruvanMatch* match) {
@@ -150,7 +151,8 @@ void DruidNote::loadPicture(const DruvanMatch* match) {
     freePicture();
     if (id > 9) return;
     const DruidPicture& picture = DruidPictures[id - 1];
-    texture_ = theEngine->Texture_Load(cardNotePicture(match, id, picture.path));
+    picturePath_ = cardNotePicture(match, id, picture.path);
+    texture_ = theEngine->Texture_Load(picturePath_);
     boxOffset_ = picture.boxOffset;
     sprite_ = wholeSprite(texture_);
     sprite_->SetColor(0x00FFFFFFu);

@@ -203,6 +203,18 @@ TEST(CampaignProgram, TheBoardsPointPartsSayOnTheHelpLineWhatTheyCount) {
     for (size_t j = i + 1; j < std::size(places); ++j)
       EXPECT_GT(differing(run.shot(places[i]), run.shot(places[j]), 100, 528, 700, 552, 24), 100)
           << places[i] << " and " << places[j] << " show different lines";
+  // The total, 0 at the way's start, stands in white: red would warn of a total below zero.
+  const Picture board = run.shot("600 300");
+  int white = 0, red = 0;
+  for (int y = 596; y < 628; ++y)
+    for (int x = 892; x < 1008; ++x) {
+      const uint32_t c = board.at(x, y);
+      const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      white += r > 200 && g > 200 && b > 200;
+      red += r > 200 && g < 140 && b < 140;
+    }
+  EXPECT_GT(white, 20);
+  EXPECT_EQ(red, 0);
 }
 
 }  // namespace
