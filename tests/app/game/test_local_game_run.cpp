@@ -307,6 +307,22 @@ TEST(LocalGameRun, AMoorvaleMatchPlayedToAnEmptyDrawPileSaysSoAtItsEnd) {
   expectHelpLine(shot(run, 7150), "InGameMenuNewHelptextDrawPileEmpty");
 }
 
+// A Moorvale cell with a stack of colour symbols shows how many are left at the tile's
+// corner; the mouse over it says so on the help line, and that each figure stopping there
+// takes one. Away from it the line asks for a card again.
+TEST(LocalGameRun, AMoorvaleSymbolStackSaysOnTheHelpLineWhatItsCountIs) {
+  std::ostringstream script;
+  menusToSetUp(script, true);
+  script << "440 mouse 645 580\n445 click left\n"
+         << "800 mouse 177 265\n"   // the green symbols' stack on the left
+         << "830 mouse 640 300\n";  // an empty place of the board
+  const ProgramRun run = runDruvan("moorvale-symbol-stack", std::string(kOptions) + twoSeatRows("MV"),
+                                   script.str(), 860, "820,850", "0.02");
+  expectCleanLog(run);
+  expectHelpLine(shot(run, 820), "PlayerInputHelptextSymbolStack", 5);
+  expectHelpLine(shot(run, 850), "PlayerInputHelptextPlayCard");
+}
+
 // A player who only puts cards away and two Moorvale computer seats play whole matches:
 // when a computer puts the top card of a row away with the discard tile, the help line
 // says who put which card away, so a row that is one card shorter is no riddle. The deal
