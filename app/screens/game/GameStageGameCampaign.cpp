@@ -60,8 +60,9 @@ void GameStageGame::updateBoardNotice(float dt) {
     boardNoticeLeft_ -= dt;
     if (boardNoticeLeft_ <= 0.0f) boardNotice_.clear();
   }
-  // A new match starts with what it has done so far told already.
-  if (match != putAwayMatch_) {
+  // A new match starts with what it has done so far told already (one made where the last
+  // one lay is told by its count starting again).
+  if (match != putAwayMatch_ || (match != nullptr && match->lastPutAway.serial < putAwaySeen_)) {
     putAwayMatch_ = match;
     putAwaySeen_ = match != nullptr ? match->lastPutAway.serial : 0;
     boardNotice_.clear();
