@@ -10,6 +10,8 @@
 #include "app/screens/game/MatchSetup.h"
 #include "app/screens/lan/GameStageNetworkClientMenu.h"
 #include "app/screens/lan/GameStageNetworkLobby.h"
+#include "logic/rules/Player.h"
+#include "presentation/DruvanMatch.h"
 #include "presentation/board/BoardView.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/resources/Resources.h"
@@ -184,6 +186,14 @@ void LanScreensImpl::startBonusDiscardAnimation(int playerIndex, int colour) {
   if (g == nullptr || g->boardView == nullptr || playerIndex < 0 || playerIndex >= kLanSeats) return;
   if (PlayerStatusPaintPiece* panel = g->boardView->findPlayerStatus(playerIndex))
     panel->startBonusDiscardAnimation(colour);
+  // The card still tops its row here (the state that takes it comes next); the player
+  // who put it away needs no word of it.
+  const PlayerSlot& slot = g->players[playerIndex];
+  xq::druvan::Player* seat = g->match != nullptr ? g->match->players[playerIndex] : nullptr;
+  if (seat == nullptr || (slot.isHuman && slot.isLocal) || colour < 0 || colour >= xq::druvan::MaxColors)
+    return;
+  const xq::druvan::Card* top = seat->rows[colour].top();
+  if (top != nullptr) g->noteRowCardPutAway(playerIndex, colour, top->value);
 }
 
 bool LanScreensImpl::readMatchData(LanSeatData seats[kLanSeats], std::uint8_t record[kLanStateRecordBytes]) {

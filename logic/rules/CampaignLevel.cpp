@@ -152,6 +152,10 @@ int CampaignLevel::coinPoints(int coins) const {
   return points;
 }
 
+int CampaignLevel::wayEndCoinPoints(int coins) const {
+  return coinPoints(std::max(0, std::min(coins, coinTableSize - 1)));
+}
+
 int CampaignLevel::chapterBonus() const { return entryOr0(chapterEndValues, 0); }
 int CampaignLevel::extraPieceMultiplier() const { return entryOr0(chapterEndValues, 1); }
 int CampaignLevel::solBonusMultiplier() const { return entryOr0(chapterEndValues, 2); }

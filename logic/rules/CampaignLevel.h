@@ -115,6 +115,9 @@ class CampaignLevel {
   int rewardSymbolPieces(int points) const;
   int nextGoal(int points) const;
   int coinPoints(int coins) const;
+  // What the coins held at a way's end bring: the coin table read at the count, which
+  // stops one short of the table's length.
+  int wayEndCoinPoints(int coins) const;
 
   // chapterEndValues[0..3]; 0 when missing.
   int chapterBonus() const;

@@ -107,6 +107,13 @@ class Match {
   uint8_t doublePiecesPending = 0;
   CampaignStartRecord campaignStart;
   int32_t cardsLost = 0;
+  // The last campaign clean-up that put cards away, for the screen to tell the player:
+  // how many left the hand, how many of those were drawn for, and how many left the draw
+  // pile and the reserve; serial tells one clean-up from the next.
+  struct PutAwayCards {
+    int32_t hand = 0, replaced = 0, pile = 0, reserve = 0;
+    uint32_t serial = 0;
+  } lastPutAway;
   bool reserveExhausted = false;
   CampaignLevelHolder* campaignLevel = nullptr;  // owned; null outside the campaign
 

@@ -380,6 +380,7 @@ void Match::campaignCleanup() {
   if (seat->bonusScore(true) + seat->pieceScore() >= lv->targetPoints) return;
 
   int removed = 0;
+  int fromReserve = 0;
   // Cards that can no longer follow their row.
   for (int colour : lv->colors.values) {
     if (colour < 0 || colour >= MaxColors) continue;
@@ -396,6 +397,7 @@ void Match::campaignCleanup() {
       Card* card = reserve.at(i);
       if (card->colour == colour && !canPlayOnRow(card, direction, row, true)) {
         reserve.removeAt(i);
+        ++fromReserve;
       }
     }
   }
@@ -445,15 +447,24 @@ void Match::campaignCleanup() {
     card->setLocation(this, {LocationDiscardPile, colour});
     ++fromHand;
   }
+  int replaced = 0;
   if (drawPile.count > 0) {
     for (int k = 0; k < fromHand; ++k) {
       const int before = seat->hand.count;
       seat->drawCard(this);
       seat->hand.sortAscending();
       if (seat->hand.count <= before) break;
+      ++replaced;
     }
   }
   cardsLost += removed + fromHand;
+  if (removed + fromHand + fromReserve > 0) {
+    lastPutAway.hand = fromHand;
+    lastPutAway.replaced = replaced;
+    lastPutAway.pile = removed;
+    lastPutAway.reserve = fromReserve;
+    ++lastPutAway.serial;
+  }
 }
 
 // Solitaire: drawable cards that can no longer follow their row leave the game.

@@ -40,7 +40,7 @@ SolPunkteTafelPaintPiece::SolPunkteTafelPaintPiece(PaintPieceSprite* picture)
 
 void SolPunkteTafelPaintPiece::reset() {
   BasePaintPiece::reset();
-  piecePoints = bonusPoints = targetPoints = druidPoints = fieldCount = 0;
+  piecePoints = bonusPoints = targetPoints = druidPoints = totalPoints = fieldCount = 0;
   pointsText[0] = targetText[0] = druidText[0] = wayText[0] = '\0';
   arrived = false;
 }
@@ -75,7 +75,8 @@ void SolPunkteTafelPaintPiece::setup(Match* match, BoardView*) {
   std::snprintf(wayText, sizeof wayText, "%s %d/%d", wayName != nullptr ? wayName : "", level->field + 1,
                 fieldCount);
   writePoints();
-  std::snprintf(druidText, sizeof druidText, "%d", druidPoints);
+  totalPoints = druidPoints;
+  std::snprintf(druidText, sizeof druidText, "%d", totalPoints);
   setPosition(BoardPlace.x + theLayout.screenSize.x, BoardPlace.y);
   startMove(BoardPlace.x, BoardPlace.y, 0, 1.0f, SlideInTime, AnimationFlagGlow, false);
   visible = true;
@@ -113,7 +114,8 @@ void SolPunkteTafelPaintPiece::refreshTotal(Match* match, BoardView*) {
   if (druid == druidPoints && bonus == bonusPoints && pieces == piecePoints) return;
   if (druid != druidPoints) playBoardSound(SFX_BONUS_MED);
   druidPoints = druid;
-  std::snprintf(druidText, sizeof druidText, "%d", bonus + pieces + druidPoints);
+  totalPoints = bonus + pieces + druidPoints;
+  std::snprintf(druidText, sizeof druidText, "%d", totalPoints);
   startHold();
 }
 
@@ -134,6 +136,8 @@ void SolPunkteTafelPaintPiece::render(Match* match, BoardView* view) {
     drawText(Fonts::Galahad28SpaceGlow, highlightColor, PointsPlace, HGETEXT_RIGHT, pointsText);
     drawText(Fonts::Galahad28SpaceGlow, highlightColor, PointsPlace, HGETEXT_LEFT, targetText);
   }
-  drawText(Fonts::Galahad28Space, theLayout.redTextColor, DruidPlace, HGETEXT_RIGHT, druidText);
+  // Red warns of a total below zero; any other total stands in white.
+  drawText(Fonts::Galahad28Space, totalPoints < 0 ? theLayout.redTextColor : theLayout.whiteTextColor,
+           DruidPlace, HGETEXT_RIGHT, druidText);
   drawText(Fonts::Galahad28, theLayout.textColor, WayPlace, HGETEXT_CENTER, wayText);
 }

@@ -13,6 +13,7 @@ class SolPunkteTafelPaintPiece : public BasePaintPiece {
   int32_t bonusPoints = 0;
   int32_t targetPoints = 0;
   int32_t druidPoints = 0;
+  int32_t totalPoints = 0;  // field points and druid points, as the total shows them
   int32_t fieldCount = 0;
   char pointsText[ScoreBoardTextSize] = {};
   char targetText[ScoreBoardTextSize] = {};

@@ -27,6 +27,7 @@ constexpr float ShowStep = 0.1f;  // tiles appear 0.1 s apart along their path
 constexpr float ShowHold = 0.3f;
 constexpr float FlightTime = 0.8f;
 constexpr float FlightHold = 0.6f;
+constexpr float TileLabelScale = 0.7f;  // the symbol count, about 20 pixels high
 constexpr uint32_t SoundingWait = AnimationFlagGlow | AnimationFlagShowAfterWait;  // 9
 constexpr uint32_t SilentWait = SoundingWait | AnimationFlagSilent;                // 0x89
 // Flies in front, then becomes invisible and inactive (0x26); a campaign clover stays behind (6).
@@ -248,13 +249,18 @@ void WegkartePaintPiece::render(Match* m, BoardView* view) {
   const Bonus* bonus = m->bonusAt(tileIndex);
   if (bonus == nullptr || bonus->kind < xq::druvan::BonusSymbol21 || bonus->kind > xq::druvan::BonusSymbol25)
     return;
+  // The count of symbols left on the cell stands small at the tile's upper right corner,
+  // clear of the symbol in its middle.
   hgeFont* font = theLayout.fonts[Fonts::Galahad28Outline];
   if (font == nullptr) return;
   char text[16];
   std::snprintf(text, sizeof text, "%d", stackCount);
+  const float scale = font->GetScale();
+  font->SetScale(TileLabelScale);
   font->SetColor(theLayout.whiteTextColor);
   font->Render(x + theLayout.tileLabelOffset.x + theLayout.screenOrigin.x,
                y + theLayout.tileLabelOffset.y + theLayout.screenOrigin.y, HGETEXT_RIGHT, text);
+  font->SetScale(scale);
 }
 
 void WegkartePaintPiece::tutorialShow(BoardView*, int32_t onPath, int32_t onStep) {

@@ -97,7 +97,7 @@ constexpr LayoutData makeLayoutData() {
   for (int i = 0; i < FigureGroupOffsetCount; ++i) d.figureGroupOffsets[i] = groups[i];
   d.figureOffsets[0] = P(1, 2);
   d.figureOffsets[1] = P(-25, -14);
-  d.tileLabelOffset = P(9, -17);
+  d.tileLabelOffset = P(26, -27);
 
   d.handPanel = P(45, 556);
   d.campaignHandPanel = P(116, 553);

@@ -132,7 +132,8 @@ GameSettings::GameSettings()
       lastChapterTotal(0),
       fieldResultPending(false),
       chapterResultPending(false),
-      chapterResultParts{} {
+      chapterResultParts{},
+      fieldEndCards{} {
   loadOptions();
   // The settings are made once at the start, before the first save of the scores.
   removeStaleTemporary(kScoresFile);

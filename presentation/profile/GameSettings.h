@@ -74,6 +74,7 @@ constexpr int CampaignWays = 4;
 constexpr int CampaignFields = 20;
 constexpr int GamefieldSlots = 40;
 constexpr int ChapterResultParts = 7;
+constexpr int FieldEndCardParts = 4;
 
 // A solitaire start level (0-3) and a solitaire difficulty (0 Normal, 1 Hard, 2 VeryHard)
 // as two types of their own, so that a call naming a solitaire table cannot give them in
@@ -165,6 +166,9 @@ class GameSettings {
   bool fieldResultPending;
   bool chapterResultPending;
   int32_t chapterResultParts[ChapterResultParts];
+  // What the last won field counted as cards left over, memory only: the hand, the draw
+  // pile, the reserve and the extra cards still owed (their sum is the stored count).
+  int32_t fieldEndCards[FieldEndCardParts];
 
  private:
   void setDefaultScores();

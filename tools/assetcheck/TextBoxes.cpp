@@ -91,16 +91,20 @@ void checkCampaignPanelTexts(const CheckResult& result) {
   }
 }
 
-// The way-end panel's label of the end bonus stands in its row at x 714, and the row's
-// amount at x 840: the label ends at least 8 pixels before it.
+// The way-end panel's labels (the end bonus, the carried points) stand in their rows at x 714, and the rows'
+// amounts at x 840: a label ends at least 8 pixels before its amount.
 void checkWayEndLabel(const CheckResult& result) {
   hgeStringTable table("data/Text/strings.tbl");
   hgeFont font("data/Fonts/Galahad28.fnt");
-  const char* label = table.GetString("SolitaireEndbonusText");
-  if (!font.IsLoaded() || label == nullptr) return;
-  const float end = 714 + font.GetStringWidth(label);
-  result(end <= 840 - 8, "SolitaireEndbonusText fit",
-         std::string("\"") + label + "\" runs to x " + number(end) + ", into its amount at x 840");
+  if (!font.IsLoaded()) return;
+  // The end bonus's label and the label of the points carried from the fields.
+  for (const char* key : {"SolitaireEndbonusText", "SolitaireWayEndCarriedText"}) {
+    const char* label = table.GetString(key);
+    if (label == nullptr) continue;
+    const float end = 714 + font.GetStringWidth(label);
+    result(end <= 840 - 8, std::string(key) + " fit",
+           std::string("\"") + label + "\" runs to x " + number(end) + ", into its amount at x 840");
+  }
 }
 
 // The places of the texts whose key does not tell where they stand, and the arguments
@@ -118,12 +122,23 @@ const std::vector<Placement>& placements() {
   const TextArgument seat{false, 1, NetworkGame::kSlots};
   const TextArgument colour{true, 0, 0, "orange"};
   const TextArgument count{false, 0, 255}, each{false, 0, 999}, points{false, 0, 99999};
+  const TextArgument few{false, 0, 8}, cards{false, 0, 110}, cardValue{false, 0, 10};
+  const TextArgument cardColour{true, 0, 0, "yellow"};
   static const std::vector<Placement> table = {
       // The silence lines stand on the board's help line and on the lobby's.
       {"LanNoAnswerFrom", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {name, seconds}},
       {"LanNoContactWithHost", {TextPlace::GameHelpLine, TextPlace::MenuHelpLine}, {seconds}},
       // The panel clock's line stands on the board's help line.
       {"PlayerPanelClockHelptext", {TextPlace::GameHelpLine}, {}},
+      // The board's notices of what the rules did by themselves stand on its help line:
+      // cards of a hand of at most 8, of a pile and reserve of at most 110, a seat with its
+      // colour and a card colour's name.
+      {"BoardNoticeCardsPutAway", {TextPlace::GameHelpLine}, {few, few, cards, cards}},
+      {"BoardNoticeCardsPutAwayNoHand", {TextPlace::GameHelpLine}, {cards, cards}},
+      {"BoardNoticeRowCardPutAway", {TextPlace::GameHelpLine}, {name, colour, cardColour, cardValue}},
+      {"BoardNoticeDrawnForYou", {TextPlace::GameHelpLine}, {}},
+      // A Moorvale cell's stack holds five colour symbols.
+      {"PlayerInputHelptextSymbolStack", {TextPlace::GameHelpLine}, {few}},
       // The tutorial's Exit names itself on the board's help line.
       {"TutorialExitHelptext", {TextPlace::GameHelpLine}, {}},
       // The lobby's Start box says why the game cannot start yet.
@@ -146,6 +161,7 @@ const std::vector<Placement>& placements() {
       {"SolitaireMenuWayEndCoinsHelptext", {TextPlace::MenuHelpLine}, {count, points, name}},
       {"SolitaireMenuWayEndBonusHelptext", {TextPlace::MenuHelpLine}, {points, name}},
       {"SolitaireMenuWayEndPointsHelptext", {TextPlace::MenuHelpLine}, {points, points, points}},
+      {"SolitaireMenuWayEndCarriedHelptext", {TextPlace::MenuHelpLine}, {points, name}},
       {"SolitaireMenuWayEndRewardsHelptext", {TextPlace::MenuHelpLine}, {points, points}},
       {"SolitaireMenuWayEndRewardsTopHelptext", {TextPlace::MenuHelpLine}, {points}},
   };

@@ -89,6 +89,10 @@ std::vector<PictureAsset> buildPictures() {
   for (const char* name : {"solit_zielstein", "solit_alle_ws", "solit_kartenfolge",
                            "solit_3_karten_einer_farbe", "solit_totenkopf_entf"})
     add(std::string("data/gfx/") + name + ".dds", 500, 280);
+  // The two card notes once for each card colour: the screen shows one the field has.
+  for (const char* name : {"solit_kartenfolge", "solit_3_karten_einer_farbe"})
+    for (int k = 0; k < 5; ++k)
+      add(std::string("data/gfx/") + name + "_c" + std::to_string(k) + ".dds", 500, 280);
   for (const char* name :
        {"solit_ziel_erreicht", "solit_weg_abgeschl", "solit_reise_vollendet", "solit_ziel_nicht_erreicht"})
     add(std::string("data/gfx/") + name + ".dds", 500, 360);
@@ -202,8 +206,12 @@ std::vector<TextKey> buildKeys() {
       {"PlayerInputHelptextRepeatJoker", "d"},
       {"PlayerInputHelptextStepPoints", "d"},
       {"PlayerInputHelptextWishStoneRow", "ddd"},
-      {"PlayerInputHelptextCoinPile", "d"},
-      {"SolitaireFieldEnd", "d"},
+      {"PlayerInputHelptextCoinPile", "dd"},
+      {"PlayerInputHelptextSymbolStack", "d"},
+      {"BoardNoticeRowCardPutAway", "sssd"},
+      {"BoardNoticeCardsPutAway", "dddd"},
+      {"BoardNoticeCardsPutAwayNoHand", "dd"},
+      {"SolitaireFieldEnd", "ddddd"},
       // The campaign map's and way-end panel's help lines.
       {"SolitaireMenuFieldHelptext", "sd"},
       {"SolitaireMenuWayStartHelptext", "sd"},
@@ -215,6 +223,7 @@ std::vector<TextKey> buildKeys() {
       {"SolitaireMenuWayEndCoinsHelptext", "dds"},
       {"SolitaireMenuWayEndBonusHelptext", "ds"},
       {"SolitaireMenuWayEndPointsHelptext", "ddd"},
+      {"SolitaireMenuWayEndCarriedHelptext", "ds"},
       {"SolitaireMenuWayEndRewardsHelptext", "dd"},
       {"SolitaireMenuWayEndRewardsTopHelptext", "d"},
       // The winners box's line of seat colours.
@@ -397,6 +406,7 @@ std::vector<TextKey> buildKeys() {
       "SolitaireExtraTextShort",
       "SolitaireBonusTextShort",
       "SolitaireEndbonusText",
+      "SolitaireWayEndCarriedText",
       "SolitaireSollutionTextShort",
       "SolitaireFieldEndNoCards",
       "SolitaireWon",
@@ -406,6 +416,12 @@ std::vector<TextKey> buildKeys() {
       "SeatColourName2",
       "SeatColourName3",
       "SeatColourName4",
+      "CardColourName1",
+      "CardColourName2",
+      "CardColourName3",
+      "CardColourName4",
+      "CardColourName5",
+      "BoardNoticeDrawnForYou",
       // Highscores and achievements
       "HighscoreMenuDruvan",
       "HighscoreMenuSolitaire",

@@ -451,13 +451,14 @@ const RulesPage kRulesPages[] = {
      "A note shows each paid task.",
      9},
     {"rules_kamp_02", "Fields and targets",
-     "Reach the target in field points to win the field. Field points come from each figure's step (the "
-     "numbers beside the paths; a double figure counts twice), wish stones, points tiles and points jokers. "
-     "The score board shows them, the target and in red your total with the druid's points.\n"
+     "Win a field by reaching its target in field points: each figure's step (the numbers beside the "
+     "paths; a double figure counts twice), wish stones, points tiles and points jokers. Your total adds "
+     "the druid's points.\n"
      "The reserve holds the cards not dealt onto the draw pile; extra-card tiles move cards from it onto "
-     "the pile. Cards that can no longer be laid leave the pile, the reserve and your hand at the end of "
-     "each turn.\n"
-     "Your hand, pile, reserve, extra cards still owed and coins go on to the next field.",
+     "the pile. After each turn, cards that can no longer be laid leave pile, reserve and hand; you draw "
+     "one for each from your hand.\n"
+     "When you win, the cards left in hand, pile and reserve and the extra cards still owed are counted: "
+     "the next field adds that many from its own reserve to its pile. Coins go on.",
      15},
     {"rules_kamp_03", "Jokers",
      "The clover joker lets you move a figure once more. The points joker adds 30 points, on the "
@@ -757,6 +758,10 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
                  std::to_string(points), points > 0 ? rgb(0x3C8A40) : withAlpha(kInk, 0.5f), 0);
         }
       }
+      // The pay is not part of the field points, so it does not bring a target nearer.
+      const float below = top + 28 + rowStep * float(std::size(rows)) + 4;
+      t.draw(c, Face::SerifBold, 16, labelX, below, 0, "All of it goes to your total,", kInk, 0);
+      t.draw(c, Face::SerifBold, 16, labelX, below + 20, 0, "not to the field points.", kInk, 0);
       break;
     }
     case 10: {
@@ -796,9 +801,9 @@ void rulesIllustration(Canvas& c, TextPainter& t, int kind) {
       t.draw(c, Face::SerifBold, 24, cx, cy - 34, 2, "Sandstone 1/4", rgb(0xD7E884), 0);
       t.draw(c, Face::SerifBold, 28, cx - 30, cy + 16, 1, "190", white(), 0);
       t.draw(c, Face::SerifBold, 28, cx - 30, cy + 16, 0, "/250", white(), 0);
-      t.draw(c, Face::SerifBold, 28, cx + 140, cy + 16, 1, "290", rgb(0xFF6060), 0);
+      t.draw(c, Face::SerifBold, 28, cx + 140, cy + 16, 1, "290", white(), 0);
       t.draw(c, Face::Sans, 15, cx - 40, cy + 46, 2, "field points / target", kCream, 0);
-      t.draw(c, Face::Sans, 15, cx + 108, cy + 46, 2, "total", rgb(0xFF9090), 0);
+      t.draw(c, Face::Sans, 15, cx + 108, cy + 46, 2, "total", kCream, 0);
       break;
     }
     case 16: {

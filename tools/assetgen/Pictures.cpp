@@ -202,6 +202,22 @@ const PictureText* druidNoteNamed(const std::string& name) {
   return nullptr;
 }
 
+// The card colour of a note drawn in one colour of cards: "<note>_c<colour>" names the
+// note with cards of that colour, so the screen can show cards of a colour the field has.
+int noteCardColour(const std::string& name, int fallback) {
+  const size_t at = name.rfind("_c");
+  if (at == std::string::npos || at + 3 != name.size() || name[at + 2] < '0' || name[at + 2] > '4')
+    return fallback;
+  return name[at + 2] - '0';
+}
+
+std::string noteBaseName(const std::string& name) {
+  const size_t at = name.rfind("_c");
+  if (at == std::string::npos || at + 3 != name.size() || name[at + 2] < '0' || name[at + 2] > '4')
+    return name;
+  return name.substr(0, at);
+}
+
 void drawCardsRow(Canvas& c, TextPainter& t, float x, float y, const std::vector<std::pair<int, int>>& cards,
                   float step) {
   for (size_t i = 0; i < cards.size(); ++i) {
@@ -606,7 +622,7 @@ bool paintBoardPiece(const std::string& n, TextPainter& t, Canvas& c) {
            withAlpha(Color{0, 0, 0, 1}, 0.35f));
     c.fill(roundRectMask(W, H, 892 - ox, 596 - oy, 1008 - ox, 628 - oy, 8), withAlpha(rgb(0x300808), 0.45f));
     t.draw(c, Face::Sans, 13, 803 - ox, 642 - oy, 2, "field points / target", withAlpha(kCream, 0.85f), 0);
-    t.draw(c, Face::Sans, 13, 950 - ox, 642 - oy, 2, "total", withAlpha(rgb(0xFF9090), 0.9f), 0);
+    t.draw(c, Face::Sans, 13, 950 - ox, 642 - oy, 2, "total", withAlpha(kCream, 0.85f), 0);
     return true;
   }
   if (n == "ws_kamp_norm" || n == "ws_kamp_glow") {
@@ -788,7 +804,7 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     t.draw(c, Face::SerifBold, 64, W / 2.0f, H / 2.0f + 22, 2, label, rgb(0xFFE9A0), 0.8f);
     return true;
   }
-  if (const PictureText* note = druidNoteNamed(n)) {
+  if (const PictureText* note = druidNoteNamed(noteBaseName(n))) {
     druidNote(c, t, note->title, note->text);
     // The note's small picture under the text (see druidNoteTextBottom).
     float y = float(H) - 90;
@@ -802,11 +818,15 @@ bool paintGamePicture(const std::string& n, TextPainter& t, Canvas& c) {
     if (n == "solit_zielstein") paintGem(c, W / 2.0f, y, 24, 18, kGold);
     if (n == "solit_alle_ws")
       for (int k = 0; k < 5; ++k) paintGem(c, W / 2.0f - 100 + 50 * float(k), y, 16, 13, cardColor(k));
-    if (n == "solit_kartenfolge")
+    if (noteBaseName(n) == "solit_kartenfolge") {
       // A run of four values with an equal card inside it.
-      drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{1, 3}, {1, 4}, {1, 4}, {1, 5}, {1, 6}}, 36);
-    if (n == "solit_3_karten_einer_farbe")
-      drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{2, 5}, {2, 5}, {2, 5}}, 38);
+      const int k = noteCardColour(n, 1);
+      drawCardsRow(c, t, W / 2.0f - 90, y - 24, {{k, 3}, {k, 4}, {k, 4}, {k, 5}, {k, 6}}, 36);
+    }
+    if (noteBaseName(n) == "solit_3_karten_einer_farbe") {
+      const int k = noteCardColour(n, 2);
+      drawCardsRow(c, t, W / 2.0f - 56, y - 24, {{k, 5}, {k, 5}, {k, 5}}, 38);
+    }
     if (n == "solit_totenkopf_entf") {
       paintSkull(c, W / 2.0f, y, 24);
       c.fill(strokeMask(W, H, {W / 2.0f - 30, y - 30, W / 2.0f + 30, y + 30}, 6), rgb(0xC03030));

@@ -52,7 +52,7 @@ constexpr int BoxCancelOk = 2;
 constexpr int BoxOk = 3;
 constexpr float ControlDelay = 0.2f;
 constexpr uint32_t TextColor = 0xFFD7E884;
-constexpr uint32_t PointsColor = 0xFFFF6060;
+constexpr uint32_t PointsColor = 0xFFFF6060;  // a total below zero
 constexpr uint32_t White = 0xFFFFFFFF;
 constexpr float WalkSeconds = 1.0f;
 constexpr float TickSeconds = 0.01f;
@@ -85,6 +85,8 @@ const float kBonusCountX[4] = {714, 769, 824, 879};
 // The top of each result line of the way-end panel, by its row (the way end stands
 // above the coins and the cards).
 const float kResultLineY[ResultLines] = {230, 270, 310, 350, 455, 495, 415};
+// The line of the points carried from the way's fields, above the bonus rows.
+constexpr float kCarriedLineY = 155;
 
 const LayoutPoint kCoinPlace = {730, 470}, kExtraCardsPlace = {820, 470};
 const LayoutPoint kCoinPanelPlace = {750, 440}, kExtraCardsPanelPlace = {750, 480};
@@ -153,6 +155,8 @@ GameStageSolitaireMenu::GameStageSolitaireMenu() {
   copyText(extraTitleShort, "SolitaireExtraTextShort");
   copyText(bonusTitleShort, "SolitaireBonusTextShort");
   copyText(endBonusTitle, "SolitaireEndbonusText");
+  copyText(carriedTitle, "SolitaireWayEndCarriedText");
+  setLine(carriedLine, 0);
   if (theSettings != nullptr) {
     theSettings->fieldResultPending = false;
     theSettings->chapterResultPending = false;
@@ -370,6 +374,8 @@ void GameStageSolitaireMenu::prepareFieldStart(int position) {
 void GameStageSolitaireMenu::setPointsText(int32_t value) {
   shownPoints = value;
   pointsText->Printf("%d", value);
+  // Red warns of a total below zero; any other total stands in white.
+  pointsText->SetColor(value < 0 ? PointsColor : White);
 }
 
 void GameStageSolitaireMenu::showBriefing(int way, int field) {
@@ -497,6 +503,9 @@ void GameStageSolitaireMenu::render() {
           drawText(Fonts::Galahad28, White, kBonusCountX[i], 615, HGETEXT_LEFT, startDisplays[i].countText);
     }
   } else if (panelState == PanelCounting || panelState == PanelCountDone) {
+    // The points the way's fields brought, which the rows below add to.
+    drawText(Fonts::Galahad28, White, 714, kCarriedLineY, HGETEXT_LEFT, carriedTitle);
+    drawText(Fonts::Galahad28, White, 840, kCarriedLineY, HGETEXT_LEFT, carriedLine);
     drawText(Fonts::Arnold18, TextColor, 700, 200, HGETEXT_LEFT, bonusTitleShort);
     drawText(Fonts::Arnold18, TextColor, 700, 390, HGETEXT_LEFT, extraTitleShort);
     if (panelState == PanelCountDone && storedPosition < GoalPosition) {
@@ -591,6 +600,7 @@ int GameStageSolitaireMenu::wayEndRowAt(float x, float y) {
   // A result line's band reaches from a little above its text's top to the next line.
   for (int line = 0; line < ResultLines; ++line)
     if (y >= kResultLineY[line] - 6 && y < kResultLineY[line] + 34) return line;
+  if (y >= kCarriedLineY - 6 && y < kCarriedLineY + 34) return RowCarried;
   if (y >= 530 && y < 595) return RowPoints;
   if (y >= 595 && y < 700) return RowRewards;
   return -1;
@@ -630,6 +640,13 @@ std::string GameStageSolitaireMenu::wayEndHelpLine(int row) const {
       formatChecked(line, sizeof line, getText("SolitaireMenuWayEndBonusHelptext"), "ds", parts[RowWayEnd],
                     way);
       break;
+    case RowCarried: {
+      int sum = 0;
+      for (int i = 0; i < ResultLines; ++i) sum += parts[i];
+      formatChecked(line, sizeof line, getText("SolitaireMenuWayEndCarriedHelptext"), "ds", totalPoints - sum,
+                    way);
+      break;
+    }
     case RowPoints: {
       int sum = 0;
       for (int i = 0; i < ResultLines; ++i) sum += parts[i];
@@ -665,8 +682,10 @@ void GameStageSolitaireMenu::showFieldEndPanel() {
   const int cards = theSettings->campaignStart.addcards;
   char text[TextSize] = {};
   if (cards > 0) {
-    // The text comes from the string table: it is used as a format only with one int.
-    formatChecked(text, sizeof text, getText("SolitaireFieldEnd"), "d", cards);
+    // What was counted, part by part, then the count the next field's pile gets.
+    const int32_t* parts = theSettings->fieldEndCards;
+    formatChecked(text, sizeof text, getText("SolitaireFieldEnd"), "ddddd", parts[0], parts[1], parts[2],
+                  parts[3], cards);
   } else {
     const char* plain = getText("SolitaireFieldEndNoCards");
     std::snprintf(text, sizeof text, "%s", plain != nullptr ? plain : "");
@@ -756,6 +775,7 @@ void GameStageSolitaireMenu::showWayEndPanel() {
   showControl(ExtraCardsId, true);
   copyText(bonusTitle, "SolitaireSollutionTextShort");
   if (totalPoints < 0) totalPoints = shownPoints;
+  setLine(carriedLine, totalPoints - sum);
   setPointsText(totalPoints - sum);
   gui->Update(0.0f);
 }

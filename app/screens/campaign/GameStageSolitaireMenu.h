@@ -58,8 +58,8 @@ class GameStageSolitaireMenu : public GameStage {
   std::string fieldHelpLine(int position) const;
   // The map position under the mouse (its field's square), or -1.
   int hoveredPosition() const { return hoveredPosition_; }
-  // The way-end panel's rows, for their help lines: the seven result lines, the points
-  // and the rewards for the next way.
+  // The way-end panel's rows, for their help lines: the seven result lines, the points,
+  // the rewards for the next way and the points carried from the way's fields.
   enum WayEndRow : int {
     RowDoublePieces = 0,
     RowSymbolPieces,
@@ -70,6 +70,7 @@ class GameStageSolitaireMenu : public GameStage {
     RowWayEnd,
     RowPoints,
     RowRewards,
+    RowCarried,  // the druid points the way's fields brought, which the rows add to
     WayEndRows
   };
   // The way-end panel's row under a design point, or -1.
@@ -123,6 +124,8 @@ class GameStageSolitaireMenu : public GameStage {
   char bonusTitleShort[TextSize] = {};
   HTEXTURE wayTextures[4] = {};  // big and small activated, big and small deactivated
   char endBonusTitle[TextSize] = {};
+  char carriedTitle[TextSize] = {};
+  char carriedLine[TextSize] = {};
   char lineTexts[7][TextSize] = {};
   int32_t panelState = PanelMap;
   int32_t countStep = -1;

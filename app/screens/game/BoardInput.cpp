@@ -387,6 +387,12 @@ void BoardInput::inputCardToDraw(Player* player, int seat) {
   const bool deckHasCards = screen_.match->drawPile.count > 0;
   if (deckHasCards) setLook(screen_.boardView->findCardDeck(), Look::Selectable);
   if (!anyPile || in.rightUp) {
+    // Cards lie on discard piles, yet none may be taken now: the draw pile's card comes
+    // without a click, and the line says why.
+    bool closedPile = false;
+    for (int c = 0; c < HitColours && !anyPile && !isSolitaireLikeMode(screen_.mode); ++c)
+      closedPile = closedPile || screen_.match->discardPiles[c].count > 0;
+    if (closedPile && deckHasCards) screen_.showBoardNotice(getText("BoardNoticeDrawnForYou"));
     screen_.applyCardToDraw(-1, player);
     return;
   }

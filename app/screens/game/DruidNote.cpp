@@ -9,6 +9,7 @@
 #include "audio/AudioFileNames.h"
 #include "audio/samplemanager.h"
 #include "audio/singleton.h"
+#include "logic/rules/CampaignLevel.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
 #include "presentation/DruvanMatch.h"
@@ -47,6 +48,26 @@ const char* taskIconPath(int value) {
 }
 
 constexpr int SequenceMessage = 3;
+constexpr int EqualValuesMessage = 4;
+
+// The two card notes come in each card colour: the note shows cards of the field's
+// first colour, so never a colour the field has no cards of.
+const char* cardNotePicture(const DruvanMatch* match, int id, const char* fallback) {
+  if (id != SequenceMessage && id != EqualValuesMessage) return fallback;
+  const xq::druvan::CampaignLevel* level = match->level();
+  if (level == nullptr || level->colors.values.empty()) return fallback;
+  const int colour = level->colors.values[0];
+  if (colour < 0 || colour > 4) return fallback;
+  static const char* const Runs[5] = {
+      "data/gfx/solit_kartenfolge_c0.dds", "data/gfx/solit_kartenfolge_c1.dds",
+      "data/gfx/solit_kartenfolge_c2.dds", "data/gfx/solit_kartenfolge_c3.dds",
+      "data/gfx/solit_kartenfolge_c4.dds"};
+  static const char* const Equals[5] = {
+      "data/gfx/solit_3_karten_einer_farbe_c0.dds", "data/gfx/solit_3_karten_einer_farbe_c1.dds",
+      "data/gfx/solit_3_karten_einer_farbe_c2.dds", "data/gfx/solit_3_karten_einer_farbe_c3.dds",
+      "data/gfx/solit_3_karten_einer_farbe_c4.dds"};
+  return (id == SequenceMessage ? Runs : Equals)[colour];
+}
 constexpr int LastTaskMessage = 5;
 constexpr float DruidFadeIn = 2.0f;
 constexpr float DruidMessageTime = 5.0f;
@@ -96,6 +117,7 @@ void DruidNote::freePictures() {
 void DruidNote::freePicture() {
   continueoverlay::freePicture(sprite_, texture_);
   pictureId_ = 0;
+  picturePath_ = nullptr;
 }
 
 void DruidNote::update(const DruvanMatch* match) {
@@ -129,7 +151,8 @@ void DruidNote::loadPicture(const DruvanMatch* match) {
     freePicture();
     if (id > 9) return;
     const DruidPicture& picture = DruidPictures[id - 1];
-    texture_ = theEngine->Texture_Load(picture.path);
+    picturePath_ = cardNotePicture(match, id, picture.path);
+    texture_ = theEngine->Texture_Load(picturePath_);
     boxOffset_ = picture.boxOffset;
     sprite_ = wholeSprite(texture_);
     sprite_->SetColor(0x00FFFFFFu);

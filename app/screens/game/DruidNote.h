@@ -36,8 +36,9 @@ class DruidNote {
 
   const char* text() const { return text_; }
   float alpha() const { return alpha_; }
-  // The message whose picture is loaded, 0 none.
+  // The message whose picture is loaded, 0 none, and the file it came from (null none).
   int32_t pictureId() const { return pictureId_; }
+  const char* picturePath() const { return picturePath_; }
   bool hasPicture() const { return sprite_ != nullptr; }
   // The sequence length whose icon is loaded, 0 none.
   int32_t taskIconValue() const { return taskIconValue_; }
@@ -49,8 +50,9 @@ class DruidNote {
   char text_[DruidTextSize] = {};  // the points text of the task messages
   HTEXTURE texture_ = 0;           // picture of the current message
   hgeSprite* sprite_ = nullptr;
-  int32_t pictureId_ = 0;         // message whose picture is loaded, 0 none
-  HTEXTURE taskIconTexture_ = 0;  // task icon of the card-sequence task
+  int32_t pictureId_ = 0;              // message whose picture is loaded, 0 none
+  const char* picturePath_ = nullptr;  // its file, a literal of the note table
+  HTEXTURE taskIconTexture_ = 0;       // task icon of the card-sequence task
   hgeSprite* taskIconSprite_ = nullptr;
   int32_t taskIconValue_ = 0;      // sequence length whose icon is loaded, 0 none
   HTEXTURE pointsBoxTexture_ = 0;  // "data/gfx/solit_points_bg.dds"

@@ -711,7 +711,7 @@ namespace {
 // The won field's result: its points, the druid points so far, and what goes on to the
 // next field (cards left over, jokers, pieces not placed, coins).
 void storeFieldResult(GamefieldEntry& e, Player& seat, DruvanMatch& match,
-                      const xq::druvan::CampaignLevel& level) {
+                      const xq::druvan::CampaignLevel& level, int32_t (&cardParts)[FieldEndCardParts]) {
   const int32_t points = seat.bonusScore(true) + seat.pieceScore();
   e.enabled = true;
   e.points = points;
@@ -721,6 +721,14 @@ void storeFieldResult(GamefieldEntry& e, Player& seat, DruvanMatch& match,
   const int64_t leftOver =
       static_cast<int64_t>(seat.hand.count) + match.drawPile.count + seat.missingCards + match.reserve.count;
   e.addcards = static_cast<uint8_t>(std::clamp<int64_t>(leftOver, 0, 255));
+  // The field-end panel names each part, so that the player can check the count.
+  cardParts[0] = seat.hand.count;
+  cardParts[1] = match.drawPile.count;
+  cardParts[2] = match.reserve.count;
+  cardParts[3] = seat.missingCards;
+  if (theEngine != nullptr)
+    theEngine->System_Log("Field end cards: hand %d, pile %d, reserve %d, owed %d = %d", cardParts[0],
+                          cardParts[1], cardParts[2], cardParts[3], static_cast<int>(e.addcards));
   e.solBonusRepeat = static_cast<uint8_t>(match.repeatJokers);
   e.solBonusPoints = static_cast<uint8_t>(match.pointsJokers);
   e.symbolPieces = static_cast<uint8_t>(match.countUnplacedSymbolPieces() + match.symbolPiecesPending);
@@ -743,12 +751,11 @@ void closeWay(GamefieldEntry& e, const xq::druvan::CampaignLevel& level, GameSet
   const int m1 = level.extraPieceMultiplier();
   const int m2 = level.solBonusMultiplier();
   const int m3 = level.addcardsMultiplier();
-  const int k = std::max(0, std::min<int>(e.coins, level.coinTableSize - 1));
   const int doubles = m1 * e.doublePieces;
   const int symbols = m1 * e.symbolPieces;
   const int repeats = m2 * e.solBonusRepeat;
   const int pointJokers = m2 * e.solBonusPoints;
-  const int coins = level.coinPoints(k);
+  const int coins = level.wayEndCoinPoints(e.coins);
   const int cards = m3 * e.addcards;
   const int total = e.druidpoints + doubles + symbols + repeats + pointJokers + coins + cards + m0;
   settings.setLastGameResult(total, doubles, symbols, repeats, pointJokers, coins, cards, m0);
@@ -780,7 +787,7 @@ EndSequence::Transition EndSequence::recordCampaignResult(float) {
                                                            static_cast<int8_t>(screen_.campaignField))
                           : nullptr;
   if (isCampaignTargetReached() && seat != nullptr && level != nullptr && e != nullptr) {
-    storeFieldResult(*e, *seat, *match, *level);
+    storeFieldResult(*e, *seat, *match, *level, theSettings->fieldEndCards);
 
     xq::druvan::CampaignStartRecord& start = theSettings->campaignStart;
     if (isLastFieldOfWay()) {

@@ -175,6 +175,9 @@ class GameStageGame : public GameStage {
   // or kept: a path step's points, a row of the wish-stone table, the coins, the score
   // board.
   bool campaignBoardHelpLine(char (&line)[256]) const;
+  // Moorvale: the mouse over a cell with a stack of colour symbols says how many are left
+  // and that each figure stopping there takes one; false elsewhere.
+  bool moorvaleBoardHelpLine(char (&line)[256]) const;
   // The finished board's help line: how the match ended and how to go on.
   const char* endOfMatchKey() const;
   // The help line's text of the key, formatted into the buffer when the key's text takes a
@@ -259,6 +262,16 @@ class GameStageGame : public GameStage {
   void showWishstoneNotice();
   // The druid's note as the last update left it (read it; the screen drives it).
   const DruidNote& druidNote() const { return druidNote_; }
+
+  // ---- Board notices ----
+  // A line on the help band, for a few seconds, about what the rules did by themselves:
+  // cards the campaign put away, a row card put away with the discard tile, a draw taken
+  // without asking. The text is logged as it is shown.
+  void showBoardNotice(const char* text);
+  // A seat put its row's top card (of the colour and value) away with the discard tile.
+  void noteRowCardPutAway(int seat, int colour, int value);
+  // The notice shown now; empty when none.
+  const std::string& boardNotice() const { return boardNotice_; }
 
   // ---- LAN match flow ----
   void startHostMatch();
@@ -379,7 +392,13 @@ class GameStageGame : public GameStage {
   // Client: the held-back box text about the host's departure; none while nothing is
   // held (an empty text is held all the same).
   std::optional<std::string> hostGone_;
-  std::string outageLine_;  // the help line about a silent peer, empty while all answer
+  std::string outageLine_;              // the help line about a silent peer, empty while all answer
+  std::string boardNotice_;             // the notice on the help band, empty while none
+  float boardNoticeLeft_ = 0.0f;        // seconds it still stands
+  const void* putAwayMatch_ = nullptr;  // the match whose campaign clean-ups are followed
+  uint32_t putAwaySeen_ = 0;            // the clean-up last told of
+  // Counts the notice down and tells of a new campaign clean-up that put cards away.
+  void updateBoardNotice(float dt);
 
  public:
   // Host: the request out to a client's seat (its seat, kind, age and saved time).

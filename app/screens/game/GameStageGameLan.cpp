@@ -191,6 +191,7 @@ AfterAnswer ChooseDiscardBonusCard::apply(GameStageGame& game, const Message& d,
     card = current->rows[d.colour].at(current->rows[d.colour].count - 1);
     if (PlayerStatusPaintPiece* panel = game.boardView->findPlayerStatus(current->getIndex()))
       panel->startBonusDiscardAnimation(d.colour);
+    game.noteRowCardPutAway(current->getIndex(), d.colour, card->value);
   }
   game.applyDiscardBonusCard(card, current, d.handIndex);
   return AfterAnswer::CompleteUnlessRefused;

@@ -28,6 +28,7 @@ bool GameStageGame::update(float dt, const InputSnapshot& input) {
   if (t.client && gamescreen::isCurrentStage(this)) catchUpShownClock();
   const bool result = t.host ? updateHost(dt) : t.client ? updateClient(dt) : updateLocal(dt);
   updateOutageLine();
+  updateBoardNotice(dt);
   if (!result) gamescreen::clearInputBlocked();
   // Last, so that a card flight started in this frame's update moves in this frame.
   if (match != nullptr && boardView != nullptr) boardView->stepCardFlights(dt);

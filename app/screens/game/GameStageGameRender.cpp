@@ -1,6 +1,7 @@
 // The in-game screen's menu (New, Exit), the Esc and F1 keys, the row tooltips, the
 // drawing of the screen with its help line and solitaire info, and the results of the
 // boxes it opened.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "audio/musicmanager.h"
 #include "audio/singleton.h"
 #include "logic/rules/CampaignLevel.h"
+#include "logic/rules/MoorvaleBoard.h"
 #include "logic/rules/Player.h"
 #include "platform/engine/hgeFont.h"
 #include "platform/engine/hgeSprite.h"
@@ -23,6 +25,7 @@
 #include "presentation/board/CoinStackPaintPiece.h"
 #include "presentation/board/PlayerStatusPaintPiece.h"
 #include "presentation/board/SolPunkteTafelPaintPiece.h"
+#include "presentation/board/WegkartePaintPiece.h"
 #include "presentation/board/WegpunktePaintPiece.h"
 #include "presentation/board/WunschsteinTabellePaintPiece.h"
 #include "presentation/gui/GuiSound.h"
@@ -397,13 +400,38 @@ bool GameStageGame::campaignBoardHelpLine(char (&line)[256]) const {
   // The coin pile with its count below it (shown from the granite way on).
   const CoinStackPaintPiece* coins = boardView->findCoinStack();
   if (coins != nullptr && coins->visible && x >= 828 && x < 938 && y >= 5 && y < 165) {
-    formatChecked(line, sizeof line, getText("PlayerInputHelptextCoinPile"), "d", coins->coins);
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextCoinPile"), "dd", coins->coins,
+                  level->wayEndCoinPoints(coins->coins));
     return line[0] != '\0';
   }
   // The score board: field points, target and total.
   const SolPunkteTafelPaintPiece* board = boardView->findScoreBoard();
   if (board != nullptr && board->visible && x >= 715 && x < 1020 && y >= 558 && y < 650) {
     formatChecked(line, sizeof line, getText("PlayerInputHelptextScoreBoard"), "");
+    return line[0] != '\0';
+  }
+  return false;
+}
+
+bool GameStageGame::moorvaleBoardHelpLine(char (&line)[256]) const {
+  line[0] = '\0';
+  if (match == nullptr || match->mode != xq::druvan::MatchModeMoorvale || match->isGameOver() ||
+      !frameInput_.mouseOver || boardView == nullptr)
+    return false;
+  const float x = frameInput_.x - theLayout.screenOrigin.x, y = frameInput_.y - theLayout.screenOrigin.y;
+  const int tiles = static_cast<int>(match->moorvaleBonuses.size());
+  for (int i = 0; i < tiles; ++i) {
+    const xq::druvan::Bonus* bonus = match->moorvaleBonuses[static_cast<size_t>(i)];
+    if (bonus == nullptr || bonus->taker != nullptr || bonus->cell == nullptr ||
+        bonus->kind < xq::druvan::BonusSymbol21 || bonus->kind > xq::druvan::BonusSymbol25)
+      continue;
+    const WegkartePaintPiece* tile = boardView->findBonusTile(i);
+    // The tile and the count at its corner.
+    if (tile == nullptr || !tile->active || !tile->visible || std::fabs(x - tile->x) > 32 ||
+        std::fabs(y - tile->y) > 32)
+      continue;
+    formatChecked(line, sizeof line, getText("PlayerInputHelptextSymbolStack"), "d",
+                  bonus->cell->countFreeBonuses());
     return line[0] != '\0';
   }
   return false;
@@ -416,9 +444,15 @@ void GameStageGame::renderHelpText() {
   char line[256];
   const char* key = helpLineKey();
   const bool silence = !outageLine_.empty() && (traits().client || key == nullptr);
+  // A notice of what the rules did by themselves stands over the question for its while,
+  // also over the finished match's line (a last turn's put-away is seen at the end);
+  // what the mouse points at still has its own line.
+  const bool notice = !boardNotice_.empty();
   const char* text = silence                       ? outageLine_.c_str()
                      : jokerHelpLine(line)         ? line
                      : campaignBoardHelpLine(line) ? line
+                     : moorvaleBoardHelpLine(line) ? line
+                     : notice                      ? boardNotice_.c_str()
                                                    : helpLineText(key, line);
   hgeFont* f = font(Fonts::Arnold18);
   if (text == nullptr || f == nullptr) return;

@@ -50,6 +50,7 @@ void GameStageGame::processCurrentPlayer(int seat, float dt) {
         if (host) queueBonusDiscardAnimation(seat, colour);
         if (PlayerStatusPaintPiece* panel = boardView->findPlayerStatus(seat))
           panel->startBonusDiscardAnimation(colour);
+        noteRowCardPutAway(seat, colour, player->chosenCard->value);
       }
       refresh();
     }

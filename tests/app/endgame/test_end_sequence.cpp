@@ -988,6 +988,29 @@ TEST_F(CampaignEnd, TheDruidWindowFadesByTheMatchClock) {
   EXPECT_EQ(game().druidNote().alpha(), 0.0f);
 }
 
+// The run and equal-value notes show cards of the field's first colour: never a colour the
+// field has no cards of (the sandstone's third field has green and purple cards only).
+TEST_F(CampaignEnd, TheCardNotesShowCardsOfAColourTheFieldHas) {
+  const struct {
+    int field, message;
+    const char* picture;
+  } table[] = {{0, 4, "data/gfx/solit_3_karten_einer_farbe_c0.dds"},
+               {2, 4, "data/gfx/solit_3_karten_einer_farbe_c3.dds"},
+               {2, 3, "data/gfx/solit_kartenfolge_c3.dds"},
+               {2, 1, "data/gfx/solit_zielstein.dds"}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.picture);
+    play(0, row.field, false);
+    xq::druvan::Match& m = *game().match;
+    m.postDruidMessage(50, 3, row.message);
+    m.druidMayAdvance = true;
+    game().loadDruidPicture();
+    ASSERT_TRUE(game().druidNote().hasPicture());
+    EXPECT_STREQ(game().druidNote().picturePath(), row.picture);
+    game().freeDruidPicture();
+  }
+}
+
 TEST_F(CampaignEnd, OutcomePicturesSoundOnceAndTheSequenceIconFollowsItsValue) {
   play(0, 0, false);
   xq::druvan::Match& m = *game().match;

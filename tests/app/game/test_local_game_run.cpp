@@ -307,6 +307,55 @@ TEST(LocalGameRun, AMoorvaleMatchPlayedToAnEmptyDrawPileSaysSoAtItsEnd) {
   expectHelpLine(shot(run, 7150), "InGameMenuNewHelptextDrawPileEmpty");
 }
 
+// A Moorvale cell with a stack of colour symbols shows how many are left at the tile's
+// corner; the mouse over it says so on the help line, and that each figure stopping there
+// takes one. Away from it the line asks for a card again.
+TEST(LocalGameRun, AMoorvaleSymbolStackSaysOnTheHelpLineWhatItsCountIs) {
+  std::ostringstream script;
+  menusToSetUp(script, true);
+  script << "440 mouse 645 580\n445 click left\n"
+         << "800 mouse 177 265\n"   // the green symbols' stack on the left
+         << "830 mouse 640 300\n";  // an empty place of the board
+  const ProgramRun run = runDruvan("moorvale-symbol-stack", std::string(kOptions) + twoSeatRows("MV"),
+                                   script.str(), 860, "820,850", "0.02");
+  expectCleanLog(run);
+  expectHelpLine(shot(run, 820), "PlayerInputHelptextSymbolStack", 5);
+  expectHelpLine(shot(run, 850), "PlayerInputHelptextPlayCard");
+}
+
+// A player who only puts cards away and two Moorvale computer seats play whole matches:
+// when a computer puts the top card of a row away with the discard tile, the help line
+// says who put which card away, so a row that is one card shorter is no riddle. The deal
+// follows from the frame of Play: Play is clicked a frame later each match until one
+// deal has a computer use the tile so (the sixth, as the program stands).
+TEST(LocalGameRun, AMoorvaleRowCardPutAwayWithTheDiscardTileIsNamed) {
+  constexpr int kFrames = 9000;
+  const std::string rows =
+      "[Player1MV]\nName=Tester\nType=0\nDifficulty=1\n[Player2MV]\nName=Ann\nType=1\nDifficulty=2\n"
+      "[Player3MV]\nName=Bea\nType=1\nDifficulty=3\n[Player4MV]\nType=2\n";
+  int named = 0;
+  for (int offset = 0; offset < 12 && named == 0; ++offset) {
+    SCOPED_TRACE(offset);
+    const ProgramRun run = runDruvan("moorvale-row-put-away", std::string(kOptions) + rows,
+                                     discardClicker(offset, kFrames, true), kFrames, "");
+    expectCleanLog(run);
+    for (const std::string& l : linesStarting(run.log, "Board notice: ")) {
+      char who[16] = {}, seat[16] = {}, colour[16] = {};
+      int value = -1;
+      if (std::sscanf(l.c_str(), "Board notice: %15s (%15[a-z]) put its row's %15s %d away: discard tile",
+                      who, seat, colour, &value) == 4) {
+        ++named;
+        // Both computers are called so; the seat's colour tells them apart.
+        EXPECT_EQ(std::string(who), "Computer") << l;
+        EXPECT_TRUE(std::string(seat) == "orange" || std::string(seat) == "blue") << l;
+        EXPECT_GE(value, 0) << l;
+        EXPECT_LE(value, 10) << l;
+      }
+    }
+  }
+  EXPECT_GT(named, 0) << "no deal had a computer put a row card away";
+}
+
 // A solitaire player who only puts cards away empties the draw pile and the hand without a
 // figure on the board: the finished board says that the level was not passed.
 TEST(LocalGameRun, ASolitaireGamePlayedToAnEmptyDrawPileSaysTheLevelWasNotPassed) {

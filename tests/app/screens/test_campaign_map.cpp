@@ -2,6 +2,7 @@
 // headless engine, on prepared profiles, with recording screens around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +27,7 @@
 namespace {
 
 const char kStrings[] =
-    "SolitaireFieldEnd=You carry %d cards on.\n"
+    "SolitaireFieldEnd=Hand %d, pile %d, reserve %d, owed %d: you carry %d cards on.\n"
     "SolitaireFieldEndNoCards=No cards are left.\n"
     "SolitaireLooseData=Lose the way?\n"
     "SolitaireWon=Won.\n"
@@ -365,12 +366,15 @@ TEST_F(CampaignMapTest, ALostFieldReturnsToTheMapWithNoPanel) {
 TEST_F(CampaignMapTest, AWonFieldShowsTheFieldEndPanelAndTheDruidWalksOn) {
   build(kInsideWay1);
   // As the game-over sequence leaves it after field (1, 1): field 2 next, the panel due.
+  // The parts the field counted, each named: 0 + 0 + 2 + 1 = 3.
   theSettings->fieldResultPending = true;
+  const int32_t parts[FieldEndCardParts] = {0, 0, 2, 1};
+  std::copy(parts, parts + FieldEndCardParts, theSettings->fieldEndCards);
   manager->changeStage(Stage::PlayMenu);
   manager->changeStage(Stage::SolitaireMenu);
   EXPECT_EQ(map->panelState, PanelFieldEnd);
   EXPECT_FALSE(theSettings->fieldResultPending);
-  EXPECT_STREQ(map->briefingText->GetText(), "You carry 3 cards on.");
+  EXPECT_STREQ(map->briefingText->GetText(), "Hand 0, pile 0, reserve 2, owed 1: you carry 3 cards on.");
   EXPECT_FALSE(visible(1));
   EXPECT_FALSE(visible(2));
   EXPECT_TRUE(visible(3));

@@ -3,6 +3,7 @@
 // one fresh process per field that reads the progress the previous one wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -64,8 +65,25 @@ TEST(CampaignProgram, WayZeroFieldByFieldToTheWayEndPanelAndTheNextWay) {
     EXPECT_EQ(run.problems(), std::vector<std::string>{}) << "field " << k;
     EXPECT_NE(run.log().find("GameMode: 2"), std::string::npos) << "field " << k << " started";
     ini = run.ini();
-    const std::string won = "Way_0_Field_" + std::to_string(k) + "_enabled";
-    ASSERT_EQ(iniValue(ini, "Sol_RM_Gamefield", won), "1") << "field " << k << " won";
+    const std::string field = "Way_0_Field_" + std::to_string(k);
+    ASSERT_EQ(iniValue(ini, "Sol_RM_Gamefield", field + "_enabled"), "1") << "field " << k << " won";
+    // The cards left over, part by part as the field-end panel names them, make the count
+    // the next field's pile is given.
+    int hand = -1, pile = -1, reserve = -1, owed = -1, cards = -1;
+    for (const std::string& l : lines(run.log()))
+      std::sscanf(l.c_str(), "Field end cards: hand %d, pile %d, reserve %d, owed %d = %d", &hand, &pile,
+                  &reserve, &owed, &cards);
+    EXPECT_GE(std::min({hand, pile, reserve, owed}), 0) << "field " << k;
+    // Cards that can no longer be laid leave without a click: the help line says how many
+    // from where, each time.
+    int notices = 0;
+    for (const std::string& l : lines(run.log())) notices += l.rfind("Board notice: Dead cards", 0) == 0;
+    EXPECT_GT(notices, 0) << "field " << k;
+    EXPECT_EQ(hand + pile + reserve + owed, cards) << "field " << k;
+    // The way's last field turns them into points and keeps the count it had.
+    EXPECT_EQ(iniValue(ini, "Sol_RM_Gamefield", field + (k == 3 ? "_prevaddcards" : "_addcards")),
+              std::to_string(cards))
+        << "field " << k;
     EXPECT_EQ(iniValue(ini, "Sol_RM", "way"), fields[k].way) << "field " << k;
     EXPECT_EQ(iniValue(ini, "Sol_RM", "field"), fields[k].field) << "field " << k;
     for (const char* shot : {"map", "panel", "after"})
@@ -93,7 +111,7 @@ TEST(CampaignProgram, TheWayEndPanelsRowsAddUpToThePointsGained) {
                                   "Way_0_Field_2_solBonusPoints=1\n");
   Walk w = toMap();
   w.click(kMapPlay.x, kMapPlay.y, kFieldFrames);
-  for (const char* place : {"800 510", "800 640", "300 300"}) {
+  for (const char* place : {"800 510", "800 640", "800 165", "300 300"}) {
     w.line(w.frame(), std::string("mouse ") + place);
     w.wait(5).shot(place);
   }
@@ -126,11 +144,14 @@ TEST(CampaignProgram, TheWayEndPanelsRowsAddUpToThePointsGained) {
   EXPECT_EQ(parts[2] + parts[3], 0);
   EXPECT_EQ(iniValue(run.ini(), "Sol_RM_Gamefield", "Way_0_Field_3_druidpoints"), std::to_string(total));
   // The help line under the panel follows the mouse over the rows.
-  const Picture cards = run.shot("800 510"), rewards = run.shot("800 640"), away = run.shot("300 300");
+  const Picture cards = run.shot("800 510"), rewards = run.shot("800 640"), carried = run.shot("800 165"),
+                away = run.shot("300 300");
   ASSERT_EQ(away.width, 1024);
   EXPECT_GT(differing(away, cards, 60, 704, 964, 738, 24), 100) << "the cards row has a help line";
   EXPECT_GT(differing(away, rewards, 60, 704, 964, 738, 24), 100) << "the rewards row has a help line";
+  EXPECT_GT(differing(away, carried, 60, 704, 964, 738, 24), 100) << "the fields' row has a help line";
   EXPECT_GT(differing(cards, rewards, 60, 704, 964, 738, 24), 100);
+  EXPECT_GT(differing(cards, carried, 60, 704, 964, 738, 24), 100);
 }
 
 // The two round joker buttons under the hand have no label: the mouse over one of them
@@ -182,6 +203,18 @@ TEST(CampaignProgram, TheBoardsPointPartsSayOnTheHelpLineWhatTheyCount) {
     for (size_t j = i + 1; j < std::size(places); ++j)
       EXPECT_GT(differing(run.shot(places[i]), run.shot(places[j]), 100, 528, 700, 552, 24), 100)
           << places[i] << " and " << places[j] << " show different lines";
+  // The total, 0 at the way's start, stands in white: red would warn of a total below zero.
+  const Picture board = run.shot("600 300");
+  int white = 0, red = 0;
+  for (int y = 596; y < 628; ++y)
+    for (int x = 892; x < 1008; ++x) {
+      const uint32_t c = board.at(x, y);
+      const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      white += r > 200 && g > 200 && b > 200;
+      red += r > 200 && g < 140 && b < 140;
+    }
+  EXPECT_GT(white, 20);
+  EXPECT_EQ(red, 0);
 }
 
 }  // namespace

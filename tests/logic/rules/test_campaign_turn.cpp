@@ -77,8 +77,13 @@ TEST(CampaignCleanupTest, DeadColoursAndRefusedCardsLeaveAndTheHandIsRefilled) {
     removedFromPile += refused(m->drawPile.at(i), DeadColour, RowTop);
   int fromHand = 0;
   for (int i = 0; i < seat.hand.count; ++i) fromHand += refused(seat.hand.at(i), DeadColour, RowTop);
+  // The reserve loses the cards its rows refuse; a dead colour stays there unseen.
+  int fromReserve = 0;
+  for (int i = 0; i < m->reserve.count; ++i)
+    fromReserve += m->reserve.at(i)->colour == 0 && m->reserve.at(i)->value < RowTop;
   ASSERT_GE(fromHand, 2);
   const int handBefore = seat.hand.count;
+  const uint32_t serialBefore = m->lastPutAway.serial;
   const int discardBefore = m->discardPiles[0].count;
   ASSERT_GT(removedFromPile, 0);
 
@@ -111,6 +116,12 @@ TEST(CampaignCleanupTest, DeadColoursAndRefusedCardsLeaveAndTheHandIsRefilled) {
   EXPECT_EQ(lostDead->locationIndex, DeadColour);
   EXPECT_EQ(m->cardsLost, removedFromPile + fromHand);
   EXPECT_EQ(countIn(log, "match:removed" + std::to_string(removedFromPile)), 1);
+  // What the board tells the player: each place the cards left, and the draws for the hand.
+  EXPECT_EQ(m->lastPutAway.serial, serialBefore + 1);
+  EXPECT_EQ(m->lastPutAway.hand, fromHand);
+  EXPECT_EQ(m->lastPutAway.replaced, fromHand);
+  EXPECT_EQ(m->lastPutAway.pile, removedFromPile);
+  EXPECT_EQ(m->lastPutAway.reserve, fromReserve);
 }
 
 TEST(CampaignCleanupTest, NothingLeavesOnceTheTargetIsReached) {
@@ -123,6 +134,7 @@ TEST(CampaignCleanupTest, NothingLeavesOnceTheTargetIsReached) {
   m->endOfTurnCleanup();
   EXPECT_EQ(m->drawPile.count, pile);
   EXPECT_EQ(m->cardsLost, 0);
+  EXPECT_EQ(m->lastPutAway.serial, 0u) << "nothing to tell";
 }
 
 TEST(SkullPhaseTest, APieceOnASkullGoesTwoStepsBackAndTheSkullLeaves) {

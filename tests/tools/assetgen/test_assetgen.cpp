@@ -79,7 +79,7 @@ TEST(AssetGen, TheSourceTextHasEveryKeyWithTheRightConversions) {
   StringSource s = parseStringSource(ss.str());
   checkStringSource(s);
   for (const std::string& e : s.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(textKeys().size(), 509u);
+  EXPECT_EQ(textKeys().size(), 521u);
 }
 
 TEST(AssetGen, MissingKeysAndWrongConversionsAreFound) {
@@ -113,7 +113,7 @@ TEST(AssetGen, PictureListMatchesTheDirectories) {
     if (d.rfind("data/gfx/", 0) == 0) ++gfx;
     if (d.rfind("data/UI/", 0) == 0) ++ui;
   }
-  EXPECT_EQ(gfx, 328);
+  EXPECT_EQ(gfx, 338);
   EXPECT_EQ(ui, 61);
   EXPECT_EQ(diskPath("data/Gfx/chat.dds"), "data/gfx/chat.dds");
   EXPECT_EQ(diskPath("data/UI/box.dds"), "data/UI/box.dds");
