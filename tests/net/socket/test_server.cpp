@@ -2,6 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,13 +147,19 @@ TEST_F(ServerTest, PortInUseFailsAndRehostingWorksAtOnce) {
   second.stop();
 }
 
-TEST_F(ServerTest, AcceptsOnePeerPerUpdate) {
-  connectPeer();
-  connectPeer();
-  ASSERT_TRUE(pumpUntil([&] { return recorder.count("connect") >= 1; }));
-  EXPECT_EQ(recorder.count("connect"), 1);
-  server.update(0.0f);
-  EXPECT_EQ(recorder.count("connect"), 2);
+// Every connection in the listen queue is taken in by one update, up to the bound of an
+// update; the rest come with the next, so that a flood cannot fill the queue.
+TEST_F(ServerTest, TakesEveryWaitingPeerInOneUpdateUpToItsBound) {
+  for (const int peersWaiting : {3, CServer::kMaxAcceptsPerUpdate + 20}) {
+    SCOPED_TRACE(peersWaiting);
+    const int before = recorder.count("connect");
+    // A connect returns once the handshake is done: the connection waits in the queue.
+    for (int i = 0; i < peersWaiting; ++i) ASSERT_GE(connectPeer(), 0);
+    server.update(0.0f);
+    EXPECT_EQ(recorder.count("connect") - before, std::min(peersWaiting, CServer::kMaxAcceptsPerUpdate));
+    server.update(0.0f);
+    EXPECT_EQ(recorder.count("connect") - before, peersWaiting);
+  }
 }
 
 TEST_F(ServerTest, KickSendsTheReasonBeforeTheEndOfTheStream) {

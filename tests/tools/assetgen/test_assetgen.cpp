@@ -73,7 +73,7 @@ TEST(AssetGen, TheSourceTextHasEveryKeyWithTheRightConversions) {
   StringSource s = parseStringSource(ss.str());
   checkStringSource(s);
   for (const std::string& e : s.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(textKeys().size(), 509u);
+  EXPECT_EQ(textKeys().size(), 511u);
 }
 
 TEST(AssetGen, MissingKeysAndWrongConversionsAreFound) {
