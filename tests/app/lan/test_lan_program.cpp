@@ -1622,6 +1622,97 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   EXPECT_LT(differing(client.shot("typed-back"), client.shot("typed"), 0, 280, 1024, 700), 0.01);
 }
 
+// A client whose connection the host has taken but not seated yet (here a listener that
+// answers nothing) sees that it waits for a seat: the lobby says so where the seats
+// stand, and shows no game name, no time limit and no Ready until it has one.
+TEST(LanProgram, AClientWithoutASeatSeesThatItWaitsForOne) {
+  NetworkIni net = loopbackNetwork();
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  Peer client("client", clientSide(net));
+  client.paceWithClock(kToolPace);
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kToolWait)
+      .click({755, 545}, 5)
+      .type("127.0.0.1", 5)
+      .click(kJoin, 40)
+      .click(kBoxContinue, kToolWait)  // no password
+      .leaveWindow()
+      .wait(20)
+      .shot("waiting");
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  ::close(listener);
+  const Picture waiting = client.shot("waiting");
+  EXPECT_GT(ink(waiting, 170, 400, 600, 440), 100) << "the waiting line";
+  EXPECT_EQ(ink(waiting, 600, 585, 760, 625), 0) << "no Ready";
+  EXPECT_EQ(ink(waiting, 130, 340, 360, 380), 0) << "no game name";
+  EXPECT_EQ(ink(waiting, 780, 340, 940, 380), 0) << "no time limit";
+}
+
+// A box over the host's lobby keeps no arrival or departure from its chat: Bert comes,
+// the host's Start opens its box, Bert's program dies under it, and once the box is put
+// away the chat tells that his connection was lost; his coming again is told once more.
+TEST(LanProgram, TheHostsLobbyChatTellsADepartureUnderABox) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  host.paceWithClock(kToolPace);
+  auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby-open")
+      .waitForFile(done("joined"), kWaitFrames)
+      .wait(30)
+      .shot("joined")
+      .click(kLobbyStart, 40)
+      .shot("box")
+      .waitForFile(done("gone"), kWaitFrames)
+      .wait(30)
+      .click(kBoxOk, 40)
+      .leaveWindow()
+      .shot("gone")
+      .waitForFile(done("again"), kWaitFrames)
+      .wait(30)
+      .shot("again");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(reachedInTime(host, "lobby-open"));
+  {
+    LanTool bert(host, "bert", joinAs(net, "Bert", "60"));
+    ASSERT_TRUE(bert.waitFor("joined 1 Bert", 30)) << bert.output();
+    programtest::writeFile(done("joined"), "");
+    ASSERT_TRUE(reachedInTime(host, "box"));
+    bert.kill();
+    EXPECT_TRUE(loggedInTime(host, "P1 Bert's connection closed without a goodbye; lost to the lobby"));
+    programtest::writeFile(done("gone"), "");
+    ASSERT_TRUE(reachedInTime(host, "gone"));
+  }
+  {
+    LanTool bert(host, "bert-again", joinAs(net, "Bert", "60"));
+    ASSERT_TRUE(bert.waitFor("joined 1 Bert", 30)) << bert.output();
+    programtest::writeFile(done("again"), "");
+    ASSERT_TRUE(drive({&host}, {}));
+  }
+  expectCleanRun(host);
+  EXPECT_GT(differing(host.shot("box"), host.shot("joined"), 300, 300, 724, 420), 0.05) << "the box was open";
+  // One line, two, three: each in the connection lines' own colour.
+  const long one = countNear(host.shot("joined"), 610, 395, 895, 530, kConnectionColor, 40);
+  const long two = countNear(host.shot("gone"), 610, 395, 895, 530, kConnectionColor, 40);
+  const long three = countNear(host.shot("again"), 610, 395, 895, 530, kConnectionColor, 40);
+  EXPECT_GT(one, 20);
+  EXPECT_GT(two, one + 20) << "the departure under the box";
+  EXPECT_GT(three, two + 20) << "the second arrival";
+}
+
 // The watch's action that starts lanmatch beside the copy with the arguments (its output
 // in "<name>.out") and returns once the tool has joined.
 std::function<void()> joinsBeside(const Peer& host, std::unique_ptr<LanTool>& tool, const std::string& name,

@@ -16,7 +16,10 @@
 #include "../socket/SocketTestSupport.h"
 #include "FakeLanScreens.h"
 #include "net/events/LobbyEvents.h"
+#include "net/discovery/CGenericUrl.h"
+#include "net/discovery/DiscoveryPools.h"
 #include "net/game/NetLog.h"
+#include "net/game/NetworkGameReports.h"
 #include "net/game/NetworkGame.h"
 #include "net/game/QzGameServer.h"
 #include "net/serial/QzMemorySerializer.h"
@@ -422,6 +425,12 @@ TEST_F(NetworkGameTest, ConnectionsWithoutAHelloKeepNoPlayerWaiting) {
   ASSERT_TRUE(pumpUntil([&] { return countEnded() == expectEnded; }, both)) << ended;
   EXPECT_EQ(host->game.getServer()->getWaitingCount(), QzGameServer::kMaxWaiting);
   EXPECT_EQ(host->game.getServer()->getConnectedCount(), 1) << "Bob's alone";
+  // The games list counts the players: the host and Bob.
+  IGenericUrl* reply = buildLanReply(host->game);
+  std::string players;
+  reply->get("numpl", players);
+  releaseGenericUrl(reply);
+  EXPECT_EQ(players, "2");
   // The players' own address keeps its newest few.
   for (int i = 0; i < 12; ++i) {
     pollfd entry{silent[80 + i], POLLIN, 0};
