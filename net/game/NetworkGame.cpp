@@ -200,6 +200,8 @@ void NetworkGame::stopServer() {
       kickPlayer(p, LanReason::ServerClosed);
     }
   }
+  // A player whose hello has not been read yet hears it as well.
+  m_server->refuseEveryWaiting(LanReason::ServerClosed);
   // Every remaining connection's close is reported (onPlayerLeft) before
   // stop returns.
   m_server->stop();

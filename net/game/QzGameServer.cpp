@@ -148,6 +148,12 @@ void QzGameServer::refuseWaiting(std::int64_t waitingId, const char* reason) {
   }
 }
 
+void QzGameServer::refuseEveryWaiting(const char* reason) {
+  while (!m_waiting.empty()) {
+    dropWaiting(0, reason);
+  }
+}
+
 int QzGameServer::closeWaitingOlderThan(double now, double limit, const char* reason) {
   int closed = 0;
   // Oldest first: the first one still within the limit ends the search.

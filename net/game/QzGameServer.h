@@ -93,6 +93,8 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
   // Closes, with the reason, every waiting connection taken in more than limit seconds
   // before now; returns how many.
   int closeWaitingOlderThan(double now, double limit, const char* reason);
+  // Sends every waiting connection away with the reason (the host closes its game).
+  void refuseEveryWaiting(const char* reason);
   // Waits until the sockets' thread has sent what is queued and read what has arrived.
   void settle();
 

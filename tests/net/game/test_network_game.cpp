@@ -578,8 +578,15 @@ TEST_F(NetworkGameTest, StoppingTheServerReportsEveryDeparture) {
   auto host = makeHost();
   host->game.addComputerPlayer(3, 2, "CPU");
   auto ann = join(*host, 1, "Ann");
+  // A connection whose hello the host has not read yet is told as well, and is nobody's
+  // departure.
+  int waiting = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(
+      pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 1; }, [&] { host->step(); }));
   auto bob = join(*host, 2, "Bob");
   host->game.stopServer();
+  EXPECT_NE(receivedUntilEnd(waiting).find("ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos);
+  ::close(waiting);
 
   EXPECT_EQ(host->screens.count("lobbyLeft 1 Ann"), 1);
   EXPECT_EQ(host->screens.count("lobbyLeft 2 Bob"), 1);
