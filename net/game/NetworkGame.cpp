@@ -496,8 +496,8 @@ void NetworkGame::refuseHello(const char* reason) {
 }
 
 void NetworkGame::admitHello(const std::string& name) {
-  if (!hearsHello()) {
-    return;
+  if (!hearsHello() || name.empty()) {
+    return;  // a nameless hello seats nobody: the connection waits on
   }
   if (state != NetworkGameState::ServerLobby) {
     refuseHello(LanReason::GameBusy);

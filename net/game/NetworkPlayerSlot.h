@@ -15,10 +15,9 @@ struct NetworkPlayerSlot {
   // leaves.
   void reset(bool full);
   // Takes the seat for a player: the host's own, a computer, or a client whose hello the
-  // host has accepted (on its connection; -1 for none), last heard at `now`. The host
-  // takes a seat only so, and frees it only with reset: a seat is accepted exactly when it
-  // is taken and named.
-  // The seat keeps its type and level.
+  // host has accepted (on its connection; -1 for none), last heard at `now`; the seat
+  // keeps its type and level. The host takes a seat only so, and frees it only with
+  // reset: a seat is accepted exactly when it is taken and named.
   void take(int seat, const std::string& playerName, int connection, double now);
   bool accepted() const { return occupied && !name.empty(); }
   std::string copyName() const { return name; }

@@ -156,10 +156,13 @@ void QzGameServer::refuseEveryWaiting(const char* reason) {
 
 int QzGameServer::closeWaitingOlderThan(double now, double limit, const char* reason) {
   int closed = 0;
-  // Oldest first: the first one still within the limit ends the search.
-  while (!m_waiting.empty() && now - m_waiting.front()->takenAt > limit) {
-    dropWaiting(0, reason);
-    ++closed;
+  for (std::size_t k = 0; k < m_waiting.size();) {
+    if (now - m_waiting[k]->takenAt > limit) {
+      dropWaiting(k, reason);
+      ++closed;
+    } else {
+      ++k;
+    }
   }
   return closed;
 }

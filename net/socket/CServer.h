@@ -31,6 +31,9 @@ class CServer : public IServer {
 
   bool start(std::uint16_t port, IServerEventHandler* handler, int maxSlots) override;
   int getSocket() const override { return m_listenSocket; }
+  // Delivers what the connections sent and reports those that closed, then takes in every
+  // connection waiting in the listen queue (kMaxAcceptsPerUpdate at most; none while no
+  // descriptor is left). False when accept fails or a callback destroyed the server.
   bool update(float seconds) override;
   void stop() override;
 
