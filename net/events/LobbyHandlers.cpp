@@ -1,9 +1,9 @@
 // The receiving side's actions of the lobby messages (type ids 0 to 13).
 // Each runs inside NetworkGame::poll once its message has been read in full
 // and has passed the direction check. Host-side handlers act only for a seat
-// whose hello has been accepted (a seat with a name), apart from the hello
-// itself, so a peer without the access code can neither change the lobby
-// nor keep its seat alive.
+// whose hello has been accepted, apart from the hello itself, which only a
+// connection that waits for its seat is heard with; so a peer without the
+// access code can neither change the lobby nor take a seat.
 
 #include <cmath>
 #include <cstddef>
@@ -28,7 +28,7 @@ NetworkGame* game() { return activeNetworkGame(); }
 // The accepted player on the seat, or null when the seat has no accepted
 // client (no hello accepted yet, or no such seat).
 NetworkPlayerSlot* acceptedSeat(NetworkGame& net, std::int32_t sender) {
-  if (!isSeat(sender) || net.slots[sender].name.empty()) {
+  if (!isSeat(sender) || !net.slots[sender].accepted()) {
     return nullptr;
   }
   return &net.slots[sender];
@@ -52,7 +52,7 @@ bool sameAccessCode(const std::string& typed, const std::string& expected) {
 void MPSetClientIdEvent::handle() {
   NetworkGame* net = game();
   if (net != nullptr && isSeat(playerIndex)) {
-    net->localPlayerIndex = playerIndex;
+    net->onSeatGiven(playerIndex);
   }
 }
 
@@ -158,24 +158,20 @@ void MPAckPingEvent::handle() {
 
 void MPHelloEvent::handle() {
   NetworkGame* net = game();
-  if (net == nullptr || !isSeat(senderIndex)) {
+  // Only a connection that waits for its seat is heard: a hello from a seat (a
+  // repeated one, or one after its goodbye) changes nothing.
+  if (net == nullptr || !net->hearsHello()) {
     return;
-  }
-  NetworkPlayerSlot& seat = net->slots[senderIndex];
-  if (!seat.name.empty() || seat.refused) {
-    return;  // a repeated hello from an accepted player, or one already refused
   }
   const std::string& expected = net->password;
   if (!expected.empty() && !sameAccessCode(password, expected)) {
-    seat.refused = true;
-    net->kickPlayer(senderIndex, LanReason::WrongPassword);
+    net->refuseHello(LanReason::WrongPassword);
     return;
   }
-  // A hello with an empty name leaves the seat unaccepted; it times out.
-  seat.name = name;
-  net->broadcastRoster();
-  if (LanScreens* screens = net->getScreens()) {
-    screens->onLobbyPlayerConnected(senderIndex, name);
+  // A hello with an empty name seats nobody; the connection goes on waiting until the
+  // hello's time limit.
+  if (!name.empty()) {
+    net->admitHello(name);
   }
 }
 

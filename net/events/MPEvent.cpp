@@ -84,7 +84,7 @@ MPEvent* createMPEvent(std::int32_t typeId) {
 }
 
 void dispatchMPEvents(QzMemorySerializer& reader, std::int32_t senderIndex, EventSide side,
-                      DispatchObserver* observer) {
+                      DispatchObserver* observer, const std::function<bool()>& heard) {
   for (;;) {
     std::int32_t typeId = 0;
     if (!wire::readInt32(reader, typeId)) {
@@ -111,6 +111,9 @@ void dispatchMPEvents(QzMemorySerializer& reader, std::int32_t senderIndex, Even
       observer->onHandle(*event);
     }
     event->handle();
+    if (heard && !heard()) {
+      return;
+    }
   }
 }
 

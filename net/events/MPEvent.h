@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QzMemorySerializer;
@@ -99,9 +100,11 @@ class DispatchObserver {
 // Reads and handles every message of one received frame. senderIndex is the
 // player index of the connection the frame came from on the host (-1 when it
 // has none); a client passes -1. An unknown id or a message cut short ends
-// the frame; a message in the wrong direction is skipped.
+// the frame; a message in the wrong direction is skipped. When heard is given, the frame
+// ends as soon as it is false after a message was handled (the host has let the sender go:
+// nothing more of that sender's is read).
 void dispatchMPEvents(QzMemorySerializer& reader, std::int32_t senderIndex, EventSide side,
-                      DispatchObserver* observer = nullptr);
+                      DispatchObserver* observer = nullptr, const std::function<bool()>& heard = nullptr);
 
 // Reads a text field of a received message. The text is passed through
 // formatText with "%s", so it ends at its first zero byte and one of 2048

@@ -136,6 +136,7 @@ void NetworkGame::resetSlots() {
     slot.reset(true);
   }
   localPlayerIndex = 0;
+  m_seatGiven = false;
 }
 
 void NetworkGame::discardQueues() {
@@ -167,10 +168,8 @@ bool NetworkGame::hostGame(const std::string& hostName) {
   }
   localPlayerIndex = 0;
   NetworkPlayerSlot& own = slots[0];
-  own.occupied = true;
+  own.take(0, hostName, -1, secondsNow());
   own.ready = true;
-  own.name = hostName;
-  own.playerIndex = 0;
 
   m_server = std::make_unique<QzGameServer>(*m_reports);
   if (!m_server->start(m_settings.tcpPort, m_settings.bindAddress)) {
@@ -201,6 +200,8 @@ void NetworkGame::stopServer() {
       kickPlayer(p, LanReason::ServerClosed);
     }
   }
+  // A player whose hello has not been read yet hears it as well.
+  m_server->refuseEveryWaiting(LanReason::ServerClosed);
   // Every remaining connection's close is reported (onPlayerLeft) before
   // stop returns.
   m_server->stop();
@@ -257,12 +258,10 @@ void NetworkGame::addComputerPlayer(int slot, int aiLevel, const std::string& na
     return;
   }
   NetworkPlayerSlot& seat = slots[slot];
-  seat.occupied = true;
-  seat.ready = true;
   seat.type = NetworkPlayerType::Computer;
   seat.aiLevel = aiLevel;
-  seat.name = name;
-  seat.playerIndex = slot;
+  seat.take(slot, name, -1, secondsNow());
+  seat.ready = true;
   if (m_server) {
     broadcastRoster();
   }
@@ -379,7 +378,7 @@ void NetworkGame::flushToClients() {
   // Each accepted client gets the stream on its own connection.
   for (int p = 1; p < kSlots; ++p) {
     const NetworkPlayerSlot& slot = slots[p];
-    if (slot.name.empty() || slot.type == NetworkPlayerType::Computer) {
+    if (!slot.accepted() || slot.type == NetworkPlayerType::Computer) {
       continue;
     }
     if (Linkwerk::IServerSlot* connection = m_server->getConnection(slot.connectionIndex)) {
@@ -425,27 +424,28 @@ void NetworkGame::checkHostTimeout() {
 
 void NetworkGame::checkClientTimeouts() {
   // A connection gets the hello's time to be accepted, and never more than the
-  // no-contact limit (which a test run may shorten).
+  // no-contact limit (which a test run may shorten). It holds no seat meanwhile, so
+  // its close is nobody's departure: one line tells how many went.
   const double helloLimit = std::min(m_settings.helloSeconds, m_settings.timeoutSeconds);
+  if (m_server) {
+    const int closed = m_server->closeWaitingOlderThan(secondsNow(), helloLimit, LanReason::ConnectionBroken);
+    if (closed == 1) {
+      netLog(
+          formatText("network: a connection said no accepted hello within %g s and is closed", helloLimit));
+    } else if (closed > 1) {
+      netLog(formatText("network: %d connections said no accepted hello within %g s and are closed", closed,
+                        helloLimit));
+    }
+  }
   for (int i = 1; i < kSlots; ++i) {
     if (i == localPlayerIndex) {
       continue;
     }
     const NetworkPlayerSlot& slot = slots[i];
-    if (!slot.occupied || slot.type != NetworkPlayerType::Human) {
+    if (!slot.accepted() || slot.type != NetworkPlayerType::Human || slot.connectionIndex < 0) {
       continue;
     }
-    // Until its hello is accepted a connection's frames do not count as contact, so
-    // this is the time since it connected.
     const double silent = secondsNow() - slot.lastContact;
-    if (slot.name.empty()) {
-      if (silent > helloLimit) {
-        netLog(formatText("network: connection %d said no accepted hello within %g s and is closed",
-                          static_cast<int>(slot.connectionIndex), helloLimit));
-        releaseSeat(i, LanReason::ConnectionBroken, LanDeparture::Lost);
-      }
-      continue;
-    }
     if (silent > m_settings.timeoutSeconds) {
       const bool inMatch = state == NetworkGameState::ServerInMatch;
       netLog("network: P" + std::to_string(i) + " " + slot.name + " gave no sign for " +
@@ -464,19 +464,8 @@ void NetworkGame::releaseSeat(int playerIndex, const char* reason, LanDeparture 
   onPlayerLeft(connection, how);
 }
 
-bool NetworkGame::seatAwaitsHello() const {
-  for (int i = 1; i < kSlots; ++i) {
-    const NetworkPlayerSlot& slot = slots[i];
-    if (slot.occupied && slot.type == NetworkPlayerType::Human && slot.connectionIndex >= 0 &&
-        slot.name.empty()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void NetworkGame::onGoodbye(int playerIndex) {
-  if (playerIndex < 1 || playerIndex >= kSlots || slots[playerIndex].name.empty() ||
+  if (playerIndex < 1 || playerIndex >= kSlots || !slots[playerIndex].accepted() ||
       slots[playerIndex].connectionIndex < 0) {
     return;
   }
@@ -496,23 +485,57 @@ void NetworkGame::sendDirect(int connectionIndex, MPEvent& event) {
   connection->send(writer.getStream());
 }
 
-void NetworkGame::onPlayerJoined(int connectionIndex) {
+bool NetworkGame::hearsHello() const { return m_helloFrom != 0 && m_server != nullptr; }
+
+void NetworkGame::refuseHello(const char* reason) {
+  if (!hearsHello()) {
+    return;
+  }
+  m_server->refuseWaiting(m_helloFrom, reason);
+  m_helloFrom = 0;
+}
+
+void NetworkGame::admitHello(const std::string& name) {
+  if (!hearsHello() || name.empty()) {
+    return;  // a nameless hello seats nobody: the connection waits on
+  }
+  if (state != NetworkGameState::ServerLobby) {
+    refuseHello(LanReason::GameBusy);
+    return;
+  }
+  int free = -1;
+  int occupied = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    occupied += slots[i].occupied ? 1 : 0;
+    free = free < 0 && i > 0 && !slots[i].occupied ? i : free;
+  }
+  const int connectionIndex = free > 0 && occupied < maxPlayers ? m_server->admit(m_helloFrom) : -1;
+  if (connectionIndex < 0) {
+    // Players hold every seat.
+    refuseHello(LanReason::GameFull);
+    return;
+  }
+  m_helloFrom = 0;
+  onPlayerJoined(connectionIndex, name);
+  m_helloSeat = slots[free].connectionIndex == connectionIndex ? free : -1;
+}
+
+void NetworkGame::onPlayerJoined(int connectionIndex, const std::string& name) {
   int k = -1;
   for (int i = 1; i < kSlots && k < 0; ++i) {
     k = slots[i].occupied ? -1 : i;
   }
-  if (k < 0) {
+  if (k < 0 || name.empty()) {
     return;
   }
-  NetworkPlayerSlot& slot = slots[k];
-  slot.lastContact = secondsNow();
-  slot.occupied = true;
-  slot.connectionIndex = connectionIndex;
-  slot.playerIndex = k;
-  // The client's first frame holds its player index alone.
+  slots[k].take(k, name, connectionIndex, secondsNow());
+  // The client's first frame holds its player index alone; the roster follows.
   MPSetClientIdEvent id(k);
   sendDirect(connectionIndex, id);
   broadcastRoster();
+  if (m_screens != nullptr) {
+    m_screens->onLobbyPlayerConnected(k, name);
+  }
 }
 
 void NetworkGame::onConnectionClosed(int connectionIndex) {
@@ -520,16 +543,11 @@ void NetworkGame::onConnectionClosed(int connectionIndex) {
     const NetworkPlayerSlot& slot = slots[i];
     if (slot.connectionIndex != connectionIndex || connectionIndex < 0) continue;
     const LanDeparture how = slot.leaving ? LanDeparture::Left : LanDeparture::Lost;
-    if (slot.name.empty()) {
-      // A connection whose hello was never accepted had no player on the seat.
-      netLog("network: connection " + std::to_string(connectionIndex) + " closed before it was accepted");
-    } else {
-      const char* where = state == NetworkGameState::ServerInMatch ? "match" : "lobby";
-      netLog("network: P" + std::to_string(i) + " " + slot.name +
-             (how == LanDeparture::Left ? " leaves the "
-                                        : "'s connection closed without a goodbye; lost to the ") +
-             where);
-    }
+    const char* where = state == NetworkGameState::ServerInMatch ? "match" : "lobby";
+    netLog("network: P" + std::to_string(i) + " " + slot.name +
+           (how == LanDeparture::Left ? " leaves the "
+                                      : "'s connection closed without a goodbye; lost to the ") +
+           where);
     onPlayerLeft(connectionIndex, how);
     return;
   }
@@ -559,7 +577,8 @@ void NetworkGame::onPlayerLeft(int connectionIndex, LanDeparture how) {
   }
   if (!name.empty() && m_screens != nullptr) {
     m_screens->onPlayerDeparted(p, name, how);
-    if (m_screens->currentScreen() == LanScreen::Lobby) {
+    // The lobby's chat keeps the line under any box over it, as its chat lines.
+    if (m_screens->screenUnderOverlays() == LanScreen::Lobby) {
       m_screens->onLobbyPlayerDisconnected(p, name, how);
     }
     // A running match hears every departure, whatever box or page lies over it:
@@ -574,25 +593,41 @@ void NetworkGame::onPlayerLeft(int connectionIndex, LanDeparture how) {
 
 void NetworkGame::dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) {
   RunningGameScope scope(this);
-  int p = -1;
-  for (int i = 0; i < kSlots && p < 0; ++i) {
-    if (slots[i].connectionIndex == connectionIndex && connectionIndex >= 0) {
-      p = slots[i].playerIndex;
-    }
-  }
-  // Until its hello is accepted (the seat has a name) a connection is heard
-  // only for that hello, and its frames do not keep the seat alive, so a
-  // peer without the access code is dropped at the time-out.
-  if (p >= 0 && p < kSlots && slots[p].name.empty()) {
-    NetworkPlayerSlot& seat = slots[p];
-    if (!dispatchUntilAccepted(
-            reader, p, [&seat] { return !seat.name.empty(); }, m_observer)) {
+  for (int i = 1; i < kSlots && connectionIndex >= 0; ++i) {
+    if (slots[i].connectionIndex == connectionIndex && slots[i].accepted()) {
+      dispatchFromSeat(reader, i);
       return;
     }
-  } else if (p >= 0 && p < kSlots && reader.bits() > 0) {
-    slots[p].lastContact = secondsNow();
   }
-  dispatchMPEvents(reader, p, EventSide::Host, m_observer);
+}
+
+void NetworkGame::dispatchFromSeat(QzMemorySerializer& reader, int seat) {
+  NetworkPlayerSlot& slot = slots[seat];
+  if (reader.bits() > 0) {
+    slot.lastContact = secondsNow();
+  }
+  // Once the seat is let go (a goodbye, a refused answer that ends the connection)
+  // the rest of the frame is no longer its player's: nothing more of it is read.
+  const int connection = slot.connectionIndex;
+  dispatchMPEvents(reader, seat, EventSide::Host, m_observer,
+                   [&slot, connection] { return slot.accepted() && slot.connectionIndex == connection; });
+}
+
+void NetworkGame::dispatchFromWaiting(QzMemorySerializer& reader, std::int64_t waitingId) {
+  RunningGameScope scope(this);
+  // Until its hello is accepted a connection is heard only for that hello; its other
+  // messages are read and dropped. A hello that seats it hands the rest of the frame to
+  // its seat.
+  m_helloFrom = waitingId;
+  m_helloSeat = -1;
+  const bool seated = dispatchUntilAccepted(
+      reader, -1, [this] { return m_helloSeat >= 0; }, m_observer);
+  const int seat = m_helloSeat;
+  m_helloFrom = 0;
+  m_helloSeat = -1;
+  if (seated) {
+    dispatchFromSeat(reader, seat);
+  }
 }
 
 void NetworkGame::dispatchFromHost(QzMemorySerializer& reader) {
@@ -650,6 +685,16 @@ void NetworkGame::onConnected(bool ok) {
   if (m_screens != nullptr) {
     m_screens->onConnectResult(ok);
   }
+}
+
+void NetworkGame::onSeatGiven(int playerIndex) {
+  localPlayerIndex = playerIndex;
+  m_seatGiven = true;
+}
+
+bool NetworkGame::hasOwnSeat() const {
+  return isClientState(state) && m_seatGiven && localPlayerIndex >= 0 && localPlayerIndex < kSlots &&
+         slots[localPlayerIndex].accepted();
 }
 
 void NetworkGame::onDisconnected(DisconnectReason reason) {

@@ -138,7 +138,15 @@ class NetworkGame {
   void flush();
 
   // Host side, called by the game server and the handlers.
-  void onPlayerJoined(int connectionIndex);
+  // A connection's accepted hello seats its player (named so) on the first free seat.
+  void onPlayerJoined(int connectionIndex, const std::string& name);
+  // While the frame of a connection that waits for its seat is read: its hello is heard.
+  bool hearsHello() const;
+  // That connection's hello seats its player, or the connection is told that the game
+  // is full (players hold every seat) or busy (a match runs).
+  void admitHello(const std::string& name);
+  // That connection is sent away with the reason (a wrong access code).
+  void refuseHello(const char* reason);
   // The game server reports that a connection closed: after the client's goodbye a
   // leave, without one a lost connection.
   void onConnectionClosed(int connectionIndex);
@@ -148,14 +156,19 @@ class NetworkGame {
   // An accepted client said goodbye: it has left, whatever becomes of its connection,
   // which the host closes itself so that the seat is free at once.
   void onGoodbye(int playerIndex);
-  // A seat is held by a connection whose hello has not been accepted yet.
-  bool seatAwaitsHello() const;
   void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex);
+  // A frame of a connection that holds no seat yet: read for its hello only.
+  void dispatchFromWaiting(QzMemorySerializer& reader, std::int64_t waitingId);
   void kickPlayer(int playerIndex, const char* reason);
   void broadcastRoster();
 
   // Client side, called by the game client and the handlers.
   void onConnected(bool ok);
+  // The host has given this client its seat.
+  void onSeatGiven(int playerIndex);
+  // Client: the host has seated this machine's player, and its roster names him there;
+  // until then he waits for a seat.
+  bool hasOwnSeat() const;
   void onDisconnected(DisconnectReason reason);
   void startClientMatch(bool variant, int playerCount);
   // A frame from the host (the receive time is refreshed for a non-empty one).
@@ -196,6 +209,8 @@ class NetworkGame {
   // connection is closed after the reason (none when null), the others are told how the
   // player went.
   void releaseSeat(int playerIndex, const char* reason, LanDeparture how);
+  // Reads a frame of a seat's accepted connection, until the seat lets it go.
+  void dispatchFromSeat(QzMemorySerializer& reader, int seat);
   // Sends one message at once, in a frame of its own, on a connection.
   void sendDirect(int connectionIndex, MPEvent& event);
   // Drops the client endpoint; inside a poll it is deleted when the poll ends,
@@ -216,6 +231,12 @@ class NetworkGame {
   std::unique_ptr<QzGameClient> m_retiredClient;
   std::unique_ptr<QzGameServer> m_server;
   std::unique_ptr<QzLANMatchMakingSystem> m_lanDiscovery;
+  // The waiting connection whose frame is read now (0: none), and the seat its hello
+  // took (-1: none).
+  std::int64_t m_helloFrom = 0;
+  // Client: the host has said which seat is this machine's.
+  bool m_seatGiven = false;
+  int m_helloSeat = -1;
   int m_pollDepth = 0;
   bool m_settleBeforePoll = false;
   const char* m_hostFailedKey = "HostFailedOtherMessage";

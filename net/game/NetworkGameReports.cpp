@@ -24,14 +24,16 @@ int NetworkGameReports::occupiedSlots() const { return countOccupied(m_game); }
 
 int NetworkGameReports::maxPlayers() const { return m_game.maxPlayers; }
 
-bool NetworkGameReports::seatAwaitsHello() const { return m_game.seatAwaitsHello(); }
-
-void NetworkGameReports::onPlayerJoined(int connectionIndex) { m_game.onPlayerJoined(connectionIndex); }
+double NetworkGameReports::secondsNow() const { return m_game.secondsNow(); }
 
 void NetworkGameReports::onPlayerLeft(int connectionIndex) { m_game.onConnectionClosed(connectionIndex); }
 
 void NetworkGameReports::dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) {
   m_game.dispatchFromConnection(reader, connectionIndex);
+}
+
+void NetworkGameReports::dispatchFromWaiting(QzMemorySerializer& reader, std::int64_t waitingId) {
+  m_game.dispatchFromWaiting(reader, waitingId);
 }
 
 void NetworkGameReports::onConnected(bool ok) { m_game.onConnected(ok); }

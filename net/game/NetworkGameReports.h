@@ -23,10 +23,10 @@ class NetworkGameReports final : public QzGameServer::Owner,
   bool isInLobby() const override;
   int occupiedSlots() const override;
   int maxPlayers() const override;
-  bool seatAwaitsHello() const override;
-  void onPlayerJoined(int connectionIndex) override;
+  double secondsNow() const override;
   void onPlayerLeft(int connectionIndex) override;
   void dispatchFromConnection(QzMemorySerializer& reader, int connectionIndex) override;
+  void dispatchFromWaiting(QzMemorySerializer& reader, std::int64_t waitingId) override;
 
   // Client endpoint.
   void onConnected(bool ok) override;

@@ -8,10 +8,18 @@ void NetworkPlayerSlot::reset(bool full) {
   connectionIndex = -1;
   playerIndex = -1;
   name.clear();
-  refused = false;
   leaving = false;
   if (full) {
     type = NetworkPlayerType::None;
     aiLevel = 1;
   }
+}
+
+void NetworkPlayerSlot::take(int seat, const std::string& playerName, int connection, double now) {
+  reset(false);
+  occupied = true;
+  playerIndex = seat;
+  name = playerName;
+  connectionIndex = connection;
+  lastContact = now;
 }

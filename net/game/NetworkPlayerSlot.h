@@ -14,6 +14,12 @@ struct NetworkPlayerSlot {
   // level 1); otherwise the seat keeps its type and level, as when a client
   // leaves.
   void reset(bool full);
+  // Takes the seat for a player: the host's own, a computer, or a client whose hello the
+  // host has accepted (on its connection; -1 for none), last heard at `now`; the seat
+  // keeps its type and level. The host takes a seat only so, and frees it only with
+  // reset: a seat is accepted exactly when it is taken and named.
+  void take(int seat, const std::string& playerName, int connection, double now);
+  bool accepted() const { return occupied && !name.empty(); }
   std::string copyName() const { return name; }
 
   // Taken by the host, a connected client or a computer player.
@@ -28,12 +34,8 @@ struct NetworkPlayerSlot {
   // The seat's own index while it is taken, else -1.
   std::int32_t playerIndex = -1;
   bool ready = false;
-  // On the host a client's seat is named only once its hello is accepted,
-  // so a name marks an accepted client.
+  // The player's name; on the host a seat is taken (take) only with a name.
   std::string name;
-  // Host only: the seat's hello was refused and its connection is closing;
-  // nothing more from it is heard, so one connection gets one try.
-  bool refused = false;
   // Host only: this host closes the seat's connection with the closing reason, so the
   // close is a leave; a close without it is a lost connection (a crash, a killed
   // program). A goodbye frees the seat at once, before any close.

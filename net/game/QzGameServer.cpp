@@ -12,6 +12,11 @@
 
 void QzGameServerSlot::onReceive(IBitStream* frame, std::uint32_t sequence) {
   (void)sequence;
+  if (waitingId != 0) {
+    QzMemorySerializer reader(*frame);
+    owner->getOwner().dispatchFromWaiting(reader, waitingId);
+    return;
+  }
   if (connectionIndex < 0) {
     return;  // released: nothing more from it is heard while it closes
   }
@@ -27,6 +32,10 @@ QzGameServer::~QzGameServer() {
     delete slot;
     slot = nullptr;
   }
+  for (QzGameServerSlot* slot : m_waiting) {
+    delete slot;
+  }
+  m_waiting.clear();
   for (QzGameServerSlot* slot : m_released) {
     delete slot;
   }
@@ -53,6 +62,12 @@ void QzGameServer::stop() {
   if (m_endpoint == nullptr) {
     return;
   }
+  // A waiting connection had no player: it goes unreported, as a released one.
+  for (QzGameServerSlot* slot : m_waiting) {
+    slot->waitingId = 0;
+    m_released.push_back(slot);
+  }
+  m_waiting.clear();
   m_endpoint->stop();
   Linkwerk::serverPool().release(m_endpoint);
   m_endpoint = nullptr;
@@ -62,9 +77,6 @@ void QzGameServer::update() {
   if (m_endpoint == nullptr) {
     return;
   }
-  // A connection that says nothing must not make a player who comes meanwhile hear
-  // that the game is full: the player waits for that seat instead.
-  m_endpoint->holdAccepts(m_owner.isInLobby() && !hasRoom() && m_owner.seatAwaitsHello());
   m_endpoint->update(0.0f);
 }
 
@@ -97,8 +109,62 @@ int QzGameServer::freeIndex() const {
   return -1;
 }
 
-bool QzGameServer::hasRoom() const {
-  return m_owner.occupiedSlots() < m_owner.maxPlayers() && freeIndex() >= 0;
+int QzGameServer::admit(std::int64_t waitingId) {
+  const int free = freeIndex();
+  for (auto it = m_waiting.begin(); it != m_waiting.end() && free >= 0; ++it) {
+    QzGameServerSlot* slot = *it;
+    if (slot->waitingId != waitingId) continue;
+    m_waiting.erase(it);
+    slot->waitingId = 0;
+    slot->connectionIndex = free;
+    m_connections[free] = slot;
+    ++m_connectedCount;
+    return free;
+  }
+  return -1;
+}
+
+void QzGameServer::dropWaiting(std::size_t at, const char* reason) {
+  QzGameServerSlot* slot = m_waiting[at];
+  m_waiting.erase(m_waiting.begin() + static_cast<std::ptrdiff_t>(at));
+  slot->waitingId = 0;
+  m_released.push_back(slot);
+  if (m_endpoint == nullptr || !m_endpoint->isStarted()) {
+    return;
+  }
+  if (reason != nullptr) {
+    refuse(slot->connection, reason);
+  } else {
+    slot->connection->disconnect();
+  }
+}
+
+void QzGameServer::refuseWaiting(std::int64_t waitingId, const char* reason) {
+  for (std::size_t k = 0; k < m_waiting.size(); ++k) {
+    if (m_waiting[k]->waitingId == waitingId) {
+      dropWaiting(k, reason);
+      return;
+    }
+  }
+}
+
+void QzGameServer::refuseEveryWaiting(const char* reason) {
+  while (!m_waiting.empty()) {
+    dropWaiting(0, reason);
+  }
+}
+
+int QzGameServer::closeWaitingOlderThan(double now, double limit, const char* reason) {
+  int closed = 0;
+  for (std::size_t k = 0; k < m_waiting.size();) {
+    if (now - m_waiting[k]->takenAt > limit) {
+      dropWaiting(k, reason);
+      ++closed;
+    } else {
+      ++k;
+    }
+  }
+  return closed;
 }
 
 void QzGameServer::settle() {
@@ -128,18 +194,36 @@ void QzGameServer::onClientConnect(Linkwerk::IServerSlot* connection) {
     refuse(connection, LanReason::GameBusy);
     return;
   }
-  // Connections closed by their peers keep their index until their close is
-  // reported.
-  const int free = freeIndex();
-  if (m_owner.occupiedSlots() >= m_owner.maxPlayers() || free < 0) {
+  // The game is full when players hold every seat; a waiting connection holds none.
+  if (m_owner.occupiedSlots() >= m_owner.maxPlayers()) {
     refuse(connection, LanReason::GameFull);
     return;
   }
-  auto* slot = new QzGameServerSlot(connection, this, free);
+  auto* slot = new QzGameServerSlot(connection, this, -1);
+  slot->waitingId = ++m_lastWaitingId;
+  slot->takenAt = m_owner.secondsNow();
+  Linkwerk::ConnectionAddresses addresses;
+  if (connection->getAddresses(addresses)) {
+    slot->peer = addresses.peerAddress;
+  }
+  // The newest connection of a peer, and the newest of all, waits: one that has waited
+  // longest without a hello makes room, so that a player's connection, whose hello
+  // comes at once, is never kept out.
+  std::size_t fromPeer = 0;
+  std::size_t oldestOfPeer = m_waiting.size();
+  for (std::size_t k = 0; k < m_waiting.size(); ++k) {
+    if (m_waiting[k]->peer == slot->peer) {
+      oldestOfPeer = fromPeer == 0 ? k : oldestOfPeer;
+      ++fromPeer;
+    }
+  }
+  if (fromPeer >= static_cast<std::size_t>(kMaxWaitingPerPeer)) {
+    dropWaiting(oldestOfPeer, nullptr);
+  } else if (m_waiting.size() >= static_cast<std::size_t>(kMaxWaiting)) {
+    dropWaiting(0, nullptr);
+  }
   connection->setEventHandler(slot, 0);
-  m_connections[free] = slot;
-  m_owner.onPlayerJoined(free);
-  ++m_connectedCount;
+  m_waiting.push_back(slot);
 }
 
 void QzGameServer::onClientDisconnect(Linkwerk::IServerSlot* connection) {
@@ -152,6 +236,14 @@ void QzGameServer::onClientDisconnect(Linkwerk::IServerSlot* connection) {
       m_connections[k] = nullptr;
       m_owner.onPlayerLeft(k);
       --m_connectedCount;
+      return;
+    }
+  }
+  // A connection that waited for its hello had no player: nobody has gone.
+  for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+    if ((*it)->connection == connection) {
+      delete *it;
+      m_waiting.erase(it);
       return;
     }
   }

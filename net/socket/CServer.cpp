@@ -1,6 +1,5 @@
 #include "net/socket/CServer.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -89,21 +88,33 @@ std::int64_t CServer::nextConnectTime() {
   return m_lastConnectTime;
 }
 
-bool CServer::acceptOne() {
-  int ready = TcpSocket::pollNow(m_listenSocket, POLLIN);
-  if (ready < 0) {
-    return false;
-  }
-  if ((ready & POLLIN) == 0) {
-    return true;
-  }
+CServer::AcceptResult CServer::acceptOne() {
   sockaddr_in peer{};
   socklen_t length = sizeof(peer);
   int fd =
       ::accept4(m_listenSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (fd < 0) {
-    // A connection that went away before it was taken is no failure.
-    return errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED || errno == EINTR;
+    switch (errno) {
+      case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+      case EWOULDBLOCK:
+#endif
+        return AcceptResult::None;
+      // A connection that went away before it was taken is no failure.
+      case ECONNABORTED:
+      case EINTR:
+      case EPROTO:
+        return AcceptResult::Taken;
+      // Out of descriptors or memory for now: the rest wait for the next update, while
+      // the connections already taken are served and closed ones give theirs back.
+      case EMFILE:
+      case ENFILE:
+      case ENOBUFS:
+      case ENOMEM:
+        return AcceptResult::None;
+      default:
+        return AcceptResult::Failed;
+    }
   }
   TcpSocket::setNoDelay(fd);
   TcpSocket::setKeepAlive(fd);
@@ -118,14 +129,14 @@ bool CServer::acceptOne() {
   std::shared_ptr<bool> alive = m_alive;
   m_handler->onClientConnect(slot);
   if (!*alive) {
-    return false;
+    return AcceptResult::Destroyed;
   }
   auto it = m_slots.find(key);
   if (!m_started || it == m_slots.end() || it->second != slot) {
-    return true;  // the handler stopped the server meanwhile
+    return AcceptResult::Stopped;  // the handler stopped the server meanwhile
   }
   slot->queueStartReceive();
-  return true;
+  return AcceptResult::Taken;
 }
 
 bool CServer::drainSlot(std::int64_t key) {
@@ -171,12 +182,9 @@ bool CServer::update(float seconds) {
   if (!m_started) {
     return false;
   }
-  std::shared_ptr<bool> alive = m_alive;
-  if (!m_holdAccepts && (m_maxSlots == 0 || static_cast<int>(m_slots.size()) < m_maxSlots)) {
-    if (!acceptOne()) {
-      return false;
-    }
-  }
+  // What the connections already taken have sent comes first (a hello among it), then
+  // every connection that waits in the listen queue is taken in, so that a flood of them
+  // cannot fill the queue and keep a player's connection waiting behind it.
   std::vector<std::int64_t> keys;
   keys.reserve(m_slots.size());
   for (const auto& entry : m_slots) {
@@ -188,6 +196,18 @@ bool CServer::update(float seconds) {
     }
   }
   releaseIdleSlots(false);
+  for (int taken = 0; taken < kMaxAcceptsPerUpdate; ++taken) {
+    if (m_maxSlots != 0 && static_cast<int>(m_slots.size()) >= m_maxSlots) {
+      break;
+    }
+    const AcceptResult result = acceptOne();
+    if (result == AcceptResult::Destroyed || result == AcceptResult::Failed) {
+      return false;
+    }
+    if (result != AcceptResult::Taken) {
+      break;
+    }
+  }
   return true;
 }
 

@@ -31,22 +31,28 @@ class CServer : public IServer {
 
   bool start(std::uint16_t port, IServerEventHandler* handler, int maxSlots) override;
   int getSocket() const override { return m_listenSocket; }
+  // Delivers what the connections sent and reports those that closed, then takes in every
+  // connection waiting in the listen queue (kMaxAcceptsPerUpdate at most; none while no
+  // descriptor is left). False when accept fails or a callback destroyed the server.
   bool update(float seconds) override;
   void stop() override;
 
+  // Connections taken from the listen queue in one update at most; more wait for the
+  // next (the queue holds a few thousand).
+  static constexpr int kMaxAcceptsPerUpdate = 256;
+
   IoThread& ioThread() { return m_ioThread; }
   bool isStarted() const { return m_started; }
-  // While held, waiting connections stay in the listen queue and update takes none of
-  // them (the owner has no entry for them yet); connections already taken are served
-  // as before.
-  void holdAccepts(bool hold) { m_holdAccepts = hold; }
   // The errno of the last start that failed (EADDRINUSE: the port is taken;
   // EADDRNOTAVAIL: the address is not this machine's); 0 after a start that worked.
   int startError() const { return m_startError; }
 
  private:
-  // Accepts one waiting connection; false when poll or accept fails.
-  bool acceptOne();
+  enum class AcceptResult { Taken, None, Failed, Stopped, Destroyed };
+  // Accepts one waiting connection: Taken (also one that went away before it could be
+  // taken), None when none waits (or no descriptor is left for now), Failed when accept
+  // fails, Stopped or Destroyed when the handler stopped or destroyed the server.
+  AcceptResult acceptOne();
   // Drains one slot; reports and retires it when its connection has closed.
   // False when a callback destroyed the server.
   bool drainSlot(std::int64_t key);
@@ -61,7 +67,6 @@ class CServer : public IServer {
   int m_maxSlots = 0;
   IServerEventHandler* m_handler = nullptr;
   bool m_started = false;
-  bool m_holdAccepts = false;
   int m_startError = 0;
   in_addr m_bindAddress{};
   std::int64_t m_lastConnectTime = 0;

@@ -245,6 +245,7 @@ std::vector<TextKey> buildKeys() {
       {"NetworkLobbyNoStartSilent", "sd"},
       {"InGameMenuNewHelptextSolitaireDrawPileEmpty", "d"},
       {"InGameMenuNewHelptextSolitaireDrawPileEmptyFigures", "d"},
+      {"NetworkLobbyPlayerJoined", "ds"},
       {"NetworkLobbyPlayerLeft", "ds"},
       {"NetworkLobbyPlayerLost", "ds"},
   };
@@ -559,6 +560,7 @@ std::vector<TextKey> buildKeys() {
       "NetworkLobbyNotReadyHelptext",
       "ChatServerConnectionMessageSender",
       "NetworkLobbySeatPlayer",
+      "NetworkLobbyWaitingForSeat",
   };
   for (const char* key : plain) k.push_back({key, ""});
 

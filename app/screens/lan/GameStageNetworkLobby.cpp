@@ -43,6 +43,7 @@ enum : int {
   FirstNameId = 24,
   BackId = 28,
   StartId = 29,
+  WaitingId = 30,
 };
 
 // The chat colours of the senders 0 to 3, and the host's connection lines: a light
@@ -205,6 +206,11 @@ GameStageNetworkLobby::GameStageNetworkLobby() : GameStageMenu("data/UI/menuback
   gui->AddCtrl(backItem);
   startItem = new hgeGUIMenuItem(0, StartId, 4 * step, "", 2, 675, 580);
   gui->AddCtrl(startItem);
+  // A client whose player has no seat yet says so where the seats stand.
+  waitingLabel = new hgeGUIStaticText(2, WaitingId, 2 * step, textOf("NetworkLobbyWaitingForSeat"), 0,
+                                      SeatTypeX, 410.0f);
+  waitingLabel->visible = false;
+  gui->AddCtrl(waitingLabel);
 }
 
 void GameStageNetworkLobby::setup(bool server) {
@@ -261,16 +267,25 @@ void GameStageNetworkLobby::enter() {
   chatWindow->scrollOffset = 0;
 }
 
+bool lobbyWaitsForSeat(const NetworkGame& game, bool isServer) { return !isServer && !game.hasOwnSeat(); }
+
 void GameStageNetworkLobby::refreshSlots() {
   refreshTimer = 0.0f;
   NetworkGame* game = theNetworkGame;
   if (game == nullptr) return;
-  showMatchName(game->getServerName());
+  // A client without a seat knows nothing of the game yet: no name, no time limit, no
+  // seats, and no Ready to say; the lobby says that he waits for a seat.
+  waitingForSeat = lobbyWaitsForSeat(*game, isServer);
+  waitingLabel->visible = waitingForSeat;
+  startItem->visible = !waitingForSeat;
+  startItem->enabled = !waitingForSeat;
+  showMatchName(waitingForSeat ? std::string() : game->getServerName());
   matchNameLabel->setText(matchNameText);
-  copyText(timeLimitText, sizeof timeLimitText, lobbyTimeLimitText(*game));
+  copyText(timeLimitText, sizeof timeLimitText, waitingForSeat ? std::string() : lobbyTimeLimitText(*game));
   timeLimitLabel->setText(timeLimitText);
   for (int s = 0; s < 4; ++s) {
-    const LobbySeatRow row = lobbySeatRow(game->slots[s], s, game->localPlayerIndex);
+    const LobbySeatRow row =
+        waitingForSeat ? LobbySeatRow() : lobbySeatRow(game->slots[s], s, game->localPlayerIndex);
     seatTypes[s]->setText(row.typeKey != nullptr ? textOf(row.typeKey) : "");
     showSeatName(s, row.name);
     seatPictures[s]->visible = row.counted;
@@ -381,25 +396,34 @@ void GameStageNetworkLobby::startGame() {
 }
 
 void GameStageNetworkLobby::addConnectionLine(const std::string& text) {
+  if (text.empty()) return;
   const std::string sender = tableText("ChatServerConnectionMessageSender");
   chatWindow->addLine(kConnectionLineColor, sender.c_str(), text.c_str());
 }
 
-std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected) {
-  return "Player " + std::to_string(playerIndex + 1) + (connected ? " connected (" : " disconnected (") +
-         lobbyLineName(name) + ")";
+namespace {
+
+// A connection line of the string table, with the seat numbered from 1 and the name as
+// the chat shows it; empty when the text is missing or takes other arguments.
+std::string connectionLineOf(const char* key, int playerIndex, const std::string& name) {
+  char line[256];
+  formatChecked(line, sizeof line, getText(key), "ds", playerIndex + 1, lobbyLineName(name).c_str());
+  return line;
+}
+
+}  // namespace
+
+std::string lobbyConnectionLine(int playerIndex, const std::string& name) {
+  return connectionLineOf("NetworkLobbyPlayerJoined", playerIndex, name);
 }
 
 void GameStageNetworkLobby::onPlayerConnected(const int& playerIndex, const std::string& name) {
-  addConnectionLine(lobbyConnectionLine(playerIndex, name, true));
+  addConnectionLine(lobbyConnectionLine(playerIndex, name));
 }
 
 std::string lobbyDepartureLine(int playerIndex, const std::string& name, LanDeparture how) {
-  char line[256];
-  formatChecked(line, sizeof line,
-                getText(how == LanDeparture::Left ? "NetworkLobbyPlayerLeft" : "NetworkLobbyPlayerLost"),
-                "ds", playerIndex + 1, lobbyLineName(name).c_str());
-  return line[0] != '\0' ? line : lobbyConnectionLine(playerIndex, name, false);
+  return connectionLineOf(how == LanDeparture::Left ? "NetworkLobbyPlayerLeft" : "NetworkLobbyPlayerLost",
+                          playerIndex, name);
 }
 
 void GameStageNetworkLobby::onPlayerDisconnected(const int& playerIndex, const std::string& name,
@@ -430,5 +454,6 @@ const char* GameStageNetworkLobby::helpKeyOf(int id) const {
   if (id == BackId) return isServer ? "NetworkLobbyBackServerHelptext" : "NetworkLobbyBackClientHelptext";
   if (id != StartId) return nullptr;
   if (isServer) return canStart ? "NetworkLobbyStartHelptext" : "NetworkLobbyNoStartHelptext";
+  if (waitingForSeat) return nullptr;
   return ready ? "NetworkLobbyReadyHelptext" : "NetworkLobbyNotReadyHelptext";
 }

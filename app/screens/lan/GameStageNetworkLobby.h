@@ -24,13 +24,16 @@ struct NetworkPlayerSlot;
 // colour for an index outside 0 to 3.
 uint32_t lobbyChatColor(int senderIndex);
 
-// The host's line about a player who joined (connected) or went: the seat numbered from 1
-// as the roster shows it, and the name as the player typed it.
-std::string lobbyConnectionLine(int playerIndex, const std::string& name, bool connected);
+// The host's line about a player who joined: the seat numbered from 1 as the roster shows
+// it, and the name as the player typed it. The string table's text; empty (no line) when
+// the text is missing or takes other arguments.
+std::string lobbyConnectionLine(int playerIndex, const std::string& name);
 // The host's line about a player who went, saying how: a leave, or a lost connection
-// (a close without a goodbye, a silence past the time-out). The string table's text;
-// the plain disconnected line when the text is missing or takes other arguments.
+// (a close without a goodbye, a silence past the time-out). The string table's text, as
+// the joined line's.
 std::string lobbyDepartureLine(int playerIndex, const std::string& name, LanDeparture how);
+// A client's lobby waits for the seat of its player: the host has not seated him yet.
+bool lobbyWaitsForSeat(const NetworkGame& game, bool isServer);
 
 // What one seat row shows for a slot: the type and name keys or texts, and its picture
 // ("" when hidden).
@@ -124,7 +127,9 @@ class GameStageNetworkLobby : public GameStageMenu {
   hgeGUIMenuItem* backItem = nullptr;
   hgeGUIMenuItem* startItem = nullptr;
   hgeGUIChatWindow* chatWindow = nullptr;
+  hgeGUIStaticText* waitingLabel = nullptr;
   bool isServer = false;
+  bool waitingForSeat = false;  // client: no seat yet, as last rebuilt
   bool ready = false;
   bool canStart = false;
   LobbyStartHold startHold;  // host: why it may not start, as last rebuilt

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include "net/game/QzGameServer.h"
 #include "tests/app/lan/LanPeers.h"
 
 namespace {
@@ -1031,16 +1033,8 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   const std::vector<std::string> join = {
       "join",   "--address", "127.0.0.1", "--port",   std::to_string(net.tcpPort),
       "--name", "Mallory",   "--bind",    "127.0.0.2"};
-  // The host has noticed that many connections closed without a player.
-  auto closesLogged = [&](int n) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (countOf(host.log(), "closed before it was accepted") < n &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return countOf(host.log(), "closed before it was accepted") >= n;
-  };
   {
-    // A bare connect that closes at once.
+    // A bare connect that closes at once: the host takes it in before the refused one.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -1048,13 +1042,11 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
     address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
     EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
-    EXPECT_TRUE(closesLogged(1));
     std::vector<std::string> wrong = join;
     wrong.insert(wrong.end(), {"--password", "wrong", "--seconds", "5"});
     LanTool refused(host, "refused", wrong);
     EXPECT_EQ(refused.wait(), 2) << refused.output();
     EXPECT_NE(refused.output().find("ID_WRONG_PASSWORD"), std::string::npos) << refused.output();
-    EXPECT_TRUE(closesLogged(2));
   }
   // The host's script waits in its lobby until each step here is done.
   programtest::writeFile(host.dir() / "refused.done", "");
@@ -1075,10 +1067,35 @@ TEST(LanProgram, OnlyAcceptedPlayersAreReportedInTheHostsLobby) {
   EXPECT_LT(countNear(host.shot("refused"), 610, 395, 895, 530, kConnectionColor, 40), 5);
   EXPECT_GT(countNear(host.shot("left"), 610, 395, 895, 530, kConnectionColor, 40), 40);
 }
-// Three connections that never say hello take every network seat of a four-seat game. A
-// player who joins meanwhile is not told that the game is full: he waits and is taken
-// once the host has closed them at the hello's limit ([Network] HelloSeconds, 1 s here),
-// each with a log line and its reason.
+// A connection to the game's port on the loopback address, from the source address when
+// one is given; -1 when it fails.
+int connectToGame(const NetworkIni& net, const char* source = nullptr) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (source != nullptr) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &local.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Thirty connections that never say hello, more than the host keeps waiting from one
+// address, hold no seat of a four-seat game: a player who joins meanwhile is seated at
+// once, not told that the game is full. The host lets the oldest go as newer ones come and
+// closes those still waiting at the hello's limit ([Network] HelloSeconds, 1 s here) with
+// their reason and a log line that counts them.
 TEST(LanProgram, ConnectionsThatNeverSayHelloKeepNoPlayerOut) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net, "HelloSeconds=1\n");
@@ -1094,40 +1111,110 @@ TEST(LanProgram, ConnectionsThatNeverSayHelloKeepNoPlayerOut) {
       .shot("joined");
   ASSERT_TRUE(host.spawn(h));
   ASSERT_TRUE(reachedInTime(host, "lobby-open"));
-  int silent[3];
-  for (int& fd : silent) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::vector<int> silent;
+  for (int i = 0; i < 30; ++i) {
+    const int fd = connectToGame(net, "127.0.0.3");
+    ASSERT_GE(fd, 0);
     const timeval limit{10, 0};  // the reads below never wait longer
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    silent.push_back(fd);
   }
+  // How many connections the host's log says it closed at the hello's limit.
+  const auto closedAtLimit = [](const std::string& log) {
+    int logged = countOf(log, "network: a connection said no accepted hello within 1 s and is closed");
+    for (std::size_t at = log.find("network: "); at != std::string::npos;
+         at = log.find("network: ", at + 1)) {
+      int count = 0;
+      char tail[64] = {};
+      if (std::sscanf(log.c_str() + at, "network: %d connections said no accepted hello within 1 %63s",
+                      &count, tail) == 2)
+        logged += count;
+    }
+    return logged;
+  };
   {
-    // Bert's connection waits behind the three silent ones.
-    LanTool bert(host, "bert", joinAs(net, "Bert", "20"));
+    LanTool bert(host, "bert", joinAs(net, "Bert", "60"));
     EXPECT_TRUE(bert.waitFor("joined 1 Bert", 30)) << bert.output();
     EXPECT_EQ(bert.output().find("reason"), std::string::npos) << bert.output();
+    // The newest from the silent ones' address wait on until the limit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (closedAtLimit(host.log()) < QzGameServer::kMaxWaitingPerPeer &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     programtest::writeFile(host.dir() / "joined.done", "");
     EXPECT_TRUE(reachedInTime(host, "joined"));
   }
   ASSERT_TRUE(drive({&host}, {}));
   expectCleanRun(host);
+  int toldBroken = 0;
   for (int fd : silent) {
     std::string heard;
     char buffer[512];
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) heard.append(buffer, n);
-    EXPECT_NE(heard.find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
+    ssize_t n = 0;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) heard.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(n, 0) << "the host closed every one of them";
+    toldBroken += heard.find("ID_MULTIPLAYER_CONNECTION_BROKEN") != std::string::npos ? 1 : 0;
     ::close(fd);
   }
-  const std::string log = host.log();
-  EXPECT_EQ(countOf(log, "said no accepted hello within 1 s and is closed"), 3) << log;
+  // Those still waiting at the limit, each told why and counted in the log.
+  EXPECT_EQ(toldBroken, QzGameServer::kMaxWaitingPerPeer);
+  EXPECT_EQ(closedAtLimit(host.log()), toldBroken) << host.log();
   // Bert's arrival stands in the lobby's chat window, his name in his seat's line.
   const Picture joined = host.shot("joined");
   EXPECT_GT(countNear(joined, 610, 395, 895, 530, kConnectionColor, 40), 20);
   EXPECT_GT(differing(joined, host.shot("lobby-open"), 340, 445, 600, 480), 0.02);
+}
+
+// Peers that open connections and reset them at once, hundreds a second, neither fill the
+// host's listen queue nor reach a player's lobby: a player who joins during the flood is
+// seated while it goes on, and hears of no one coming or going.
+TEST(LanProgram, AConnectAndResetFloodKeepsNoPlayerOut) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  host.paceWithClock(kToolPace);
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby-open")
+      .waitForFile(host.dir() / "joined.done", kWaitFrames);
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(reachedInTime(host, "lobby-open"));
+  // At most this many connections, about 400 a second, until Bert is seated.
+  constexpr int kFloodLimit = 8000;
+  std::atomic<bool> seated{false};
+  std::atomic<int> opened{0};
+  std::thread flood([&] {
+    while (!seated && opened < kFloodLimit) {
+      const int fd = connectToGame(net);
+      if (fd >= 0) {
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(fd);
+      }
+      ++opened;
+      std::this_thread::sleep_for(std::chrono::microseconds(2500));
+    }
+  });
+  // More than the old one-a-frame taking in could keep up with.
+  while (opened < 1000 && flood.joinable()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    LanTool bert(host, "bert", joinAs(net, "Bert", "30"));
+    const bool joined = bert.waitFor("joined 1 Bert", 60);
+    seated = true;
+    const int openedWhenSeated = opened;
+    flood.join();
+    EXPECT_TRUE(joined) << bert.output();
+    EXPECT_LT(openedWhenSeated, kFloodLimit) << "seated while the flood went on";
+    const std::string lines = bert.output();
+    EXPECT_EQ(lines.find("reason"), std::string::npos) << lines;
+    EXPECT_EQ(countOf("\n" + lines, "\nleft "), 0) << lines;
+    EXPECT_LE(countOf(lines, "roster"), 2) << "only his own arrival's";
+    programtest::writeFile(host.dir() / "joined.done", "");
+  }
+  ASSERT_TRUE(drive({&host}, {}));
+  expectCleanRun(host);
 }
 
 // The host offers two network seats with a time limit chosen on its set-up. Start names
@@ -1554,6 +1641,97 @@ TEST(LanProgram, AFullGameSaysEverySeatIsTakenFromTheListAndByItsAddress) {
   // Cancel leaves the games list as it was: the list itself, and the typed address.
   EXPECT_LT(differing(client.shot("listed-back"), list, 0, 280, 1024, 700), 0.01);
   EXPECT_LT(differing(client.shot("typed-back"), client.shot("typed"), 0, 280, 1024, 700), 0.01);
+}
+
+// A client whose connection the host has taken but not seated yet (here a listener that
+// answers nothing) sees that it waits for a seat: the lobby says so where the seats
+// stand, and shows no game name, no time limit and no Ready until it has one.
+TEST(LanProgram, AClientWithoutASeatSeesThatItWaitsForOne) {
+  NetworkIni net = loopbackNetwork();
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(net.tcpPort));
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  Peer client("client", clientSide(net));
+  client.paceWithClock(kToolPace);
+  Script c;
+  toNetworkMenu(c.start())
+      .click(menuItem(1, 3), kToolWait)
+      .click({755, 545}, 5)
+      .type("127.0.0.1", 5)
+      .click(kJoin, 40)
+      .click(kBoxContinue, kToolWait)  // no password
+      .leaveWindow()
+      .wait(20)
+      .shot("waiting");
+  ASSERT_TRUE(client.spawn(c));
+  ASSERT_TRUE(drive({&client}, {}));
+  expectCleanRun(client);
+  ::close(listener);
+  const Picture waiting = client.shot("waiting");
+  EXPECT_GT(ink(waiting, 170, 400, 600, 440), 100) << "the waiting line";
+  EXPECT_EQ(ink(waiting, 600, 585, 760, 625), 0) << "no Ready";
+  EXPECT_EQ(ink(waiting, 130, 340, 360, 380), 0) << "no game name";
+  EXPECT_EQ(ink(waiting, 780, 340, 940, 380), 0) << "no time limit";
+}
+
+// A box over the host's lobby keeps no arrival or departure from its chat: Bert comes,
+// the host's Start opens its box, Bert's program dies under it, and once the box is put
+// away the chat tells that his connection was lost; his coming again is told once more.
+TEST(LanProgram, TheHostsLobbyChatTellsADepartureUnderABox) {
+  const NetworkIni net = loopbackNetwork();
+  Peer host("host", net);
+  host.paceWithClock(kToolPace);
+  auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+  Script h;
+  toNetworkMenu(h.start())
+      .click(menuItem(0, 3), 90)
+      .click(kHostStart, 90)
+      .leaveWindow()
+      .shot("lobby-open")
+      .waitForFile(done("joined"), kWaitFrames)
+      .wait(30)
+      .shot("joined")
+      .click(kLobbyStart, 40)
+      .shot("box")
+      .waitForFile(done("gone"), kWaitFrames)
+      .wait(30)
+      .click(kBoxOk, 40)
+      .leaveWindow()
+      .shot("gone")
+      .waitForFile(done("again"), kWaitFrames)
+      .wait(30)
+      .shot("again");
+  ASSERT_TRUE(host.spawn(h));
+  ASSERT_TRUE(reachedInTime(host, "lobby-open"));
+  {
+    LanTool bert(host, "bert", joinAs(net, "Bert", "60"));
+    ASSERT_TRUE(bert.waitFor("joined 1 Bert", 30)) << bert.output();
+    programtest::writeFile(done("joined"), "");
+    ASSERT_TRUE(reachedInTime(host, "box"));
+    bert.kill();
+    EXPECT_TRUE(loggedInTime(host, "P1 Bert's connection closed without a goodbye; lost to the lobby"));
+    programtest::writeFile(done("gone"), "");
+    ASSERT_TRUE(reachedInTime(host, "gone"));
+  }
+  {
+    LanTool bert(host, "bert-again", joinAs(net, "Bert", "60"));
+    ASSERT_TRUE(bert.waitFor("joined 1 Bert", 30)) << bert.output();
+    programtest::writeFile(done("again"), "");
+    ASSERT_TRUE(drive({&host}, {}));
+  }
+  expectCleanRun(host);
+  EXPECT_GT(differing(host.shot("box"), host.shot("joined"), 300, 300, 724, 420), 0.05) << "the box was open";
+  // One line, two, three: each in the connection lines' own colour.
+  const long one = countNear(host.shot("joined"), 610, 395, 895, 530, kConnectionColor, 40);
+  const long two = countNear(host.shot("gone"), 610, 395, 895, 530, kConnectionColor, 40);
+  const long three = countNear(host.shot("again"), 610, 395, 895, 530, kConnectionColor, 40);
+  EXPECT_GT(one, 20);
+  EXPECT_GT(two, one + 20) << "the departure under the box";
+  EXPECT_GT(three, two + 20) << "the second arrival";
 }
 
 // The watch's action that starts lanmatch beside the copy with the arguments (its output

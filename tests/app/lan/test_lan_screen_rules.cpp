@@ -137,12 +137,6 @@ TEST(LanScreenRules, LobbyRowsShowTheSlotAndCountOnlyShownSeats) {
   EXPECT_STREQ(lobbySeatRow(open, 1, 0).typeKey, "PlayerTypeLANHumanNetwork");
 }
 
-// The join and leave notes number the seats as the roster does, from 1.
-TEST(LanScreenRules, ConnectionLinesNumberTheSeatsFromOne) {
-  EXPECT_EQ(lobbyConnectionLine(1, "Gast", true), "Player 2 connected (Gast)");
-  EXPECT_EQ(lobbyConnectionLine(3, "Bo", false), "Player 4 disconnected (Bo)");
-}
-
 TEST(LanScreenRules, ChatColoursBySenderAndTimeLimits) {
   const uint32_t colors[] = {0xFFFF6B6B, 0xFFFFAD3F, 0xFF8F8FFF, 0xFF79FFFD};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lobbyChatColor(i), colors[i]);
@@ -358,17 +352,20 @@ TEST_F(LobbyHelpTest, TheReadyItemsHelpLineSaysWhatAClickDoes) {
   }
 }
 
-// The host's line about a player who went says how, from the string table; without a
-// text that takes the seat and the name it is the plain disconnected line.
-TEST_F(LobbyHelpTest, TheDepartureLineSaysWhetherThePlayerLeftOrWasLost) {
+// The host's lines about a player who came and how one went come from the string table,
+// the seats numbered as the roster does, from 1; without a text that takes the seat and
+// the name there is no line.
+TEST_F(LobbyHelpTest, TheConnectionLinesSayWhoCameAndHowOneWent) {
   writeLobbyStrings();
   start("", 1);
+  EXPECT_EQ(lobbyConnectionLine(1, "Gast"), "Player 2 connected (Gast)");
   EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Left), "Player 2 left the game (Bert)");
   EXPECT_EQ(lobbyDepartureLine(3, "%s%n", LanDeparture::Lost), "Connection to player 4 lost (%s%n)");
   std::ofstream("data/Text/strings.tbl") << "NetworkLobbyPlayerLeft=%s left\n";
   start("", 1);
-  EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Left), "Player 2 disconnected (Bert)");
-  EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Lost), "Player 2 disconnected (Bert)");
+  EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Left), "");
+  EXPECT_EQ(lobbyDepartureLine(1, "Bert", LanDeparture::Lost), "");
+  EXPECT_EQ(lobbyConnectionLine(1, "Bert"), "");
 }
 
 // The line about a silent peer: the host names the accepted client silent longest past
@@ -549,8 +546,7 @@ TEST_F(LobbyStartTextTest, ALongNameIsCutInEveryLineThatCarriesIt) {
   silence.seconds = 12;
   EXPECT_EQ(lanSilenceLine(silence), "No answer from " + inSentence + " for 12 s");
 
-  EXPECT_EQ(lobbyConnectionLine(1, name, true), "Player 2 connected (" + inChat + ")");
-  EXPECT_EQ(lobbyConnectionLine(1, name, false), "Player 2 disconnected (" + inChat + ")");
+  EXPECT_EQ(lobbyConnectionLine(1, name), "Player 2 connected (" + inChat + ")");
   EXPECT_EQ(lobbyDepartureLine(1, name, LanDeparture::Left), "Player 2 left the game (" + inChat + ")");
   EXPECT_EQ(lobbyDepartureLine(1, name, LanDeparture::Lost), "Connection to player 2 lost (" + inChat + ")");
 

@@ -2,6 +2,7 @@
 // NetworkGame of its own) or raw sockets, with stepped clocks where the
 // seconds matter. Every socket stays on 127.0.0.1 on free ports.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +15,12 @@
 
 #include "../socket/SocketTestSupport.h"
 #include "FakeLanScreens.h"
+#include "net/discovery/CGenericUrl.h"
+#include "net/discovery/DiscoveryPools.h"
 #include "net/events/LobbyEvents.h"
 #include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
+#include "net/game/NetworkGameReports.h"
 #include "net/game/QzGameServer.h"
 #include "net/serial/QzMemorySerializer.h"
 #include "platform/net/FrameAssembler.h"
@@ -151,6 +155,16 @@ MPHelloEvent* helloNamed(const char* name) {
   return hello;
 }
 
+// A raw peer that connects and says its hello at once, as a player's program does.
+int rawJoin(std::uint16_t port, const char* name) {
+  const int fd = sockettest::rawConnect(port);
+  if (fd >= 0 && !sockettest::rawSend(fd, frameOf(helloNamed(name)))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::string reasonIn(const RawFrame& frame) {
   if (frame.bytes.size() < FrameHeader::kSize) {
     return std::string();
@@ -173,8 +187,7 @@ class NetworkGameTest : public ::testing::Test {
     return host;
   }
 
-  // A client that has joined the host and holds a seat there (accepted as a
-  // hello would be when `name` is not empty).
+  // A client that has joined the host: its hello has seated it, and it knows its seat.
   std::unique_ptr<Peer> join(Peer& host, int expectedSlot, const std::string& name) {
     auto client = std::make_unique<Peer>(settings);
     client->millis = host.millis;
@@ -182,7 +195,7 @@ class NetworkGameTest : public ::testing::Test {
     client->game.joinGame("127.0.0.1");
     bool seated = pumpUntil(
         [&] {
-          return host.game.slots[expectedSlot].occupied &&
+          return host.game.slots[expectedSlot].accepted() &&
                  client->observer.count(MPEventId::SetClientId) == 1;
         },
         [&] {
@@ -190,36 +203,35 @@ class NetworkGameTest : public ::testing::Test {
           client->step();
         });
     EXPECT_TRUE(seated);
-    if (!name.empty()) {
-      host.game.slots[expectedSlot].name = name;
-      host.game.broadcastRoster();
-    }
+    EXPECT_EQ(host.game.slots[expectedSlot].name, name);
     return client;
   }
 
   NetworkSettings settings;
 };
 
+// A connection gets nothing, not even a seat, until its hello is accepted; then its first
+// frame holds its player index alone, and the next one the ping and the roster.
 TEST_F(NetworkGameTest, TheFirstFrameHoldsOnlyTheClientsIndex) {
   auto host = makeHost();
   int raw = sockettest::rawConnect(settings.tcpPort);
   ASSERT_GE(raw, 0);
-  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 1; }, [&] { host->step(); }));
+  EXPECT_FALSE(rawGetsAnything(raw, *host));
+  EXPECT_FALSE(host->game.slots[1].occupied);
+
+  ASSERT_TRUE(sockettest::rawSend(raw, frameOf(helloNamed("Raw"))));
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].accepted(); }, [&] { host->step(); }));
   RawFrame first = readFrame(raw);
   EXPECT_EQ(first.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(host->game.slots[1].connectionIndex, 0);
   EXPECT_EQ(host->game.slots[1].playerIndex, 1);
-
-  // Roster and pings wait for the hello to be accepted.
-  EXPECT_FALSE(rawGetsAnything(raw, *host));
-  host->game.slots[1].name = "Raw";
-  host->game.broadcastRoster();
-  host->millis += 1000;
-  host->step();
+  EXPECT_EQ(host->game.getServer()->getWaitingCount(), 0);
   RawFrame next = readFrame(raw);
   EXPECT_EQ(next.sequence, 1u);
-  // A ping, then the roster with the names "Host" and "Raw".
-  EXPECT_EQ(next.bits, 128u + 32u + (32u + 13u * 8u) + 32u + 4u * (32u + 98u) + 7u * 8u + 64u);
+  // The roster with the names "Host" and "Raw" (the ping of this second went out before).
+  EXPECT_EQ(next.bits, 32u + (32u + 13u * 8u) + 32u + 4u * (32u + 98u) + 7u * 8u + 64u);
   ::close(raw);
 }
 
@@ -275,13 +287,11 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLate
   constexpr auto kLimitMillis = static_cast<std::int64_t>(NetworkSettings::kDefaultTimeoutSeconds * 1000);
   auto host = makeHost();
   host->millis = 50000;
-  int silent = sockettest::rawConnect(settings.tcpPort);
-  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
-  host->game.slots[1].name = "Silent";  // accepted, as its hello would have it
+  int silent = rawJoin(settings.tcpPort, "Silent");
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].accepted(); }, [&] { host->step(); }));
   host->millis = 50000 + kLimitMillis - 9001;
-  int other = sockettest::rawConnect(settings.tcpPort);
-  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
-  host->game.slots[2].name = "Other";
+  int other = rawJoin(settings.tcpPort, "Other");
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].accepted(); }, [&] { host->step(); }));
 
   host->millis = 50000 + kLimitMillis;  // the limit after the silent one's contact
   host->step();
@@ -304,9 +314,9 @@ TEST_F(NetworkGameTest, ASilentClientStaysThroughTheLimitAndGoesAMillisecondLate
 }
 
 // A connection has the hello's limit to be accepted, and never more than the no-contact
-// limit: it keeps its seat through the limit and is closed a millisecond later, with its
-// reason; the shortened limit of a test run counts as the default does for an accepted
-// player, whose frames the silence is counted from.
+// limit: it waits through the limit, without a seat, and is closed a millisecond later,
+// with its reason; the shortened limit of a test run counts as the default does for an
+// accepted player, whose frames the silence is counted from.
 TEST_F(NetworkGameTest, AConnectionIsClosedAtTheHelloLimitAndASilentPlayerAtTheNoContactLimit) {
   const struct {
     const char* name;
@@ -317,11 +327,11 @@ TEST_F(NetworkGameTest, AConnectionIsClosedAtTheHelloLimitAndASilentPlayerAtTheN
     const char* logLine;
   } cases[] = {
       {"no hello", NetworkSettings::kDefaultTimeoutSeconds, NetworkSettings::kDefaultHelloSeconds, false,
-       5000, "network: connection 0 said no accepted hello within 5 s and is closed"},
+       5000, "network: a connection said no accepted hello within 5 s and is closed"},
       {"a longer hello limit", NetworkSettings::kDefaultTimeoutSeconds, 12.0, false, 12000,
-       "network: connection 0 said no accepted hello within 12 s and is closed"},
+       "network: a connection said no accepted hello within 12 s and is closed"},
       {"no hello, the no-contact limit shortened below it", 3.0, 5.0, false, 3000,
-       "network: connection 0 said no accepted hello within 3 s and is closed"},
+       "network: a connection said no accepted hello within 3 s and is closed"},
       {"a silent player, the limit shortened", 8.0, 5.0, true, 8000,
        "network: P1 Raw gave no sign for 8 s and leaves the lobby"},
   };
@@ -332,17 +342,19 @@ TEST_F(NetworkGameTest, AConnectionIsClosedAtTheHelloLimitAndASilentPlayerAtTheN
     settings.helloSeconds = c.helloSeconds;
     auto host = makeHost();
     host->millis = 50000;
-    int raw = sockettest::rawConnect(settings.tcpPort);
-    ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
-    if (c.accepted) {
-      host->game.slots[1].name = "Raw";
-    } else {
+    int raw = c.accepted ? rawJoin(settings.tcpPort, "Raw") : sockettest::rawConnect(settings.tcpPort);
+    const auto there = [&] {
+      return c.accepted ? host->game.slots[1].accepted() : host->game.getServer()->getWaitingCount() == 1;
+    };
+    ASSERT_TRUE(pumpUntil(there, [&] { host->step(); }));
+    if (!c.accepted) {
       // Frames without an accepted hello do not count as contact.
       ASSERT_TRUE(sockettest::rawSend(raw, sockettest::frame(1, 1)));
     }
     host->millis = 50000 + c.limitMillis;
     host->step();
-    EXPECT_TRUE(host->game.slots[1].occupied);
+    EXPECT_TRUE(there());
+    EXPECT_EQ(host->game.slots[1].occupied, c.accepted) << "a connection without a hello holds no seat";
     host->millis = 50000 + c.limitMillis + 1;
     setNetLogFunction(keepLogLine);
     logLines.clear();
@@ -351,90 +363,149 @@ TEST_F(NetworkGameTest, AConnectionIsClosedAtTheHelloLimitAndASilentPlayerAtTheN
     EXPECT_EQ(logLines, std::vector<std::string>{c.logLine});
     EXPECT_FALSE(host->game.slots[1].occupied);
     EXPECT_EQ(host->game.getServer()->getConnectedCount(), 0);
+    EXPECT_EQ(host->game.getServer()->getWaitingCount(), 0);
     EXPECT_NE(receivedUntilEnd(raw).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
     ::close(raw);
   }
 }
 
-// Connections that never say hello hold every seat: a player who joins meanwhile is not
-// told that the game is full but waits, and takes a seat as soon as they are closed at
-// the hello's limit, before those who open their connections again.
-TEST_F(NetworkGameTest, SilentConnectionsMakeAJoiningPlayerWaitNotHearThatTheGameIsFull) {
+// A raw connection from a source address of the loopback network.
+int connectFrom(const char* source, std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  ::inet_pton(AF_INET, source, &local.sin_addr);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Connections that never say hello hold no seat, however many come from one address or
+// from many: the host keeps a few of them waiting, the newest, and a player who joins
+// meanwhile is seated at once, not told that the game is full. The player already in the
+// lobby hears nothing of them; the host closes those still waiting at the hello's limit.
+TEST_F(NetworkGameTest, ConnectionsWithoutAHelloKeepNoPlayerWaiting) {
   auto host = makeHost();
   host->millis = 50000;
-  int silent[3];
-  for (int i = 0; i < 3; ++i) {
-    silent[i] = sockettest::rawConnect(settings.tcpPort);
-    ASSERT_TRUE(pumpUntil([&] { return host->game.slots[i + 1].occupied; }, [&] { host->step(); }));
+  auto bob = join(*host, 1, "Bob");
+  auto both = [&] {
+    host->step();
+    bob->step();
+  };
+  ASSERT_TRUE(pumpUntil([&] { return bob->game.hasOwnSeat(); }, both));
+  const int rostersBefore = bob->observer.count(MPEventId::PlayerInfo);
+
+  // Four from each of twenty addresses, then twelve from the players' own.
+  std::vector<int> silent;
+  for (int a = 2; a < 22; ++a) {
+    const std::string source = "127.0.0." + std::to_string(a);
+    for (int i = 0; i < 4; ++i) silent.push_back(connectFrom(source.c_str(), settings.tcpPort));
   }
+  for (int i = 0; i < 12; ++i) silent.push_back(sockettest::rawConnect(settings.tcpPort));
+  for (int fd : silent) ASSERT_GE(fd, 0);
+  // Every one of them is taken in; those beyond the limits (per address, in all) are let
+  // go at once.
+  int ended = 0;
+  const auto countEnded = [&] {
+    ended = 0;
+    for (int fd : silent) {
+      pollfd entry{fd, POLLIN, 0};
+      ended += ::poll(&entry, 1, 0) > 0 ? 1 : 0;
+    }
+    return ended;
+  };
+  const int expectEnded = static_cast<int>(silent.size()) - QzGameServer::kMaxWaiting;
+  ASSERT_TRUE(pumpUntil([&] { return countEnded() == expectEnded; }, both)) << ended;
+  EXPECT_EQ(host->game.getServer()->getWaitingCount(), QzGameServer::kMaxWaiting);
+  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 1) << "Bob's alone";
+  // The games list counts the players: the host and Bob.
+  IGenericUrl* reply = buildLanReply(host->game);
+  std::string players;
+  reply->get("numpl", players);
+  releaseGenericUrl(reply);
+  EXPECT_EQ(players, "2");
+  // The players' own address keeps its newest few.
+  for (int i = 0; i < 12; ++i) {
+    pollfd entry{silent[80 + i], POLLIN, 0};
+    EXPECT_EQ(::poll(&entry, 1, 0) > 0, i < 12 - QzGameServer::kMaxWaitingPerPeer) << i;
+  }
+
   host->millis = 51000;
+  bob->millis = host->millis;
   Peer ann(settings);
   ann.millis = host->millis;
   ann.game.setPlayerName("Ann");
   ann.game.joinGame("127.0.0.1");
-  auto both = [&] {
-    host->step();
+  auto all = [&] {
+    both();
     ann.step();
   };
-  ASSERT_TRUE(pumpUntil([&] { return ann.screens.count("connected") == 1; }, both));
-  for (int i = 0; i < 50; ++i) both();
-  EXPECT_EQ(ann.observer.count(MPEventId::DisconnectionReason), 0) << "not refused";
-  EXPECT_EQ(ann.game.getClient() != nullptr, true);
-  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 3) << "Ann waits to be taken";
+  ASSERT_TRUE(pumpUntil([&] { return ann.observer.count(MPEventId::SetClientId) == 1; }, all));
+  EXPECT_EQ(ann.game.localPlayerIndex, 2);
+  ASSERT_TRUE(pumpUntil([&] { return ann.game.hasOwnSeat(); }, all));
+  EXPECT_EQ(host->game.slots[2].name, "Ann");
+  EXPECT_EQ(ann.observer.count(MPEventId::DisconnectionReason), 0);
+  EXPECT_EQ(bob->observer.count(MPEventId::OnPlayerDisconnected), 0);
+  ASSERT_TRUE(pumpUntil([&] { return bob->observer.count(MPEventId::PlayerInfo) > rostersBefore; }, all));
+  EXPECT_EQ(bob->observer.count(MPEventId::PlayerInfo), rostersBefore + 1) << "only Ann's arrival";
 
-  host->millis = 55000;  // the silent ones' limit: they keep their seats
-  for (int i = 0; i < 10; ++i) both();
-  EXPECT_EQ(host->game.getServer()->getConnectedCount(), 3);
+  // Ann's connection made room for itself and then took a seat.
+  const int stillWaiting = host->game.getServer()->getWaitingCount();
+  EXPECT_EQ(stillWaiting, QzGameServer::kMaxWaiting - 1);
+  host->millis = 55000;  // the waiting ones' limit: they still wait
+  host->step();
+  EXPECT_EQ(host->game.getServer()->getWaitingCount(), stillWaiting);
   host->millis = 55001;
   setNetLogFunction(keepLogLine);
   logLines.clear();
-  both();
+  host->step();
   setNetLogFunction(nullptr);
-  EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
-                          [](const std::string& line) {
-                            return line.find("said no accepted hello within 5 s and is closed") !=
-                                   std::string::npos;
-                          }),
-            3);
-  // Whoever opens them again comes after Ann.
-  int again[3];
-  for (int& fd : again) fd = sockettest::rawConnect(settings.tcpPort);
-  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].name == "Ann"; }, both));
-  EXPECT_EQ(ann.observer.count(MPEventId::DisconnectionReason), 0);
-  EXPECT_EQ(ann.game.localPlayerIndex, 1);
-  for (int fd : silent) {
-    EXPECT_NE(receivedUntilEnd(fd).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
-    ::close(fd);
-  }
-  for (int fd : again) ::close(fd);
+  EXPECT_EQ(logLines,
+            std::vector<std::string>{"network: " + std::to_string(stillWaiting) +
+                                     " connections said no accepted hello within 5 s and are closed"});
+  EXPECT_EQ(host->game.getServer()->getWaitingCount(), 0);
+  EXPECT_NE(receivedUntilEnd(silent.back()).find("ID_MULTIPLAYER_CONNECTION_BROKEN"), std::string::npos);
+  for (int fd : silent) ::close(fd);
+  EXPECT_EQ(bob->observer.count(MPEventId::OnPlayerDisconnected), 0);
 }
 
-// The game is full only when players hold every seat: a player who comes while the last
-// seat waits for a connection's hello is told so once that hello is accepted.
+// The game is full only when players hold every seat: a connection without a hello holds
+// none, and its hello, once players hold every seat, is told that the game is full.
 TEST_F(NetworkGameTest, AGameIsFullOnlyWhenPlayersHoldEverySeat) {
   auto host = makeHost();
   host->game.maxPlayers = 3;
   auto ann = join(*host, 1, "Ann");
   int raw = sockettest::rawConnect(settings.tcpPort);
-  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
-  Peer bob(settings);
-  bob.game.setPlayerName("Bob");
-  bob.game.joinGame("127.0.0.1");
-  auto all = [&] {
-    host->step();
-    ann->step();
-    bob.step();
-  };
-  ASSERT_TRUE(pumpUntil([&] { return bob.screens.count("connected") == 1; }, all));
-  for (int i = 0; i < 50; ++i) all();
-  EXPECT_EQ(bob.observer.count(MPEventId::DisconnectionReason), 0) << "the seat may still come free";
+  ASSERT_TRUE(
+      pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 1; }, [&] { host->step(); }));
+  auto bob = join(*host, 2, "Bob");
+  EXPECT_EQ(bob->observer.count(MPEventId::DisconnectionReason), 0);
 
   ASSERT_TRUE(sockettest::rawSend(raw, frameOf(helloNamed("Raw"))));
-  ASSERT_TRUE(pumpUntil([&] { return bob.game.state == NetworkGameState::Idle; }, all));
-  EXPECT_EQ(host->game.slots[2].name, "Raw");
-  EXPECT_EQ(bob.observer.count(MPEventId::DisconnectionReason), 1);
-  EXPECT_EQ(bob.screens.boxes, std::vector<std::string>{"GameFullMessage"});
+  ASSERT_TRUE(
+      pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 0; }, [&] { host->step(); }));
+  EXPECT_NE(receivedUntilEnd(raw).find("ID_MULTIPLAYER_GAMEFULL"), std::string::npos);
+  EXPECT_EQ(host->game.slots[2].name, "Bob");
   ::close(raw);
+
+  // A player who comes now hears it at once.
+  Peer cora(settings);
+  cora.game.setPlayerName("Cora");
+  cora.game.joinGame("127.0.0.1");
+  ASSERT_TRUE(pumpUntil([&] { return cora.game.state == NetworkGameState::Idle; },
+                        [&] {
+                          host->step();
+                          cora.step();
+                        }));
+  EXPECT_EQ(cora.observer.count(MPEventId::DisconnectionReason), 1);
+  EXPECT_EQ(cora.screens.boxes, std::vector<std::string>{"GameFullMessage"});
 }
 
 TEST_F(NetworkGameTest, AClientGivesUpASilentHost) {
@@ -507,8 +578,15 @@ TEST_F(NetworkGameTest, StoppingTheServerReportsEveryDeparture) {
   auto host = makeHost();
   host->game.addComputerPlayer(3, 2, "CPU");
   auto ann = join(*host, 1, "Ann");
+  // A connection whose hello the host has not read yet is told as well, and is nobody's
+  // departure.
+  int waiting = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(
+      pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 1; }, [&] { host->step(); }));
   auto bob = join(*host, 2, "Bob");
   host->game.stopServer();
+  EXPECT_NE(receivedUntilEnd(waiting).find("ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos);
+  ::close(waiting);
 
   EXPECT_EQ(host->screens.count("lobbyLeft 1 Ann"), 1);
   EXPECT_EQ(host->screens.count("lobbyLeft 2 Bob"), 1);
@@ -529,23 +607,24 @@ TEST_F(NetworkGameTest, StoppingTheServerReportsEveryDeparture) {
 }
 
 TEST_F(NetworkGameTest, QueuedMessagesGoOnlyToTheirOwnAcceptedClient) {
-  // A computer seat below the client's: the client gets slot 2 on connection 0.
+  // A computer seat below the client's: the client gets slot 2 on connection 0. A
+  // connection without a hello, which came first, gets nothing.
   auto host = makeHost();
   host->game.maxPlayers = 3;
   host->game.addComputerPlayer(1, 2, "CPU");
-  int raw = sockettest::rawConnect(settings.tcpPort);
-  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].occupied; }, [&] { host->step(); }));
+  int bare = sockettest::rawConnect(settings.tcpPort);
+  ASSERT_TRUE(
+      pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 1; }, [&] { host->step(); }));
+  int raw = rawJoin(settings.tcpPort, "Raw");
+  ASSERT_TRUE(pumpUntil([&] { return host->game.slots[2].accepted(); }, [&] { host->step(); }));
   EXPECT_EQ(host->game.slots[2].connectionIndex, 0);
   RawFrame first = readFrame(raw);
   EXPECT_EQ(first.bytes.back(), 0) << "index 2, little-endian";
   EXPECT_EQ(first.bytes[12], 2);
-  EXPECT_FALSE(rawGetsAnything(raw, *host)) << "not accepted yet";
-
-  host->game.slots[2].name = "Raw";
-  host->game.broadcastRoster();
-  host->step();
-  EXPECT_NE(readFrame(raw).bits, 0xFFFFFFFFu);
+  EXPECT_NE(readFrame(raw).bits, 0xFFFFFFFFu) << "the roster";
+  EXPECT_FALSE(rawGetsAnything(bare, *host)) << "not accepted";
   ::close(raw);
+  ::close(bare);
 }
 
 // Ends a raw socket's connection: with an orderly close, or with a reset (the way a
@@ -576,10 +655,10 @@ TEST_F(NetworkGameTest, ABrokenConnectionIsLoggedWithItsCause) {
       return found;
     };
 
-    // The host's side: a peer connects and its connection ends.
+    // The host's side: a player connects and his connection ends.
     logLines.clear();
     auto host = makeHost();
-    int raw = sockettest::rawConnect(settings.tcpPort);
+    int raw = rawJoin(settings.tcpPort, "Raw");
     ASSERT_TRUE(
         pumpUntil([&] { return host->game.getServer()->getConnectedCount() == 1; }, [&] { host->step(); }));
     endRaw(raw, reset);
@@ -588,6 +667,16 @@ TEST_F(NetworkGameTest, ABrokenConnectionIsLoggedWithItsCause) {
     if (!reset) ::close(raw);
     EXPECT_EQ(brokeLines(" broke"), reset ? std::vector<std::string>{"network: connection 0 broke: " + cause}
                                           : std::vector<std::string>{});
+    // One without a hello was nobody: its end is not logged at all.
+    logLines.clear();
+    int bare = sockettest::rawConnect(settings.tcpPort);
+    ASSERT_TRUE(
+        pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 1; }, [&] { host->step(); }));
+    endRaw(bare, reset);
+    ASSERT_TRUE(
+        pumpUntil([&] { return host->game.getServer()->getWaitingCount() == 0; }, [&] { host->step(); }));
+    if (!reset) ::close(bare);
+    EXPECT_EQ(logLines, std::vector<std::string>{});
     host.reset();
 
     // The client's side: the host's connection ends.
@@ -701,12 +790,11 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
        "ID_MULTIPLAYER_LEAVELOBBY", "lobbyLeft 1 Ann"},
       {NetworkGameState::ServerInMatch, LanScreen::Game, false, LanDeparture::Left, "ID_MULTIPLAY_LEAVE",
        "gameLeft 1"},
-      // The running match hears it under any overlay; the lobby's line is for its own
-      // window only, and the seat is freed all the same.
+      // The running match hears it under any overlay, and so does the lobby's chat.
       {NetworkGameState::ServerInMatch, LanScreen::Game, true, LanDeparture::Left, "ID_MULTIPLAY_LEAVE",
        "gameLeft 1"},
       {NetworkGameState::ServerLobby, LanScreen::Lobby, true, LanDeparture::Left, "ID_MULTIPLAYER_LEAVELOBBY",
-       nullptr},
+       "lobbyLeft 1 Ann"},
       // A connection dropped for its silence is told as broken, in the lobby and the match.
       {NetworkGameState::ServerLobby, LanScreen::Lobby, false, LanDeparture::Lost,
        "ID_MULTIPLAYER_CONNECTION_BROKEN", "lobbyLost 1 Ann"},
@@ -740,29 +828,6 @@ TEST_F(NetworkGameTest, DeparturesAreToldWithTheKeyOfTheState) {
     EXPECT_EQ(seat.type, NetworkPlayerType::Human) << "the seat keeps its configuration";
   }
 
-  // A seat that never got a name (refused by its password, or a bare connect) leaves
-  // unannounced, on the screens too: it had no player; a log line notes it.
-  for (LanScreen screen : {LanScreen::Lobby, LanScreen::Game}) {
-    host->game.state =
-        screen == LanScreen::Lobby ? NetworkGameState::ServerLobby : NetworkGameState::ServerInMatch;
-    host->screens.current = screen;
-    host->screens.overlay = false;
-    host->screens.calls.clear();
-    logLines.clear();
-    setNetLogFunction(keepLogLine);
-    NetworkPlayerSlot& seat = host->game.slots[2];
-    seat.occupied = true;
-    seat.connectionIndex = 1;
-    seat.playerIndex = 2;
-    host->screens.departures.clear();
-    host->game.onConnectionClosed(1);
-    setNetLogFunction(nullptr);
-    EXPECT_TRUE(host->screens.departures.empty());
-    EXPECT_EQ(drain(host->game.toClients, EventSide::Client),
-              (std::vector<std::string>{"MPPlayerInfoEvent"}));
-    EXPECT_TRUE(host->screens.calls.empty());
-    EXPECT_EQ(logLines, (std::vector<std::string>{"network: connection 1 closed before it was accepted"}));
-  }
   // A computer seat has no connection to leave by.
   host->game.addComputerPlayer(3, 1, "CPU");
   host->game.toClients.discardAll();
@@ -779,8 +844,7 @@ TEST_F(NetworkGameTest, AGoodbyeIsALeaveAndFreesTheSeatAtOnce) {
     settings = loopbackSettings();
     auto host = makeHost();
     host->game.maxPlayers = 2;
-    int bert = sockettest::rawConnect(settings.tcpPort);
-    ASSERT_TRUE(sockettest::rawSend(bert, frameOf(helloNamed("Bert"))));
+    int bert = rawJoin(settings.tcpPort, "Bert");
     ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].name == "Bert"; }, [&] { host->step(); }));
     if (inMatch) {
       host->game.state = NetworkGameState::ServerInMatch;
@@ -801,7 +865,7 @@ TEST_F(NetworkGameTest, AGoodbyeIsALeaveAndFreesTheSeatAtOnce) {
 
     // The seat takes the next player at once (a lobby, which admits players).
     host->game.state = NetworkGameState::ServerLobby;
-    int next = sockettest::rawConnect(settings.tcpPort);
+    int next = rawJoin(settings.tcpPort, "Next");
     ASSERT_TRUE(pumpUntil([&] { return host->game.slots[1].occupied; }, [&] { host->step(); }));
     const RawFrame first = readFrame(next);
     ASSERT_EQ(first.bytes.size(), 16u);
@@ -913,6 +977,7 @@ TEST_F(NetworkGameTest, TheLanSearchFindsAHostInItsLobby) {
 
     // The listed address and the client's own port setting reach the host.
     client.game.setPlayerName("Ann");
+    client.game.setPassword("secret");
     client.game.joinGame(found.address.c_str());
     EXPECT_TRUE(pumpUntil([&] { return client.observer.count(MPEventId::SetClientId) == 1; },
                           [&] {

@@ -1,12 +1,14 @@
 // Raw TCP peers that do not follow the protocol: a peer without an accepted
-// hello is heard only for its hello and cannot keep its seat; broken frames
-// close the connection without reaching the handlers.
+// hello holds no seat, is heard only for its hello and is closed at the
+// hello's limit; broken frames close the connection without reaching the
+// handlers.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "net/events/LobbyEvents.h"
+#include "net/game/QzGameServer.h"
 #include "tests/net/lobby/LobbyTestSupport.h"
 
 using lobbytest::frameOfEvents;
@@ -36,11 +38,13 @@ class HostilePeerTest : public ::testing::Test {
     });
   }
 
-  // The peer is seated once the host has admitted its connection.
-  void admit(RawPeer& peer) {
+  // The host has taken the peer's connection in: it waits for its hello, without a seat.
+  void takeIn(RawPeer& peer, int waiting = 1) {
     ASSERT_TRUE(peer.connected());
-    ASSERT_TRUE(run(peer, [&] { return host.slots[1].occupied; }));
+    ASSERT_TRUE(run(peer, [&] { return host.getServer()->getWaitingCount() == waiting; }));
+    EXPECT_FALSE(host.slots[1].occupied);
   }
+  int waiting() const { return host.getServer()->getWaitingCount(); }
 
   std::int64_t millis = 50000;
   // The screens outlive the game, which reports departures while it stops.
@@ -51,39 +55,41 @@ class HostilePeerTest : public ::testing::Test {
 
 TEST_F(HostilePeerTest, AnUnacceptedPeerIsIgnoredAndClosedAtItsDeadline) {
   RawPeer peer(host.getSettings().tcpPort);
-  admit(peer);
+  takeIn(peer);
   auto* chat = new MPReportChatEvent();
   chat->name = "Mallory";
   chat->text = "let me in";
   ASSERT_TRUE(peer.send(frameOfEvents({new MPLobbyReadyEvent(true), chat, new MPAckPingEvent(50.0f)})));
   lobbytest::pumpFor({&host}, std::chrono::milliseconds(200));
-  EXPECT_FALSE(host.slots[1].ready);
+  EXPECT_FALSE(host.slots[1].occupied);
   EXPECT_TRUE(handled.ids.empty());
   EXPECT_TRUE(screens.calls.empty());
 
   millis +=
-      static_cast<std::int64_t>(NetworkSettings::kDefaultHelloSeconds * 1000);  // the limit: the seat stays
+      static_cast<std::int64_t>(NetworkSettings::kDefaultHelloSeconds * 1000);  // the limit: it still waits
   lobbytest::pumpFor({&host}, std::chrono::milliseconds(50));
-  EXPECT_TRUE(host.slots[1].occupied);
+  EXPECT_EQ(waiting(), 1);
   millis += 1000;  // a second more: closed with its reason
   ASSERT_TRUE(run(peer, [&] { return peer.ended(); }));
   EXPECT_TRUE(peer.heard(LanReason::ConnectionBroken));
-  EXPECT_FALSE(host.slots[1].occupied);
+  EXPECT_EQ(waiting(), 0);
+  EXPECT_TRUE(screens.calls.empty()) << "nobody came, nobody went";
 }
 
-TEST_F(HostilePeerTest, OneBitFramesWithoutAHelloDoNotKeepTheSeat) {
+TEST_F(HostilePeerTest, OneBitFramesWithoutAHelloDoNotKeepTheConnection) {
   RawPeer peer(host.getSettings().tcpPort);
-  admit(peer);
+  takeIn(peer);
   lobbytest::Payload oneBit{{0x80}, 1};
   for (int second = 0; second < static_cast<int>(NetworkSettings::kDefaultHelloSeconds); ++second) {
     millis += 1000;
     ASSERT_TRUE(peer.send(lobbytest::frameOf(oneBit, static_cast<std::uint32_t>(second + 1))));
     lobbytest::pumpFor({&host}, std::chrono::milliseconds(10));
-    EXPECT_TRUE(host.slots[1].occupied);
+    EXPECT_EQ(waiting(), 1);
   }
   millis += 1;
-  ASSERT_TRUE(run(peer, [&] { return peer.ended() && !host.slots[1].occupied; }));
+  ASSERT_TRUE(run(peer, [&] { return peer.ended() && waiting() == 0; }));
   EXPECT_TRUE(peer.heard(LanReason::ConnectionBroken));
+  EXPECT_FALSE(host.slots[1].occupied);
 }
 
 MPHelloEvent* helloWith(const char* name, const char* password) {
@@ -97,41 +103,80 @@ TEST_F(HostilePeerTest, AWrongHelloIsRefusedAndARightOneAdmitsTheRestOfItsFrame)
   // One connection gets one try: the guesses after a wrong one, in the same
   // frame or the next, are not heard while the connection closes.
   RawPeer wrong(host.getSettings().tcpPort);
-  admit(wrong);
+  takeIn(wrong);
   std::vector<std::uint8_t> guesses = frameOfEvents(
       {helloWith("Mallory", "Door"), helloWith("Mallory", "door"), new MPLobbyReadyEvent(true)}, 1);
   std::vector<std::uint8_t> again = frameOfEvents({helloWith("Mallory", "door")}, 2);
   guesses.insert(guesses.end(), again.begin(), again.end());
   ASSERT_TRUE(wrong.send(guesses));
-  ASSERT_TRUE(run(wrong, [&] { return wrong.ended() && !host.slots[1].occupied; }));
+  ASSERT_TRUE(run(wrong, [&] { return wrong.ended() && waiting() == 0; }));
   EXPECT_TRUE(wrong.heard(LanReason::WrongPassword));
   EXPECT_EQ(handled.count(MPEventId::LobbyReady), 0);
   EXPECT_FALSE(screens.saw("joined 1 Mallory"));
   EXPECT_EQ(host.slots[1].name, "");
 
+  EXPECT_FALSE(host.slots[1].occupied);
+
   RawPeer right(host.getSettings().tcpPort);
-  admit(right);
+  takeIn(right);
   ASSERT_TRUE(right.send(
       frameOfEvents({new MPLobbyReadyEvent(true), helloWith("Alice", "door"), new MPLobbyReadyEvent(true)})));
   ASSERT_TRUE(run(right, [&] { return host.slots[1].ready; }));
   EXPECT_EQ(host.slots[1].name, "Alice");
   EXPECT_EQ(handled.count(MPEventId::LobbyReady), 1);
   EXPECT_TRUE(screens.saw("joined 1 Alice"));
+  EXPECT_EQ(waiting(), 0);
+}
+
+// A goodbye frees the seat at once, and nothing after it in its frame is heard: a hello
+// behind it names no seat, and the next bare connection waits without one, however the
+// frames of the two come.
+TEST_F(HostilePeerTest, AHelloAfterAGoodbyeNamesNoSeat) {
+  for (const bool oneFrame : {true, false}) {
+    SCOPED_TRACE(oneFrame ? "goodbye and hello in one frame" : "the hello in the next frame");
+    RawPeer bert(host.getSettings().tcpPort);
+    takeIn(bert);
+    ASSERT_TRUE(bert.send(frameOfEvents({helloWith("Bert", "door")})));
+    ASSERT_TRUE(run(bert, [&] { return host.slots[1].accepted(); }));
+    std::vector<std::uint8_t> bytes =
+        oneFrame ? frameOfEvents(
+                       {new MPGoodbyeEvent(), helloWith("Ghost", "door"), new MPLobbyReadyEvent(true)}, 2)
+                 : frameOfEvents({new MPGoodbyeEvent()}, 2);
+    if (!oneFrame) {
+      const std::vector<std::uint8_t> next = frameOfEvents({helloWith("Ghost", "door")}, 3);
+      bytes.insert(bytes.end(), next.begin(), next.end());
+    }
+    ASSERT_TRUE(bert.send(bytes));
+    ASSERT_TRUE(run(bert, [&] { return bert.ended(); }));
+    EXPECT_FALSE(host.slots[1].occupied);
+    EXPECT_EQ(host.slots[1].name, "");
+    EXPECT_FALSE(host.slots[1].ready);
+    EXPECT_FALSE(screens.saw("joined 1 Ghost"));
+
+    RawPeer next(host.getSettings().tcpPort);
+    takeIn(next);
+    lobbytest::pumpFor({&host}, std::chrono::milliseconds(50));
+    EXPECT_FALSE(host.slots[1].occupied) << "a bare connection takes no seat";
+    EXPECT_EQ(host.getServer()->getConnectedCount(), 0);
+    next.close();
+    ASSERT_TRUE(lobbytest::pumpUntil({&host}, [&] { return waiting() == 0; }));
+    screens.calls.clear();
+  }
 }
 
 TEST_F(HostilePeerTest, AFourGigabyteHeaderClosesTheConnectionAtOnce) {
   RawPeer peer(host.getSettings().tcpPort);
-  admit(peer);
+  takeIn(peer);
   std::vector<std::uint8_t> header(FrameHeader::kSize);
   FrameHeader{1, 0xFFFFFFFFu}.encode(header.data());
   ASSERT_TRUE(peer.send(header));
-  ASSERT_TRUE(run(peer, [&] { return peer.ended() && !host.slots[1].occupied; }));
+  ASSERT_TRUE(run(peer, [&] { return peer.ended() && waiting() == 0; }));
   EXPECT_TRUE(handled.ids.empty());
 }
 
 TEST_F(HostilePeerTest, ATruncatedFrameFollowedByACloseIsNotDelivered) {
   RawPeer peer(host.getSettings().tcpPort);
-  admit(peer);
+  takeIn(peer);
   auto* hello = new MPHelloEvent();
   hello->name = "Alice";
   hello->password = "door";
@@ -139,9 +184,10 @@ TEST_F(HostilePeerTest, ATruncatedFrameFollowedByACloseIsNotDelivered) {
   frame.resize(frame.size() - 3);
   ASSERT_TRUE(peer.send(frame));
   peer.close();
-  ASSERT_TRUE(lobbytest::pumpUntil({&host}, [&] { return !host.slots[1].occupied; }));
+  ASSERT_TRUE(lobbytest::pumpUntil({&host}, [&] { return waiting() == 0; }));
   EXPECT_TRUE(handled.ids.empty());
   EXPECT_FALSE(screens.saw("joined 1 Alice"));
+  EXPECT_FALSE(host.slots[1].occupied);
 }
 
 }  // namespace

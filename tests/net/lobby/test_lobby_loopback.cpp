@@ -51,6 +51,13 @@ class LobbyLoopbackTest : public ::testing::Test {
     return side;
   }
 
+  // A client whose hello has seated it: seats go to hellos in the order they come.
+  Side& seatClient(const std::string& name) {
+    Side& side = addClient(name);
+    EXPECT_TRUE(run([&] { return side.game.hasOwnSeat(); }));
+    return side;
+  }
+
   // Runs the host and every client until done holds.
   bool run(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -162,8 +169,8 @@ TEST_F(LobbyLoopbackTest, AFullOrRunningMatchRefusesWithItsReason) {
 
 TEST_F(LobbyLoopbackTest, StoppingTheHostTellsEveryClientWhy) {
   hostMatch(4);
-  Side& alice = addClient("Alice");
-  Side& bob = addClient("Bob");
+  Side& alice = seatClient("Alice");
+  Side& bob = seatClient("Bob");
   ASSERT_TRUE(run([&] { return host.screens.saw("joined 1 Alice") && host.screens.saw("joined 2 Bob"); }));
   host.screens.calls.clear();
   host.game.stopServer();
@@ -181,9 +188,9 @@ TEST_F(LobbyLoopbackTest, StoppingTheHostTellsEveryClientWhy) {
 // crashed) is a lost connection, for them all alike.
 TEST_F(LobbyLoopbackTest, ALeaveSaysGoodbyeAndACloseWithoutItIsALostConnection) {
   hostMatch(4);
-  Side& alice = addClient("Alice");
-  addClient("Bob");
-  Side& carol = addClient("Carol");
+  Side& alice = seatClient("Alice");
+  seatClient("Bob");
+  Side& carol = seatClient("Carol");
   ASSERT_TRUE(run([&] { return host.screens.saw("joined 3 Carol") && carol.game.slots[2].name == "Bob"; }));
   alice.game.stopClient();
   ASSERT_TRUE(run([&] { return carol.screens.saw("departed 1 Alice left"); }));
@@ -200,8 +207,8 @@ TEST_F(LobbyLoopbackTest, ALeaveSaysGoodbyeAndACloseWithoutItIsALostConnection) 
 
 TEST_F(LobbyLoopbackTest, ChatAndReadinessReachEveryone) {
   hostMatch(4);
-  Side& alice = addClient("Alice");
-  Side& bob = addClient("Bob");
+  Side& alice = seatClient("Alice");
+  Side& bob = seatClient("Bob");
   ASSERT_TRUE(run([&] { return bob.game.slots[1].name == "Alice" && alice.game.slots[2].name == "Bob"; }));
 
   // A report under another player's name still shows under Alice's.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/socket/CServer.h"
@@ -146,13 +150,48 @@ TEST_F(ServerTest, PortInUseFailsAndRehostingWorksAtOnce) {
   second.stop();
 }
 
-TEST_F(ServerTest, AcceptsOnePeerPerUpdate) {
+// Every connection in the listen queue is taken in by one update, up to the bound of an
+// update; the rest come with the next, so that a flood cannot fill the queue.
+TEST_F(ServerTest, TakesEveryWaitingPeerInOneUpdateUpToItsBound) {
+  for (const int peersWaiting : {3, CServer::kMaxAcceptsPerUpdate + 20}) {
+    SCOPED_TRACE(peersWaiting);
+    const int before = recorder.count("connect");
+    // A connect returns once the handshake is done: the connection waits in the queue.
+    for (int i = 0; i < peersWaiting; ++i) ASSERT_GE(connectPeer(), 0);
+    server.update(0.0f);
+    EXPECT_EQ(recorder.count("connect") - before, std::min(peersWaiting, CServer::kMaxAcceptsPerUpdate));
+    server.update(0.0f);
+    EXPECT_EQ(recorder.count("connect") - before, peersWaiting);
+  }
+}
+
+// Out of descriptors, the waiting connections stay in the listen queue while the taken
+// ones are served as before; they are taken in once descriptors are free again.
+TEST_F(ServerTest, WithoutDescriptorsTheTakenAreServedAndTheWaitingWait) {
+  const int taken = connectPeer();
+  ASSERT_TRUE(pumpUntil([&] { return recorder.count("connect") == 1; }));
   connectPeer();
   connectPeer();
-  ASSERT_TRUE(pumpUntil([&] { return recorder.count("connect") >= 1; }));
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit none = before;
+  none.rlim_cur = static_cast<rlim_t>(lowestFree);  // no descriptor can be opened
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  ASSERT_TRUE(rawSend(taken, frame(0, 8)));
+  bool served = false;
+  for (int i = 0; i < 200 && !served; ++i) {
+    EXPECT_TRUE(server.update(0.0f));
+    served = recorder.frames.size() == 1;
+    if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_TRUE(served);
   EXPECT_EQ(recorder.count("connect"), 1);
   server.update(0.0f);
-  EXPECT_EQ(recorder.count("connect"), 2);
+  EXPECT_EQ(recorder.count("connect"), 3);
 }
 
 TEST_F(ServerTest, KickSendsTheReasonBeforeTheEndOfTheStream) {

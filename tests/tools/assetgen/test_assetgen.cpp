@@ -79,7 +79,7 @@ TEST(AssetGen, TheSourceTextHasEveryKeyWithTheRightConversions) {
   StringSource s = parseStringSource(ss.str());
   checkStringSource(s);
   for (const std::string& e : s.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(textKeys().size(), 521u);
+  EXPECT_EQ(textKeys().size(), 523u);
 }
 
 TEST(AssetGen, MissingKeysAndWrongConversionsAreFound) {

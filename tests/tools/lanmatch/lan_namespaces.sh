@@ -277,6 +277,20 @@ code=$?
 grep -q "^log: network: no LAN search could be sent: 255.255.255.255: Network is unreachable" \
   "$work/search-lonely.out" || fail "no log line says why nothing was sent: $(cat "$work/search-lonely.out")"
 
+# Thirty connections from the machine on network C that never say hello, held open, keep
+# no player out of Gamma's four-seat lobby: a player who joins from there beside them is
+# seated at once, well within his run of a few seconds.
+inMachine hand silent bash -c 'for i in $(seq 30); do exec {fd}<>/dev/tcp/203.0.113.1/29000 || exit 1; done
+  echo opened; sleep 30' > "$work/silent.out" 2>&1 &
+pids+=($!)
+silent=$!
+waitLine "$work/silent.out" opened 10 || fail "the silent connections were not opened: $(cat "$work/silent.out")"
+runInMachine "$work/hanna.out" hand hanna timeout 30 "$lanmatch" join --address 203.0.113.1 --port 29000 \
+  --name Hanna --seconds 4
+grep -q "^joined 1 Hanna" "$work/hanna.out" ||
+  fail "the player beside the silent connections was not seated: $(tail -5 "$work/hanna.out")"
+kill "$silent" 2> /dev/null
+
 # The player's program on network B: the games list finds Beta, and choosing its row
 # and Join reaches Beta's lobby. Frames of 20 ms: the list, entered at frame 243, has
 # faded in by 300 and searches again at 743, so the row is chosen before then.
