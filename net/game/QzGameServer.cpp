@@ -88,16 +88,7 @@ void QzGameServer::release(int connectionIndex, const char* reason) {
   m_connections[connectionIndex] = nullptr;
   --m_connectedCount;
   slot->connectionIndex = -1;
-  m_released.push_back(slot);
-  // A stopping endpoint closes every connection by itself.
-  if (m_endpoint == nullptr || !m_endpoint->isStarted()) {
-    return;
-  }
-  if (reason != nullptr) {
-    refuse(slot->connection, reason);
-  } else {
-    slot->connection->disconnect();
-  }
+  letGo(slot, reason);
 }
 
 int QzGameServer::freeIndex() const {
@@ -128,7 +119,12 @@ void QzGameServer::dropWaiting(std::size_t at, const char* reason) {
   QzGameServerSlot* slot = m_waiting[at];
   m_waiting.erase(m_waiting.begin() + static_cast<std::ptrdiff_t>(at));
   slot->waitingId = 0;
+  letGo(slot, reason);
+}
+
+void QzGameServer::letGo(QzGameServerSlot* slot, const char* reason) {
   m_released.push_back(slot);
+  // A stopping endpoint closes every connection by itself.
   if (m_endpoint == nullptr || !m_endpoint->isStarted()) {
     return;
   }

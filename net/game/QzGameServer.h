@@ -115,6 +115,9 @@ class QzGameServer : public Linkwerk::IServerEventHandler {
   // Takes a waiting connection out of the queue and closes it (after the reason when
   // one is given); its close is not reported.
   void dropWaiting(std::size_t at, const char* reason);
+  // Hands a slot taken out of the tables back for reuse and closes its connection, with
+  // the reason told to the peer when one is given.
+  void letGo(QzGameServerSlot* slot, const char* reason);
 
   Linkwerk::CServer* m_endpoint = nullptr;
   int m_connectedCount = 0;

@@ -228,6 +228,12 @@ Script& hostOpenGame(Script& s) {
       .shot("lobby-open");
 }
 
+// The host opens a game with the set-up's seats as they are (open to network players)
+// and takes the pointer out of the window, so that no help line stands in the shot.
+Script& hostWithSeatsAsSet(Script& s, const char* shot) {
+  return toNetworkMenu(s.start()).click(menuItem(0, 3), 90).click(kHostStart, 90).leaveWindow().shot(shot);
+}
+
 TEST(LanProgram, AClientWhoseHostDisappearsInTheLobbyIsToldAndReturnsToTheNetworkMenu) {
   const NetworkIni net = loopbackNetwork();
   Peer host("host", net);
@@ -427,15 +433,7 @@ TEST(LanProgram, TheLobbyChatFieldIsFramedAndTakesALineAfterAClick) {
   net.bind = "127.0.0.1";
   Peer host("host", net);
   Script h;
-  toNetworkMenu(h.start())
-      .click(menuItem(0, 3), 90)
-      .click(kHostStart, 90)
-      .leaveWindow()
-      .shot("lobby")
-      .click(kLobbyChat, 5)
-      .type("Hello", 30)
-      .leaveWindow()
-      .shot("sent");
+  hostWithSeatsAsSet(h, "lobby").click(kLobbyChat, 5).type("Hello", 30).leaveWindow().shot("sent");
   ASSERT_TRUE(host.spawn(h));
   ASSERT_TRUE(drive({&host}, {}));
   expectCleanRun(host);
@@ -459,11 +457,7 @@ TEST(LanProgram, ALongChatLineBeyondAsciiIsTypedWholeAndShownOnTwoLines) {
       "Gr\xC3\xBC\xC3\x9F"
       "e aus Gy\xC5\x91r und \xC3\x96rebro, wir spielen heute Abend noch eine Runde";
   Script h;
-  toNetworkMenu(h.start())
-      .click(menuItem(0, 3), 90)
-      .click(kHostStart, 90)
-      .leaveWindow()
-      .shot("lobby")
+  hostWithSeatsAsSet(h, "lobby")
       .click(kLobbyChat, 5)
       .typeWithoutEnter(line, 5)
       .shot("typing")
@@ -1101,11 +1095,7 @@ TEST(LanProgram, ConnectionsThatNeverSayHelloKeepNoPlayerOut) {
   Peer host("host", net, "HelloSeconds=1\n");
   host.paceWithClock(kToolPace);
   Script h;
-  toNetworkMenu(h.start())
-      .click(menuItem(0, 3), 90)
-      .click(kHostStart, 90)
-      .leaveWindow()
-      .shot("lobby-open")
+  hostWithSeatsAsSet(h, "lobby-open")
       .waitForFile(host.dir() / "joined.done", kWaitFrames)
       .wait(30)
       .shot("joined");
@@ -1173,12 +1163,7 @@ TEST(LanProgram, AConnectAndResetFloodKeepsNoPlayerOut) {
   Peer host("host", net);
   host.paceWithClock(kToolPace);
   Script h;
-  toNetworkMenu(h.start())
-      .click(menuItem(0, 3), 90)
-      .click(kHostStart, 90)
-      .leaveWindow()
-      .shot("lobby-open")
-      .waitForFile(host.dir() / "joined.done", kWaitFrames);
+  hostWithSeatsAsSet(h, "lobby-open").waitForFile(host.dir() / "joined.done", kWaitFrames);
   ASSERT_TRUE(host.spawn(h));
   ASSERT_TRUE(reachedInTime(host, "lobby-open"));
   // At most this many connections, about 400 a second, until Bert is seated.
@@ -1687,11 +1672,7 @@ TEST(LanProgram, TheHostsLobbyChatTellsADepartureUnderABox) {
   host.paceWithClock(kToolPace);
   auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
   Script h;
-  toNetworkMenu(h.start())
-      .click(menuItem(0, 3), 90)
-      .click(kHostStart, 90)
-      .leaveWindow()
-      .shot("lobby-open")
+  hostWithSeatsAsSet(h, "lobby-open")
       .waitForFile(done("joined"), kWaitFrames)
       .wait(30)
       .shot("joined")

@@ -88,18 +88,19 @@ TEST(ProfileFiles, ARunWhoseLogCannotBeWrittenTellsOfAFailedSaveOnStandardError)
   const std::string before = run.ini();
   Process process;
   // The limit holds for the program alone: what it says reaches the test's file through cat.
-  ASSERT_TRUE(process.start("/bin/sh",
-                            {"-c", "(ulimit -f 0 && trap '' XFSZ && exec \"$0\") 2>&1 | cat", DRUVAN_PROGRAM},
-                            run.dir(),
-                            scriptEnvironment(run.dir(), "script.txt", "", walk.frame() + 20,
-                                              std::to_string(kFrameSeconds)),
-                            "run.out"));
+  ASSERT_TRUE(process.start(
+      "/bin/sh", {"-c", "(ulimit -f 0 && trap '' XFSZ && exec \"$0\") 2>&1 | cat", DRUVAN_PROGRAM}, run.dir(),
+      scriptEnvironment(run.dir(), "script.txt", "", walk.frame() + 20, std::to_string(kFrameSeconds)),
+      "run.out"));
   EXPECT_EQ(process.wait(), 0);
   const std::string said = run.readFile("run.out");
-  EXPECT_NE(said.find("Druvan: the log file 'logfile.txt' cannot be written (File too large); running without it\n"),
-            std::string::npos)
+  EXPECT_NE(
+      said.find(
+          "Druvan: the log file 'logfile.txt' cannot be written (File too large); running without it\n"),
+      std::string::npos)
       << said;
-  EXPECT_NE(said.find("Druvan: Error: cannot write the settings file 'Druvan.ini'\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("Druvan: Error: cannot write the settings file 'Druvan.ini'\n"), std::string::npos)
+      << said;
   EXPECT_EQ(run.ini(), before);
   EXPECT_EQ(run.log(), "");
 }

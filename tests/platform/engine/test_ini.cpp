@@ -11,17 +11,12 @@
 #include "platform/engine/HGE.h"
 #include "platform/files/FileAccess.h"
 #include "tests/platform/files/ReplaceCounter.h"
+#include "tests/support/SharedFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::readAll;
 
 class IniTest : public ::testing::Test {
  protected:

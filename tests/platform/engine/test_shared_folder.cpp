@@ -22,42 +22,16 @@
 
 #include "platform/engine/HGE.h"
 #include "platform/files/FileAccess.h"
+#include "tests/support/SharedFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::becomeUser;
+using testsupport::readAll;
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// A fresh folder under the system temporary folder that every user may pass through (the
-// build tree may sit in a folder only its owner enters), removed at exit.
-const fs::path& testRoot() {
-  static const fs::path* root = [] {
-    std::string name = (fs::temp_directory_path() / "druvan-shared-XXXXXX").string();
-    if (!::mkdtemp(name.data()) || ::chmod(name.c_str(), 0755) != 0) {
-      std::perror("druvan-shared: the test folder cannot be made");
-      std::exit(1);
-    }
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(testRoot(), ignored);
-    });
-    return new fs::path(name);
-  }();
-  return *root;
-}
-
-// Becomes the user and group given, with no other groups, as a copy of the program that
-// user starts; false when it cannot.
-bool becomeUser(uid_t uid, gid_t gid) {
-  if (::geteuid() == uid) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
-}
+// The folder the tests work in, which a writer running as another user can reach too.
+const fs::path& testRoot() { return testsupport::sharedTestRoot("druvan-shared"); }
 
 int exitOf(pid_t child) {
   int status = 0;

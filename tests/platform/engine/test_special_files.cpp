@@ -21,17 +21,12 @@
 #include "tests/platform/engine/DdsFixture.h"
 #include "tests/platform/files/SpecialFiles.h"
 #include "tests/support/BlockingOpen.h"
+#include "tests/support/SharedFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::readAll;
 
 class SpecialFileTest : public ::testing::Test {
  protected:

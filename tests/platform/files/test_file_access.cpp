@@ -27,37 +27,16 @@
 #include "tests/platform/files/LockHolder.h"
 #include "tests/platform/files/SpecialFiles.h"
 #include "tests/support/ChildPipe.h"
+#include "tests/support/SharedFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::becomeUser;
+using testsupport::readAll;
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The folder the tests work in: a fresh one under the system temporary folder that every
-// user may pass through, since a test's writer may run as another user while the build
-// tree sits in a folder that only its owner enters. It is removed at exit.
-const fs::path& testRoot() {
-  // Never destroyed, so that the removal at exit still has it.
-  static const fs::path* root = [] {
-    std::string name = (fs::temp_directory_path() / "druvan-files-XXXXXX").string();
-    if (!::mkdtemp(name.data()) || ::chmod(name.c_str(), 0755) != 0) {
-      std::perror("druvan-files: the test folder cannot be made");
-      std::exit(1);
-    }
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(testRoot(), ignored);
-    });
-    return new fs::path(name);
-  }();
-  return *root;
-}
+// The folder the tests work in, which a writer running as another user can reach too.
+const fs::path& testRoot() { return testsupport::sharedTestRoot("druvan-files"); }
 
 class FileAccessTest : public ::testing::Test {
  protected:
@@ -375,6 +354,46 @@ int exitOf(pid_t child) {
   return WEXITSTATUS(status);
 }
 
+// Forks a copy that saves "first" into `path` as the given user under `mask` and holds in
+// its write until `go`; returns its id once its temporary stands, or -1 when the user
+// cannot be changed here (the child has then ended).
+pid_t startHeldSave(const std::string& path, uid_t uid, gid_t gid, mode_t mask, Pipe& started,
+                    const Pipe& go) {
+  startedPipe = &started;
+  goPipe = &go;
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::close(go.write);  // so that the test's end, whatever its course, lets it go on
+    ::close(started.read);
+    if (!becomeUser(uid, gid)) ::_exit(3);
+    ::umask(mask);
+    setFileWriteFunction(&waitingWrite);
+    ::_exit(replaceFile(path, "first", 5) ? 0 : 10 + errno % 100);
+  }
+  started.closeWrite();
+  if (started.receive()) return writer;
+  exitOf(writer);
+  return -1;
+}
+
+// A second copy, as the given user under `mask`, starts (clearing leftovers) and saves
+// "second" into `path` while the first holds its temporary `theirs`: its exit code, 0
+// when both went through, 5 when its start removed the held temporary, 10 + errno when
+// its save failed.
+int secondCopySaves(const std::string& path, const std::string& theirs, uid_t uid, gid_t gid, mode_t mask,
+                    const Pipe& go) {
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::close(go.write);
+    if (!becomeUser(uid, gid)) ::_exit(3);
+    ::umask(mask);
+    removeStaleTemporary(path);  // its start
+    if (::access(theirs.c_str(), F_OK) != 0) ::_exit(5);
+    ::_exit(replaceFile(path, "second", 6) ? 0 : 10 + errno % 100);
+  }
+  return exitOf(other);
+}
+
 // Two copies of the program that both run as process 1 (containers sharing a folder) save
 // one file at the same time: the second finds the temporary of its name held by the
 // first and saves through another; both saves succeed and leave no temporary.
@@ -403,13 +422,6 @@ TEST_F(FileAccessTest, TwoWritersWithOneProcessIdBothSave) {
   EXPECT_EQ(exitOf(first), 0);
   EXPECT_EQ(readAll(path), "first");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary left";
-}
-
-// Becomes the user and group given, with no other groups, as a copy of the program that
-// user starts; false when it cannot.
-bool becomeUser(uid_t uid, gid_t gid) {
-  if (::geteuid() == uid) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
 }
 
 // A leftover temporary of a save's own name that this user cannot open has no lock to
@@ -493,37 +505,16 @@ TEST_F(FileAccessTest, AnotherUsersSaveInASharedFolderIsLeftToIt) {
 
   Pipe started;
   const Pipe go;
-  startedPipe = &started;
-  goPipe = &go;
-  const pid_t writer = ::fork();
-  if (writer == 0) {
-    ::close(go.write);  // so that the test's end, whatever its course, lets it go on
-    ::close(started.read);
-    if (!becomeUser(first, group)) ::_exit(3);
-    ::umask(077);
-    setFileWriteFunction(&waitingWrite);
-    ::_exit(replaceFile(path, "first", 5) ? 0 : 10 + errno % 100);
-  }
-  started.closeWrite();
-  if (!started.receive()) {
-    ASSERT_EQ(exitOf(writer), 3);
-    GTEST_SKIP() << "the user cannot be changed here";
-  }
+  const pid_t writer = startHeldSave(path, first, group, 077, started, go);
+  if (writer < 0) GTEST_SKIP() << "the user cannot be changed here";
   const std::string theirs = temporaryOf(path, writer);
   struct stat st;
   ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_uid, first);
 
-  const pid_t other = ::fork();
-  if (other == 0) {
-    ::close(go.write);
-    if (!becomeUser(second, group)) ::_exit(3);
-    removeStaleTemporary(path);  // its start
-    if (::access(theirs.c_str(), F_OK) != 0) ::_exit(5);
-    ::_exit(replaceFile(path, "second", 6) ? 0 : 10 + errno % 100);
-  }
-  EXPECT_EQ(exitOf(other), 0) << "5 when its start removed the first one's temporary, 10 + errno";
+  EXPECT_EQ(secondCopySaves(path, theirs, second, group, 022, go), 0)
+      << "5 when its start removed the first one's temporary, 10 + errno";
   EXPECT_EQ(readAll(path), "second");
   EXPECT_TRUE(fs::exists(theirs));
   go.send();
@@ -548,37 +539,15 @@ TEST_F(FileAccessTest, AnotherCopysTemporaryThatItsOwnerMayOnlyWriteIsLeftToIt) 
 
   Pipe started;
   const Pipe go;
-  startedPipe = &started;
-  goPipe = &go;
-  const pid_t writer = ::fork();
-  if (writer == 0) {
-    ::close(go.write);  // so that the test's end, whatever its course, lets it go on
-    ::close(started.read);
-    if (!becomeUser(uid, gid)) ::_exit(3);
-    ::umask(0477);
-    setFileWriteFunction(&waitingWrite);
-    ::_exit(replaceFile(path, "first", 5) ? 0 : 10 + errno % 100);
-  }
-  started.closeWrite();
-  if (!started.receive()) {
-    ASSERT_EQ(exitOf(writer), 3);
-    GTEST_SKIP() << "the user cannot be changed here";
-  }
+  const pid_t writer = startHeldSave(path, uid, gid, 0477, started, go);
+  if (writer < 0) GTEST_SKIP() << "the user cannot be changed here";
   const std::string theirs = temporaryOf(path, writer);
   struct stat st;
   ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0200u);
 
-  const pid_t other = ::fork();
-  if (other == 0) {
-    ::close(go.write);
-    if (!becomeUser(uid, gid)) ::_exit(3);
-    ::umask(0477);
-    removeStaleTemporary(path);  // its start
-    if (::access(theirs.c_str(), F_OK) != 0) ::_exit(5);
-    ::_exit(replaceFile(path, "second", 6) ? 0 : 10 + errno % 100);
-  }
-  EXPECT_EQ(exitOf(other), 0) << "5 when its start removed the first one's temporary, 10 + errno";
+  EXPECT_EQ(secondCopySaves(path, theirs, uid, gid, 0477, go), 0)
+      << "5 when its start removed the first one's temporary, 10 + errno";
   EXPECT_TRUE(fs::exists(theirs));
   go.send();
   EXPECT_EQ(exitOf(writer), 0) << "10 + errno of the first one's save (12: its temporary was removed)";
