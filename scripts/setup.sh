@@ -11,7 +11,7 @@ packages=(
   libmpfr-dev libgmp-dev
   libfreetype-dev fonts-dejavu-core
   libpng-dev libdeflate-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
   libclang-rt-14-dev
   clang-format
   iproute2 nftables

@@ -62,6 +62,18 @@ class DesktopBackend : public Backend {
   }
 
   void Close() override {
+    if (window_ != nullptr && windowDestroyed()) {
+      // SDL hides a window before it destroys it: under X11 it withdraws the window and
+      // waits for the server's word that it is unmapped, and the server says nothing of a
+      // window that no longer exists, so the wait would never end. The window, its
+      // renderer and the video system are left to the end of the process, which closes
+      // the display connection without waiting for anything.
+      abandonX11Window();
+      renderer_ = nullptr;
+      window_ = nullptr;
+      videoStarted_ = false;
+      return;
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);

@@ -108,6 +108,9 @@ void Engine::destroyTextures() {
 
 void Engine::System_Shutdown() {
   if (!initiated_) return;
+  // From here on a termination signal ends the program at once: a shutdown that hangs
+  // can still be ended from outside.
+  noteEnding();
   destroyTextures();
   backend_->Close();
   backend_.reset();

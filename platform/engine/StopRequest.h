@@ -5,9 +5,14 @@
 // and ends through the same path as a closed window, so that a LAN game is left with a
 // goodbye and the program shuts down in order.
 
-// Installs the handlers of SIGTERM and SIGINT (once per process). A second such signal
-// while the program is already ending takes the default action and ends it at once.
+// Installs the handlers of SIGTERM and SIGINT (once per process). Either of them that
+// comes after a request to end (an earlier SIGTERM or SIGINT, the window destroyed) or
+// once the program is ending takes the default action and ends it at once.
 void installStopSignals();
+
+// The program's loop has ended and it is shutting down: a termination signal now ends it
+// at once.
+void noteEnding();
 
 // The number of the first termination signal received, 0 when none came.
 int stopSignal();

@@ -52,9 +52,16 @@ void unwatchX11Window() {
   watchedWindow = 0;
 }
 
+void abandonX11Window() {
+  if (watchedDisplay == nullptr) return;
+  // A round trip, no wait for an event: the server answers whatever became of the window.
+  XSync(watchedDisplay, False);
+}
+
 #else
 
 void watchX11Window(SDL_Window*) {}
 void unwatchX11Window() {}
+void abandonX11Window() {}
 
 #endif

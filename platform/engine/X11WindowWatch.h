@@ -14,3 +14,7 @@ void watchX11Window(SDL_Window* window);
 // display's errors back to the previous handler. Call it after the window is destroyed
 // and before the video system is shut down.
 void unwatchX11Window();
+// The window was destroyed from outside and is left as it is, with its renderer and the
+// video system, to the end of the process: takes in the errors still on their way and
+// keeps taking every error of the display, so that none ends the process on its way out.
+void abandonX11Window();

@@ -216,10 +216,12 @@ void BoardView::setHandPictureSize(bool small) {
 void BoardView::deleteElements() {
   for (BasePaintPiece* element : elements) delete element;
   elements.clear();
+  handIndexValid_ = false;
 }
 
 void BoardView::addElement(BasePaintPiece* element) {
   if (element != nullptr) elements.push_back(element);
+  handIndexValid_ = false;
 }
 
 void BoardView::buildElements(xq::druvan::Match* match) {

@@ -5,6 +5,7 @@
 // under the mouse, shows the final ranking and answers the lookups through which the
 // screens, the LAN handlers and the elements find an element or its place.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -188,6 +189,13 @@ class BoardView : public BoardSpriteBank {
   void chooseTilePicture(WegkartePaintPiece* tile, xq::druvan::Match* match);
   void addElement(BasePaintPiece* element);
 
+  // The hand elements by seat and slot, as findHandCard finds them: the screens look
+  // them up every frame. Built again once the element list has changed.
+  static constexpr int HandIndexSlots = 8;
+  void indexHandCards() const;
+  mutable CardHandPaintPiece* handCards_[PlayerColourCount][HandIndexSlots] = {};
+  mutable bool handIndexValid_ = false;
+  mutable size_t handIndexedCount_ = 0;
   BoardElementFactory* factory_;
   // Owns every picture of the bank; the bank's fields point into it.
   std::vector<std::unique_ptr<PaintPieceSprite>> spriteStore_;

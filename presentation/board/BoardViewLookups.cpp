@@ -62,10 +62,29 @@ WegsteinPaintPiece* BoardView::findPathStart(int32_t path) const {
   });
 }
 
+void BoardView::indexHandCards() const {
+  // A list grown by hand (a test's element) is indexed again as well.
+  if (handIndexValid_ && handIndexedCount_ == elements.size()) return;
+  for (auto& seat : handCards_)
+    for (CardHandPaintPiece*& card : seat) card = nullptr;
+  for (BasePaintPiece* element : elements) {
+    auto* card = elementAs<CardHandPaintPiece>(element, PaintPieceCardHand);
+    if (card == nullptr || card->playerIndex < 0 || card->playerIndex >= PlayerColourCount ||
+        card->handSlot < 0 || card->handSlot >= HandIndexSlots)
+      continue;
+    // The first in building order, as every lookup takes.
+    CardHandPaintPiece*& place = handCards_[card->playerIndex][card->handSlot];
+    if (place == nullptr) place = card;
+  }
+  handIndexValid_ = true;
+  handIndexedCount_ = elements.size();
+}
+
 CardHandPaintPiece* BoardView::findHandCard(int32_t playerIndex, int32_t handSlot) const {
-  return findFirst<CardHandPaintPiece>(elements, PaintPieceCardHand, [=](const CardHandPaintPiece& e) {
-    return e.playerIndex == playerIndex && e.handSlot == handSlot;
-  });
+  if (playerIndex < 0 || playerIndex >= PlayerColourCount || handSlot < 0 || handSlot >= HandIndexSlots)
+    return nullptr;
+  indexHandCards();
+  return handCards_[playerIndex][handSlot];
 }
 
 SpielfigurPaintPiece* BoardView::findFigure(int32_t playerIndex, int32_t pieceIndex) const {

@@ -132,6 +132,7 @@ void BoardView::completeMoorvaleTiles(Match* match) {
   for (int index = ClassicTileElements; index < MoorvaleTileElements; ++index)
     added.push_back(factory_->makeWegkarte(index, nullptr, false, false));
   elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(lastTile + 1), added.begin(), added.end());
+  handIndexValid_ = false;
 }
 
 void BoardView::runIntroPhase(Match* match) {

@@ -58,6 +58,15 @@ int32_t phaseOf(Match* match, int32_t seat) {
   return player != nullptr ? player->phase : xq::druvan::PhaseNone;
 }
 
+// The shown seat's hand takes in its new cards and order at the end of its turn, after
+// its discard bonus, and whenever the seat is asked for a card (a LAN client's seat may be
+// asked before it has been seen idle): the hand a card is laid from shows the cards where
+// they lie, the re-sorted ones moved to their places.
+bool handFollowsModel(int32_t phase) {
+  return phase == xq::druvan::PhaseIdle || phase == xq::druvan::PhaseDiscardBonusDone ||
+         phase == xq::druvan::PhasePlayCard;
+}
+
 // The seat that sees the deal: the first local human, or seat 0 when there is none.
 int32_t dealtToSeat(const BoardView* view) {
   for (int32_t seat = 0; seat < PlayerColourCount; ++seat)
@@ -235,10 +244,7 @@ void CardHandPaintPiece::placeForShownPlayer(Match* match, BoardView* view) {
 
 void CardHandPaintPiece::receiveCard(Match* match, BoardView* view) {
   if (!active || view == nullptr) return;
-  if (playerIndex == view->shownPlayer) {
-    const int32_t phase = phaseOf(match, playerIndex);
-    if (phase != xq::druvan::PhaseIdle && phase != xq::druvan::PhaseDiscardBonusDone) return;
-  }
+  if (playerIndex == view->shownPlayer && !handFollowsModel(phaseOf(match, playerIndex))) return;
   if (!slotInPlay(match) || !changed) return;
 
   changed = false;
@@ -307,10 +313,7 @@ void CardHandPaintPiece::receiveCard(Match* match, BoardView* view) {
 
 void CardHandPaintPiece::commitCard(Match* match, BoardView* view) {
   if (!active || view == nullptr) return;
-  if (playerIndex == view->shownPlayer) {
-    const int32_t phase = phaseOf(match, playerIndex);
-    if (phase != xq::druvan::PhaseIdle && phase != xq::druvan::PhaseDiscardBonusDone) return;
-  }
+  if (playerIndex == view->shownPlayer && !handFollowsModel(phaseOf(match, playerIndex))) return;
   if (!slotInPlay(match)) return;
   shownCard = modelCard;
   moving = false;

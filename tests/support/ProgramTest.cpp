@@ -193,6 +193,7 @@ bool Process::running() {
   int status = 0;
   if (::waitpid(pid, &status, WNOHANG) != pid) return true;
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   pid_ = -1;
   return false;
 }
@@ -201,7 +202,10 @@ int Process::wait() {
   const pid_t pid = pid_;
   if (pid <= 0) return exitCode_;
   int status = 0;
-  if (::waitpid(pid, &status, 0) == pid) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (::waitpid(pid, &status, 0) == pid) {
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
   pid_ = -1;
   return exitCode_;
 }

@@ -229,6 +229,8 @@ class Process {
   // Sends it the signal (SIGSTOP, SIGCONT) while it runs.
   void signal(int number);
   int exitCode() const { return exitCode_; }
+  // The signal that ended it, 0 when it exited (or was ended by kill()).
+  int endSignal() const { return endSignal_; }
   // Its process id while it runs, else -1.
   pid_t pid() const { return pid_; }
   bool started() const { return pid_ > 0 || exitCode_ != -1; }
@@ -239,6 +241,7 @@ class Process {
   // Read by a thread that signals the program while the driver starts and reaps it.
   std::atomic<pid_t> pid_{-1};
   int exitCode_ = -1;
+  int endSignal_ = 0;
 };
 
 // Starts the program and waits for its end: the exit code, or -1.

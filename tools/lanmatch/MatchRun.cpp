@@ -501,10 +501,12 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   // The lobby: until every client's seat is taken and ready.
   WaitRest lobbyRest;
   for (;;) {
-    if (Clock::now() >= end) {
+    const bool asked = screens.endRequested();
+    if (asked || Clock::now() >= end) {
       game.stopServer();
+      if (asked) screens.line("stopped");
       game.setScreens(nullptr);
-      return LanMatchExit::ProtocolError;
+      return asked ? LanMatchExit::Success : LanMatchExit::ProtocolError;
     }
     networkFrame(game);
     screens.watchHostSeats();
@@ -539,7 +541,8 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   int code = LanMatchExit::ProtocolError;
   bool seatOut[kLanSeats] = {};
   WaitRest rest;
-  while (Clock::now() < end) {
+  bool asked = false;
+  while (Clock::now() < end && !(asked = screens.endRequested())) {
     // A client's answer may put its seat out as the network is polled; the frame's
     // update may time it out.
     const int answering = screen->hostRequest().pendingRequestPlayer();
@@ -562,9 +565,10 @@ int runHostMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
       break;
     }
   }
+  if (asked) code = LanMatchExit::Success;
   if (code != LanMatchExit::Success) screens.line("timeout");
   // The clients hear the match's end before the host closes.
-  const Clock::time_point linger = Clock::now() + std::chrono::milliseconds(300);
+  const Clock::time_point linger = Clock::now() + std::chrono::milliseconds(asked ? 0 : 300);
   while (Clock::now() < linger) {
     networkFrame(game);
     rest.frame(true);
@@ -598,6 +602,12 @@ int runJoinMatch(NetworkGame& game, const LanMatchOptions& options, std::FILE* o
   int code = LanMatchExit::ProtocolError;
   WaitRest rest;
   while (Clock::now() < end) {
+    if (screens.endRequested()) {
+      // Asked to end from outside: the client leaves as a player who closes the program.
+      left = true;
+      code = LanMatchExit::Success;
+      break;
+    }
     networkFrame(game);
     if (options.leaveAfter >= 0 && screens.requestsHeard > options.leaveAfter) {
       // The client goes as a player who closes the program mid-match does.

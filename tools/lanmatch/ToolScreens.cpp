@@ -1,9 +1,11 @@
 #include "tools/lanmatch/ToolScreens.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "net/events/LobbyEvents.h"
 #include "net/game/NetworkGame.h"
+#include "platform/engine/StopRequest.h"
 
 bool isRefusal(const std::string& reason) {
   return reason.find(LanReason::WrongPassword) != std::string::npos ||
@@ -29,6 +31,18 @@ std::string printable(const std::string& text) {
 void ToolScreens::line(const std::string& text) {
   std::fprintf(m_out, "%s\n", text.c_str());
   std::fflush(m_out);
+}
+
+bool ToolScreens::endRequested() {
+  const int signal = stopSignal();
+  if (signal == 0) return false;
+  if (!m_endNoted)
+    line("signal " + std::to_string(signal) +
+         (signal == SIGTERM  ? " (SIGTERM)"
+          : signal == SIGINT ? " (SIGINT)"
+                             : ""));
+  m_endNoted = true;
+  return true;
 }
 
 LanScreen ToolScreens::currentScreen() const {

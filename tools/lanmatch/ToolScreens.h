@@ -19,6 +19,10 @@ class ToolScreens : public LanScreens, public DispatchObserver {
   // Prints the line (network texts are escaped so that one event stays one line).
   void line(const std::string& text);
 
+  // A termination signal (SIGTERM, SIGINT) asks the run to end: it leaves its game as the
+  // program does, with a goodbye. The first time, prints "signal N (NAME)".
+  bool endRequested();
+
   // After each poll on the host: a line for every seat whose ready flag
   // changed and one for the seats when they changed at all.
   void watchHostSeats();
@@ -69,6 +73,7 @@ class ToolScreens : public LanScreens, public DispatchObserver {
   int matchesListed() const { return m_matches; }
 
  private:
+  bool m_endNoted = false;
   std::string seatsText() const;
 
   NetworkGame& m_game;

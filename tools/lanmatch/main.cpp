@@ -27,6 +27,7 @@
 #include "net/game/NetLog.h"
 #include "net/game/NetworkGame.h"
 #include "net/game/QzLANMatchMakingSystem.h"
+#include "platform/engine/StopRequest.h"
 #include "tools/lanmatch/MatchRun.h"
 #include "tools/lanmatch/Options.h"
 #include "tools/lanmatch/ToolScreens.h"
@@ -87,7 +88,7 @@ int runHost(NetworkGame& game, ToolScreens& screens, const LanMatchOptions& opti
                " discovery=" + std::to_string(options.discoveryPort));
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
-  while (timeLeft(end)) {
+  while (timeLeft(end) && !screens.endRequested()) {
     frame(game);
     screens.watchHostSeats();
   }
@@ -112,7 +113,7 @@ int runJoin(NetworkGame& game, ToolScreens& screens, const LanMatchOptions& opti
   game.joinGame(options.address.c_str());
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
-  while (timeLeft(end)) {
+  while (timeLeft(end) && !screens.endRequested()) {
     frame(game);
     if (screens.connectFailed()) {
       return LanMatchExit::Refused;
@@ -131,6 +132,7 @@ int runJoin(NetworkGame& game, ToolScreens& screens, const LanMatchOptions& opti
   }
   game.stopClient();
   screens.line("stopped");
+  if (screens.endRequested()) return LanMatchExit::Success;
   return screens.accepted() ? LanMatchExit::Success : LanMatchExit::ProtocolError;
 }
 
@@ -138,7 +140,7 @@ int runQuery(NetworkGame& game, ToolScreens& screens, const LanMatchOptions& opt
   game.refreshLanGames(kLanQuery);
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(options.seconds));
-  while (timeLeft(end)) {
+  while (timeLeft(end) && !screens.endRequested()) {
     frame(game);
   }
   screens.line("matches " + std::to_string(screens.matchesListed()));
@@ -157,6 +159,9 @@ int main(int argc, char** argv) {
     return LanMatchExit::Usage;
   }
 
+  // SIGTERM and SIGINT end a run as they end the program: a game is left with a goodbye
+  // (a host closes it), and a second signal ends the tool at once.
+  installStopSignals();
   setNetLogFunction(printLogLine);
   NetworkSettings settings;
   settings.tcpPort = options.port;

@@ -238,21 +238,36 @@ int BoardInput::hitTest(int hitMode, int seat) const {
   return hitTestAt(hitMode, seat, in.x, in.y);
 }
 
+int BoardInput::shownHandPosition(const Player* player, int seat, int slot) const {
+  const CardHandPaintPiece* element = screen_.boardView->findHandCard(seat, slot);
+  int position = -1;
+  if (element == nullptr || !element->visible || element->shownCard == nullptr ||
+      !player->hand.indexOf(element->shownCard, position))
+    return -1;
+  return position;
+}
+
 void BoardInput::inputPlayCard(Player* player, int seat) {
   const InputSnapshot in = screen_.frameInput();
   const bool campaign = isCampaign(screen_.match);
   const bool moorvale = screen_.match->mode == xq::druvan::MatchModeMoorvale;
+  // Each slot stands for the card it shows: while the hand's new order is still on its
+  // way to the screen, that may lie at another position of the hand.
+  int positions[HitHandSlots];
   for (int slot = 0; slot < HitHandSlots; ++slot) {
-    Card* card = slot < player->hand.count ? player->hand.at(slot) : nullptr;
+    positions[slot] = shownHandPosition(player, seat, slot);
+    Card* card = positions[slot] >= 0 ? player->hand.at(positions[slot]) : nullptr;
     setLook(
         screen_.boardView->findHandCard(seat, slot),
         card != nullptr && isHandCardPlayable(screen_.match, player, card) ? Look::Selectable : Look::Plain);
   }
 
   // A slot whose card has only just slid in is not yet the card the player aimed at.
-  const int h = settledHandHit(hitTest(HitMode::Hand, seat), seat);
-  if (h >= HitElement::HandSlot0 && h < HitElement::HandSlot0 + HitHandSlots) {
-    Card* card = h < player->hand.count ? player->hand.at(h) : nullptr;
+  const int hit = settledHandHit(hitTest(HitMode::Hand, seat), seat);
+  if (hit >= HitElement::HandSlot0 && hit < HitElement::HandSlot0 + HitHandSlots) {
+    const int slot = hit - HitElement::HandSlot0;
+    const int h = positions[slot];
+    Card* card = h >= 0 ? player->hand.at(h) : nullptr;
     if (in.leftUp) {
       if (card != nullptr && isHandCardPlayable(screen_.match, player, card)) {
         refusedCard_ = nullptr;
@@ -280,7 +295,7 @@ void BoardInput::inputPlayCard(Player* player, int seat) {
         screen_.applyPlayCard(h, player, nullptr, true);
       }
     } else {
-      setLook(screen_.boardView->findHandCard(seat, h), Look::Hover);
+      setLook(screen_.boardView->findHandCard(seat, slot), Look::Hover);
     }
   }
 

@@ -78,4 +78,7 @@ class BoardInput {
   // The hit, or none for a hand slot of the seat whose card has not yet shown at rest for
   // the moment a click needs.
   int settledHandHit(int hit, int seat) const;
+  // The position in the seat's hand of the card that the hand slot shows; -1 when it
+  // shows none that lies in the hand.
+  int shownHandPosition(const xq::druvan::Player* player, int seat, int slot) const;
 };

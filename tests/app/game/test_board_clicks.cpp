@@ -131,6 +131,17 @@ class BoardClickTest : public gametest::GameScreenTest {
     ASSERT_TRUE(theEngine->System_Start());
     current_ = nullptr;
   }
+  // The board's hand slots show the seat's hand as it now lies, as a refresh shows it
+  // (the cases below lay the hand out by hand).
+  void showHand(int seatIndex) {
+    const xq::druvan::Player* seat = screen->match->players[seatIndex];
+    for (int k = 0; k < 8; ++k) {
+      CardHandPaintPiece* element = screen->boardView->findHandCard(seatIndex, k);
+      xq::druvan::Card* card = seat->hand.at(k);
+      element->shownCard = card;
+      element->setCard(card != nullptr ? card->colour : -1, card != nullptr ? card->value : -1);
+    }
+  }
   // The log lines written since `from`.
   std::vector<std::string> linesSince(size_t from) const {
     std::vector<std::string> lines = logLines();
@@ -232,6 +243,7 @@ TEST_F(BoardClickTest, AWarnedCardWaitsForTheBoxsYesAndNoLonger) {
       seat->hand.push(&m->cards[0][0][v]);
       m->cards[0][0][v].location = xq::druvan::LocationHand;
     }
+    showHand(0);
     ASSERT_TRUE(screen->cardPlayWarning(seat, 0));
 
     const size_t before = logLines().size();
@@ -281,6 +293,7 @@ TEST_F(BoardClickTest, ARefusedMoorvaleCardSaysWhyOnTheHelpLine) {
     seat->hand.push(&m->cards[0][0][v]);
     m->cards[0][0][v].location = xq::druvan::LocationHand;
   }
+  showHand(0);
   const char* before = screen->helpLineKey();
   EXPECT_STREQ(before != nullptr ? before : "none", "PlayerInputHelptextPlayCard");
 
@@ -325,6 +338,7 @@ TEST_F(BoardClickTest, CampaignJokersSpendOneJokerPerClick) {
   seat->hand.clear();
   seat->hand.push(only);
   seat->rows[only->colour].clear();
+  showHand(0);
   ASSERT_TRUE(isHandCardPlayable(m, seat, only));
   size_t before = logLines().size();
   frame(play);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/screens/InputSnapshot.h"
+#include "app/screens/game/BoardHitRules.h"
 #include "app/screens/game/HandSettle.h"
 #include "logic/rules/Player.h"
 #include "presentation/DruvanMatch.h"
@@ -93,7 +94,8 @@ class HandSettleScreenTest : public gametest::GameScreenTest {
   static constexpr float dt = 1.0f / 60.0f;
 
   InputSnapshot pointerAt(int slot, bool click) const {
-    const LayoutPoint at = CardHandPaintPiece::handSlotPosition(slot, false, GameMode::Solitaire);
+    const bool campaign = screen->match != nullptr && screen->match->mode == xq::druvan::MatchModeCampaign;
+    const LayoutPoint at = CardHandPaintPiece::handSlotPosition(slot, campaign, GameMode::Solitaire);
     InputSnapshot in;
     in.mouseOver = true;
     in.x = at.x;
@@ -178,6 +180,123 @@ TEST_F(HandSettleScreenTest, AClickOnACardThatHasJustSlidInIsNotTakenAndAMomentL
   const std::vector<std::string> laid = cardsLaid(lines);
   ASSERT_EQ(laid.size(), 1u);
   EXPECT_NE(laid[0].find("pos " + std::to_string(slid)), std::string::npos) << laid[0];
+}
+
+// The cards the slots of seat 0 show, and whether each shown card lies at its slot's own
+// position of the hand: what a refresh leaves when the seat is asked for a card.
+bool handShownAsItLies(const GameStageGame& screen) {
+  const xq::druvan::Player* seat = screen.match->players[0];
+  for (int k = 0; k < 8; ++k) {
+    const CardHandPaintPiece* card = screen.boardView->findHandCard(0, k);
+    if (card->shownCard != seat->hand.at(k)) return false;
+  }
+  return true;
+}
+
+// A click lays the card that the slot under the pointer shows, found at whatever position
+// of the hand it now lies, and a slot showing a card the hand no longer holds lays
+// nothing: the hand's new order may still be on its way to the screen.
+TEST_F(HandSettleScreenTest, AClickLaysTheCardTheSlotShows) {
+  enum class Change { Reversed, LastCardGone };
+  const struct {
+    const char* name;
+    Change change;
+    int slot;
+    bool lays;
+  } cases[] = {
+      {"the hand reversed: the first slot's card lies last", Change::Reversed, 0, true},
+      {"the hand reversed: the third slot's card", Change::Reversed, 2, true},
+      {"the last slot's card taken from the hand", Change::LastCardGone, 7, false},
+      {"a slot before it still lays its card", Change::LastCardGone, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen->setFixedSeed(0.25f);
+    startMatch(GameMode::Solitaire, {{true, 0}});
+    ASSERT_TRUE(finishIntro());
+    for (int f = 0; f < 3000 && !asked(); ++f) screen->update(dt, pointerAt(7, false));
+    for (float t = 0.0f; t < HandSettle::SettleSeconds + 0.05f; t += dt)
+      screen->update(dt, pointerAt(7, false));
+    ASSERT_TRUE(asked());
+    ASSERT_TRUE(handShownAsItLies(*screen));
+    xq::druvan::Player* seat = screen->match->players[0];
+    ASSERT_EQ(seat->hand.count, 8);
+    const xq::druvan::Card* shown = screen->boardView->findHandCard(0, c.slot)->shownCard;
+    if (c.change == Change::Reversed) {
+      xq::druvan::Card* cards[8];
+      for (int k = 0; k < 8; ++k) cards[k] = seat->hand.at(k);
+      seat->hand.clear();
+      for (int k = 7; k >= 0; --k) seat->hand.push(cards[k]);
+    } else {
+      xq::druvan::Card* cards[7];
+      for (int k = 0; k < 7; ++k) cards[k] = seat->hand.at(k);
+      seat->hand.clear();
+      for (xq::druvan::Card* card : cards) seat->hand.push(card);
+    }
+    int position = -1;
+    seat->hand.indexOf(shown, position);
+    // Playable or not, a right click discards the card under the pointer.
+    InputSnapshot click = pointerAt(c.slot, false);
+    click.rightUp = true;
+    const size_t lines = logLines().size();
+    screen->update(dt, click);
+    std::vector<std::string> discarded;
+    const std::vector<std::string> all = logLines();
+    for (size_t i = lines; i < all.size(); ++i)
+      if (all[i].find("discardCard") != std::string::npos) discarded.push_back(all[i]);
+    if (!c.lays) {
+      EXPECT_TRUE(discarded.empty()) << discarded[0];
+      continue;
+    }
+    ASSERT_EQ(discarded.size(), 1u);
+    EXPECT_NE(discarded[0].find("pos " + std::to_string(position) + " "), std::string::npos) << discarded[0];
+  }
+}
+
+// Whenever the seat is asked for a card, its slots show the hand as it lies, in a classic
+// game (a discarding player) and in the campaign (a player who lays what may be laid):
+// the new order has come to the screen, the cards slid to their places, before the
+// question.
+TEST_F(HandSettleScreenTest, TheSlotsShowTheHandAsItLiesWhenACardIsAsked) {
+  for (const bool campaign : {false, true}) {
+    SCOPED_TRACE(campaign ? "a campaign field" : "a classic game");
+    if (campaign) {
+      startCampaignField(1, 0);
+    } else {
+      screen->setFixedSeed(0.25f);
+      startMatch(GameMode::LocalClassic, {{true, 0}, {false, 0}});
+    }
+    ASSERT_TRUE(finishIntro());
+    int questions = 0;
+    for (int f = 0; f < 20000 && questions < 30 && !screen->match->isGameOver(); ++f) {
+      const bool ask = asked() && screen->match->currentPlayer == screen->match->players[0];
+      if (ask) {
+        EXPECT_TRUE(handShownAsItLies(*screen)) << "question " << questions;
+        ++questions;
+        // The card rests, then the campaign's player lays the first card that may be laid
+        // and the classic one discards slot 0 (as when none may be laid).
+        for (float t = 0.0f; t < HandSettle::SettleSeconds + 0.05f; t += dt)
+          screen->update(dt, pointerAt(7, false));
+        xq::druvan::Player* seat = screen->match->players[0];
+        int slot = campaign ? 0 : seat->hand.count;
+        while (slot < seat->hand.count && !isHandCardPlayable(screen->match, seat, seat->hand.at(slot)))
+          ++slot;
+        InputSnapshot click = pointerAt(slot < seat->hand.count ? slot : 0, false);
+        (slot < seat->hand.count ? click.leftUp : click.rightUp) = true;
+        screen->update(dt, click);
+        continue;
+      }
+      xq::druvan::Player* seat = screen->match->players[0];
+      const bool idle = seat->isDecisionPending() && screen->boardView->refreshPhase == RefreshPhaseIdle;
+      if (idle && seat->phase == xq::druvan::PhaseChoosePiece) screen->applyChoosePiece(0, seat);
+      InputSnapshot in = pointerAt(7, false);
+      // A right click draws from the draw pile.
+      in.rightUp = idle && (seat->phase == xq::druvan::PhaseCardToDraw ||
+                            seat->phase == xq::druvan::PhaseCardToDrawAfterDiscardBonus);
+      screen->update(dt, in);
+    }
+    EXPECT_GE(questions, 6);
+  }
 }
 
 }  // namespace

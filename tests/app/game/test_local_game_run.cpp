@@ -8,6 +8,7 @@
 // their boxes, and the classic and Moorvale rows are kept apart in Druvan.ini.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -445,6 +446,57 @@ TEST(LocalGameRun, CyclingClickerAnswersTheMoorvalePieceAndNodeQuestions) {
 
 // The first turn's help line stands above the hand from the start of the match, while the
 // opening deal still runs, and the mouse has not come near the hand.
+// After the first discard and draw the hand takes its new order: the cards to the right
+// of the gap at slot 0 move into it and the drawn card flies to its place. They get there
+// by moving: between the hand with its gap and the hand in its new order, both at rest,
+// the shots two frames apart show the cards on their way, unlike both.
+TEST(LocalGameRun, TheHandsNewOrderMovesIntoPlace) {
+  // At the normal game speed (a faster one runs the moves in fewer frames), from the
+  // question of the first card on.
+  constexpr int kFirst = 620, kLast = 780, kFrames = 800;
+  std::string shots;
+  for (int f = kFirst; f <= kLast; f += 2) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+  const std::string ini =
+      std::string("[Options]\nFullscreen=0\nMusicOn=0\nSFXOn=0\nGamespeed=1\n") + twoSeatRows("");
+  const ProgramRun run = runDruvan("local-HandMoves", ini, discardClicker(0, kFrames), kFrames, shots);
+  expectCleanLog(run);
+  ASSERT_GE(countOf(run.log, "P0 discardCard: pos 0 ("), 1u) << run.log;
+  // Slots 1 and 2, clear of the discarded card's flight from slot 0 and of the drawn
+  // card's to slot 4; and slot 0's card face.
+  const int x0 = 116, y0 = 630, x1 = 176, y1 = 690;
+  const int sx = static_cast<int>(handSlotX(0)), sy = static_cast<int>(kHandY);
+  auto same = [&](const Picture& a, const Picture& b) {
+    return programtest::differing(a, b, x0, y0, x1, y1, 8) < 20;
+  };
+  std::vector<Picture> seen;
+  for (int f = kFirst; f <= kLast; f += 2) seen.push_back(shot(run, f));
+  // Runs of shots that show slots 1 and 2 alike, as (first, length).
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (!runs.empty() && same(seen[runs.back().first], seen[i]))
+      ++runs.back().second;
+    else
+      runs.push_back({i, 1});
+  }
+  // The hand at rest with its gap: a run of at least four shots with slot 0 empty.
+  size_t gap = runs.size();
+  for (size_t r = 0; r < runs.size() && gap == runs.size(); ++r)
+    if (runs[r].second >= 4 &&
+        bright(seen[runs[r].first + runs[r].second - 1], sx - 12, sy - 14, sx + 12, sy + 14) < 250)
+      gap = r;
+  std::string seenRuns;
+  for (const auto& [first, length] : runs)
+    seenRuns += " " + std::to_string(kFirst + 2 * int(first)) + "x" + std::to_string(length) + "(" +
+                std::to_string(bright(seen[first], sx - 12, sy - 14, sx + 12, sy + 14)) + ")";
+  ASSERT_LT(gap, runs.size()) << "no shot shows slot 0 empty at rest after the discard; runs:" << seenRuns;
+  // The next hand at rest, and the shots between.
+  size_t next = gap + 1;
+  while (next < runs.size() && runs[next].second < 4) ++next;
+  ASSERT_LT(next, runs.size()) << "the hand never came to rest in its new order";
+  EXPECT_GE(next - gap - 1, 2u) << "shots of cards on their way between the two hands at rest";
+  EXPECT_FALSE(same(seen[runs[gap].first], seen[runs[next].first])) << "the hand took its new order";
+}
+
 TEST(LocalGameRun, TheFirstTurnsHelpLineShowsFromTheStart) {
   std::ostringstream s;
   menusToSetUp(s, false);

@@ -195,6 +195,8 @@ class Peer {
   std::string readFile(const std::string& file) const { return folder_.read(file); }
   std::string log() const { return readFile("logfile.txt"); }
   int exitCode() const { return process_.exitCode(); }
+  // The signal that ended the copy, 0 when it exited.
+  int endSignal() const { return process_.endSignal(); }
   const fs::path& dir() const { return folder_.path(); }
   const std::string& name() const { return name_; }
   bool started() const { return pending_ || process_.started(); }

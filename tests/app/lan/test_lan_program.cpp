@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -1995,6 +1996,27 @@ TEST(LanProgram, ASignalFromOutsideEndsTheProgramAsAClose) {
     ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
     EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
   }
+  // A second signal ends the program at once, whichever of the two came first: the copy
+  // is held (SIGSTOP) while both are sent, so that both are there when it goes on.
+  for (const auto& [first, second] : {std::pair{SIGINT, SIGTERM}, std::pair{SIGTERM, SIGINT}}) {
+    SCOPED_TRACE("signal " + std::to_string(first) + ", then " + std::to_string(second));
+    Peer copy("copy", loopbackNetwork());
+    Script s;
+    s.start().wait(kMenuStep).shot("at").wait(kWaitFrames);
+    ASSERT_TRUE(copy.spawn(s));
+    {
+      MarkWatch watch(copy, {{"at", [&copy, first = first, second = second] {
+                                copy.pause();
+                                copy.signal(first);
+                                copy.signal(second);
+                                copy.resume();
+                              }}});
+      ASSERT_TRUE(drive({&copy}, {}, 100.0));
+    }
+    EXPECT_TRUE(copy.endSignal() == SIGINT || copy.endSignal() == SIGTERM)
+        << "exit " << copy.exitCode() << ", signal " << copy.endSignal() << "\n"
+        << copy.log();
+  }
 }
 
 // The copy's window on the display, as xdotool finds it by the program's process and
@@ -2013,27 +2035,131 @@ std::string windowOf(const Peer& peer) {
   return found;
 }
 
-// The guest's window destroyed by another client of the X display (xdotool windowclose
-// destroys the window; it is not the window manager's close) ends the program as a
-// closed window does. Run under xvfb-run; skipped without a display or xdotool.
+// How long a copy whose window was destroyed may take to end before it counts as hung
+// (and is killed, so that the run goes on); it ends within a second or two.
+constexpr double kHungSeconds = 30.0;
+
+// Destroys the copy's window from outside (xdotool windowclose destroys it; it is not the
+// window manager's close) and waits until the copy has ended; the seconds it took from
+// the close, or -1 when it still ran after kHungSeconds (it is killed then).
+double destroyWindowOf(const Peer& peer) {
+  std::string window;
+  for (int i = 0; i < 2000 && window.empty(); ++i) {
+    window = windowOf(peer);
+    if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(window.empty()) << "the copy's window";
+  if (window.empty()) return -1;
+  const pid_t pid = peer.pid();
+  EXPECT_EQ(std::system(("xdotool windowclose " + window).c_str()), 0);
+  const auto closed = std::chrono::steady_clock::now();
+  auto seconds = [&closed] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+  };
+  // The driver reaps the copy as soon as it has ended; until then it still answers.
+  while (pid > 0 && ::kill(pid, 0) == 0) {
+    if (seconds() > kHungSeconds) {
+      ::kill(pid, SIGKILL);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return seconds();
+}
+
+constexpr const char* kDestroyedLine =
+    "The window was destroyed from outside; the program ends as when it is closed";
+
+// A copy shown in a window under a window manager (openbox, as on a desktop), its window
+// destroyed by another client of the display, ends as a closed window does, wherever it
+// stands: the log says why, the program ends cleanly and at once, and in a LAN game the
+// other side hears a goodbye. Run on a display of its own with openbox on it; skipped
+// without a display or xdotool.
 TEST(LanProgram, AWindowDestroyedFromOutsideEndsTheProgramAsAClose) {
   if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "no X display or no xdotool";
-  const NetworkIni net = loopbackNetwork();
-  Peer client("client", clientSide(net));
-  client.showWindow();
-  endedInTheMatch(
-      net, client,
-      [&client] {
-        std::string window;
-        for (int i = 0; i < 2000 && window.empty(); ++i) {
-          window = windowOf(client);
-          if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_FALSE(window.empty()) << "the copy's window";
-        EXPECT_EQ(std::system(("xdotool windowclose " + window).c_str()), 0);
-      },
-      "The window was destroyed from outside; the program ends as when it is closed");
+  auto expectEnded = [](const Peer& peer, double seconds) {
+    EXPECT_GE(seconds, 0.0) << peer.name() << " still ran " << kHungSeconds << " s after its window went";
+    std::cout << "[ ended    ] " << peer.name() << " " << seconds << " s after its window was destroyed\n";
+    expectCleanRun(peer);
+    EXPECT_EQ(countOf(peer.log(), std::string(kDestroyedLine) + "\n"), 1) << peer.log();
+  };
+  for (const bool gamesList : {false, true}) {
+    SCOPED_TRACE(gamesList ? "on the games list" : "in the main menu");
+    const NetworkIni net = loopbackNetwork();
+    Peer copy("copy", clientSide(net));
+    copy.showWindow();
+    Script s;
+    if (gamesList)
+      toNetworkMenu(s.start()).click(menuItem(1, 3), kNetworkWait);
+    else
+      s.start().wait(kMenuStep);
+    s.leaveWindow().shot("at").wait(kWaitFrames);
+    ASSERT_TRUE(copy.spawn(s));
+    double seconds = -1;
+    {
+      MarkWatch watch(copy, {{"at", [&] { seconds = destroyWindowOf(copy); }}});
+      ASSERT_TRUE(drive({&copy}, {}, 100.0));
+    }
+    expectEnded(copy, seconds);
+  }
+  {
+    SCOPED_TRACE("a guest in the lobby");
+    const NetworkIni net = loopbackNetwork();
+    Peer client("guest", clientSide(net));
+    client.showWindow();
+    LanTool host(client, "host", twoSeatHost(net));
+    client.paceWithClock(kToolPace);
+    Script c;
+    joinToolHostAsGuest(c, true).wait(kWaitFrames);
+    waitUntilHosting(host);
+    ASSERT_TRUE(client.spawn(c));
+    double seconds = -1;
+    {
+      MarkWatch watch(client, {{"lobby", [&] { seconds = destroyWindowOf(client); }}});
+      ASSERT_TRUE(drive({&client}, {}, 100.0));
+    }
+    expectEnded(client, seconds);
+    EXPECT_TRUE(host.waitFor("left 1 Guest\n", 20.0)) << host.output();
+    EXPECT_EQ(host.output().find("left 1 Guest lost"), std::string::npos) << host.output();
+  }
+  {
+    SCOPED_TRACE("a guest in the match");
+    const NetworkIni net = loopbackNetwork();
+    Peer client("client", clientSide(net));
+    client.showWindow();
+    double seconds = -1;
+    endedInTheMatch(
+        net, client, [&] { seconds = destroyWindowOf(client); }, kDestroyedLine);
+    EXPECT_GE(seconds, 0.0) << "the guest still ran " << kHungSeconds << " s after its window went";
+    std::cout << "[ ended    ] guest in the match " << seconds << " s after its window was destroyed\n";
+  }
+  {
+    SCOPED_TRACE("a host in the lobby");
+    const NetworkIni net = loopbackNetwork();
+    Peer host("host", net);
+    host.showWindow();
+    host.paceWithClock(kToolPace);
+    auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+    Script h;
+    hostOpenGame(h)
+        .waitForFile(done("lobby-open"), kWaitFrames)
+        .leaveWindow()
+        .shot("joined")
+        .wait(kWaitFrames);
+    ASSERT_TRUE(host.spawn(h));
+    std::unique_ptr<LanTool> anna;
+    double seconds = -1;
+    {
+      MarkWatch watch(host, {{"lobby-open", joinsBeside(host, anna, "anna", joinAs(net, "Anna", "60"))},
+                             {"joined", [&] { seconds = destroyWindowOf(host); }}});
+      ASSERT_TRUE(drive({&host}, {}, 100.0));
+    }
+    expectEnded(host, seconds);
+    ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
+    ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
+    EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
+  }
 }
 #endif  // LANMATCH_PROGRAM
 

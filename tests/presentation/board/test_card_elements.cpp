@@ -461,6 +461,35 @@ TEST_F(CardTest, LocalHumanCardsSlideUpAndDrawIntoTheirSlot) {
   EXPECT_FLOAT_EQ(e->x, 45 + 282);
 }
 
+// The shown seat's hand takes its new order when its turn is over, after its discard
+// bonus, and when it is asked for a card (a LAN client's seat is asked before it is ever
+// seen idle): the card behind a laid one slides up. In the middle of its turn the hand
+// waits.
+TEST_F(CardTest, TheShownHandTakesItsNewOrderWhenItsTurnEndsOrACardIsAsked) {
+  const struct {
+    int phase;
+    bool follows;
+  } cases[] = {
+      {xq::druvan::PhaseIdle, true},        {xq::druvan::PhaseDiscardBonusDone, true},
+      {xq::druvan::PhasePlayCard, true},    {xq::druvan::PhaseChoosePiece, false},
+      {xq::druvan::PhaseCardToDraw, false}, {xq::druvan::PhaseChooseDiscardBonusCard, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("phase " + std::to_string(c.phase));
+    auto m = newMatch(xq::druvan::MatchModeClassic, 2);
+    BoardView& view = boardFor(m.get(), GameMode::LocalClassic);
+    Player* seat = m->players[0];
+    seat->phase = c.phase;
+    Card* second = seat->hand.at(1);
+    moveTo(*m, seat->hand.at(0), seat->rows[seat->hand.at(0)->colour], LocationRow, 0);
+    refreshThrough(m.get(), 14);
+    CardHandPaintPiece* first = view.findHandCard(0, 0);
+    EXPECT_EQ(first->animKind == AnimationMove, c.follows);
+    finishRefresh(view, m.get());
+    EXPECT_EQ(first->shownCard == second, c.follows) << "slot 0 shows the card that lies there";
+  }
+}
+
 // With two local humans at one machine, after a refresh only the hand of the seat whose
 // turn is shown is visible.
 TEST_F(CardTest, OnlyTheShownLocalHumanHandIsVisible) {

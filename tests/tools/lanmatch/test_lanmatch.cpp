@@ -30,7 +30,8 @@ using Clock = std::chrono::steady_clock;
 class LanMatch {
  public:
   // dir: the working directory of the process (empty: this one's).
-  explicit LanMatch(std::vector<std::string> args, const std::string& dir = "") {
+  // errorsToo: the standard error (the network layers' "log: " lines) is read too.
+  explicit LanMatch(std::vector<std::string> args, const std::string& dir = "", bool errorsToo = false) {
     int out[2];
     if (::pipe(out) != 0) {
       return;
@@ -41,6 +42,7 @@ class LanMatch {
         ::_exit(126);
       }
       ::dup2(out[1], STDOUT_FILENO);
+      if (errorsToo) ::dup2(out[1], STDERR_FILENO);
       ::close(out[0]);
       ::close(out[1]);
       std::vector<char*> argv;
@@ -109,6 +111,11 @@ class LanMatch {
     while (read(0)) {
     }
     return m_code;
+  }
+
+  // Sends the running process a signal.
+  void signal(int number) {
+    if (m_pid > 0) ::kill(m_pid, number);
   }
 
   void kill() {
@@ -284,6 +291,42 @@ TEST_F(LanMatchTest, AKilledClientFreesItsSeat) {
   EXPECT_TRUE(host.waitLine("left 1 Alice")) << host.transcript();
   LanMatch bob(joinArgs("Bob", {"--seconds", "30"}));
   EXPECT_TRUE(host.waitLine("joined 1 Bob")) << host.transcript();
+}
+
+// SIGTERM or SIGINT ends a lobby run as closing the program does: a client says goodbye
+// (its host sees a leave, not a lost connection), a host closes its game (its client is
+// told so); the run says so and exits 0.
+TEST_F(LanMatchTest, ASignalEndsALobbyRunWithAGoodbye) {
+  for (const int number : {SIGTERM, SIGINT}) {
+    const std::string said = "signal " + std::to_string(number);
+    {
+      SCOPED_TRACE(said + " to the client");
+      settings = lobbytest::loopbackSettings();
+      LanMatch host(hostArgs({"--max-players", "2"}));
+      ASSERT_TRUE(host.waitLine("hosting")) << host.transcript();
+      LanMatch alice(joinArgs("Alice", {"--seconds", "30"}));
+      ASSERT_TRUE(host.waitLine("joined 1 Alice")) << host.transcript();
+      ASSERT_TRUE(alice.waitLine("joined 1 Alice")) << alice.transcript();
+      alice.signal(number);
+      EXPECT_EQ(alice.exitCode(), 0) << alice.transcript();
+      EXPECT_TRUE(alice.hasLine(said)) << alice.transcript();
+      ASSERT_TRUE(host.waitLine("left 1 Alice")) << host.transcript();
+      EXPECT_FALSE(host.hasLine("left 1 Alice lost")) << host.transcript();
+    }
+    {
+      SCOPED_TRACE(said + " to the host");
+      settings = lobbytest::loopbackSettings();
+      LanMatch host(hostArgs({"--max-players", "2"}));
+      ASSERT_TRUE(host.waitLine("hosting")) << host.transcript();
+      LanMatch alice(joinArgs("Alice", {"--seconds", "30"}));
+      ASSERT_TRUE(alice.waitLine("joined 1 Alice")) << alice.transcript();
+      host.signal(number);
+      EXPECT_EQ(host.exitCode(), 0) << host.transcript();
+      EXPECT_TRUE(host.hasLine(said)) << host.transcript();
+      EXPECT_EQ(alice.exitCode(), 0) << alice.transcript();
+      EXPECT_TRUE(alice.hasLine("reason ID_MULTIPLAYER_SERVERCLOSED")) << alice.transcript();
+    }
+  }
 }
 
 TEST_F(LanMatchTest, AClosedPortIsARefusalAndASilentCloseAProtocolError) {
@@ -744,6 +787,56 @@ TEST_F(LanMatchGameTest, AnAlwaysIllegalClientsSeatIsPutOutAndTheMatchEnds) {
     EXPECT_GE(illegal + (c.allCharged ? 0 : 1), requests);
     ASSERT_EQ(h->linesStarting("summary").size(), 1u) << h->transcript();
     EXPECT_EQ(h->linesStarting("summary"), bob->linesStarting("summary"));
+  }
+}
+
+// SIGTERM or SIGINT ends a match run as closing the program does, in the lobby and in the
+// match: a client says goodbye, so the host reads a leave and not a lost connection; a
+// host closes its game, and its client says the game was closed. The signalled run
+// exits 0.
+TEST_F(LanMatchGameTest, ASignalEndsAMatchRunWithAGoodbye) {
+  const struct {
+    const char* name;
+    bool toHost;
+    bool inMatch;
+    int number;
+  } cases[] = {
+      {"the client in the match", false, true, SIGTERM},
+      {"the client in the lobby", false, false, SIGINT},
+      {"the host in the match", true, true, SIGINT},
+      {"the host in the lobby", true, false, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings = lobbytest::loopbackSettings();
+    // In the lobby a second client's seat stays open, so the match does not start.
+    std::vector<std::string> args = hostArgs(
+        {"--seats", c.inMatch ? "remote,hard" : "remote,remote,easy", "--seed", "0.3721", "--seconds", "50"});
+    LanMatch h(args, dir.string(), true);
+    ASSERT_TRUE(h.waitLine("hosting")) << h.transcript();
+    auto bob = join("Bob");
+    if (c.inMatch) {
+      ASSERT_TRUE(bob->waitLine("hash=", std::chrono::milliseconds(20000))) << bob->transcript();
+    } else {
+      ASSERT_TRUE(h.waitLine("ready 1 1")) << h.transcript();
+    }
+    const std::string said = "signal " + std::to_string(c.number);
+    if (c.toHost) {
+      h.signal(c.number);
+      EXPECT_EQ(h.exitCode(), 0) << h.transcript();
+      EXPECT_TRUE(h.hasLine(said)) << h.transcript();
+      EXPECT_EQ(bob->exitCode(), 3) << bob->transcript();
+      EXPECT_TRUE(bob->hasLine("closed")) << bob->transcript();
+    } else {
+      bob->signal(c.number);
+      EXPECT_EQ(bob->exitCode(), 0) << bob->transcript();
+      EXPECT_TRUE(bob->hasLine(said)) << bob->transcript();
+      const std::string leave = c.inMatch ? "log: network: P1 Bob leaves the match" : "left 1 Bob";
+      EXPECT_TRUE(h.waitLine(leave, std::chrono::milliseconds(20000))) << h.transcript();
+      EXPECT_FALSE(h.hasLine("left 1 Bob lost")) << h.transcript();
+      EXPECT_TRUE(h.linesStarting("log: network: P1 Bob's connection closed").empty()) << h.transcript();
+      h.kill();
+    }
   }
 }
 
