@@ -1,5 +1,6 @@
 #include "net/socket/CServer.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -89,6 +90,15 @@ std::int64_t CServer::nextConnectTime() {
 }
 
 CServer::AcceptResult CServer::acceptOne() {
+  // Asked first, since an accept that finds no connection still makes and frees a socket
+  // in the kernel, which every frame of an idle lobby or a match would pay for.
+  const int ready = TcpSocket::pollNow(m_listenSocket, POLLIN);
+  if (ready < 0) {
+    return AcceptResult::Failed;
+  }
+  if ((ready & POLLIN) == 0) {
+    return AcceptResult::None;
+  }
   sockaddr_in peer{};
   socklen_t length = sizeof(peer);
   int fd =
