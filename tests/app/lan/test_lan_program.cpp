@@ -1958,6 +1958,25 @@ void endedInTheMatch(const NetworkIni& net, Peer& client, const std::function<vo
   EXPECT_EQ(countOf(host.log(), "P1 Player"), 1) << host.log();
 }
 
+// The host copy is ended from outside by `end` in its open lobby, once Anna has joined
+// it; Anna is told that the game was closed. The caller checks how the host ended.
+void endedInTheLobby(const NetworkIni& net, Peer& host, const std::function<void()>& end) {
+  host.paceWithClock(kToolPace);
+  auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
+  Script h;
+  hostOpenGame(h).waitForFile(done("lobby-open"), kWaitFrames).leaveWindow().shot("joined").wait(kWaitFrames);
+  ASSERT_TRUE(host.spawn(h));
+  std::unique_ptr<LanTool> anna;
+  {
+    MarkWatch watch(
+        host, {{"lobby-open", joinsBeside(host, anna, "anna", joinAs(net, "Anna", "60"))}, {"joined", end}});
+    ASSERT_TRUE(drive({&host}, {}, 100.0));
+  }
+  ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
+  ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
+  EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
+}
+
 // SIGTERM or SIGINT ends the headless program as a closed window does: a guest leaves
 // the match with a goodbye, a host closes its game and its guest is told so.
 TEST(LanProgram, ASignalFromOutsideEndsTheProgramAsAClose) {
@@ -1973,28 +1992,11 @@ TEST(LanProgram, ASignalFromOutsideEndsTheProgramAsAClose) {
     SCOPED_TRACE("SIGINT to a host in the lobby");
     const NetworkIni net = loopbackNetwork();
     Peer host("host", net);
-    host.paceWithClock(kToolPace);
-    auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
-    Script h;
-    hostOpenGame(h)
-        .waitForFile(done("lobby-open"), kWaitFrames)
-        .leaveWindow()
-        .shot("joined")
-        .wait(kWaitFrames);
-    ASSERT_TRUE(host.spawn(h));
-    std::unique_ptr<LanTool> anna;
-    {
-      MarkWatch watch(host, {{"lobby-open", joinsBeside(host, anna, "anna", joinAs(net, "Anna", "60"))},
-                             {"joined", [&host] { host.signal(SIGINT); }}});
-      ASSERT_TRUE(drive({&host}, {}, 100.0));
-    }
+    endedInTheLobby(net, host, [&host] { host.signal(SIGINT); });
     EXPECT_EQ(host.exitCode(), 0) << host.readFile("run.out");
     expectCleanRun(host);
     EXPECT_EQ(countOf(host.log(), "Signal 2 (SIGINT) received; the program ends as when it is closed"), 1)
         << host.log();
-    ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
-    ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
-    EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
   }
   // A second signal ends the program at once, whichever of the two came first: the copy
   // is held (SIGSTOP) while both are sent, so that both are there when it goes on.
@@ -2139,26 +2141,9 @@ TEST(LanProgram, AWindowDestroyedFromOutsideEndsTheProgramAsAClose) {
     const NetworkIni net = loopbackNetwork();
     Peer host("host", net);
     host.showWindow();
-    host.paceWithClock(kToolPace);
-    auto done = [&host](const std::string& mark) { return host.dir() / (mark + ".done"); };
-    Script h;
-    hostOpenGame(h)
-        .waitForFile(done("lobby-open"), kWaitFrames)
-        .leaveWindow()
-        .shot("joined")
-        .wait(kWaitFrames);
-    ASSERT_TRUE(host.spawn(h));
-    std::unique_ptr<LanTool> anna;
     double seconds = -1;
-    {
-      MarkWatch watch(host, {{"lobby-open", joinsBeside(host, anna, "anna", joinAs(net, "Anna", "60"))},
-                             {"joined", [&] { seconds = destroyWindowOf(host); }}});
-      ASSERT_TRUE(drive({&host}, {}, 100.0));
-    }
+    endedInTheLobby(net, host, [&] { seconds = destroyWindowOf(host); });
     expectEnded(host, seconds);
-    ASSERT_TRUE(anna) << "Anna never joined: the host never showed its open lobby in " << host.dir();
-    ASSERT_TRUE(anna->waitFor("stopped", 20.0)) << anna->output();
-    EXPECT_NE(anna->output().find("reason ID_MULTIPLAYER_SERVERCLOSED"), std::string::npos) << anna->output();
   }
 }
 #endif  // LANMATCH_PROGRAM
